@@ -1,0 +1,44 @@
+#pragma once
+// The launcher's fixed settings. Built once; a test build (QUORVEL_TESTES) also reads the
+// JSON file named by QUORVEL_CONFIG_TESTE, whose members replace the values below.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace configuracao {
+
+struct Configuracao {
+  std::string nome_produto = "Quorvel";
+  std::string versao;                 // "1.20.0"
+  std::string identificador = "com.quorvel.launcher";
+  std::string nome_pacote = "quorvel-launcher";
+  std::string descricao = "Launcher oficial do Quorvel";
+
+  std::string origem_api;             // "https://host", no trailing slash
+  std::string origem_site;            // "https://host"
+  std::string origem_site_www;        // the same origin with "www." before the host
+  std::string host_jogo;              // game server host; the port is always 25603
+  std::string host_jogo_antigo;       // former game server host
+  int porta_local = 47820;            // local bridge endpoint on 127.0.0.1
+
+  std::array<std::string, 6> hosts_fornecedor;   // vendor hosts, in the allow-list order
+  std::array<std::string, 2> endpoints_atualizacao;
+  std::string chave_atualizacao;      // minisign public key, Base64 of the key file
+
+  // Test builds only: extra CA bundle trusted by every HTTPS client, and name
+  // resolutions ("host:port:address", libcurl's form) that point hosts at loopback.
+  std::string ca_extra;
+  std::vector<std::string> resolver;
+
+  std::string endereco_jogo() const { return host_jogo + ":25603"; }
+  std::string host_api() const;        // host part of origem_api
+  std::string host_site() const;       // host part of origem_site
+};
+
+// The process-wide settings (built on first use, thread-safe).
+const Configuracao& atual();
+
+// Builds settings from the build values, then applies an override JSON text (tests).
+Configuracao construir(const std::string& sobreposicao_json);
+
+}  // namespace configuracao

@@ -1,0 +1,31 @@
+# Shared build rules: one static library per module folder, one test binary per module.
+
+set(QUORVEL_AVISOS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+    -Wunused -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+if(QUORVEL_WERROR)
+  list(APPEND QUORVEL_AVISOS -Werror)
+endif()
+
+# quorvel_modulo(<nome> FONTES ... DEPENDE ...)
+function(quorvel_modulo nome)
+  cmake_parse_arguments(M "" "" "FONTES;DEPENDE" ${ARGN})
+  add_library(quorvel_${nome} STATIC ${M_FONTES})
+  target_include_directories(quorvel_${nome} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/gerado)
+  target_compile_options(quorvel_${nome} PRIVATE ${QUORVEL_AVISOS})
+  target_link_libraries(quorvel_${nome} PUBLIC ${M_DEPENDE})
+  if(QUORVEL_TESTES)
+    target_compile_definitions(quorvel_${nome} PUBLIC QUORVEL_TESTES=1)
+  endif()
+endfunction()
+
+# quorvel_testes(<modulo> FONTES ... DEPENDE ... [ROTULOS ...])
+function(quorvel_testes modulo)
+  cmake_parse_arguments(T "" "" "FONTES;DEPENDE;ROTULOS" ${ARGN})
+  set(alvo testes_${modulo})
+  add_executable(${alvo} ${T_FONTES})
+  target_compile_options(${alvo} PRIVATE ${QUORVEL_AVISOS})
+  target_link_libraries(${alvo} PRIVATE ${T_DEPENDE} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${alvo} PRIVATE
+    QUORVEL_FONTE="${PROJECT_SOURCE_DIR}" QUORVEL_BINARIO="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${alvo} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${modulo};${T_ROTULOS}")
+endfunction()

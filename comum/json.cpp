@@ -1,0 +1,49 @@
+#include "comum/json.hpp"
+
+#include <set>
+#include <vector>
+
+namespace comum {
+
+std::string escrever_json(const json& valor) { return valor.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string escrever_json(const json_ordenado& valor) {
+  return valor.dump(-1, ' ', false, json_ordenado::error_handler_t::replace);
+}
+
+std::string escrever_json_bonito(const json_ordenado& valor) {
+  return valor.dump(2, ' ', false, json_ordenado::error_handler_t::replace);
+}
+
+std::expected<json, std::string> ler_json(std::string_view texto) {
+  json v = json::parse(texto, nullptr, false);
+  if (v.is_discarded()) return std::unexpected(std::string("JSON inválido"));
+  return v;
+}
+
+std::expected<json, std::string> ler_json_estrito(std::string_view texto) {
+  // One set of member names per open object; a repeated key fails the parse.
+  std::vector<std::set<std::string>> abertos;
+  bool duplicado = false;
+  json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& v) {
+    switch (ev) {
+      case json::parse_event_t::object_start: abertos.emplace_back(); break;
+      case json::parse_event_t::object_end:
+        if (!abertos.empty()) abertos.pop_back();
+        break;
+      case json::parse_event_t::key:
+        if (!abertos.empty() && !abertos.back().insert(v.get<std::string>()).second) duplicado = true;
+        break;
+      default: break;
+    }
+    return true;
+  };
+  json v = json::parse(texto, cb, false);
+  if (v.is_discarded()) return std::unexpected(std::string("JSON inválido"));
+  if (duplicado) return std::unexpected(std::string("membro repetido"));
+  return v;
+}
+
+bool e_inteiro_json(const json& v) { return v.is_number_integer() || v.is_number_unsigned(); }
+
+}  // namespace comum

@@ -1,0 +1,73 @@
+#include "comum/arquivos.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "comum/cripto.hpp"
+#include "comum/json.hpp"
+
+namespace {
+
+TEST(Linhas, QuebraEmLfEDescartaCrAntes) {
+  struct Caso {
+    const char* texto;
+    std::vector<std::string> esperado;
+  } casos[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\nb\n\nc", {"a", "b", "", "c"}},
+      {"a\rb\n", {"a\rb"}},  // a lone CR stays
+      {"\r\n", {""}},
+  };
+  for (auto& c : casos) EXPECT_EQ(comum::linhas_de_texto(c.texto), c.esperado) << c.texto;
+}
+
+TEST(Arquivos, SubstituirTrocaOConteudoEApagaOTemporario) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-arq-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto alvo = dir / "p.json";
+  ASSERT_TRUE(comum::gravar_arquivo(alvo, "velho"));
+  ASSERT_TRUE(comum::substituir_arquivo(alvo, dir / "p.json.tmp", "novo"));
+  EXPECT_EQ(*comum::ler_arquivo(alvo), "novo");
+  EXPECT_FALSE(std::filesystem::exists(dir / "p.json.tmp"));
+  // A folder that does not exist: an error, and the old file stays.
+  EXPECT_FALSE(comum::substituir_arquivo(dir / "nada" / "x", dir / "nada" / "x.tmp", "y"));
+  EXPECT_FALSE(comum::ler_arquivo(dir / "ausente"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Json, EstritoRecusaMembroRepetidoETextoSobrando) {
+  EXPECT_TRUE(comum::ler_json_estrito(R"({"a":1,"b":{"a":2}})"));
+  EXPECT_FALSE(comum::ler_json_estrito(R"({"a":1,"a":2})"));
+  EXPECT_FALSE(comum::ler_json_estrito(R"({"a":{"b":1,"b":1}})"));
+  EXPECT_FALSE(comum::ler_json_estrito(R"({"a":1} x)"));
+  EXPECT_TRUE(comum::e_inteiro_json(comum::json::parse("5")));
+  EXPECT_FALSE(comum::e_inteiro_json(comum::json::parse("2.0")));
+  EXPECT_FALSE(comum::e_inteiro_json(comum::json::parse("1e3")));
+}
+
+TEST(Json, SaidaTrocaUtf8InvalidoSemLancar) {
+  comum::json j = std::string("a\xff" "b");
+  EXPECT_EQ(comum::escrever_json(j), "\"a\xEF\xBF\xBD" "b\"");
+}
+
+TEST(Cripto, DigestsBase64BrotliEComparacao) {
+  EXPECT_EQ(comum::sha1_hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(comum::sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  comum::Sha1 s;
+  s.atualizar("a");
+  s.atualizar("bc");
+  EXPECT_EQ(s.hex_final(), comum::sha1_hex("abc"));
+  EXPECT_EQ(comum::base64("fo"), "Zm8=");
+  std::string grande(300000, 'x');
+  for (size_t i = 0; i < grande.size(); i += 7) grande[i] = static_cast<char>(i);
+  EXPECT_EQ(*comum::brotli_descomprimir(comum::brotli_comprimir(grande)), grande);
+  EXPECT_FALSE(comum::brotli_descomprimir("nao e brotli"));
+  EXPECT_TRUE(comum::iguais_tempo_constante("abc", "abc"));
+  EXPECT_FALSE(comum::iguais_tempo_constante("abc", "abd"));
+  EXPECT_FALSE(comum::iguais_tempo_constante("abc", "ab"));
+}
+
+}  // namespace
