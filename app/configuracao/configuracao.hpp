@@ -25,8 +25,9 @@ struct Configuracao {
   std::array<std::string, 2> endpoints_atualizacao;
   std::string chave_atualizacao;      // minisign public key, Base64 of the key file
 
-  // Test builds only: extra CA bundle trusted by every HTTPS client, and name
-  // resolutions ("host:port:address", libcurl's form) that point hosts at loopback.
+  // Test builds only: extra CA bundle trusted by every HTTPS client, and connection
+  // redirections ("host:port:address:port", libcurl's CURLOPT_CONNECT_TO form) that point
+  // the configured hosts at loopback servers.
   std::string ca_extra;
   std::vector<std::string> resolver;
 
