@@ -6,6 +6,7 @@
 #include <string>
 
 #include "comum/arquivos.hpp"
+#include "jogo/config_jogo.hpp"
 #include "jogo/propriedades.hpp"
 #include "pasta_temporaria.hpp"
 
@@ -67,6 +68,17 @@ class PropriedadesJava : public testes::PastaTemporaria {
                       modo + " '" + de.string() + "' '" + para.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
+  // The pairs Java's load finds in the file, in the peer's hex form.
+  std::map<std::string, std::string> lido_pelo_java(const std::filesystem::path& arquivo) {
+    java("ler", arquivo, base_ / "visto.txt");
+    std::map<std::string, std::string> visto;
+    for (auto& l : comum::linhas_de_texto(ler(base_ / "visto.txt"))) {
+      auto tab = l.find('\t');
+      EXPECT_NE(tab, std::string::npos) << l;
+      if (tab != std::string::npos) visto[l.substr(0, tab)] = l.substr(tab + 1);
+    }
+    return visto;
+  }
   // Key and value pairs: each hostile text as a key with a value, and as a value.
   std::map<std::u16string, std::u16string> pares() const {
     std::map<std::u16string, std::u16string> p;
@@ -93,14 +105,7 @@ TEST_F(PropriedadesJava, OQueOLauncherEscreveOJavaLeIgual) {
   for (unsigned char c : texto) ASSERT_LT(c, 0x80) << "the written text is pure ASCII";
 
   gravar(base_ / "lancador.properties", texto);
-  java("ler", base_ / "lancador.properties", base_ / "visto.txt");
-  std::map<std::string, std::string> visto;
-  for (auto& l : comum::linhas_de_texto(ler(base_ / "visto.txt"))) {
-    auto tab = l.find('\t');
-    ASSERT_NE(tab, std::string::npos) << l;
-    visto[l.substr(0, tab)] = l.substr(tab + 1);
-  }
-  EXPECT_EQ(visto, esperado);
+  EXPECT_EQ(lido_pelo_java(base_ / "lancador.properties"), esperado);
 }
 
 TEST_F(PropriedadesJava, OQueOJavaGravaOLauncherLeIgual) {
@@ -113,6 +118,50 @@ TEST_F(PropriedadesJava, OQueOJavaGravaOLauncherLeIgual) {
   gravar(base_ / "pares.txt", entrada);
   java("gravar", base_ / "pares.txt", base_ / "jogo.properties");
   EXPECT_EQ(jogo::ler_properties(ler(base_ / "jogo.properties")), esperado);
+}
+
+
+// The agent writes its file with Java's store; a launcher save keeps every key the launcher
+// does not manage exactly, and Java reads the launcher's own keys back as written.
+TEST_F(PropriedadesJava, SalvarConfigJogoMantemAsChavesDoAgente) {
+  const std::map<std::u16string, std::u16string> do_agente = {
+      {u"modulo.fps", u"1"},
+      {u"modulo.cps", u"true"},
+      {u"modulo.capas", u"1"},
+      {u"hud.info", u"0.01,0.5,1.25"},
+      {u"hud.placar", u"0.9,0.1,2.5"},
+      {u"freelook.tecla", u"R"},
+      {u"video.antialias", u"4"},
+      {u"padroes", u"4"},
+      {u"servidor", u"velho.exemplo:25603"},
+      {u"macro.1.tecla", u"F"},
+      {u"macro.1.comando", u"/g Ol\u00e1: #1 = ok \\o/"},
+      {u"autoclick.intervalo", u"+5"},
+      {u"chave com espa\u00e7o", u" valor: com # e ! "},
+  };
+  std::string entrada;
+  for (auto& [k, v] : do_agente) entrada += hex16(k) + "\t" + hex16(v) + "\n";
+  gravar(base_ / "agente.txt", entrada);
+  std::filesystem::create_directories(agente());
+  java("gravar", base_ / "agente.txt", agente() / "config.properties");
+
+  jogo::ConfigJogo c = jogo::ler_config_jogo(raiz_);
+  ASSERT_EQ(c.macros.size(), 1u);
+  EXPECT_EQ(c.macros[0].comando, "/g Ol\xC3\xA1: #1 = ok \\o/");
+  EXPECT_EQ(c.autoclick.intervalo, 5u);
+  c.modulos["ping"] = false;
+  ASSERT_TRUE(jogo::salvar_config_jogo(raiz_, c, "jogar.quorvel.test:25603"));
+
+  auto visto = lido_pelo_java(agente() / "config.properties");
+  auto valor = [&](std::u16string_view k) { return visto.count(hex16(k)) ? visto[hex16(k)] : "<ausente>"; };
+  for (auto k : {u"hud.info", u"hud.placar", u"freelook.tecla", u"video.antialias", u"padroes", u"chave com espa\u00e7o"})
+    EXPECT_EQ(valor(k), hex16(do_agente.at(k))) << utf8(k);
+  EXPECT_EQ(valor(u"macro.1.comando"), hex16(do_agente.at(u"macro.1.comando")));
+  EXPECT_EQ(valor(u"servidor"), hex16(u"jogar.quorvel.test:25603"));
+  EXPECT_EQ(valor(u"modulo.capas"), "<ausente>");
+  EXPECT_EQ(valor(u"modulo.cps"), hex16(u"1"));
+  EXPECT_EQ(valor(u"modulo.ping"), hex16(u"0"));
+  EXPECT_EQ(valor(u"autoclick.intervalo"), hex16(u"5"));
 }
 
 }  // namespace
