@@ -271,11 +271,12 @@ std::expected<std::optional<std::string>, std::string> ler_config_properties(con
 }
 
 void restaurar_config_properties(const fs::path& raiz) {
-  Preferencias p = ler_arquivo_preferencias(raiz);
   fs::path pasta = pasta_do_agente(raiz);
   std::error_code ec;
-  // When we cannot even tell whether the file is there, leave it alone.
+  // When we cannot even tell whether the file is there, leave it alone. The preferences
+  // are read only when needed: this runs on every focus of the window.
   if (fs::exists(pasta / "config.properties", ec) || ec) return;
+  Preferencias p = ler_arquivo_preferencias(raiz);
   if (p.config_jogo.empty()) return;
   if (!criar_pasta(pasta)) return;
   std::string s;
@@ -284,25 +285,31 @@ void restaurar_config_properties(const fs::path& raiz) {
   (void)comum::substituir_arquivo(pasta / "config.properties", pasta / "config.properties.novo", s);
 }
 
-void copiar_config_para_preferencias(const fs::path& raiz) {
-  auto texto = ler_config_properties(raiz);
-  if (!texto || !*texto) return;
-  MapaDePropriedades pares = ler_properties(**texto);
+namespace {
+void copiar_pares_para_preferencias(const fs::path& raiz, const MapaDePropriedades& pares) {
   if (pares.empty()) return;
   Preferencias p = ler_arquivo_preferencias(raiz);
   Preferencias nova = p;
-  nova.config_jogo = std::move(pares);
+  nova.config_jogo = pares;
   // Compared as it would be stored, so an oversized backup is not rewritten on every read.
   nova = normalizar_preferencias(std::move(nova));
   if (nova.config_jogo == p.config_jogo) return;
   (void)gravar_arquivo_preferencias(raiz, nova);
 }
+}  // namespace
+
+void copiar_config_para_preferencias(const fs::path& raiz) {
+  if (auto texto = ler_config_properties(raiz); texto && *texto) copiar_pares_para_preferencias(raiz, ler_properties(**texto));
+}
 
 ConfigJogo ler_config_jogo(const fs::path& raiz) {
   restaurar_config_properties(raiz);
-  copiar_config_para_preferencias(raiz);
-  if (auto texto = ler_config_properties(raiz); texto && *texto)
-    return sanear_config_jogo(config_de_propriedades(ler_properties(**texto)));
+  // The file is read once, for the backup and for the reply.
+  if (auto texto = ler_config_properties(raiz); texto && *texto) {
+    MapaDePropriedades pares = ler_properties(**texto);
+    copiar_pares_para_preferencias(raiz, pares);
+    return sanear_config_jogo(config_de_propriedades(pares));
+  }
   if (auto copia = comum::ler_arquivo(pasta_do_agente(raiz) / "launcher.json")) {
     if (auto v = comum::ler_json_estrito(*copia))
       if (auto c = config_jogo_de_json(*v)) return sanear_config_jogo(std::move(*c));
@@ -325,14 +332,13 @@ std::expected<ConfigJogo, std::string> salvar_config_jogo(const fs::path& raiz, 
   if (!atual) return std::unexpected(atual.error());
   MapaDePropriedades anterior = *atual ? ler_properties(**atual) : MapaDePropriedades{};
   // The agent re-reads the file at any moment: it must never see it half written.
-  if (auto r = comum::substituir_arquivo(pasta / "config.properties", pasta / "config.properties.novo",
-                                         texto_config_properties(c, endereco_servidor, anterior));
-      !r)
+  std::string texto = texto_config_properties(c, endereco_servidor, anterior);
+  if (auto r = comum::substituir_arquivo(pasta / "config.properties", pasta / "config.properties.novo", texto); !r)
     return std::unexpected(r.error());
   if (auto r = comum::gravar_arquivo(pasta / "launcher.json", comum::escrever_json_bonito(config_jogo_para_json(c)));
       !r)
     return std::unexpected(r.error());
-  copiar_config_para_preferencias(raiz);
+  copiar_pares_para_preferencias(raiz, ler_properties(texto));
   return c;
 }
 
