@@ -1,0 +1,39 @@
+#pragma once
+// The launcher's one way to the network's REST API, and its error codes.
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "comum/http.hpp"
+#include "comum/json.hpp"
+
+namespace api {
+
+// A short lower-case word such as "sem_conexao"; from the reply's `erro` or made locally.
+using CodigoDeErro = std::string;
+
+// One JSON request to one route of the API (route = path and query, starting with "/").
+// Blocks until the exchange ends. With `com_token` it sends the session token and, when no
+// token is held, answers "sessao_expirada" without a request. A server "sessao_expirada"
+// clears the session's token, then its nick.
+std::expected<comum::json, CodigoDeErro> chamar_api(std::string_view metodo, std::string_view rota,
+                                                    const std::optional<comum::json>& corpo, bool com_token);
+
+// The Portuguese message shown for a code (exact, case-sensitive match).
+std::string mensagem_de_erro(std::string_view codigo);
+
+// The member `chave` of an object when it is a string, else "".
+std::string texto_do_campo(const comum::json& valor, std::string_view chave);
+
+// "https://host" of the API, without a trailing slash.
+std::string url_base_da_api();
+
+// A fresh client with the API settings: connect 6 s, read 40 s, the launcher's user agent,
+// gzip, at most 5 redirects, TLS verified, no proxy from the environment.
+comum::http::Cliente novo_cliente_http();
+
+// The redirect rule of API requests: https and the API origin only.
+bool redirecionamento_permitido(const std::string& url);
+
+}  // namespace api

@@ -1,0 +1,42 @@
+#pragma once
+// The player record the page keeps for the signed-in account.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "comum/json.hpp"
+
+namespace api {
+
+struct Jogador {
+  std::uint32_t id = 0;
+  std::string nick;
+  std::string email;
+  std::string rank;
+  std::uint8_t rank_numero = 0;
+  std::string proximo_rank;
+  std::uint8_t progresso = 0;
+  std::optional<std::string> vip;
+  std::uint16_t vip_dias = 0;
+  std::string skin = "padrao";
+  std::string desde;        // "MM/AAAA"
+  std::string cargo = "jogador";
+  std::optional<std::string> avatar;
+  std::optional<std::string> badge;
+  std::optional<std::string> cla;
+  std::string perfil;
+
+  bool operator==(const Jogador&) const = default;
+};
+
+// Flattens, caps and defaults the API's `jogador` object; anything that is not an object
+// gives the record of defaults. Never fails.
+Jogador ler_jogador(const comum::json& valor);
+
+// The sixteen keys in the record's order.
+comum::json_ordenado serializar_jogador(const Jogador& j);
+
+// GET /launcher/eu with the token: the record, or nothing on any error code.
+std::optional<Jogador> buscar_eu();
+
+}  // namespace api

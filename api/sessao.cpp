@@ -1,0 +1,135 @@
+#include "api/sessao.hpp"
+
+#include "api/auxiliares.hpp"
+#include "api/dispositivo.hpp"
+#include "app/configuracao/configuracao.hpp"
+
+namespace api {
+
+using aux::membro;
+
+namespace {
+
+bool e_digito(char c) { return c >= '0' && c <= '9'; }
+bool e_letra_ou_digito(char c) { return e_digito(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+comum::json pedido_de_login(comum::json corpo) {
+  corpo["versao"] = configuracao::atual().versao;
+  corpo["dispositivo"] = json_do_dispositivo(obter_impressao());
+  return corpo;
+}
+
+ResultadoLogin sucesso_de_login(const comum::json& r) {
+  // A success without a token would leave a nick beside no (or an old) token: refuse it.
+  auto* token = membro(r, "token");
+  if (!token || !token->is_string()) return falha_de_login("erro_interno");
+  sessao().token.definir(token->get<std::string>());
+
+  static const comum::json nada;
+  auto* jogador = membro(r, "jogador");
+  if (auto* nick = jogador ? membro(*jogador, "nick") : nullptr; nick && nick->is_string())
+    sessao().nick.definir(nick->get<std::string>());
+  else
+    sessao().nick.limpar();
+  sessao().desafio.limpar();
+
+  ResultadoLogin res;
+  res.ok = true;
+  if (auto* c = membro(r, "codigos_restantes"); c && c->is_number_integer() &&
+                                                 (c->is_number_unsigned() || c->get<std::int64_t>() >= 0))
+    res.aviso = "Você entrou com um código de recuperação. Restam " + c->dump() +
+                ". Se perdeu o celular, desligue e ligue a verificação de novo no painel do site.";
+  res.jogador = ler_jogador(jogador ? *jogador : nada);
+  if (auto* d = membro(r, "dispositivo_novo"); d && d->is_boolean()) res.dispositivo_novo = d->get<bool>();
+  return res;
+}
+
+}  // namespace
+
+Sessao& sessao() {
+  static Sessao s;
+  return s;
+}
+
+comum::json_ordenado serializar_resultado(const ResultadoLogin& r) {
+  comum::json_ordenado o;
+  o["ok"] = r.ok;
+  o["erro"] = r.erro ? comum::json_ordenado(*r.erro) : nullptr;
+  o["jogador"] = r.jogador ? serializar_jogador(*r.jogador) : nullptr;
+  o["token"] = nullptr;
+  o["dispositivo_novo"] = r.dispositivo_novo;
+  o["mfa_necessario"] = r.mfa_necessario;
+  o["aviso"] = r.aviso ? comum::json_ordenado(*r.aviso) : nullptr;
+  return o;
+}
+
+ResultadoLogin falha_de_login(std::string_view codigo) {
+  ResultadoLogin r;
+  r.erro = mensagem_de_erro(codigo);
+  return r;
+}
+
+bool formato_de_codigo_valido(std::string_view c) {
+  if (c.size() == 6) {
+    bool digitos = true;
+    for (char x : c) digitos = digitos && e_digito(x);
+    if (digitos) return true;
+  }
+  if (c.size() >= 10) return false;
+  std::size_t sem_hifen = 0;
+  for (char x : c) {
+    if (x == '-') continue;
+    if (!e_letra_ou_digito(x)) return false;
+    ++sem_hifen;
+  }
+  return sem_hifen == 8;
+}
+
+ResultadoLogin entrar_com_senha(const std::string& email, const std::string& senha) {
+  auto r = chamar_api("POST", "/launcher/entrar", pedido_de_login({{"login", email}, {"senha", senha}}), false);
+  if (!r) return falha_de_login(r.error());
+  if (auto* mfa = membro(*r, "mfa_necessario"); mfa && mfa->is_boolean() && mfa->get<bool>()) {
+    auto* desafio = membro(*r, "desafio");
+    if (!desafio || !desafio->is_string()) return falha_de_login("erro_interno");
+    sessao().desafio.definir(desafio->get<std::string>());
+    ResultadoLogin res;
+    res.mfa_necessario = true;
+    return res;
+  }
+  return sucesso_de_login(*r);
+}
+
+ResultadoLogin entrar_com_codigo(const std::string& codigo) {
+  (void)obter_impressao();
+  auto c = std::string(aux::aparar(codigo));
+  if (!formato_de_codigo_valido(c)) {
+    ResultadoLogin r;
+    r.erro = std::string(MENSAGEM_FORMATO_DO_CODIGO);
+    return r;
+  }
+  auto desafio = sessao().desafio.ler();
+  if (!desafio) return falha_de_login("desafio_vencido");
+  auto r = chamar_api("POST", "/launcher/entrar/codigo", pedido_de_login({{"desafio", *desafio}, {"codigo", c}}),
+                      false);
+  if (!r) {
+    if (r.error() == "codigo_errado_entre_de_novo" || r.error() == "desafio_vencido") sessao().desafio.limpar();
+    return falha_de_login(r.error());
+  }
+  return sucesso_de_login(*r);
+}
+
+void esquecer_desafio() { sessao().desafio.limpar(); }
+
+std::optional<std::string> nick_da_sessao() { return sessao().nick.ler(); }
+
+bool sessao_ativa() { return sessao().token.ler().has_value() && nick_da_sessao().has_value(); }
+
+std::expected<std::string, CodigoDeErro> pedir_bilhete() {
+  auto r = chamar_api("POST", "/launcher/bilhete", std::nullopt, true);
+  if (!r) return std::unexpected(r.error());
+  auto* b = membro(*r, "bilhete");
+  if (!b || !b->is_string()) return std::unexpected("erro_interno");
+  return b->get<std::string>();
+}
+
+}  // namespace api

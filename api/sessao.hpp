@@ -1,0 +1,78 @@
+#pragma once
+// The session: token, nick and pending challenge, each behind its own lock, only in memory.
+// Locks are held only to copy or replace a value, one at a time, never across a request.
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "api/cliente.hpp"
+#include "api/jogador.hpp"
+#include "comum/json.hpp"
+
+namespace api {
+
+class Celula {
+ public:
+  std::optional<std::string> ler() const {
+    std::lock_guard l(m_);
+    return v_;
+  }
+  void definir(std::string v) {
+    std::lock_guard l(m_);
+    v_ = std::move(v);
+  }
+  void limpar() {
+    std::lock_guard l(m_);
+    v_.reset();
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::optional<std::string> v_;
+};
+
+struct Sessao {
+  Celula token;
+  Celula nick;
+  Celula desafio;
+};
+
+// The process's session; empty at start.
+Sessao& sessao();
+
+// The reply of both sign-in steps.
+struct ResultadoLogin {
+  bool ok = false;
+  std::optional<std::string> erro;      // a message for the player, never a code
+  std::optional<Jogador> jogador;
+  bool dispositivo_novo = false;
+  bool mfa_necessario = false;
+  std::optional<std::string> aviso;
+};
+
+// Keys ok, erro, jogador, token (always null), dispositivo_novo, mfa_necessario, aviso.
+comum::json_ordenado serializar_resultado(const ResultadoLogin& r);
+
+inline constexpr std::string_view MENSAGEM_FORMATO_DO_CODIGO =
+    "Digite os 6 dígitos do app ou um código de recuperação.";
+
+// The blocking bodies of the two sign-in commands.
+ResultadoLogin entrar_com_senha(const std::string& email, const std::string& senha);
+ResultadoLogin entrar_com_codigo(const std::string& codigo);
+
+ResultadoLogin falha_de_login(std::string_view codigo);
+
+// An authenticator code (6 digits) or a recovery code (8 letters or digits, at most one
+// hyphen anywhere); `codigo` already trimmed.
+bool formato_de_codigo_valido(std::string_view codigo);
+
+void esquecer_desafio();
+bool sessao_ativa();
+std::optional<std::string> nick_da_sessao();
+
+// A fresh game-entry ticket (POST /launcher/bilhete with the token), or an error code.
+std::expected<std::string, CodigoDeErro> pedir_bilhete();
+
+}  // namespace api

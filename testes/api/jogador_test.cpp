@@ -1,0 +1,62 @@
+#include "api/jogador.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using api::Jogador;
+
+TEST(Jogador, MapeiaTiposTetosEPadroes) {
+  struct Caso {
+    const char* entrada;
+    std::function<void(Jogador&)> esperado;  // applied to the record of defaults
+  } casos[] = {
+      {"null", [](Jogador&) {}},
+      {"[1,2]", [](Jogador&) {}},
+      {R"({"id":7,"nick":"Ana","email":"a@b","perfil":"p"})",
+       [](Jogador& j) { j.id = 7, j.nick = "Ana", j.email = "a@b", j.perfil = "p"; }},
+      {R"({"id":-5,"nick":3,"email":null,"perfil":true})", [](Jogador&) {}},
+      {R"({"id":2.0})", [](Jogador&) {}},
+      {R"({"id":1e3})", [](Jogador&) {}},
+      {R"({"id":99999999999})", [](Jogador& j) { j.id = 4294967295u; }},
+      {R"({"marca":{"nome":"Ferro","numero":3,"progresso":250,"proxima":{"nome":"Ouro"}}})",
+       [](Jogador& j) { j.rank = "Ferro", j.rank_numero = 3, j.progresso = 100, j.proximo_rank = "Ouro"; }},
+      {R"({"marca":{"numero":300,"progresso":-1,"proxima":"Ouro"}})", [](Jogador& j) { j.rank_numero = 255; }},
+      {R"({"marca":"Ferro"})", [](Jogador&) {}},
+      {R"({"vip":"vip+","vip_dias":20000})", [](Jogador& j) { j.vip = "VIP+", j.vip_dias = 9999; }},
+      {R"({"vip":false,"vip_dias":12})", [](Jogador& j) { j.vip_dias = 12; }},
+      {R"({"desde":"2023-04-17T10:00:00Z"})", [](Jogador& j) { j.desde = "04/2023"; }},
+      {R"({"desde":"2023-04"})", [](Jogador& j) { j.desde = "04/2023"; }},
+      {R"({"desde":"2023"})", [](Jogador&) {}},
+      {R"({"desde":"2023-4é"})", [](Jogador&) {}},  // the month cut ends inside a character
+      {R"({"desde":"202é-04"})", [](Jogador&) {}},   // so does the year cut
+      {R"({"cargo":""})", [](Jogador& j) { j.cargo = ""; }},
+      {R"({"cargo":"moderador"})", [](Jogador& j) { j.cargo = "moderador"; }},
+      {R"({"cargo":1})", [](Jogador&) {}},
+      {R"({"cla":"QVL"})", [](Jogador&) {}},
+      {R"({"cla":{"tag":"QVL"}})", [](Jogador& j) { j.cla = "QVL"; }},
+      {R"({"cla":{"tag":5}})", [](Jogador&) {}},
+      {R"({"avatar":"https://x/a.png","badge":"fundador","skin":"outra"})",
+       [](Jogador& j) { j.avatar = "https://x/a.png", j.badge = "fundador"; }},
+  };
+  for (auto& c : casos) {
+    Jogador esperado;
+    c.esperado(esperado);
+    auto entrada = comum::ler_json(c.entrada);
+    ASSERT_TRUE(entrada) << c.entrada;
+    EXPECT_EQ(comum::escrever_json(api::serializar_jogador(api::ler_jogador(*entrada))),
+              comum::escrever_json(api::serializar_jogador(esperado)))
+        << c.entrada;
+  }
+}
+
+TEST(Jogador, SerializaAsDezesseisChavesEmOrdem) {
+  EXPECT_EQ(comum::escrever_json(api::serializar_jogador(Jogador{})),
+            R"({"id":0,"nick":"","email":"","rank":"","rank_numero":0,"proximo_rank":"","progresso":0,)"
+            R"("vip":null,"vip_dias":0,"skin":"padrao","desde":"","cargo":"jogador","avatar":null,)"
+            R"("badge":null,"cla":null,"perfil":""})");
+}
+
+}  // namespace

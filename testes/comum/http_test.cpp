@@ -1,0 +1,199 @@
+#include "comum/http.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "comum/json.hpp"
+#include "testes/rede-falsa/rede_falsa.hpp"
+
+namespace {
+
+using comum::http::Cliente;
+using comum::http::Falha;
+using comum::http::Pedido;
+
+class Http : public ::testing::Test {
+ protected:
+  testes::RedeFalsa& rede = testes::rede_falsa();
+  void SetUp() override { ASSERT_TRUE(rede.controle("limpar")); }
+
+  comum::http::Opcoes opcoes() const {
+    auto o = rede.opcoes();
+    o.agente = "Teste/1";
+    return o;
+  }
+  void falha(const comum::json& f) const { ASSERT_TRUE(rede.controle("falha", f)); }
+};
+
+TEST_F(Http, RespondeStatusCabecalhosECorpoEReusaAConexao) {
+  Cliente c(opcoes());
+  auto r1 = c.enviar({"GET", rede.api + "/launcher/eu", {}, {}});
+  ASSERT_TRUE(r1) << r1.error().texto;
+  EXPECT_EQ(r1->status, 401);
+  EXPECT_EQ(r1->cabecalho("content-type"), "application/json");
+  EXPECT_EQ(comum::ler_json(r1->corpo).value()["erro"], "sessao_expirada");
+  auto r2 = c.enviar({"POST", rede.api + "/launcher/eu", {{"Content-Type", "text/plain"}}, "abc"});
+  ASSERT_TRUE(r2);
+  EXPECT_EQ(r2->status, 404);
+
+  auto outro = Cliente(opcoes()).enviar({"GET", rede.api + "/launcher/eu", {}, {}});
+  ASSERT_TRUE(outro);
+  auto p = rede.pedidos();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0]["cabecalhos"]["user-agent"], "Teste/1");
+  EXPECT_EQ(p[1]["metodo"], "POST");
+  EXPECT_EQ(p[1]["corpo"], "abc");
+  EXPECT_EQ(p[0]["conexao"], p[1]["conexao"]);   // one client, one connection
+  EXPECT_NE(p[0]["conexao"], p[2]["conexao"]);   // another client, its own
+}
+
+TEST_F(Http, CorpoGzipChegaDecodificado) {
+  falha({{"caminho", "/launcher/eu"}, {"gzip", true}});
+  auto r = Cliente(opcoes()).enviar({"GET", rede.api + "/launcher/eu", {}, {}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->cabecalho("content-encoding"), "gzip");
+  EXPECT_EQ(r->corpo, R"({"ok":false,"erro":"sessao_expirada"})");
+}
+
+TEST_F(Http, ProxyDoAmbienteEIgnorado) {
+  for (const char* v : {"https_proxy", "HTTPS_PROXY", "http_proxy", "ALL_PROXY", "all_proxy"})
+    ::setenv(v, "http://127.0.0.1:9", 1);
+  auto r = Cliente(opcoes()).enviar({"GET", rede.api + "/launcher/eu", {}, {}});
+  for (const char* v : {"https_proxy", "HTTPS_PROXY", "http_proxy", "ALL_PROXY", "all_proxy"}) ::unsetenv(v);
+  ASSERT_TRUE(r) << r.error().texto;
+  EXPECT_EQ(r->status, 401);
+}
+
+TEST_F(Http, FalhasDeTransporteViramValores) {
+  struct Caso {
+    const char* nome;
+    comum::json falha;  // null: none
+    std::string url;
+    bool ca_de_teste;
+    Falha esperada;
+  } casos[] = {
+      {"certificado de outra CA", nullptr, "", true, Falha::tls},
+      {"CA de teste não confiada", nullptr, "", false, Falha::tls},
+      {"conexão cortada", {{"caminho", "/launcher/eu"}, {"resetar", true}}, "", true, Falha::conexao},
+      {"servidor calado", {{"caminho", "/launcher/eu"}, {"travar", true}}, "", true, Falha::tempo_esgotado},
+      {"corpo parado no meio", {{"caminho", "/launcher/eu"}, {"travar", true}, {"corpo", "{\"ok\""}}, "", true,
+       Falha::tempo_esgotado},
+      {"http simples", nullptr, "http://api.quorvel.test/launcher/eu", true, Falha::url_invalida},
+      {"porta fechada", nullptr, "https://127.0.0.1:9/", true, Falha::conexao},
+  };
+  for (auto& c : casos) {
+    ASSERT_TRUE(rede.controle("limpar"));
+    if (std::string(c.nome) == "certificado de outra CA") {
+      ASSERT_TRUE(rede.controle("certificado-estranho"));
+    }
+    if (!c.falha.is_null()) falha(c.falha);
+    auto o = opcoes();
+    o.tempo_leitura = std::chrono::seconds(1);
+    if (!c.ca_de_teste) o.ca_extra.clear();
+    auto r = Cliente(o).enviar({"GET", c.url.empty() ? rede.api + "/launcher/eu" : c.url, {}, {}});
+    ASSERT_FALSE(r) << c.nome;
+    EXPECT_EQ(r.error().falha, c.esperada) << c.nome << ": " << r.error().texto;
+    EXPECT_FALSE(r.error().texto.empty()) << c.nome;
+  }
+}
+
+TEST_F(Http, RedirecionamentosSeguemARegraESoHttps) {
+  struct Caso {
+    const char* nome;
+    std::string destino;
+    int vezes;         // 0: the redirect repeats forever
+    bool regra_aceita;
+    bool sucesso;
+    Falha falha;
+    bool autorizacao_no_destino;
+  } casos[] = {
+      {"mesma origem", "/launcher/bilhete", 1, true, true, {}, true},
+      {"outra origem", rede.site + "/destino", 1, true, true, {}, false},
+      {"recusado pela regra", rede.site + "/destino", 1, false, false, Falha::redirecionamento_recusado, false},
+      {"para http", "http://quorvel.test/destino", 1, true, false, Falha::redirecionamento_recusado, false},
+      {"sem fim", "/launcher/eu", 0, true, false, Falha::redirecionamentos_demais, false},
+  };
+  for (auto& c : casos) {
+    ASSERT_TRUE(rede.controle("limpar"));
+    falha({{"caminho", "/launcher/eu"}, {"redirecionar", c.destino}, {"vezes", c.vezes}, {"status", 307}});
+    std::vector<std::string> vistos;
+    auto regra = [&](const std::string& url) {
+      vistos.push_back(url);
+      return c.regra_aceita;
+    };
+    auto r = Cliente(opcoes()).enviar(
+        {"POST", rede.api + "/launcher/eu", {{"Authorization", "Bearer segredo"}}, "{}"}, regra);
+    ASSERT_EQ(r.has_value(), c.sucesso) << c.nome;
+    if (!c.sucesso) {
+      EXPECT_EQ(r.error().falha, c.falha) << c.nome;
+      continue;
+    }
+    ASSERT_EQ(vistos.size(), 1u) << c.nome;
+    auto p = rede.pedidos();
+    ASSERT_EQ(p.size(), 2u) << c.nome;
+    EXPECT_EQ(p[0]["cabecalhos"]["authorization"], "Bearer segredo") << c.nome;
+    EXPECT_EQ(p[1]["cabecalhos"].contains("authorization"), c.autorizacao_no_destino) << c.nome;
+    EXPECT_EQ(p[1]["metodo"], "POST") << c.nome;  // 307 keeps the method and body
+    EXPECT_EQ(p[1]["corpo"], "{}") << c.nome;
+    EXPECT_EQ(r->url, vistos[0]) << c.nome;
+  }
+  // Four hops are fine at the limit of five; the sixth is refused.
+  int chamadas = 0;
+  ASSERT_TRUE(rede.controle("limpar"));
+  falha({{"caminho", "/launcher/eu"}, {"redirecionar", "/launcher/eu"}, {"vezes", 5}});
+  auto r = Cliente(opcoes()).enviar({"GET", rede.api + "/launcher/eu", {}, {}}, [&](const std::string&) {
+    ++chamadas;
+    return true;
+  });
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 401);
+  EXPECT_EQ(chamadas, 5);
+}
+
+TEST_F(Http, Redirecionamento303ViraGetSemCorpo) {
+  falha({{"caminho", "/launcher/entrar"}, {"redirecionar", "/launcher/eu"}, {"status", 303}});
+  auto r = Cliente(opcoes()).enviar(
+      {"POST", rede.api + "/launcher/entrar", {{"Content-Type", "application/json"}}, "{\"a\":1}"});
+  ASSERT_TRUE(r);
+  auto p = rede.pedidos();
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[1]["metodo"], "GET");
+  EXPECT_EQ(p[1]["corpo"], "");
+  EXPECT_FALSE(p[1]["cabecalhos"].contains("content-type"));
+}
+
+TEST_F(Http, ReceptorVeACabecaEPodeAbortar) {
+  falha({{"caminho", "/grande"}, {"status", 200}, {"corpo", std::string(300000, 'x')}});
+  std::size_t recebidos = 0;
+  long status = 0;
+  auto r = Cliente(opcoes()).enviar({"GET", rede.api + "/grande", {}, {}},
+                                    [&](const comum::http::Resposta& cabeca, std::string_view pedaco) {
+                                      status = cabeca.status;
+                                      recebidos += pedaco.size();
+                                      return recebidos < 1000;
+                                    });
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().falha, Falha::abortado);
+  EXPECT_EQ(status, 200);
+
+  falha({{"caminho", "/grande"}, {"status", 200}, {"corpo", std::string(300000, 'y')}});
+  recebidos = 0;
+  auto inteiro = Cliente(opcoes()).enviar({"GET", rede.api + "/grande", {}, {}},
+                                          [&](const comum::http::Resposta&, std::string_view pedaco) {
+                                            recebidos += pedaco.size();
+                                            return true;
+                                          });
+  ASSERT_TRUE(inteiro);
+  EXPECT_EQ(recebidos, 300000u);
+  EXPECT_TRUE(inteiro->corpo.empty());
+}
+
+TEST(Origem, NormalizaEsquemaHostEPorta) {
+  EXPECT_EQ(comum::http::origem_de("HTTPS://Api.Quorvel.TEST/a?b"), "https://api.quorvel.test");
+  EXPECT_EQ(comum::http::origem_de("https://a.test:443/"), "https://a.test");
+  EXPECT_EQ(comum::http::origem_de("https://a.test:8443/"), "https://a.test:8443");
+  EXPECT_EQ(comum::http::origem_de("não é url"), std::nullopt);
+}
+
+}  // namespace
