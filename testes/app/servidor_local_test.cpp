@@ -58,7 +58,7 @@ const std::string POST_BILHETE = pedido("POST /bilhete HTTP/1.1", HOST + "X-Quor
 struct Mundo {
   std::optional<std::string> nick = "Ana_1";
   bool jogo = false;
-  bool lancado = true;        // a game was launched: the secret exists
+  std::optional<std::string> segredo = SEGREDO;   // nullopt: no game launched
   bool bilhete_falha = false;
 };
 
@@ -79,10 +79,7 @@ struct Servidor {
     f->origens_site = {SITE, SITE_WWW};
     f->nick_da_sessao = [m] { return m.nick; };
     f->jogo_rodando = [m] { return m.jogo; };
-    f->segredo_de_lancamento = [m]() -> std::optional<std::string> {
-      if (!m.lancado) return std::nullopt;
-      return SEGREDO;
-    };
+    f->segredo_de_lancamento = [m] { return m.segredo; };
     f->pedir_bilhete = [c = contagem, m]() -> std::expected<std::string, std::string> {
       ++c->bilhetes_pedidos;
       if (m.bilhete_falha) return std::unexpected("sem_conexao");
@@ -167,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
              {ESTADO, MOSTRADA}, {}, 0, 1},
         Caso{"DoisBilhetesEmTresSegundos", {POST_BILHETE, POST_BILHETE}, {BILHETE, DEMAIS}},
         Caso{"BilheteQueFalhaTambemConta", {POST_BILHETE, POST_BILHETE}, {GATEWAY_RUIM, DEMAIS}, Mundo{.bilhete_falha = true}},
-        Caso{"BilheteSemJogo", {POST_BILHETE}, {PROIBIDO}, Mundo{.lancado = false}},
+        Caso{"BilheteSemJogo", {POST_BILHETE}, {PROIBIDO}, Mundo{.segredo = std::nullopt}},
+        Caso{"SegredoVazioNuncaConfere", {pedido("POST /bilhete HTTP/1.1", HOST + "X-Quorvel-Segredo:\r\n")}, {PROIBIDO},
+             Mundo{.segredo = ""}},
         Caso{"BilheteRecusadoNaoGastaOLimite",
              {pedido("POST /bilhete HTTP/1.1", HOST),
               pedido("POST /bilhete HTTP/1.1", HOST + "X-Quorvel-Segredo: " + SEGREDO.substr(1) + "0\r\n"),
