@@ -1,5 +1,7 @@
 #include "app/despachante.hpp"
 
+#include "app/comandos_conta.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -266,13 +268,32 @@ using T = TipoDeArgumento;
 // function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in the area's
 // app/comandos_<area>.hpp and defined in its .cpp; what the handler needs of the launcher
 // joins ContextoDeComandos. Pool rows also name their fallback reply.
+namespace c = comandos;
 constexpr Comando TABELA[] = {
     {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
+    {.nome = "entrar",
+     .modo = Modo::pool,
+     .argumentos = {{{"email", T::texto}, {"senha", T::texto}}},
+     .tratador = c::entrar,
+     .resposta_de_falha = c::falha_de_login},
+    {.nome = "entrar_codigo",
+     .modo = Modo::pool,
+     .argumentos = {{{"codigo", T::texto}}},
+     .tratador = c::entrar_codigo,
+     .resposta_de_falha = c::falha_de_login},
     {.nome = "esconder_janela", .tratador = esconder_janela},
+    {.nome = "esquecer_desafio", .tratador = c::esquecer_desafio},
+    {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
+    {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
+    {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
+    {.nome = "ler_preferencias", .tratador = c::ler_preferencias},
     {.nome = "minimizar", .tratador = minimizar},
     {.nome = "modo_simulado", .tratador = falso},
     {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
     {.nome = "sair", .tratador = sair},
+    {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto}}}, .tratador = c::salvar_config_jogo},
+    {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
+    {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "versao_de_teste", .tratador = falso},
 };
 

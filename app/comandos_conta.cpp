@@ -1,0 +1,45 @@
+#include "app/comandos_conta.hpp"
+
+#include "api/comandos.hpp"
+#include "jogo/comandos_ajustes.hpp"
+
+namespace app::comandos {
+
+namespace {
+Resposta texto_ou_erro(std::expected<std::string, std::string> r) {
+  if (!r) return Resposta::erro(std::move(r.error()));
+  return {Resposta::Tipo::json, std::move(*r)};
+}
+}  // namespace
+
+Resposta entrar(const Argumentos& a, ContextoDeComandos&) {
+  return Resposta::valor(api::comando_entrar(a.texto("email"), a.texto("senha")));
+}
+Resposta entrar_codigo(const Argumentos& a, ContextoDeComandos&) {
+  return Resposta::valor(api::comando_entrar_codigo(a.texto("codigo")));
+}
+Resposta esquecer_desafio(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(api::comando_esquecer_desafio());
+}
+Resposta sessao_ativa(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(api::comando_sessao_ativa()); }
+Resposta eu(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(api::comando_eu()); }
+Resposta impressao_dispositivo(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(api::comando_impressao_dispositivo());
+}
+Resposta falha_de_login() { return Resposta::valor(api::resposta_de_login_sem_resultado()); }
+Resposta falha_de_eu() { return Resposta::valor(api::resposta_de_eu_sem_resultado()); }
+
+Resposta ler_preferencias(const Argumentos&, ContextoDeComandos&) {
+  return {Resposta::Tipo::json, jogo::comandos::ler_preferencias()};
+}
+Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos&) {
+  return texto_ou_erro(jogo::comandos::salvar_preferencias(a.valor("mudanca")));
+}
+Resposta ler_config_jogo(const Argumentos&, ContextoDeComandos&) {
+  return {Resposta::Tipo::json, jogo::comandos::ler_config_jogo()};
+}
+Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos&) {
+  return texto_ou_erro(jogo::comandos::salvar_config_jogo(a.valor("config")));
+}
+
+}  // namespace app::comandos

@@ -1,0 +1,21 @@
+#pragma once
+// Dispatcher handlers of the account and settings commands.
+#include "app/despachante.hpp"
+
+namespace app::comandos {
+
+Resposta entrar(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta entrar_codigo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta esquecer_desafio(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta sessao_ativa(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta eu(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta impressao_dispositivo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta falha_de_login();
+Resposta falha_de_eu();
+
+Resposta ler_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta ler_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
+
+}  // namespace app::comandos
