@@ -145,7 +145,7 @@ std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoClient
 }
 
 ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, const AvisoDeProgresso& progresso,
-                                     const OpcoesHttp& http, const EnderecosDoJogo& jogo) {
+                                     const comum::http::Opcoes& http, const EnderecosDoJogo& jogo) {
   progresso({"Buscando a versão 1.5.2", 0, 0, 0});
   ClienteHttp cliente(http, o.prefixos_permitidos);
 

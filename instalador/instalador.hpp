@@ -14,7 +14,7 @@ class Aplicacao;
 namespace instalador {
 
 ResultadoInstalacao instalar_cliente(const Origens& origens, const std::filesystem::path& raiz,
-                                     const AvisoDeProgresso& progresso, const OpcoesHttp& http,
+                                     const AvisoDeProgresso& progresso, const comum::http::Opcoes& http,
                                      const EnderecosDoJogo& jogo);
 
 // Unpacks every natives archive of the list into R/natives, flat; error text on failure.

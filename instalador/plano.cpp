@@ -39,8 +39,10 @@ const json* membro(const json& v, std::initializer_list<std::string_view> nomes)
 std::string texto_de(const json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
 
 std::uint64_t tamanho_de(const json* v) {
-  if (v && v->is_number_unsigned()) return v->get<std::uint64_t>();
-  return 0;
+  if (!v || !v->is_number_integer()) return 0;
+  if (v->is_number_unsigned()) return v->get<std::uint64_t>();
+  auto n = v->get<std::int64_t>();
+  return n < 0 ? 0 : static_cast<std::uint64_t>(n);
 }
 
 // An entry from a download object (an artifact, a classifier or a raw runtime file).
