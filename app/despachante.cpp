@@ -1,6 +1,6 @@
 #include "app/despachante.hpp"
 
-#include "app/comandos_conta.hpp"
+#include "app/comandos_areas.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -271,6 +271,7 @@ using T = TipoDeArgumento;
 namespace c = comandos;
 constexpr Comando TABELA[] = {
     {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
+    {.nome = "conferir_cliente", .argumentos = {{{"jaFeitos", T::u32}}}, .tratador = c::conferir_cliente},
     {.nome = "entrar",
      .modo = Modo::pool,
      .argumentos = {{{"email", T::texto}, {"senha", T::texto}}},
@@ -289,6 +290,10 @@ constexpr Comando TABELA[] = {
     {.nome = "ler_preferencias", .tratador = c::ler_preferencias},
     {.nome = "minimizar", .tratador = minimizar},
     {.nome = "modo_simulado", .tratador = falso},
+    {.nome = "preparar_cliente",
+     .modo = Modo::pool,
+     .tratador = c::preparar_cliente,
+     .resposta_de_falha = c::falha_de_preparar_cliente},
     {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
     {.nome = "sair", .tratador = sair},
     {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto}}}, .tratador = c::salvar_config_jogo},

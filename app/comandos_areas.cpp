@@ -1,4 +1,4 @@
-#include "app/comandos_conta.hpp"
+#include "app/comandos_areas.hpp"
 
 #include "api/comandos.hpp"
 #include "jogo/comandos_ajustes.hpp"
@@ -40,6 +40,23 @@ Resposta ler_config_jogo(const Argumentos&, ContextoDeComandos&) {
 }
 Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos&) {
   return texto_ou_erro(jogo::comandos::salvar_config_jogo(a.valor("config")));
+}
+
+}  // namespace app::comandos
+
+#include "instalador/comandos.hpp"
+
+namespace app::comandos {
+
+Resposta preparar_cliente(const Argumentos&, ContextoDeComandos& ctx) {
+  if (!ctx.aplicacao) return falha_de_preparar_cliente();
+  return {Resposta::Tipo::json, instalador::preparar_cliente(*ctx.aplicacao)};
+}
+Resposta falha_de_preparar_cliente() {
+  return {Resposta::Tipo::json, instalador::resposta_de_falha_da_tarefa("erro interno na instalação")};
+}
+Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos&) {
+  return {Resposta::Tipo::json, instalador::conferir_cliente(a.u32("jaFeitos"))};
 }
 
 }  // namespace app::comandos

@@ -1,5 +1,5 @@
 #pragma once
-// Dispatcher handlers of the account and settings commands.
+// Dispatcher handlers of the commands whose work lies in the subsystem modules.
 #include "app/despachante.hpp"
 
 namespace app::comandos {
@@ -17,5 +17,13 @@ Resposta ler_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
+
+}  // namespace app::comandos
+
+namespace app::comandos {
+
+Resposta preparar_cliente(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta falha_de_preparar_cliente();
+Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos& ctx);
 
 }  // namespace app::comandos

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Full install from the fake vendor next to curl --parallel-max 6 + sha1sum fetching the same
+# files, then a verify-only pass next to find | xargs -P6 sha1sum on the same tree (warm cache).
+# Usage: bench/instalador/medir.sh [build folder]   (QUORVEL_FORNECEDOR_OBJETOS sets the asset count)
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$raiz/build}
+bin=$build/bench/instalador/bench_instalador
+tmp=$(mktemp -d)
+trap 'kill $rede 2>/dev/null || true; rm -rf "$tmp"' EXIT
+
+node "$raiz/testes/rede-falsa/rede-falsa.js" --pasta "$tmp/rede" &
+rede=$!
+for _ in $(seq 100); do [ -f "$tmp/rede/estado.json" ] && break; sleep 0.1; done
+export QUORVEL_CONFIG_TESTE=$tmp/rede/config-teste.json
+porta=$(node -e "console.log(require('$tmp/rede/estado.json').porta)")
+ms() { date +%s%N | awk '{printf "%.1f", $1/1e6}'; }
+
+echo "== instalação completa"
+"$bin" "$tmp/rede" "$tmp/r1"
+
+# The same files with curl: every non-document URL the install asked for.
+node -e "
+  const l = require('fs').readFileSync('$tmp/rede/pedidos.jsonl','utf8').trim().split('\n').map(JSON.parse);
+  for (const p of l) if (!p.caminho.endsWith('.json')) console.log('url = \"https://' + p.host + p.caminho + '\"\noutput = \"$tmp/c/' + p.host + p.caminho + '\"');
+" > "$tmp/urls.cfg"
+conecta=()
+for h in meta dados meta-antigo baixar-antigo bibliotecas recursos; do
+  conecta+=(--connect-to "$h.fornecedor.test:443:127.0.0.1:$porta")
+done
+t0=$(ms)
+curl -s --no-progress-meter --parallel --parallel-max 6 --create-dirs --cacert "$tmp/rede/ca.pem" "${conecta[@]}" -K "$tmp/urls.cfg"
+find "$tmp/c" -type f -print0 | xargs -0 sha1sum >/dev/null
+t1=$(ms)
+echo "{\"referencia\":\"curl --parallel-max 6 + sha1sum\",\"arquivos\":$(grep -c '^url' "$tmp/urls.cfg"),\"ms\":$(echo "$t1 - $t0" | bc)}"
+
+echo "== só conferência (cache quente)"
+"$bin" "$tmp/rede" "$tmp/r1"
+t0=$(ms)
+find "$tmp/r1" -type f -print0 | xargs -0 -P6 -n 64 sha1sum >/dev/null
+t1=$(ms)
+echo "{\"referencia\":\"find | xargs -0 -P6 sha1sum\",\"ms\":$(echo "$t1 - $t0" | bc)}"

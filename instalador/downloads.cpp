@@ -1,0 +1,218 @@
+#include "instalador/downloads.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <thread>
+
+#include "comum/cripto.hpp"
+#include "sistema/aplicacao.hpp"
+
+namespace instalador {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t BLOCO = 65536;
+
+bool sha1_igual_sem_caixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string erro_do_sistema(int e) { return std::strerror(e); }
+
+// The file is kept when present with the expected size (or none given) and digest.
+bool arquivo_confere(const ArquivoCliente& a) {
+  std::error_code ec;
+  auto st = fs::status(a.destino, ec);
+  if (ec || !fs::is_regular_file(st) || a.sha1.empty()) return false;
+  if (a.tamanho != 0 && fs::file_size(a.destino, ec) != a.tamanho) return false;
+  if (ec) return false;
+  auto d = sha1_do_arquivo(a.destino);
+  return d && *d == a.sha1;
+}
+
+void marcar_executavel(const fs::path& p) {
+  std::error_code ec;
+  fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add,
+                  ec);
+}
+
+// One attempt into the temporary file; the digest is computed while the body streams to disk.
+std::expected<void, std::string> tentar(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a,
+                                        const fs::path& parcial) {
+  int fd = ::open(parcial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::unexpected(parcial.string() + ": " + erro_do_sistema(errno));
+  comum::Sha1 sha1;
+  std::uint64_t escritos = 0;
+  auto r = conexao.obter(a.url, [&](std::string_view bloco) -> std::expected<void, std::string> {
+    // A body larger than the manifest says is not the file; stop before filling the disk.
+    if (a.tamanho != 0 && escritos + bloco.size() > a.tamanho)
+      return std::unexpected("maior que o tamanho do manifesto (" + std::to_string(a.tamanho) + " bytes)");
+    sha1.atualizar(bloco);
+    for (size_t feito = 0; feito < bloco.size();) {
+      auto n = ::write(fd, bloco.data() + feito, bloco.size() - feito);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::unexpected(parcial.string() + ": " + erro_do_sistema(errno));
+      feito += static_cast<size_t>(n);
+    }
+    escritos += bloco.size();
+    e.bytes_recebidos.fetch_add(bloco.size());
+    return {};
+  });
+  if (::close(fd) != 0 && r) r = std::unexpected(parcial.string() + ": " + erro_do_sistema(errno));
+  if (!r) return r;
+  auto digest = sha1.hex_final();
+  if (a.sha1.empty() || digest != a.sha1) return std::unexpected("SHA-1 não bate (" + digest + ")");
+  return {};
+}
+
+void registrar_falha(EstadoDownloads& e, std::string texto) {
+  std::lock_guard trava(e.trava);
+  e.falhas.push_back(std::move(texto));
+}
+
+// Downloads one file. Gives false and records the failure when it could not be had.
+bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a) {
+  std::error_code ec;
+  auto pasta = a.destino.parent_path();
+  fs::create_directories(pasta, ec);
+  if (ec) {
+    registrar_falha(e, pasta.string() + ": " + ec.message());
+    return false;
+  }
+  auto parcial = pasta / (a.destino.filename().string() + ".parcial");
+  std::string ultimo_erro;
+  for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    auto r = tentar(e, conexao, a, parcial);
+    if (!r) {
+      ultimo_erro = r.error();
+      continue;
+    }
+    fs::remove(a.destino, ec);
+    if (::rename(parcial.c_str(), a.destino.c_str()) != 0) {
+      registrar_falha(e, a.destino.string() + ": " + erro_do_sistema(errno));
+      return false;
+    }
+    return true;
+  }
+  fs::remove(parcial, ec);
+  registrar_falha(e, ultimo_segmento(a.url) + ": " + ultimo_erro);
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> sha1_do_arquivo(const fs::path& caminho) {
+  int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  comum::Sha1 sha1;
+  std::string bloco(BLOCO, '\0');
+  while (true) {
+    auto n = ::read(fd, bloco.data(), bloco.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    sha1.atualizar(std::string_view(bloco.data(), static_cast<size_t>(n)));
+  }
+  ::close(fd);
+  return sha1.hex_final();
+}
+
+std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, const std::string& url,
+                                                         const std::optional<std::string>& sha1) {
+  if (!url_permitida(cliente.prefixos, url)) return std::unexpected("endereço fora da Mojang no manifesto: " + url);
+  if (sha1 && sha1->empty()) return std::unexpected("manifesto sem sha1: " + url);
+  std::string corpo;
+  auto r = cliente.documentos.obter(url, [&](std::string_view bloco) -> std::expected<void, std::string> {
+    // Stops reading at the limit; the cut body then fails its digest or its parse.
+    corpo.append(bloco.substr(0, LIMITE_DOCUMENTO - std::min(corpo.size(), LIMITE_DOCUMENTO)));
+    return {};
+  });
+  if (!r) return std::unexpected("não consegui abrir " + url + ": " + r.error());
+  if (sha1 && !sha1_igual_sem_caixa(comum::sha1_hex(corpo), *sha1))
+    return std::unexpected("manifesto alterado (SHA-1 não bate): " + url);
+  try {
+    return comum::json::parse(corpo);
+  } catch (const comum::json::exception& ex) {
+    return std::unexpected("resposta inválida de " + url + ": " + ex.what());
+  }
+}
+
+std::expected<void, std::string> conferir_entradas(const Prefixos& prefixos, const std::vector<ArquivoCliente>& lista) {
+  for (auto& a : lista) {
+    auto nome = a.destino.filename().string();
+    if (nome.empty() || nome == ".." || !utf8_valido(nome))
+      return std::unexpected("manifesto com nome de arquivo inválido");
+    if (a.sha1.size() != 40) return std::unexpected("manifesto sem sha1 para " + nome);
+    if (!url_permitida(prefixos, a.url)) return std::unexpected("endereço fora da Mojang no manifesto: " + a.url);
+  }
+  return {};
+}
+
+void baixar_arquivos(EstadoDownloads& e) {
+  ConexaoHttp conexao(e.cliente.opcoes, e.cliente.prefixos);
+  while (true) {
+    size_t i = e.proximo.fetch_add(1);
+    if (i >= e.arquivos.size()) return;
+    auto& a = e.arquivos[i];
+    bool pronto = arquivo_confere(a);
+    if (!pronto && baixar_um(e, conexao, a)) {
+      pronto = true;
+      e.baixados.fetch_add(1);
+      if (a.nativo) e.nativos_baixados.fetch_add(1);
+    }
+    if (pronto && a.executavel) marcar_executavel(a.destino);
+    auto n = e.feitos.fetch_add(1) + 1;
+    if (n % 8 == 0 || n == e.total) {
+      float mb = static_cast<float>(static_cast<double>(e.bytes_recebidos.load()) / 1048576.0);
+      e.progresso({mb > 0 ? "Baixando o Minecraft 1.5.2" : "Conferindo arquivos do cliente", n, e.total, mb});
+    }
+  }
+}
+
+void baixar_em_paralelo(EstadoDownloads& e, int trabalhadores) {
+  std::vector<std::jthread> t;
+  for (int i = 0; i < trabalhadores; ++i) t.emplace_back([&e] { baixar_arquivos(e); });
+}
+
+std::string carga_de_progresso(const ProgressoInstalacao& p) {
+  // The float's shortest text, so 0.3 goes out as 0.3 and not as its double widening.
+  char buf[32];
+  auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, p.baixado_mb);
+  double mb = 0;
+  if (ec == std::errc()) std::from_chars(buf, fim, mb);
+  comum::json_ordenado j;
+  j["etapa"] = p.etapa;
+  j["feitos"] = p.feitos;
+  j["total"] = p.total;
+  j["baixado_mb"] = mb;
+  return comum::escrever_json(j);
+}
+
+bool emitir_instalacao(sistema::Aplicacao& app, const ProgressoInstalacao& p) {
+  return app.emitir("instalacao", carga_de_progresso(p));
+}
+
+void avisar_progresso(sistema::Aplicacao& app, ProgressoInstalacao p) { (void)emitir_instalacao(app, p); }
+
+void avisar_progresso_por_referencia(sistema::Aplicacao& app, const ProgressoInstalacao& p) {
+  (void)emitir_instalacao(app, p);
+}
+
+}  // namespace instalador

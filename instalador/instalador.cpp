@@ -1,0 +1,217 @@
+#include "instalador/instalador.hpp"
+
+#include <zip.h>
+
+#include "app/configuracao/configuracao.hpp"
+#include "comum/arquivos.hpp"
+#include "sistema/pasta_raiz.hpp"
+
+namespace instalador {
+
+namespace fs = std::filesystem;
+using comum::json;
+
+namespace {
+
+ResultadoInstalacao falha(std::string texto) {
+  ResultadoInstalacao r;
+  r.erro = std::move(texto);
+  return r;
+}
+
+// Archive names that must not reach the natives folder.
+bool nome_de_nativo_recusado(std::string_view nome) {
+  if (nome.empty() || nome.back() == '/' || nome.starts_with("META-INF")) return true;
+  if (nome.find('\0') != std::string_view::npos || nome.front() == '/' || nome.front() == '\\') return true;
+  if (nome.size() > 1 && nome[1] == ':') return true;
+  size_t inicio = 0;
+  while (inicio <= nome.size()) {
+    auto fim = nome.find_first_of("/\\", inicio);
+    if (fim == std::string_view::npos) fim = nome.size();
+    if (nome.substr(inicio, fim - inicio) == "..") return true;
+    inicio = fim + 1;
+  }
+  return false;
+}
+
+std::string erro_zip(zip_t* z) { return zip_strerror(z); }
+
+// One entry to a temporary name, then renamed over the target: a game that has the old
+// library mapped keeps its copy instead of seeing it truncated.
+std::expected<void, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const fs::path& alvo) {
+  zip_file_t* f = zip_fopen_index(z, i, 0);
+  if (!f) return std::unexpected(erro_zip(z));
+  auto temporario = alvo.parent_path() / (alvo.filename().string() + ".novo");
+  std::FILE* saida = std::fopen(temporario.c_str(), "wbe");
+  if (!saida) {
+    zip_fclose(f);
+    return std::unexpected(temporario.string() + ": " + std::strerror(errno));
+  }
+  std::expected<void, std::string> r;
+  char buf[8192];
+  while (true) {
+    auto n = zip_fread(f, buf, sizeof buf);
+    if (n < 0) {
+      r = std::unexpected(std::string(zip_file_strerror(f)));
+      break;
+    }
+    if (n == 0) break;
+    if (std::fwrite(buf, 1, static_cast<size_t>(n), saida) != static_cast<size_t>(n)) {
+      r = std::unexpected(temporario.string() + ": " + std::strerror(errno));
+      break;
+    }
+  }
+  zip_fclose(f);
+  if (std::fclose(saida) != 0 && r) r = std::unexpected(temporario.string() + ": " + std::strerror(errno));
+  if (r && std::rename(temporario.c_str(), alvo.c_str()) != 0)
+    r = std::unexpected(alvo.string() + ": " + std::strerror(errno));
+  if (!r) std::remove(temporario.c_str());
+  return r;
+}
+
+bool pasta_vazia_ou_ausente(const fs::path& p) {
+  std::error_code ec;
+  fs::directory_iterator it(p, ec);
+  return ec || it == fs::directory_iterator();
+}
+
+void criar_pastas_e_links(const PlanoRuntime& runtime) {
+  std::error_code ec;
+  for (auto& p : runtime.pastas) fs::create_directories(p, ec);
+  for (auto& l : runtime.links) {
+    fs::create_directories(l.caminho.parent_path(), ec);
+    if (fs::is_symlink(fs::symlink_status(l.caminho, ec)) && fs::read_symlink(l.caminho, ec) == l.alvo) continue;
+    fs::remove(l.caminho, ec);
+    fs::create_symlink(l.alvo, l.caminho, ec);
+  }
+}
+
+struct Runtime {
+  std::vector<ArquivoCliente> arquivos;
+  PlanoRuntime plano;
+};
+
+// Any failure here only leaves the private runtime out.
+std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, const fs::path& raiz) {
+  auto indice = baixar_manifesto(cliente, o.runtime_java, std::nullopt);
+  if (!indice) return std::nullopt;
+  auto base = "/" + o.plataforma.chave_runtime + "/jre-legacy/0/manifest";
+  auto url = texto_no_ponteiro(*indice, base + "/url");
+  if (!url) return std::nullopt;
+  auto manifesto = baixar_manifesto(cliente, *url, texto_no_ponteiro(*indice, base + "/sha1").value_or(""));
+  if (!manifesto) return std::nullopt;
+  auto plano = planejar_runtime(*manifesto, raiz);
+  if (!conferir_entradas(o.prefixos_permitidos, plano.arquivos)) return std::nullopt;
+  return Runtime{plano.arquivos, std::move(plano)};
+}
+
+}  // namespace
+
+std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const fs::path& raiz) {
+  const auto pasta = raiz / "natives";
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  if (ec) return std::unexpected(pasta.string() + ": " + ec.message());
+  for (auto& a : lista) {
+    if (!a.nativo) continue;
+    int codigo = 0;
+    zip_t* z = zip_open(a.destino.c_str(), ZIP_RDONLY, &codigo);
+    if (!z) {
+      zip_error_t e;
+      zip_error_init_with_code(&e, codigo);
+      std::string texto = a.destino.string() + ": " + zip_error_strerror(&e);
+      zip_error_fini(&e);
+      return std::unexpected(texto);
+    }
+    auto n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+      const char* nome = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+      if (!nome) {
+        std::string texto = erro_zip(z);
+        zip_close(z);
+        return std::unexpected(texto);
+      }
+      if (nome_de_nativo_recusado(nome)) continue;
+      auto final = ultimo_segmento(nome);
+      if (final.empty()) continue;
+      if (auto r = extrair_entrada(z, static_cast<zip_uint64_t>(i), pasta / final); !r) {
+        zip_discard(z);
+        return r;
+      }
+    }
+    zip_discard(z);
+  }
+  return {};
+}
+
+ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, const AvisoDeProgresso& progresso,
+                                     const comum::http::Opcoes& http, const EnderecosDoJogo& jogo) {
+  progresso({"Buscando a versão 1.5.2", 0, 0, 0});
+  ClienteHttp cliente(http, o.prefixos_permitidos);
+
+  auto manifesto = baixar_manifesto(cliente, o.manifesto_versoes, std::nullopt);
+  if (!manifesto) return falha(manifesto.error());
+  std::optional<std::string> url_versao, sha1_versao;
+  auto versoes = manifesto->is_object() ? manifesto->find("versions") : manifesto->end();
+  if (versoes != manifesto->end() && versoes->is_array())
+    for (auto& v : *versoes)
+      if (v.is_object() && v.value("id", json()) == "1.5.2") {
+        url_versao = texto_no_ponteiro(v, "/url");
+        sha1_versao = texto_no_ponteiro(v, "/sha1").value_or("");
+        break;
+      }
+  if (!url_versao) return falha("a Mojang não listou a versão 1.5.2");
+
+  auto versao = baixar_manifesto(cliente, *url_versao, sha1_versao);
+  if (!versao) return falha(versao.error());
+  auto jogo_plano = planejar_jogo(*versao, raiz, o);
+  if (!jogo_plano) return falha(jogo_plano.error());
+  auto lista = std::move(jogo_plano->arquivos);
+
+  auto url_indice = texto_no_ponteiro(*versao, "/assetIndex/url");
+  if (!url_indice) return falha(erro_sem_indice_de_sons());
+  auto indice = baixar_manifesto(cliente, *url_indice, texto_no_ponteiro(*versao, "/assetIndex/sha1").value_or(""));
+  if (!indice) return falha(indice.error());
+  auto recursos = planejar_recursos(*indice, raiz, o);
+  lista.insert(lista.end(), std::make_move_iterator(recursos.begin()), std::make_move_iterator(recursos.end()));
+  if (auto r = conferir_entradas(o.prefixos_permitidos, lista); !r) return falha(r.error());
+
+  auto java = planejar_java(cliente, o, raiz);
+  if (java) lista.insert(lista.end(), java->arquivos.begin(), java->arquivos.end());
+
+  lista = deduplicar(std::move(lista));
+  EstadoDownloads estado(lista, cliente, progresso);
+  baixar_em_paralelo(estado, 6);
+
+  ResultadoInstalacao r;
+  r.baixados = estado.baixados.load();
+  r.total = estado.total;
+  r.java_proprio = java.has_value();
+  if (!estado.falhas.empty()) {
+    r.erro = std::to_string(estado.falhas.size()) + " arquivo(s) não baixaram. Primeiro: " + estado.falhas.front();
+    return r;
+  }
+  if (java) criar_pastas_e_links(java->plano);
+
+  if (pasta_vazia_ou_ausente(raiz / "natives") || estado.nativos_baixados.load() > 0)
+    if (auto x = extrair_nativos(lista, raiz); !x) return falha("não consegui extrair os nativos: " + x.error());
+
+  auto bib = raiz / "bibliotecas.txt";
+  if (auto w = comum::gravar_arquivo(bib, texto_bibliotecas(jogo_plano->nomes_classpath)); !w) return falha(w.error());
+
+  (void)atualizar_servers_dat(raiz, jogo);
+  r.ok = true;
+  return r;
+}
+
+ResultadoInstalacao preparar_cliente_sincrono(sistema::Aplicacao& app) {
+  auto& c = configuracao::atual();
+  auto raiz = sistema::pasta_raiz();
+  auto r = instalar_cliente(origens_de(c, plataforma_do_produto()), raiz,
+                            [&app](const ProgressoInstalacao& p) { avisar_progresso_por_referencia(app, p); },
+                            opcoes_do_produto(), enderecos_do_jogo(c));
+  // The agent archive (gravar_agente) is written here after a successful install once it exists.
+  return r;
+}
+
+}  // namespace instalador

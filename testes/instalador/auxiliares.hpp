@@ -1,0 +1,58 @@
+#pragma once
+// Shared by the tests that run against the fake network.
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/configuracao/configuracao.hpp"
+#include "comum/arquivos.hpp"
+#include "comum/json.hpp"
+#include "instalador/tipos.hpp"
+#include "../rede-falsa/rede_falsa.hpp"
+
+namespace testes {
+
+// A private folder removed at the end.
+struct PastaTemporaria {
+  std::filesystem::path p;
+  PastaTemporaria() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "q-inst-XXXXXX").string();
+    if (::mkdtemp(modelo.data())) p = modelo;
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    std::filesystem::remove_all(p, ec);
+  }
+};
+
+// The body the fake vendor's fault routes serve as the right file.
+inline std::string corpo_certo(const std::string& nome) {
+  std::string s;
+  for (int i = 0; i < 50; ++i) s += "conteudo de " + nome + "\n";
+  return s;
+}
+
+// Collects progress events from any thread.
+struct Eventos {
+  std::mutex m;
+  std::vector<instalador::ProgressoInstalacao> v;
+  auto aviso() {
+    return [this](const instalador::ProgressoInstalacao& p) {
+      std::lock_guard g(m);
+      v.push_back(p);
+    };
+  }
+};
+
+// Vendor requests in the log whose path contains the text.
+inline std::vector<comum::json> pedidos_com(const RedeFalsa& rede, const std::string& trecho) {
+  std::vector<comum::json> v;
+  for (auto& p : rede.pedidos())
+    if (p["caminho"].get<std::string>().find(trecho) != std::string::npos) v.push_back(p);
+  return v;
+}
+
+}  // namespace testes

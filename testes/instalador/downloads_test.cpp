@@ -1,0 +1,216 @@
+#include "instalador/downloads.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "auxiliares.hpp"
+#include "comum/cripto.hpp"
+
+namespace instalador {
+namespace {
+
+namespace fs = std::filesystem;
+using testes::corpo_certo;
+
+// One download run over its own list, client and event log.
+struct Rodada {
+  std::vector<ArquivoCliente> lista;
+  ClienteHttp cliente;
+  testes::Eventos ev;
+  EstadoDownloads e;
+  Rodada(std::vector<ArquivoCliente> l, const comum::http::Opcoes& o, const Prefixos& p, int trabalhadores)
+      : lista(std::move(l)), cliente(o, p), e(lista, cliente, ev.aviso()) {
+    baixar_em_paralelo(e, trabalhadores);
+  }
+};
+
+class Downloads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& rede = testes::rede_falsa();
+    auto& c = configuracao::atual();
+    opcoes_ = opcoes_do_produto();
+    prefixos_ = prefixos_permitidos(c);
+    dados_ = "https://" + c.hosts_fornecedor[1];
+    ASSERT_FALSE(pasta_.p.empty());
+    (void)rede;
+  }
+  ArquivoCliente arquivo(const std::string& tipo, const std::string& nome, bool com_tamanho = true) {
+    auto corpo = corpo_certo(nome);
+    return {dados_ + "/falhas/" + tipo + "/" + nome, comum::sha1_hex(corpo), pasta_.p / "d" / nome,
+            com_tamanho ? corpo.size() : 0, false, false};
+  }
+  comum::http::Opcoes opcoes_;
+  Prefixos prefixos_;
+  std::string dados_;
+  testes::PastaTemporaria pasta_;
+};
+
+TEST_F(Downloads, TabelaDeFalhasDeUmArquivo) {
+  struct Caso {
+    const char* tipo;
+    const char* nome;
+    const char* antes;  // existing file content, or nullptr
+    bool baixa;
+    const char* trecho_do_erro;
+    int pedidos;
+  } casos[] = {
+      {"ok", "novo.bin", nullptr, true, nullptr, 1},
+      {"duas-vezes", "duas.bin", nullptr, true, nullptr, 3},
+      {"sempre-errado", "errado.bin", "o arquivo antigo", false, "errado.bin: SHA-1 não bate (", 3},
+      {"404", "ausente.bin", nullptr, false, "ausente.bin: HTTP 404", 3},
+      {"maior", "maior.bin", nullptr, false, "maior que o tamanho do manifesto", 3},
+      {"redir-dentro", "dentro.bin", nullptr, true, nullptr, 2},
+      {"redir-fora", "fora.bin", "o antigo", false, "redirecionamento recusado: https://fora.example.test/", 3},
+      {"redir-http", "http.bin", nullptr, false, "redirecionamento fora de https", 3},
+  };
+  auto& rede = testes::rede_falsa();
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    auto a = arquivo(c.tipo, c.nome);
+    if (c.antes) {
+      fs::create_directories(a.destino.parent_path());
+      ASSERT_TRUE(comum::gravar_arquivo(a.destino, c.antes));
+    }
+    Rodada rodada({a}, opcoes_, prefixos_, 1);
+    auto& e = rodada.e;
+    auto& ev = rodada.ev;
+    EXPECT_EQ(e.feitos.load(), 1u);
+    EXPECT_EQ(e.baixados.load(), c.baixa ? 1u : 0u);
+    EXPECT_FALSE(fs::exists(a.destino.string() + ".parcial"));
+    if (c.baixa) {
+      EXPECT_TRUE(e.falhas.empty());
+      EXPECT_EQ(comum::ler_arquivo(a.destino).value_or(""), corpo_certo(c.nome));
+    } else {
+      ASSERT_EQ(e.falhas.size(), 1u);
+      EXPECT_NE(e.falhas[0].find(c.trecho_do_erro), std::string::npos) << e.falhas[0];
+      EXPECT_EQ(comum::ler_arquivo(a.destino).value_or("<ausente>"), c.antes ? c.antes : "<ausente>");
+    }
+    EXPECT_EQ(testes::pedidos_com(rede, std::string("/") + c.nome).size(), static_cast<size_t>(c.pedidos));
+    ASSERT_EQ(ev.v.size(), 1u);
+    EXPECT_EQ(ev.v[0].feitos, 1u);
+  }
+  for (auto& p : rede.pedidos()) EXPECT_NE(p["host"], "fora.example.test");
+}
+
+TEST_F(Downloads, ArquivoExistenteSoFicaComTamanhoEDigestoCertos) {
+  auto& rede = testes::rede_falsa();
+  auto certo = arquivo("ok", "mantido.bin");
+  auto trocado = arquivo("ok", "trocado.bin");       // right size, other digest
+  auto curto = arquivo("ok", "curto.bin");           // other size
+  auto maiusculo = arquivo("ok", "maiusculo.bin");   // the manifest's digest in capitals
+  for (auto& c : maiusculo.sha1) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  fs::create_directories(certo.destino.parent_path());
+  ASSERT_TRUE(comum::gravar_arquivo(certo.destino, corpo_certo("mantido.bin")));
+  std::string outro = corpo_certo("trocado.bin");
+  outro[0] = 'X';
+  ASSERT_TRUE(comum::gravar_arquivo(trocado.destino, outro));
+  ASSERT_TRUE(comum::gravar_arquivo(curto.destino, "curto"));
+  ASSERT_TRUE(comum::gravar_arquivo(maiusculo.destino, corpo_certo("maiusculo.bin")));
+
+  Rodada rodada({certo, trocado, curto, maiusculo}, opcoes_, prefixos_, 6);
+  auto& e = rodada.e;
+  EXPECT_EQ(e.baixados.load(), 2u);
+  EXPECT_EQ(e.falhas.size(), 1u);  // capitals never match a computed digest
+  EXPECT_TRUE(testes::pedidos_com(rede, "/mantido.bin").empty());
+  EXPECT_EQ(comum::ler_arquivo(trocado.destino).value_or(""), corpo_certo("trocado.bin"));
+  EXPECT_EQ(comum::ler_arquivo(curto.destino).value_or(""), corpo_certo("curto.bin"));
+  EXPECT_EQ(comum::ler_arquivo(maiusculo.destino).value_or(""), corpo_certo("maiusculo.bin"));
+}
+
+TEST_F(Downloads, TransferenciaParadaFalhaSemTravarOsOutros) {
+  auto lenta = opcoes_;
+  lenta.tempo_leitura = std::chrono::seconds(1);
+  Rodada rodada({arquivo("travar", "parado.bin"), arquivo("ok", "vizinho.bin")}, lenta, prefixos_, 6);
+  auto& e = rodada.e;
+  ASSERT_EQ(e.falhas.size(), 1u);
+  EXPECT_TRUE(e.falhas[0].starts_with("parado.bin: ")) << e.falhas[0];
+  EXPECT_EQ(e.baixados.load(), 1u);
+  EXPECT_GT(e.bytes_recebidos.load(), 0u);
+}
+
+TEST_F(Downloads, EventosACada8ArquivosENoFim) {
+  for (size_t n : {10u, 16u, 3u}) {
+    std::vector<ArquivoCliente> lista;
+    for (size_t i = 0; i < n; ++i) lista.push_back(arquivo("ok", "ev" + std::to_string(n) + "-" + std::to_string(i)));
+    Rodada rodada(lista, opcoes_, prefixos_, 6);
+    auto& ev = rodada.ev;
+    std::set<std::uint32_t> feitos;
+    for (auto& p : ev.v) {
+      feitos.insert(p.feitos);
+      EXPECT_EQ(p.total, n);
+      EXPECT_EQ(p.etapa, "Baixando o Minecraft 1.5.2");
+    }
+    std::set<std::uint32_t> esperado = n == 10 ? std::set<std::uint32_t>{8, 10}
+                                       : n == 16 ? std::set<std::uint32_t>{8, 16}
+                                                 : std::set<std::uint32_t>{3};
+    EXPECT_EQ(feitos, esperado) << n;
+    EXPECT_EQ(ev.v.size(), esperado.size());
+  }
+}
+
+TEST_F(Downloads, SoConferindoNaoFalaEmMegabytes) {
+  auto a = arquivo("ok", "conferido.bin");
+  fs::create_directories(a.destino.parent_path());
+  ASSERT_TRUE(comum::gravar_arquivo(a.destino, corpo_certo("conferido.bin")));
+  Rodada rodada({a}, opcoes_, prefixos_, 1);
+  auto& ev = rodada.ev;
+  ASSERT_EQ(ev.v.size(), 1u);
+  EXPECT_EQ(ev.v[0].etapa, "Conferindo arquivos do cliente");
+  EXPECT_EQ(carga_de_progresso(ev.v[0]), R"({"etapa":"Conferindo arquivos do cliente","feitos":1,"total":1,"baixado_mb":0.0})");
+  EXPECT_EQ(carga_de_progresso({"x", 2, 3, 0.3f}), R"({"etapa":"x","feitos":2,"total":3,"baixado_mb":0.3})");
+}
+
+TEST_F(Downloads, ManifestoConfereDigestoSemCaixaEForaDaListaNaoPede) {
+  auto& rede = testes::rede_falsa();
+  ClienteHttp cliente(opcoes_, prefixos_);
+  auto& c = configuracao::atual();
+  auto url = "https://" + c.hosts_fornecedor[0] + "/mc/game/version_manifest_v2.json";
+  auto certo = baixar_manifesto(cliente, url, std::nullopt);
+  ASSERT_TRUE(certo) << certo.error();
+
+  auto nao_json = dados_ + "/falhas/ok/doc.json";
+  std::string digesto = comum::sha1_hex(corpo_certo("doc.json"));
+  std::string maiusculo = digesto;
+  for (auto& ch : maiusculo) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  struct Caso {
+    std::string url;
+    std::optional<std::string> sha1;
+    std::string inicio_do_erro;
+  } casos[] = {
+      {nao_json, maiusculo, "resposta inválida de " + nao_json + ": "},
+      {nao_json, std::string(40, 'a'), "manifesto alterado (SHA-1 não bate): " + nao_json},
+      {nao_json, std::string(), "manifesto sem sha1: " + nao_json},
+      {dados_ + "/falhas/404/doc.json", std::nullopt, "não consegui abrir " + dados_ + "/falhas/404/doc.json: HTTP 404"},
+      {"https://fora.example.test/doc.json", std::nullopt, "endereço fora da Mojang no manifesto: https://fora.example.test/doc.json"},
+      {"https://" + c.hosts_fornecedor[0] + ".fora.test/doc.json", std::nullopt, "endereço fora da Mojang no manifesto: "},
+  };
+  for (auto& caso : casos) {
+    auto r = baixar_manifesto(cliente, caso.url, caso.sha1);
+    ASSERT_FALSE(r) << caso.url;
+    EXPECT_TRUE(r.error().starts_with(caso.inicio_do_erro)) << r.error();
+  }
+  // Off-list URLs were refused before any request.
+  for (auto& p : rede.pedidos()) EXPECT_EQ(p["host"].get<std::string>().find("fora"), std::string::npos) << p["host"];
+}
+
+TEST(ConferirEntradas, PrimeiraEntradaRuimDecide) {
+  auto c = configuracao::construir(R"({"hosts_fornecedor":["a.t","b.t","c.t","d.t","e.t","f.t"]})");
+  auto p = prefixos_permitidos(c);
+  ArquivoCliente bom{"https://b.t/x", std::string(40, 'a'), "/r/x.jar", 0, false, false};
+  auto com = [&](auto mudar) {
+    auto a = bom;
+    mudar(a);
+    return conferir_entradas(p, {bom, a, bom});
+  };
+  EXPECT_TRUE(conferir_entradas(p, {bom, bom}));
+  EXPECT_EQ(com([](auto& a) { a.destino = "/r/"; }).error(), "manifesto com nome de arquivo inválido");
+  EXPECT_EQ(com([](auto& a) { a.destino = "/r/.."; }).error(), "manifesto com nome de arquivo inválido");
+  EXPECT_EQ(com([](auto& a) { a.destino = "/r/\xff.jar"; }).error(), "manifesto com nome de arquivo inválido");
+  EXPECT_EQ(com([](auto& a) { a.sha1 = std::string(39, 'a'); }).error(), "manifesto sem sha1 para x.jar");
+  EXPECT_EQ(com([](auto& a) { a.url = "https://b.tx/x"; }).error(), "endereço fora da Mojang no manifesto: https://b.tx/x");
+}
+
+}  // namespace
+}  // namespace instalador

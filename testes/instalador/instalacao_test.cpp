@@ -1,0 +1,176 @@
+#include "instalador/instalador.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "auxiliares.hpp"
+#include "instalador/comandos.hpp"
+
+namespace instalador {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The product's sources for Linux, with the substitute digests of the fake vendor's builds.
+Origens origens_de_teste(const testes::RedeFalsa& rede) {
+  auto o = origens_de(configuracao::atual(), plataforma_linux());
+  auto f = comum::ler_json(comum::ler_arquivo(rede.pasta / "fornecedor.json").value_or("{}"));
+  o.plataforma.trocas.clear();
+  for (auto& t : (*f)["trocas"]["linux"])
+    o.plataforma.trocas.push_back({t["nome_manifesto"], t["caminho_repositorio"], t["sha1"], t["tamanho"]});
+  return o;
+}
+
+bool executavel(const fs::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) && (st.st_mode & S_IXOTH);
+}
+
+std::vector<std::string> arquivos_parciais(const fs::path& raiz) {
+  std::vector<std::string> v;
+  for (auto& e : fs::recursive_directory_iterator(raiz))
+    if (e.path().string().ends_with(".parcial") || e.path().string().ends_with(".novo")) v.push_back(e.path());
+  return v;
+}
+
+TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
+  auto& rede = testes::rede_falsa();
+  ASSERT_TRUE(rede.controle("limpar"));
+  testes::PastaTemporaria pasta;
+  const auto R = pasta.p / "raiz";
+  const auto o = origens_de_teste(rede);
+  const auto jogo = enderecos_do_jogo(configuracao::atual());
+  const size_t objetos = 1000;
+  const std::uint32_t total = 1 + 6 + objetos + 2;  // client, libraries and natives, assets, runtime
+
+  testes::Eventos ev;
+  auto r = instalar_cliente(o, R, ev.aviso(), opcoes_do_produto(), jogo);
+  ASSERT_TRUE(r.ok) << r.erro.value_or("");
+  EXPECT_EQ(r.total, total);
+  EXPECT_EQ(r.baixados, total);
+  EXPECT_TRUE(r.java_proprio);
+
+  EXPECT_EQ(comum::ler_arquivo(R / "bibliotecas.txt").value_or(""),
+            "jinput-2.0.5.jar\njutils-1.0.0.jar\nlwjgl-2.9.4-nightly-20150209.jar\nlwjgl_util-2.9.4-nightly-20150209.jar");
+  for (auto* nome : {"cliente.jar", "libraries/lwjgl-2.9.4-nightly-20150209.jar",
+                     "libraries/nativos/lwjgl-platform-2.9.4-nightly-20150209-natives-linux.jar",
+                     "libraries/nativos/jinput-platform-2.0.5-natives-linux.jar", "resources/sound/grupo7/som7.ogg",
+                     "servers.dat"})
+    EXPECT_TRUE(fs::is_regular_file(R / nome)) << nome;
+  EXPECT_FALSE(fs::exists(R / "libraries/lwjgl-2.9.0.jar"));
+  EXPECT_FALSE(fs::exists(R / "resources/sound/ruim"));
+  // Natives: flattened, META-INF and climbing names left out.
+  std::set<std::string> nativos;
+  for (auto& e : fs::directory_iterator(R / "natives")) nativos.insert(e.path().filename());
+  EXPECT_EQ(nativos, (std::set<std::string>{"liblwjgl64.so", "liblwjgl64.so-b", "libjinput-linux64.so"}));
+  EXPECT_EQ(comum::ler_arquivo(R / "natives/liblwjgl64.so").value_or(""), "liblwjgl64.so novo de linux");
+  EXPECT_FALSE(fs::exists(R / "fora.so"));
+  EXPECT_FALSE(fs::exists(pasta.p / "fora.so"));
+  // Runtime: execute bits, folders, links only inside the runtime.
+  EXPECT_TRUE(executavel(R / "java/bin/java"));
+  EXPECT_FALSE(executavel(R / "java/lib/rt.txt"));
+  EXPECT_TRUE(fs::is_directory(R / "java/lib/vazia"));
+  EXPECT_TRUE(fs::is_symlink(R / "java/lib/java-link"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(R / "java/bin/fora")));
+  EXPECT_FALSE(fs::exists(pasta.p / "escapou"));
+  EXPECT_EQ(std::system(((R / "java/bin/java").string() + " -version >/dev/null 2>&1").c_str()), 0);
+  EXPECT_TRUE(arquivos_parciais(R).empty());
+
+  // One download per file: the second artifact named jutils-1.0.0.jar is never asked for.
+  std::map<std::string, int> vezes;
+  std::map<std::string, std::set<int>> conexoes;
+  for (auto& p : rede.pedidos()) {
+    ++vezes[p["host"].get<std::string>() + p["caminho"].get<std::string>()];
+    conexoes[p["host"].get<std::string>()].insert(p["conexao"].get<int>());
+  }
+  for (auto& [url, n] : vezes) EXPECT_EQ(n, 1) << url;
+  EXPECT_TRUE(testes::pedidos_com(rede, "org/outro/jutils").empty());
+  EXPECT_TRUE(testes::pedidos_com(rede, "lwjgl-2.9.0.jar").empty());
+  EXPECT_LE(conexoes.size(), 7u);
+  if (getenv("DEPURAR")) for (auto& p : rede.pedidos()) std::fprintf(stderr, "%d %s\n", p["conexao"].get<int>(), p["caminho"].get<std::string>().c_str());  // the documents' connection and one per worker
+  for (auto& p : rede.pedidos()) EXPECT_EQ(p["cabecalhos"]["user-agent"], "Quorvel-Launcher/1.0");
+
+  ASSERT_FALSE(ev.v.empty());
+  EXPECT_EQ(ev.v.front().etapa, "Buscando a versão 1.5.2");
+  EXPECT_EQ(ev.v.front().total, 0u);
+  std::uint32_t maior = 0;
+  for (auto& e : ev.v) maior = std::max(maior, e.feitos);
+  EXPECT_EQ(maior, total);
+
+  // Second run: nothing downloaded, natives not unpacked again, the lost execute bit restored.
+  ASSERT_TRUE(rede.controle("limpar"));
+  fs::permissions(R / "java/bin/java", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::remove);
+  ASSERT_TRUE(comum::gravar_arquivo(R / "natives/liblwjgl64.so", "marca"));
+  auto r2 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(), jogo);
+  ASSERT_TRUE(r2.ok) << r2.erro.value_or("");
+  EXPECT_EQ(r2.baixados, 0u);
+  EXPECT_EQ(r2.total, total);
+  EXPECT_EQ(rede.pedidos().size(), 5u);  // three game documents, two runtime documents
+  EXPECT_TRUE(executavel(R / "java/bin/java"));
+  EXPECT_EQ(comum::ler_arquivo(R / "natives/liblwjgl64.so").value_or(""), "marca");
+
+  // A changed natives archive is downloaded again and unpacked.
+  ASSERT_TRUE(comum::gravar_arquivo(R / "libraries/nativos/jinput-platform-2.0.5-natives-linux.jar", "velho"));
+  auto r3 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(), jogo);
+  ASSERT_TRUE(r3.ok);
+  EXPECT_EQ(r3.baixados, 1u);
+  EXPECT_EQ(comum::ler_arquivo(R / "natives/liblwjgl64.so").value_or(""), "liblwjgl64.so novo de linux");
+}
+
+TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
+  auto& rede = testes::rede_falsa();
+  testes::PastaTemporaria pasta;
+  auto o = origens_de_teste(rede);
+  auto jogo = enderecos_do_jogo(configuracao::atual());
+  auto& c = configuracao::atual();
+  struct Caso {
+    comum::json falha;
+    std::string erro;  // empty: the install succeeds
+    bool java;
+  } casos[] = {
+      {{{"host", c.hosts_fornecedor[0]}, {"caminho", "/v1/packages/versao/1.5.2.json"}, {"corpo", "{}"}},
+       "manifesto alterado (SHA-1 não bate): https://" + c.hosts_fornecedor[0] + "/v1/packages/versao/1.5.2.json", false},
+      {{{"host", c.hosts_fornecedor[0]}, {"caminho", "/mc/game/version_manifest_v2.json"}, {"corpo", {{"versions", comum::json::array()}}}},
+       "a Mojang não listou a versão 1.5.2", false},
+      {{{"host", c.hosts_fornecedor[0]}, {"caminho", "/v1/packages/runtime-linux/manifest.json"}, {"status", 404}}, "", false},
+      {{{"host", c.hosts_fornecedor[1]}, {"caminho", "/v1/objects/cliente/client.jar"}, {"status", 500}, {"vezes", 3}},
+       "1 arquivo(s) não baixaram. Primeiro: client.jar: HTTP 500", true},
+  };
+  int n = 0;
+  for (auto& caso : casos) {
+    SCOPED_TRACE(caso.erro);
+    auto raiz = pasta.p / std::to_string(n++);
+    ASSERT_TRUE(rede.controle("limpar"));
+    ASSERT_TRUE(rede.controle("falha", caso.falha));
+    auto r = instalar_cliente(o, raiz, [](auto&) {}, opcoes_do_produto(), jogo);
+    EXPECT_EQ(r.ok, caso.erro.empty());
+    EXPECT_EQ(r.erro.value_or(""), caso.erro);
+    EXPECT_EQ(r.java_proprio, caso.java);
+  }
+  ASSERT_TRUE(rede.controle("limpar"));
+}
+
+TEST(Comandos, RespostasNaOrdemDasChaves) {
+  ResultadoInstalacao ok{std::nullopt, 3, 950, true, true};
+  EXPECT_EQ(resposta_de_instalacao(ok), R"({"ok":true,"erro":null,"baixados":3,"total":950,"java_proprio":true})");
+  EXPECT_EQ(resposta_de_falha_da_tarefa("tarefa cancelada"),
+            R"({"ok":false,"erro":"tarefa cancelada","baixados":0,"total":0,"java_proprio":false})");
+  struct Caso {
+    std::uint32_t ja_feitos;
+    const char* resposta;
+  } casos[] = {
+      {0, R"({"conferidos":19,"total":214,"divergentes":[],"concluido":false,"manifesto":"a3f9c2"})"},
+      {195, R"({"conferidos":214,"total":214,"divergentes":[],"concluido":true,"manifesto":"a3f9c2"})"},
+      {194, R"({"conferidos":213,"total":214,"divergentes":[],"concluido":false,"manifesto":"a3f9c2"})"},
+      {4294967290u, R"({"conferidos":13,"total":214,"divergentes":[],"concluido":false,"manifesto":"a3f9c2"})"},
+  };
+  for (auto& c : casos) EXPECT_EQ(conferir_cliente(c.ja_feitos), c.resposta) << c.ja_feitos;
+}
+
+}  // namespace
+}  // namespace instalador
