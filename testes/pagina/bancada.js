@@ -2,7 +2,6 @@
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
@@ -23,20 +22,24 @@ function iniciarBancada() {
   });
 }
 
+// Playwright gives the browser its own empty profile folder; each page gets a fresh context, so
+// fake clocks and storage never leak from one test into the next.
 async function abrirNavegador() {
-  const dados = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
-  const contexto = await chromium.launchPersistentContext(dados, {
+  const navegador = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
   return {
-    contexto,
-    async fechar() {
-      await contexto.close();
-      fs.rmSync(dados, { recursive: true, force: true });
+    async novaPagina() {
+      const contexto = await navegador.newContext();
+      const p = await contexto.newPage();
+      const fechar = p.close.bind(p);
+      p.close = async () => { await fechar(); await contexto.close(); };
+      return p;
     },
+    fechar: () => navegador.close(),
   };
 }
 
@@ -51,16 +54,26 @@ async function montar() {
       return r.json();
     },
     registro() { return api.pedir('/__bancada/registro'); },
+    // Waits until the record satisfies cond (polling; the test runner's time-out bounds it).
+    async esperarRegistro(cond) {
+      for (;;) {
+        const r = await api.registro();
+        if (cond(r)) return r;
+        await new Promise((ok) => setTimeout(ok, 20));
+      }
+    },
     roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
     async pagina(opcoes = {}) {
       await api.pedir('/__bancada/limpar', {});
       if (opcoes.roteiro) await api.roteiro(opcoes.roteiro);
-      const p = await nav.contexto.newPage();
+      const p = await nav.novaPagina();
       p.on('pageerror', (e) => { api.errosDaPagina.push(String(e)); });
       await p.setViewportSize(opcoes.tamanho || { width: 1140, height: 740 });
       if (opcoes.antes) await opcoes.antes(p);
       await p.goto(bancada.base + '/');
+      // The start-up moves to the splash 200 ms after load; tests drive the page from there.
+      if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
       return p;
     },
     errosDaPagina: [],
