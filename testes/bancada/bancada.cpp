@@ -12,6 +12,7 @@
 // that win over the handler; bytes is a list of values or a size), POST /__bancada/limpar.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -551,6 +552,8 @@ int main(int argc, char** argv) {
   for (;;) {
     int fd = ::accept4(escuta, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    // Small replies go out at once instead of waiting for the peer's delayed ACK.
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
     std::thread(atender, fd).detach();
   }
 }

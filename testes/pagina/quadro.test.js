@@ -50,8 +50,11 @@ test('start-up shows the update stage, then goes on to the splash without an upd
   const etapas = reg.invocacoes.filter((i) => i.comando === 'redimensionar').map((i) => i.corpo.etapa);
   assert.deepEqual(etapas, ['atualizacao', 'splash']);
   for (const c of ['modo_simulado', 'jogo_aberto']) assert.ok(reg.invocacoes.some((i) => i.comando === c), c);
-  // The bench has no dispatcher yet: both rejections leave the initial state.
-  assert.equal(await p.evaluate(() => QUORVEL_APP.estado.simulado), true);
+  // The real dispatcher answers modo_simulado with false and sizes the window per stage:
+  // the update stage already has its size, the splash gets 460 x 300, centred.
+  await p.waitForFunction(() => QUORVEL_APP.estado.simulado === false);
+  const tamanhos = (await b.registro()).janela_nativa.filter((o) => o.op === 'definir_tamanho' || o.op === 'centralizar');
+  assert.deepEqual(tamanhos, [{ op: 'definir_tamanho', args: [460, 300] }, { op: 'centralizar', args: null }]);
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });
@@ -65,8 +68,9 @@ test('start-up stores the replies of modo_simulado and jogo_aberto and labels th
   await p.close();
 });
 
-test('irPara shows exactly one view and asks for the stage size', async () => {
+test('irPara shows exactly one view and asks for the stage size, never showing its rejection', async () => {
   const p = await b.pagina();
+  await b.roteiro({ redimensionar: { rejeitar: 'etapa desconhecida: x' } });
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
   for (const etapa of ['entrar', 'app', 'atualizacao', 'splash', 'entrar']) {
     await p.evaluate((e) => QUORVEL_APP.irPara(e), etapa);
@@ -75,7 +79,6 @@ test('irPara shows exactly one view and asks for the stage size', async () => {
     const pedidos = await comandos('redimensionar');
     assert.deepEqual(pedidos.at(-1).corpo, { etapa });
   }
-  // The rejection of redimensionar (no dispatcher here) is never shown.
   assert.equal(await p.$('.aviso-flutuante'), null);
   await p.close();
 });
