@@ -221,3 +221,18 @@ test('the collapse button toggles the rail and relabels itself', async () => {
   }
   await p.close();
 });
+
+test('through the real dispatcher, close only hides the window and max toggles', async () => {
+  const p = await b.pagina();
+  await mostrarApp(p);
+  await p.click('#v-app .ctrl button.max');
+  await b.esperarRegistro((r) => r.janela_nativa.some((o) => o.op === 'maximizar'));
+  await p.click('#v-app .ctrl button.max');
+  await b.esperarRegistro((r) => r.janela_nativa.some((o) => o.op === 'desmaximizar'));
+  await p.click('#v-app .ctrl button.fechar');
+  const reg = await b.esperarRegistro((r) => r.janela_nativa.some((o) => o.op === 'esconder'));
+  assert.deepEqual(reg.janela_nativa.map((o) => o.op).filter((op) => /maximizar|esconder/.test(op)), ['maximizar', 'desmaximizar', 'esconder']);
+  assert.deepEqual(reg.aplicacao, []);
+  assert.equal(await p.$('.aviso-flutuante'), null);
+  await p.close();
+});
