@@ -1,0 +1,559 @@
+// quorvel-bancada: serves the page from web/ over loopback HTTP with the same script API the
+// shell injects (window.__CASCA__), so a headless browser can drive the page against the
+// launcher's command handler. Test program only.
+//
+//   quorvel-bancada [--web DIR] [--porta N]      prints "porta N" once it listens
+//
+// Routes: the page's files; /__casca__.js (the script API, inserted into index.html);
+// POST /__ipc/<comando> (the bridge); GET /__eventos (events as server-sent events);
+// POST /__abrir and /__janela/<comando> (the link opener and the shell's window commands,
+// recorded); and for the tests: GET /__bancada/registro, POST /__bancada/emitir
+// {evento, payload}, POST /__bancada/roteiro {comando: {json|bytes|rejeitar}} (canned replies
+// that win over the handler; bytes is a list of values or a size), POST /__bancada/limpar.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "casca/ponte.hpp"
+#include "comum/json.hpp"
+#include "sistema/aplicacao.hpp"
+#ifdef QUORVEL_BANCADA_DESPACHANTE
+#include "app/despachante.hpp"
+#endif
+
+namespace {
+
+using comum::json;
+
+// ---- the record the tests read ----
+
+struct Registro {
+  std::mutex m;
+  json invocacoes = json::array();
+  json abertos = json::array();
+  json janela = json::array();        // the shell's own window commands from the page
+  json janela_nativa = json::array(); // casca::Janela operations made by the handler
+  json aplicacao = json::array();     // sistema::Aplicacao calls other than events
+
+  void anotar(json& lista, json item) {
+    std::lock_guard l(m);
+    lista.push_back(std::move(item));
+  }
+  std::string texto() {
+    std::lock_guard l(m);
+    return comum::escrever_json(json{{"invocacoes", invocacoes}, {"abertos", abertos}, {"janela", janela},
+                                     {"janela_nativa", janela_nativa}, {"aplicacao", aplicacao}});
+  }
+  void limpar() {
+    std::lock_guard l(m);
+    for (json* j : {&invocacoes, &abertos, &janela, &janela_nativa, &aplicacao}) *j = json::array();
+  }
+};
+Registro registro;
+
+// ---- the main thread: commands run here one at a time, as in the shell ----
+
+class FilaPrincipal {
+ public:
+  FilaPrincipal() : t_([this] { rodar(); }) {}
+  void postar(std::function<void()> fn) {
+    {
+      std::lock_guard l(m_);
+      fila_.push_back(std::move(fn));
+    }
+    cv_.notify_one();
+  }
+  bool nesta_thread() const { return std::this_thread::get_id() == t_.get_id(); }
+
+ private:
+  void rodar() {
+    for (;;) {
+      std::function<void()> fn;
+      {
+        std::unique_lock l(m_);
+        cv_.wait(l, [&] { return !fila_.empty(); });
+        fn = std::move(fila_.front());
+        fila_.pop_front();
+      }
+      fn();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> fila_;
+  std::thread t_;
+};
+FilaPrincipal* principal = nullptr;
+
+// ---- events: every open /__eventos stream gets each one ----
+
+std::mutex m_eventos;
+std::vector<int> ouvintes;
+
+bool enviar_tudo(int fd, std::string_view dados) {
+  while (!dados.empty()) {
+    ssize_t n = ::send(fd, dados.data(), dados.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    dados.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void emitir_evento(const std::string& evento, const json& payload) {
+  std::string linha = "data: " + comum::escrever_json(json{{"event", evento}, {"payload", payload}}) + "\n\n";
+  std::lock_guard l(m_eventos);
+  std::erase_if(ouvintes, [&](int fd) {
+    if (enviar_tudo(fd, linha)) return false;
+    ::close(fd);
+    return true;
+  });
+}
+
+// ---- fakes of the shell's window and of the application ----
+
+class JanelaFalsa final : public casca::Janela {
+ public:
+  casca::Resultado<double> fator_de_escala() override { return 1.0; }
+  casca::Resultado<std::pair<std::uint32_t, std::uint32_t>> tamanho_interno_fisico() override {
+    return std::pair{static_cast<std::uint32_t>(t_.largura), static_cast<std::uint32_t>(t_.altura)};
+  }
+  casca::Resultado<void> definir_tamanho_minimo(std::optional<casca::Tamanho> t) override {
+    return anota("definir_tamanho_minimo", t ? json{t->largura, t->altura} : json());
+  }
+  casca::Resultado<void> definir_tamanho_maximo(std::optional<casca::Tamanho> t) override {
+    return anota("definir_tamanho_maximo", t ? json{t->largura, t->altura} : json());
+  }
+  casca::Resultado<void> definir_redimensionavel(bool sim) override { return anota("definir_redimensionavel", sim); }
+  casca::Resultado<void> definir_tamanho(casca::Tamanho t) override {
+    t_ = t;
+    return anota("definir_tamanho", json{t.largura, t.altura});
+  }
+  casca::Resultado<void> centralizar() override { return anota("centralizar", nullptr); }
+  casca::Resultado<void> minimizar() override { return anota("minimizar", nullptr); }
+  casca::Resultado<void> desminimizar() override { return anota("desminimizar", nullptr); }
+  casca::Resultado<bool> maximizada() override { return maximizada_; }
+  casca::Resultado<void> maximizar() override {
+    maximizada_ = true;
+    return anota("maximizar", nullptr);
+  }
+  casca::Resultado<void> desmaximizar() override {
+    maximizada_ = false;
+    return anota("desmaximizar", nullptr);
+  }
+  casca::Resultado<bool> visivel() override { return visivel_; }
+  casca::Resultado<void> mostrar() override {
+    visivel_ = true;
+    return anota("mostrar", nullptr);
+  }
+  casca::Resultado<void> esconder() override {
+    visivel_ = false;
+    return anota("esconder", nullptr);
+  }
+  casca::Resultado<void> focar() override { return anota("focar", nullptr); }
+
+ private:
+  casca::Resultado<void> anota(const char* op, json args) {
+    registro.anotar(registro.janela_nativa, json{{"op", op}, {"args", std::move(args)}});
+    return {};
+  }
+  casca::Tamanho t_{300, 340};
+  bool maximizada_ = false;
+  bool visivel_ = true;
+};
+
+class AplicacaoFalsa final : public sistema::Aplicacao {
+ public:
+  bool emitir(const std::string& evento, const std::string& payload_json) override {
+    auto p = comum::ler_json(payload_json);
+    emitir_evento(evento, p ? *p : json());
+    return true;
+  }
+  void mostrar_janela_principal() override { registro.anotar(registro.aplicacao, "mostrar_janela_principal"); }
+  void definir_dica_bandeja(const std::string& texto) override {
+    registro.anotar(registro.aplicacao, json{{"dica_bandeja", texto}});
+  }
+  bool executar_na_principal(std::function<void()> fn) override {
+    principal->postar(std::move(fn));
+    return true;
+  }
+  void executar_na_principal_e_esperar(std::function<void()> fn) override {
+    if (principal->nesta_thread()) return fn();
+    std::promise<void> feito;
+    principal->postar([&] {
+      fn();
+      feito.set_value();
+    });
+    feito.get_future().wait();
+  }
+};
+
+// ---- one answer to one invocation ----
+
+struct Resposta {
+  int status = 200;
+  std::string tipo;
+  std::string corpo;
+};
+
+class ResolvedorBancada final : public casca::Resolvedor {
+ public:
+  void json(std::string texto) override { dar({200, "application/json", std::move(texto)}); }
+  void bytes(std::string dados) override { dar({200, "application/octet-stream", std::move(dados)}); }
+  void rejeitar(std::string texto) override { dar({400, "text/plain; charset=utf-8", std::move(texto)}); }
+
+  Resposta esperar() {
+    std::unique_lock l(m_);
+    if (!cv_.wait_for(l, std::chrono::minutes(5), [&] { return r_.has_value(); }))
+      return {504, "text/plain; charset=utf-8", "sem resposta do comando"};
+    return *r_;
+  }
+
+ private:
+  void dar(Resposta r) {
+    {
+      std::lock_guard l(m_);
+      if (r_) return;
+      r_ = std::move(r);
+    }
+    cv_.notify_all();
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::optional<Resposta> r_;
+};
+
+std::mutex m_roteiro;
+json roteiro = json::object();
+
+[[maybe_unused]] JanelaFalsa janela_falsa;
+[[maybe_unused]] AplicacaoFalsa aplicacao_falsa;
+
+#ifdef QUORVEL_BANCADA_DESPACHANTE
+app::ContextoDeComandos contexto;
+#endif
+
+bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
+  {
+    std::lock_guard l(m_roteiro);
+    if (auto it = roteiro.find(inv.comando); it != roteiro.end()) {
+      const json& c = *it;
+      if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
+      else if (c.contains("bytes")) {
+        // A list of byte values, or a size for a reply of that many bytes (benchmarks).
+        std::string dados;
+        if (c["bytes"].is_array())
+          for (auto& b : c["bytes"]) dados.push_back(static_cast<char>(b.get<int>()));
+        else
+          dados.assign(c["bytes"].get<size_t>(), 'q');
+        r->bytes(std::move(dados));
+      }
+      else r->json(comum::escrever_json(c.value("json", json())));
+      return true;
+    }
+  }
+#ifdef QUORVEL_BANCADA_DESPACHANTE
+  return app::despachar_comando(inv, std::move(r), contexto);
+#else
+  (void)r;
+  return false;
+#endif
+}
+
+// ---- HTTP ----
+
+struct Pedido {
+  std::string metodo, caminho;
+  std::vector<std::pair<std::string, std::string>> cabecalhos;
+  std::string corpo;
+  std::optional<std::string> cabecalho(std::string_view n) const {
+    for (auto& [k, v] : cabecalhos)
+      if (k == n) return v;
+    return std::nullopt;
+  }
+};
+
+std::optional<Pedido> ler_pedido(int fd, std::string& buffer) {
+  size_t fim;
+  while ((fim = buffer.find("\r\n\r\n")) == std::string::npos) {
+    if (buffer.size() > 65536) return std::nullopt;
+    char b[16384];
+    ssize_t n = ::recv(fd, b, sizeof b, 0);
+    if (n <= 0) return std::nullopt;
+    buffer.append(b, static_cast<size_t>(n));
+  }
+  Pedido p;
+  std::istringstream cab(buffer.substr(0, fim));
+  std::string linha;
+  std::getline(cab, linha);
+  std::istringstream primeira(linha);
+  primeira >> p.metodo >> p.caminho;
+  size_t tamanho = 0;
+  while (std::getline(cab, linha)) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    auto dois = linha.find(':');
+    if (dois == std::string::npos) continue;
+    std::string k = linha.substr(0, dois), v = linha.substr(dois + 1);
+    std::ranges::transform(k, k.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    v.erase(0, v.find_first_not_of(" \t"));
+    if (k == "content-length") std::from_chars(v.data(), v.data() + v.size(), tamanho);
+    p.cabecalhos.emplace_back(std::move(k), std::move(v));
+  }
+  buffer.erase(0, fim + 4);
+  while (buffer.size() < tamanho) {
+    char b[65536];
+    ssize_t n = ::recv(fd, b, sizeof b, 0);
+    if (n <= 0) return std::nullopt;
+    buffer.append(b, static_cast<size_t>(n));
+  }
+  p.corpo = buffer.substr(0, tamanho);
+  buffer.erase(0, tamanho);
+  return p;
+}
+
+bool responder(int fd, const Resposta& r) {
+  std::string cab = "HTTP/1.1 " + std::to_string(r.status) + (r.status < 300 ? " OK" : " Erro") +
+                    "\r\nContent-Type: " + r.tipo + "\r\nContent-Length: " + std::to_string(r.corpo.size()) +
+                    "\r\nCache-Control: no-store\r\nConnection: keep-alive\r\n\r\n";
+  return enviar_tudo(fd, cab) && enviar_tudo(fd, r.corpo);
+}
+
+std::string pasta_web;
+std::string chave;  // per-run invoke key, as the shell's
+
+std::optional<std::string> ler_arquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string tipo_de(const std::string& caminho) {
+  static const std::map<std::string, std::string> tipos = {
+      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},   {".png", "image/png"},
+      {".jpg", "image/jpeg"},                {".svg", "image/svg+xml"},
+      {".woff2", "font/woff2"},              {".json", "application/json"},
+      {".bin", "application/octet-stream"}};
+  auto ponto = caminho.rfind('.');
+  if (ponto != std::string::npos)
+    if (auto it = tipos.find(caminho.substr(ponto)); it != tipos.end()) return it->second;
+  return "application/octet-stream";
+}
+
+std::string script_da_ponte() {
+  return R"JS((function () {
+  'use strict';
+  const CHAVE = ')JS" + chave + R"JS(';
+  const ouvintes = new Map();
+  let fonte = null;
+  let proximo = 1;
+  function ligarFonte() {
+    if (fonte) return;
+    fonte = new EventSource('/__eventos');
+    fonte.onmessage = (m) => {
+      const ev = JSON.parse(m.data);
+      for (const [, o] of ouvintes) if (o.evento === ev.event) o.fn(ev);
+    };
+  }
+  async function postar(url, corpo, cabecalhos) {
+    const r = await fetch(url, { method: 'POST', headers: Object.assign({ 'x-casca-chave': CHAVE }, cabecalhos || {}), body: corpo });
+    const tipo = r.headers.get('content-type') || '';
+    if (!r.ok) throw await r.text();
+    if (tipo.startsWith('application/octet-stream')) return r.arrayBuffer();
+    const texto = await r.text();
+    return texto ? JSON.parse(texto) : null;
+  }
+  const pronto = new Promise((fim) => {
+    ligarFonte();
+    fonte.onopen = () => fim();
+    setTimeout(fim, 2000);
+  });
+  window.__CASCA__ = Object.freeze({
+    invocar(comando, args, opcoes) {
+      opcoes = opcoes || {};
+      const corpo = opcoes.corpo !== undefined ? opcoes.corpo : JSON.stringify(args === undefined ? {} : args);
+      return postar('/__ipc/' + encodeURIComponent(comando), corpo, opcoes.cabecalhos);
+    },
+    ouvir(evento, fn) {
+      const id = proximo++;
+      ouvintes.set(id, { evento, fn });
+      return pronto.then(() => () => { ouvintes.delete(id); });
+    },
+    versao() { return postar('/__versao', ''); },
+    abrir(url) { return postar('/__abrir', String(url)); },
+    janela(comando, args) { return postar('/__janela/' + encodeURIComponent(comando), JSON.stringify(args === undefined ? {} : args)); },
+  });
+  // Pressing a drag region starts a window move; controls inside it keep their clicks.
+  document.addEventListener('mousedown', (e) => {
+    if (e.button !== 0 || !(e.target instanceof Element)) return;
+    if (e.target.closest('button, a, input, select, textarea, .ctrl')) return;
+    if (e.target.closest('[data-casca-arrastar]')) window.__CASCA__.janela('start_dragging').catch(() => {});
+  }, true);
+})();
+)JS";
+}
+
+bool caminho_seguro(const std::string& c) {
+  if (c.empty() || c[0] != '/' || c.find("..") != std::string::npos || c.find("//") != std::string::npos) return false;
+  return std::ranges::all_of(c, [](unsigned char ch) { return std::isalnum(ch) || std::strchr("/._-", ch); });
+}
+
+Resposta servir_arquivo(std::string caminho) {
+  if (caminho == "/") caminho = "/index.html";
+  if (!caminho_seguro(caminho)) return {404, "text/plain", "nao encontrado"};
+  auto dados = ler_arquivo(pasta_web + caminho);
+  if (!dados) return {404, "text/plain", "nao encontrado"};
+  if (caminho == "/index.html") {
+    // The script API comes before the page's own scripts, as the shell injects it.
+    auto pos = dados->find("</head>");
+    if (pos != std::string::npos) dados->insert(pos, "<script src=\"/__casca__.js\"></script>\n");
+  }
+  return {200, tipo_de(caminho), std::move(*dados)};
+}
+
+std::string versao_do_app = "\"1.20.0\"";
+
+Resposta invocar(const Pedido& p, std::string comando) {
+  if (p.cabecalho("x-casca-chave") != chave) return {403, "text/plain; charset=utf-8", "chave de invocação inválida"};
+  casca::Invocacao inv;
+  inv.comando = std::move(comando);
+  inv.janela = "principal";
+  inv.corpo = p.corpo;
+  inv.cabecalhos = p.cabecalhos;
+  registro.anotar(registro.invocacoes, json{{"comando", inv.comando}, {"corpo", comum::ler_json(p.corpo).value_or(json(p.corpo))}});
+  auto r = std::make_shared<ResolvedorBancada>();
+  principal->postar([inv = std::move(inv), r] {
+    if (!tratar_invocacao(inv, r)) r->rejeitar("comando desconhecido: " + inv.comando);
+  });
+  return r->esperar();
+}
+
+void atender(int fd) {
+  std::string buffer;
+  while (auto p = ler_pedido(fd, buffer)) {
+    std::string caminho = p->caminho.substr(0, p->caminho.find('?'));
+    Resposta r;
+    if (p->metodo == "GET" && caminho == "/__eventos") {
+      std::string cab = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n\r\n: ok\n\n";
+      if (!enviar_tudo(fd, cab)) break;
+      std::lock_guard l(m_eventos);
+      ouvintes.push_back(fd);
+      return;  // the stream stays open; emitir_evento writes to it
+    } else if (p->metodo == "GET" && caminho == "/__casca__.js") {
+      r = {200, "text/javascript; charset=utf-8", script_da_ponte()};
+    } else if (p->metodo == "POST" && caminho.starts_with("/__ipc/")) {
+      r = invocar(*p, caminho.substr(7));
+    } else if (p->metodo == "POST" && caminho == "/__versao") {
+      r = {200, "application/json", versao_do_app};
+    } else if (p->metodo == "POST" && caminho == "/__abrir") {
+      registro.anotar(registro.abertos, p->corpo);
+      r = {200, "application/json", "null"};
+    } else if (p->metodo == "POST" && caminho.starts_with("/__janela/")) {
+      registro.anotar(registro.janela, json{{"comando", caminho.substr(10)}, {"args", comum::ler_json(p->corpo).value_or(json())}});
+      r = {200, "application/json", "null"};
+    } else if (p->metodo == "GET" && caminho == "/__bancada/registro") {
+      r = {200, "application/json", registro.texto()};
+    } else if (p->metodo == "POST" && caminho == "/__bancada/limpar") {
+      registro.limpar();
+      std::lock_guard l(m_roteiro);
+      roteiro = json::object();
+      r = {200, "application/json", "null"};
+    } else if (p->metodo == "POST" && caminho == "/__bancada/emitir") {
+      auto j = comum::ler_json(p->corpo);
+      if (j && j->is_object() && (*j)["evento"].is_string()) {
+        emitir_evento((*j)["evento"].get<std::string>(), j->value("payload", json()));
+        r = {200, "application/json", "null"};
+      } else {
+        r = {400, "text/plain", "esperado {evento, payload}"};
+      }
+    } else if (p->metodo == "POST" && caminho == "/__bancada/roteiro") {
+      auto j = comum::ler_json(p->corpo);
+      if (j && j->is_object()) {
+        std::lock_guard l(m_roteiro);
+        for (auto& [k, v] : j->items()) roteiro[k] = v;
+        r = {200, "application/json", "null"};
+      } else {
+        r = {400, "text/plain", "esperado um objeto"};
+      }
+    } else if (p->metodo == "GET") {
+      r = servir_arquivo(caminho);
+    } else {
+      r = {405, "text/plain", "metodo"};
+    }
+    if (!responder(fd, r)) break;
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pasta_web = QUORVEL_WEB;
+  int porta = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--web") pasta_web = argv[i + 1];
+    else if (a == "--porta") porta = std::atoi(argv[i + 1]);
+    else if (a == "--versao") versao_do_app = comum::escrever_json(json(std::string(argv[i + 1])));
+  }
+  std::random_device rd;
+  for (int i = 0; i < 32; ++i) chave += "0123456789abcdef"[rd() % 16];
+
+  static FilaPrincipal fila;
+  principal = &fila;
+#ifdef QUORVEL_BANCADA_DESPACHANTE
+  contexto.janela = [](const std::string& rotulo) -> casca::Janela* {
+    return rotulo == "principal" ? &janela_falsa : nullptr;
+  };
+  contexto.aplicacao = &aplicacao_falsa;
+  contexto.encerrar_launcher = [] { registro.anotar(registro.aplicacao, "encerrar_launcher"); };
+#endif
+
+  int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int um = 1;
+  ::setsockopt(escuta, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+  sockaddr_in end{};
+  end.sin_family = AF_INET;
+  end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  end.sin_port = htons(static_cast<uint16_t>(porta));
+  if (::bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof end) != 0 || ::listen(escuta, 128) != 0) {
+    std::perror("quorvel-bancada");
+    return 1;
+  }
+  socklen_t tam = sizeof end;
+  ::getsockname(escuta, reinterpret_cast<sockaddr*>(&end), &tam);
+  std::printf("porta %d\n", ntohs(end.sin_port));
+  std::fflush(stdout);
+
+  for (;;) {
+    int fd = ::accept4(escuta, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    // Small replies go out at once instead of waiting for the peer's delayed ACK.
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+    std::thread(atender, fd).detach();
+  }
+}

@@ -1,0 +1,93 @@
+// Starts quorvel-bancada and a headless Chromium for the page tests.
+'use strict';
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const BANCADA = process.env.QUORVEL_BANCADA || path.resolve(__dirname, '../../build/testes/bancada/quorvel-bancada');
+const CAPTURAS = process.env.QUORVEL_CAPTURAS || path.resolve(__dirname, '../../build/capturas-pagina');
+
+function iniciarBancada() {
+  return new Promise((ok, falha) => {
+    const proc = spawn(BANCADA, [], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let saida = '';
+    proc.once('error', falha);
+    proc.once('exit', (c) => falha(new Error('a bancada terminou com ' + c)));
+    proc.stdout.on('data', (b) => {
+      saida += b;
+      const m = /porta (\d+)/.exec(saida);
+      if (m) ok({ proc, base: `http://127.0.0.1:${m[1]}` });
+    });
+  });
+}
+
+// Playwright gives the browser its own empty profile folder; each page gets a fresh context, so
+// fake clocks and storage never leak from one test into the next.
+async function abrirNavegador() {
+  const navegador = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    async novaPagina() {
+      const contexto = await navegador.newContext();
+      const p = await contexto.newPage();
+      const fechar = p.close.bind(p);
+      p.close = async () => { await fechar(); await contexto.close(); };
+      return p;
+    },
+    fechar: () => navegador.close(),
+  };
+}
+
+// One bench and one browser for a test file; each test gets a fresh page and an empty record.
+async function montar() {
+  const bancada = await iniciarBancada();
+  const nav = await abrirNavegador();
+  const api = {
+    base: bancada.base,
+    async pedir(caminho, corpo) {
+      const r = await fetch(bancada.base + caminho, corpo === undefined ? {} : { method: 'POST', body: JSON.stringify(corpo) });
+      return r.json();
+    },
+    registro() { return api.pedir('/__bancada/registro'); },
+    // Waits until the record satisfies cond (polling; the test runner's time-out bounds it).
+    async esperarRegistro(cond) {
+      for (;;) {
+        const r = await api.registro();
+        if (cond(r)) return r;
+        await new Promise((ok) => setTimeout(ok, 20));
+      }
+    },
+    roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
+    emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
+    async pagina(opcoes = {}) {
+      await api.pedir('/__bancada/limpar', {});
+      if (opcoes.roteiro) await api.roteiro(opcoes.roteiro);
+      const p = await nav.novaPagina();
+      p.on('pageerror', (e) => { api.errosDaPagina.push(String(e)); });
+      await p.setViewportSize(opcoes.tamanho || { width: 1140, height: 740 });
+      if (opcoes.antes) await opcoes.antes(p);
+      await p.goto(bancada.base + '/');
+      // The start-up moves to the splash 200 ms after load; tests drive the page from there.
+      if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
+      return p;
+    },
+    errosDaPagina: [],
+    async capturar(p, nome) {
+      fs.mkdirSync(CAPTURAS, { recursive: true });
+      await p.screenshot({ path: path.join(CAPTURAS, nome + '.png') });
+    },
+    async fechar() {
+      await nav.fechar();
+      bancada.proc.removeAllListeners('exit');
+      bancada.proc.kill();
+    },
+  };
+  return api;
+}
+
+module.exports = { montar };

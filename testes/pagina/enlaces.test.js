@@ -1,0 +1,171 @@
+// Links, the bridge wrapper's byte replies, escaping and the style rules the frame relies on.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { montar } = require('./bancada.js');
+
+let b;
+before(async () => { b = await montar(); });
+after(async () => { await b.fechar(); });
+
+const SITE = 'https://quorvel.com.br';
+
+test('abrirNoSite accepts only plain site paths with a short query', async () => {
+  const p = await b.pagina();
+  const casos = [
+    ['/criar-conta', true],
+    ['/painel/perfil', true],
+    ['/loja/vips?plano=3&ref=launcher.v1', true],
+    ['/a_b-c?x=' + 'a'.repeat(598), true],
+    ['/a_b-c?x=' + 'a'.repeat(599), false],
+    ['/', true],
+    ['', false],
+    ['criar-conta', false],
+    ['/com espaco', false],
+    ['/painel//perfil', false],
+    ['//evil.example/x', false],
+    ['/painel?', false],
+    ['/painel?a=1?b=2', false],
+    ['/painel?a=<b>', false],
+    ['/painel#topo', false],
+    ['/p\u00e1gina', false],
+    [null, false],
+  ];
+  const obtidos = await p.evaluate((cs) => cs.map(([c]) => QUORVEL_APP.abrirNoSite(c)), casos);
+  assert.deepEqual(obtidos, casos.map((c) => c[1]));
+  const reg = await b.esperarRegistro((r) => r.abertos.length === casos.filter((c) => c[1]).length);
+  // Each open is its own request, so they may land in any order.
+  assert.deepEqual(reg.abertos.sort(), casos.filter((c) => c[1]).map((c) => SITE + c[0]).sort());
+  await p.close();
+});
+
+test('abrirNoNavegador opens only the site origin with a clean path', async () => {
+  const p = await b.pagina();
+  const casos = [
+    [SITE, true],
+    [SITE + '/', true],
+    [SITE + '/comunidade/anuncios?pagina=2#x', true],
+    [SITE + '/a"b', false],
+    [SITE + "/a'b", false],
+    [SITE + '/a b', false],
+    [SITE + '/a<b', false],
+    [SITE + '/a\\b', false],
+    [SITE + '.evil.example/', false],
+    ['http://quorvel.com.br/', false],
+    ['https://api.quorvel.com.br/', false],
+    ['https://example.com/', false],
+    ['javascript:alert(1)', false],
+  ];
+  const obtidos = await p.evaluate((cs) => cs.map(([u]) => QUORVEL_APP.abrirNoNavegador(u)), casos);
+  assert.deepEqual(obtidos, casos.map((c) => c[1]));
+  const reg = await b.esperarRegistro((r) => r.abertos.length === 3);
+  assert.deepEqual(reg.abertos.sort(), casos.filter((c) => c[1]).map((c) => c[0]).sort());
+  await p.close();
+});
+
+test('the sign-in links open their site paths and "#" anchors never navigate', async () => {
+  const p = await b.pagina();
+  await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
+  await p.click('a[data-site="/criar-conta"]');
+  await b.esperarRegistro((r) => r.abertos.length === 1);
+  await p.click('a[data-site="/esqueci-senha"]');
+  const reg = await b.esperarRegistro((r) => r.abertos.length === 2);
+  assert.deepEqual(reg.abertos, [SITE + '/criar-conta', SITE + '/esqueci-senha']);
+  assert.equal(new URL(p.url()).hash, '');
+  await p.close();
+});
+
+test('chamar turns byte replies of the byte commands into ArrayBuffers and leaves the rest', async () => {
+  const p = await b.pagina({
+    roteiro: {
+      skin_atual: { bytes: [137, 80, 78, 71] },
+      ler_print: { json: [1, 2, 255] },
+      imagem_item: { json: { nao: 'bytes' } },
+      listar_prints: { json: [1, 2, 3] },
+      salvar_preferencias: { rejeitar: 'memoria_mb: de 1024 a 4096' },
+    },
+  });
+  const r = await p.evaluate(async () => {
+    const como = (v) => (v instanceof ArrayBuffer ? ['bytes', [...new Uint8Array(v)]] : ['json', v]);
+    const { chamar } = QUORVEL_APP;
+    return {
+      skin: como(await chamar('skin_atual')),
+      print: como(await chamar('ler_print', { nome: 'a.png' })),
+      item: como(await chamar('imagem_item', { id: 'x' })),
+      lista: como(await chamar('listar_prints')),
+      rejeicao: await chamar('salvar_preferencias', { mudanca: {} }).then(() => 'resolveu', (e) => e),
+    };
+  });
+  assert.deepEqual(r, {
+    skin: ['bytes', [137, 80, 78, 71]],
+    print: ['bytes', [1, 2, 255]],
+    item: ['json', { nao: 'bytes' }],
+    lista: ['json', [1, 2, 3]],
+    rejeicao: 'memoria_mb: de 1024 a 4096',
+  });
+  const corpos = (await b.registro()).invocacoes.filter((i) => i.comando === 'listar_prints' || i.comando === 'ler_print');
+  assert.deepEqual(corpos.map((i) => i.corpo), [{ nome: 'a.png' }, {}]);
+  await p.close();
+});
+
+test('native events reach page listeners until they stop listening', async () => {
+  const p = await b.pagina();
+  await p.evaluate(async () => {
+    window.recebidos = [];
+    window.parar = await QUORVEL_APP.ouvir('instalacao', (e) => window.recebidos.push(e));
+  });
+  await b.emitir('instalacao', { feitos: 1, total: 2 });
+  await b.emitir('jogo-fechou', 0);
+  await p.waitForFunction(() => window.recebidos.length === 1);
+  await p.evaluate(() => window.parar());
+  await b.emitir('instalacao', { feitos: 2, total: 2 });
+  await b.emitir('marco', null);
+  await p.evaluate(() => QUORVEL_APP.ouvir('marco', () => { window.fim = true; }));
+  await b.emitir('marco', null);
+  await p.waitForFunction(() => window.fim === true);
+  assert.deepEqual(await p.evaluate(() => window.recebidos), [{ event: 'instalacao', payload: { feitos: 1, total: 2 } }]);
+  await p.close();
+});
+
+test('esc and placaVip', async () => {
+  const p = await b.pagina();
+  const r = await p.evaluate(() => ({
+    esc: [QUORVEL.esc(`<a href="x">'&'</a>`), QUORVEL.esc(null), QUORVEL.esc(undefined), QUORVEL.esc(0)],
+    vip: ['Safira', 'VIP-2 "x" <b>', '', null, '123 !', 'ouro'].map((v) => QUORVEL.placaVip(v)),
+  }));
+  assert.deepEqual(r.esc, ['&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;', '', '', '0']);
+  assert.deepEqual(r.vip, [
+    '<span class="pl-vip safira" title="VIP SAFIRA">SAFIRA</span>',
+    '<span class="pl-vip vipxb" title="VIP VIPXB">VIPXB</span>',
+    '', '', '',
+    '<span class="pl-vip ouro" title="VIP OURO">OURO</span>',
+  ]);
+  await p.close();
+});
+
+test('hidden always wins, reduced motion stops transitions, window buttons stay clickable over drag strips', async () => {
+  const p = await b.pagina();
+  await p.evaluate(() => {
+    QUORVEL_APP.estado.jogador = { nick: 'a' };
+    QUORVEL_APP.abrirAplicativo();
+    // A later rule that sets a display mode must not reveal a hidden screen or stage.
+    const s = document.createElement('style');
+    s.textContent = '.tela, .vista { display: flex; }';
+    document.head.appendChild(s);
+  });
+  const mostrados = await p.evaluate(() => [...document.querySelectorAll('.vista, .tela')]
+    .filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id || e.dataset.tela));
+  assert.deepEqual(mostrados, ['v-app', 'jogar']);
+
+  const noTopo = await p.evaluate(() => [...document.querySelectorAll('#v-app .ctrl button, #bt-procurar-atual')].map((el) => {
+    const q = el.getBoundingClientRect();
+    return document.elementFromPoint(q.left + q.width / 2, q.top + q.height / 2).closest('button') === el;
+  }));
+  assert.deepEqual(noTopo, [true, true, true, true]);
+
+  const duracao = () => p.$eval('.trilho', (t) => getComputedStyle(t).transitionDuration);
+  assert.match(await duracao(), /0\.2s/);
+  await p.emulateMedia({ reducedMotion: 'reduce' });
+  assert.match(await duracao(), /^0s(, 0s)*$/);
+  await p.close();
+});

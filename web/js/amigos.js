@@ -1,0 +1,5 @@
+// Friends tab; its screens fill this object.
+(function () {
+  'use strict';
+  window.QUORVEL_AMIGOS = {};
+})();

@@ -1,0 +1,390 @@
+// The hub of the page: the bridge wrapper, the shared state, notices, stages, the rail, tabs,
+// window buttons, links and the start-up sequence. Screens added to this script hook in
+// through the function names checked with typeof below; until a screen exists its hook is
+// skipped and the frame goes on without it.
+(function () {
+  'use strict';
+
+  const CASCA = window.__CASCA__;
+  const temPonte = !!CASCA;
+  const QUORVEL = window.QUORVEL;
+  const esc = QUORVEL.esc;
+
+  // Production site origin; the shell's link opener checks the address again against the
+  // origins of the build settings.
+  const SITE = 'https://quorvel.com.br';
+  const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada']);
+  const SO_O_SITE = new RegExp('^' + SITE.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&') + '(?:/[^\\s"\'<>\\\\]*)?$');
+  const CAMINHO_DO_SITE = /^\/[A-Za-z0-9_/-]*(?:\?[A-Za-z0-9_.,=&-]{1,600})?$/;
+
+  const ETAPAS = ['atualizacao', 'splash', 'entrar', 'app'];
+  const AVISO_MS = 4600;
+  const FOCO_MS = 60;
+  const REDESENHO_TRILHO_MS = 220;
+  const ATRASO_INICIO_MS = 200;
+
+  const estado = {
+    etapa: 'splash',
+    aba: 'jogar',
+    jogador: null,
+    conferidos: 0,
+    total: 214,
+    alerta: false,
+    novidades: [],
+    skin: null,
+    macro: null,
+    categoria: null,
+    simulado: true,
+    servidorAberto: true,
+    jogando: false,
+    memoria: 2048,
+    comandos: [],
+    autoclick: { ligado: false, tecla: 'MOUSE4', botao: 'esq', intervalo: 100 },
+    zoomTecla: 'C',
+    brilhoTecla: 'G',
+    agacharTecla: 'V',
+    andarTecla: 'B',
+    versao: undefined,
+    appMontado: undefined,
+    ouvindoFoco: undefined,
+    erroCliente: undefined,
+    skinVestida: undefined,
+    catalogoEm: undefined,
+  };
+  const preferencias = {};
+
+  const $ = (id) => document.getElementById(id);
+  const nada = () => {};
+
+  // Calls obj[nome] when that screen has been built; otherwise nothing happens.
+  function seHouver(obj, nome, ...args) {
+    if (obj && typeof obj[nome] === 'function') return obj[nome](...args);
+    return undefined;
+  }
+
+  // ---- bridge ----
+
+  function emBytes(v) {
+    if (Array.isArray(v) && v.every((n) => typeof n === 'number')) return new Uint8Array(v).buffer;
+    return v;
+  }
+
+  function chamar(comando, args) {
+    if (!temPonte) return Promise.reject('sem ponte com o launcher');
+    const p = CASCA.invocar(comando, args === undefined || args === null ? {} : args);
+    return BINARIOS.has(comando) ? p.then(emBytes) : p;
+  }
+
+  function ouvir(evento, fn) {
+    if (!temPonte) return Promise.resolve(nada);
+    return CASCA.ouvir(evento, fn);
+  }
+
+  // ---- notice ----
+
+  let avisoNaTela = null;
+  let avisoTimer = 0;
+
+  function aviso(texto) {
+    if (avisoNaTela) {
+      clearTimeout(avisoTimer);
+      avisoNaTela.remove();
+    }
+    const d = document.createElement('div');
+    d.className = 'aviso-flutuante';
+    d.setAttribute('role', 'status');
+    d.textContent = texto === null || texto === undefined ? '' : String(texto);
+    document.body.appendChild(d);
+    avisoNaTela = d;
+    avisoTimer = setTimeout(() => {
+      d.remove();
+      if (avisoNaTela === d) avisoNaTela = null;
+    }, AVISO_MS);
+  }
+
+  // ---- stages ----
+
+  function irPara(etapa) {
+    estado.etapa = etapa;
+    for (const e of ETAPAS) {
+      const v = $('v-' + e);
+      if (v) v.hidden = e !== etapa;
+    }
+    chamar('redimensionar', { etapa }).catch(nada);
+    if (etapa === 'entrar') {
+      seHouver(QUORVEL, 'montarArte');
+      setTimeout(() => {
+        const email = $('email');
+        const alvo = email && email.value ? $('senha') : email;
+        if (alvo) alvo.focus();
+      }, FOCO_MS);
+    }
+  }
+
+  function seguirParaSplash() {
+    irPara('splash');
+    if (typeof prepararCliente === 'function') prepararCliente();
+  }
+
+  // ---- application stage ----
+
+  function abrirAplicativo() {
+    const amigos = window.QUORVEL_AMIGOS;
+    if (estado.appMontado) {
+      montarTrilho();
+      if (typeof preencherConta === 'function') preencherConta();
+      if (typeof carregarSkinVestida === 'function') carregarSkinVestida();
+      seHouver(amigos, 'montar', chamar);
+      irPara('app');
+      trocarAba('jogar');
+      return;
+    }
+    estado.appMontado = true;
+    if (typeof escolherSkinInicial === 'function') escolherSkinInicial();
+    const modulos = window.QUORVEL_MACROS && window.QUORVEL_MACROS.lista;
+    if (Array.isArray(modulos) && modulos.length) estado.macro = modulos[0].id;
+    montarTrilho();
+    if (typeof carregarJogar === 'function') carregarJogar();
+    if (typeof montarSkins === 'function') montarSkins();
+    if (typeof carregarImportadas === 'function') carregarImportadas();
+    if (typeof ligarModulos === 'function') ligarModulos();
+    if (typeof montarMacros === 'function') montarMacros();
+    if (typeof ligarMemoria === 'function') ligarMemoria();
+    if (typeof montarComandos === 'function') montarComandos();
+    if (typeof montarLoja === 'function') montarLoja();
+    seHouver(window.QUORVEL_SUPORTE, 'iniciar', window.QUORVEL_APP);
+    seHouver(amigos, 'montar', chamar);
+    if (typeof preencherConta === 'function') preencherConta();
+    if (typeof carregarSkinVestida === 'function') carregarSkinVestida();
+    recarregarConfig();
+    if (!estado.ouvindoFoco) {
+      estado.ouvindoFoco = true;
+      window.addEventListener('focus', () => recarregarConfig());
+    }
+    const app = $('v-app');
+    QUORVEL.montarControles(app);
+    ligarControlesJanela(app);
+    irPara('app');
+    if (estado.erroCliente) {
+      aviso('O cliente não baixou: ' + estado.erroCliente + ' Confira a internet e abra o launcher de novo.');
+    }
+  }
+
+  function recarregarConfig() {
+    if (typeof carregarConfigJogo === 'function') return carregarConfigJogo();
+    return undefined;
+  }
+
+  function redesenharSkins() {
+    if (typeof redesenharVisiveis === 'function') redesenharVisiveis();
+  }
+
+  // ---- rail ----
+
+  function rotularRecolher(recolhido) {
+    const b = $('tr-recolher');
+    if (!b) return;
+    const rotulo = recolhido ? 'Abrir o menu' : 'Recolher o menu';
+    b.setAttribute('aria-label', rotulo);
+    b.title = rotulo;
+  }
+
+  function fecharPainelJogador() {
+    const painel = $('tr-painel');
+    const cartao = $('tr-cartao');
+    if (painel) painel.hidden = true;
+    if (cartao) cartao.setAttribute('aria-expanded', 'false');
+  }
+
+  // The rail is redrawn whole, so its listeners go with the old elements.
+  function montarTrilho() {
+    const el = $('trilho');
+    if (!el) return;
+    const j = estado.jogador || {};
+    el.innerHTML = QUORVEL.trilho({
+      aba: estado.aba, alerta: estado.alerta,
+      nick: j.nick, rank: j.rank, vip: j.vip, proximo_rank: j.proximo_rank, progresso: j.progresso,
+      conferidos: estado.conferidos, total: estado.total,
+    });
+    for (const a of el.querySelectorAll('.tr-item[data-aba]')) {
+      a.addEventListener('click', (e) => {
+        e.preventDefault();
+        trocarAba(a.dataset.aba);
+      });
+    }
+    const app = $('v-app');
+    const recolhido = preferencias.trilho_recolhido === true;
+    app.classList.toggle('trilho-recolhido', recolhido);
+    rotularRecolher(recolhido);
+    $('tr-recolher').addEventListener('click', () => {
+      const agora = app.classList.toggle('trilho-recolhido');
+      if (typeof gravarPreferencias === 'function') gravarPreferencias({ trilho_recolhido: agora });
+      rotularRecolher(agora);
+      if (agora) fecharPainelJogador();
+      setTimeout(redesenharSkins, REDESENHO_TRILHO_MS);
+    });
+    const cartao = $('tr-cartao');
+    const painel = $('tr-painel');
+    cartao.addEventListener('click', () => {
+      painel.hidden = !painel.hidden;
+      cartao.setAttribute('aria-expanded', painel.hidden ? 'false' : 'true');
+    });
+    painel.querySelector('[data-acao="conta"]').addEventListener('click', () => {
+      trocarAba('conta');
+      fecharPainelJogador();
+    });
+    painel.querySelector('[data-acao="sair"]').addEventListener('click', () => {
+      chamar('sair').catch(aviso);
+    });
+    seHouver(window.QUORVEL_AMIGOS, 'repintar');
+    pintarVersao();
+    $('bt-jogar').addEventListener('click', () => {
+      if (typeof iniciarJogo === 'function') iniciarJogo();
+    });
+    if (typeof pintarBotaoJogar === 'function') pintarBotaoJogar();
+  }
+
+  function pintarVersao() {
+    const v = estado.versao;
+    const rotulo = $('versao-app');
+    if (rotulo) {
+      rotulo.textContent = v ? 'v' + v : '';
+      rotulo.title = v ? 'Launcher ' + v : '';
+    }
+    const pe = $('versao');
+    if (pe && v) pe.textContent = 'launcher ' + v + ' · cliente 1.5.2';
+  }
+
+  // ---- tabs ----
+
+  function trocarAba(aba) {
+    estado.aba = aba;
+    for (const t of document.querySelectorAll('#v-app .tela')) t.hidden = t.dataset.tela !== aba;
+    for (const a of document.querySelectorAll('#trilho .tr-item[data-aba]')) {
+      a.classList.toggle('ativo', a.dataset.aba === aba);
+    }
+    seHouver(window.QUORVEL_AMIGOS, 'visivel', aba === 'amigos');
+    if (aba === 'suporte') seHouver(window.QUORVEL_SUPORTE, 'montarTickets');
+    if (aba === 'modulos' || aba === 'loja') redesenharSkins();
+    if (aba === 'loja' && typeof carregarCatalogo === 'function') carregarCatalogo();
+    if (aba === 'modulos') recarregarConfig();
+  }
+
+  // ---- window buttons ----
+
+  function verificarManual() {
+    if (typeof verificarAtualizacaoManual === 'function') verificarAtualizacaoManual();
+  }
+
+  const ACOES_JANELA = {
+    min: () => chamar('minimizar').catch(aviso),
+    max: () => chamar('alternar_maximizada').catch(aviso),
+    fechar: () => chamar('esconder_janela').catch(aviso),
+    atualizar: verificarManual,
+  };
+
+  // Wires each control inside raiz once; a control already wired is left alone.
+  function ligarUmaVez(el, fn) {
+    if (!el || el.dataset.ligado) return;
+    el.dataset.ligado = '1';
+    el.addEventListener('click', fn);
+  }
+
+  function ligarControlesJanela(raiz) {
+    if (!raiz) return;
+    ligarUmaVez(raiz.querySelector('#bt-procurar-atual'), verificarManual);
+    for (const grupo of raiz.querySelectorAll('.ctrl')) {
+      for (const b of grupo.querySelectorAll('button')) {
+        const acao = Object.keys(ACOES_JANELA).find((k) => b.classList.contains(k));
+        if (acao) ligarUmaVez(b, ACOES_JANELA[acao]);
+      }
+    }
+  }
+
+  // ---- links ----
+
+  function abrirNoNavegador(url) {
+    if (typeof url !== 'string' || !SO_O_SITE.test(url)) return false;
+    if (temPonte) CASCA.abrir(url).catch(nada);
+    return true;
+  }
+
+  function abrirNoSite(caminho) {
+    if (typeof caminho !== 'string' || !CAMINHO_DO_SITE.test(caminho) || caminho.includes('//')) return false;
+    return abrirNoNavegador(SITE + caminho);
+  }
+
+  // ---- start-up ----
+
+  function iniciar() {
+    document.addEventListener('click', (e) => {
+      const a = e.target instanceof Element ? e.target.closest('a') : null;
+      if (a && a.getAttribute('href') === '#') e.preventDefault();
+    });
+
+    const entrar = $('v-entrar');
+    QUORVEL.montarControles(entrar);
+    ligarControlesJanela(entrar);
+    if (typeof ligarEntrar === 'function') ligarEntrar();
+    for (const a of entrar.querySelectorAll('a[data-site]')) {
+      ligarUmaVez(a, (e) => {
+        e.preventDefault();
+        abrirNoSite(a.dataset.site);
+      });
+    }
+
+    if (temPonte) {
+      CASCA.versao().then((v) => {
+        if (typeof v === 'string' && v) {
+          estado.versao = v;
+          pintarVersao();
+        }
+      }, nada);
+    }
+
+    const carga = typeof carregarPreferencias === 'function' ? carregarPreferencias() : Promise.resolve(preferencias);
+    Promise.resolve(carga).then(() => {
+      if (typeof lerMemoria === 'function') estado.memoria = lerMemoria();
+      if (typeof preencherEmailLembrado === 'function') preencherEmailLembrado();
+    }, nada);
+
+    if (typeof ouvirFimDoJogo === 'function') ouvirFimDoJogo();
+
+    chamar('modo_simulado').then((v) => { estado.simulado = v === true; }, nada);
+    chamar('jogo_aberto').then((v) => {
+      estado.jogando = v === true;
+      if (typeof pintarBotaoJogar === 'function') pintarBotaoJogar();
+    }, nada);
+
+    window.addEventListener('resize', redesenharSkins);
+
+    irPara('atualizacao');
+    // The update check calls its continuation when the start may go on.
+    setTimeout(() => {
+      if (typeof procurarAtualizacao === 'function') procurarAtualizacao(seguirParaSplash);
+      else seguirParaSplash();
+    }, ATRASO_INICIO_MS);
+    if (typeof vigiarAtualizacoes === 'function') vigiarAtualizacoes();
+  }
+
+  window.QUORVEL_APP = {
+    chamar,
+    emBytes,
+    ouvir,
+    aviso,
+    temPonte,
+    estado,
+    irPara,
+    abrirAplicativo,
+    abrirNoSite,
+    abrirNoNavegador,
+    recarregarConfig,
+    trocarAba,
+    esc,
+    get jogando() { return estado.jogando; },
+    get jogador() { return estado.jogador; },
+  };
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', iniciar);
+  else iniciar();
+})();

@@ -1,0 +1,5 @@
+// Store cart; its screens fill this object.
+(function () {
+  'use strict';
+  window.QUORVEL_CARRINHO = {};
+})();

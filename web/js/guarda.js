@@ -1,0 +1,5 @@
+// Wardrobe, texture-pack, profiles and screenshots panels; its screens fill this object.
+(function () {
+  'use strict';
+  window.QUORVEL_GR = {};
+})();

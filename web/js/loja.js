@@ -1,0 +1,5 @@
+// Store showcase; its screens fill this object.
+(function () {
+  'use strict';
+  window.QUORVEL_LOJA = {};
+})();

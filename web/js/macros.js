@@ -1,0 +1,5 @@
+// Client-module list; its screens fill this object.
+(function () {
+  'use strict';
+  window.QUORVEL_MACROS = {};
+})();
