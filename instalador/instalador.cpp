@@ -1,5 +1,7 @@
 #include "instalador/instalador.hpp"
 
+#include "agente/agente.hpp"
+
 #include <zip.h>
 
 #include "app/configuracao/configuracao.hpp"
@@ -204,14 +206,22 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, con
   return r;
 }
 
+ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const std::filesystem::path& raiz) {
+  if (r.ok)
+    if (auto g = agente::gravar_agente(raiz); !g) {
+      r.ok = false;
+      r.erro = "não consegui gravar o QuorvelCliente: " + g.error();
+    }
+  return r;
+}
+
 ResultadoInstalacao preparar_cliente_sincrono(sistema::Aplicacao& app) {
   auto& c = configuracao::atual();
   auto raiz = sistema::pasta_raiz();
   auto r = instalar_cliente(origens_de(c, plataforma_do_produto()), raiz,
                             [&app](const ProgressoInstalacao& p) { avisar_progresso_por_referencia(app, p); },
                             opcoes_do_produto(), enderecos_do_jogo(c));
-  // The agent archive (gravar_agente) is written here after a successful install once it exists.
-  return r;
+  return concluir_com_agente(std::move(r), raiz);
 }
 
 }  // namespace instalador

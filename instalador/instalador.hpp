@@ -21,6 +21,10 @@ ResultadoInstalacao instalar_cliente(const Origens& origens, const std::filesyst
 std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista,
                                                  const std::filesystem::path& raiz);
 
+// After a successful install the agent archive is written into the root; when that fails the
+// result turns into a failure with the writer's text, the counts unchanged.
+ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const std::filesystem::path& raiz);
+
 // The blocking body of the install command: product sources, the data root, the installer.
 ResultadoInstalacao preparar_cliente_sincrono(sistema::Aplicacao& app);
 

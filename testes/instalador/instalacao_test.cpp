@@ -8,6 +8,7 @@
 #include <set>
 
 #include "auxiliares.hpp"
+#include "agente/agente.hpp"
 #include "instalador/comandos.hpp"
 
 namespace instalador {
@@ -170,6 +171,36 @@ TEST(Comandos, RespostasNaOrdemDasChaves) {
       {4294967290u, R"({"conferidos":13,"total":214,"divergentes":[],"concluido":false,"manifesto":"a3f9c2"})"},
   };
   for (auto& c : casos) EXPECT_EQ(conferir_cliente(c.ja_feitos), c.resposta) << c.ja_feitos;
+}
+
+}  // namespace
+}  // namespace instalador
+
+namespace instalador {
+namespace {
+
+TEST(Instalacao, OArquivoDoAgenteFechaAInstalacao) {
+  testes::PastaTemporaria pasta;
+  const ResultadoInstalacao ok{std::nullopt, 3, 950, true, true};
+
+  auto r = concluir_com_agente(ok, pasta.p / "raiz");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(comum::ler_arquivo(pasta.p / "raiz" / "korrin-cliente.jar").value_or(""), agente::bytes_do_agente());
+
+  // A failed install writes nothing.
+  ResultadoInstalacao falhou = ok;
+  falhou.ok = false;
+  falhou.erro = "sem rede";
+  EXPECT_EQ(concluir_com_agente(falhou, pasta.p / "outra").erro, "sem rede");
+  EXPECT_FALSE(std::filesystem::exists(pasta.p / "outra" / "korrin-cliente.jar"));
+
+  // The archive cannot be written: the result fails with the writer's text, counts kept.
+  std::filesystem::create_directories(pasta.p / "bloq" / "korrin-cliente.jar" / "x");
+  auto b = concluir_com_agente(ok, pasta.p / "bloq");
+  EXPECT_FALSE(b.ok);
+  EXPECT_TRUE(b.erro.value_or("").starts_with("não consegui gravar o QuorvelCliente: ")) << b.erro.value_or("");
+  EXPECT_EQ(b.baixados, 3u);
+  EXPECT_EQ(b.total, 950u);
 }
 
 }  // namespace
