@@ -1,0 +1,296 @@
+#include "app/despachante.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "comum/execucao.hpp"
+
+namespace app {
+
+Resposta Resposta::valor(const comum::json& v) { return {Tipo::json, comum::escrever_json(v)}; }
+Resposta Resposta::valor(const comum::json_ordenado& v) { return {Tipo::json, comum::escrever_json(v)}; }
+
+std::string erro_de_argumento(std::string_view comando, std::string_view chave) {
+  return "argumento inválido para o comando " + std::string(comando) + ": chave " + std::string(chave);
+}
+
+// ---- Arguments ----
+
+const Argumentos::Valor* Argumentos::procurar(std::string_view chave) const {
+  for (auto& [k, v] : valores_)
+    if (k == chave) return &v;
+  return nullptr;
+}
+
+const std::string& Argumentos::texto(std::string_view chave) const {
+  static const std::string vazio;
+  auto* v = procurar(chave);
+  auto* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : vazio;
+}
+
+std::uint32_t Argumentos::u32(std::string_view chave) const {
+  auto* v = procurar(chave);
+  auto* n = v ? std::get_if<std::uint32_t>(v) : nullptr;
+  return n ? *n : 0;
+}
+
+bool Argumentos::booleano(std::string_view chave) const {
+  auto* v = procurar(chave);
+  auto* b = v ? std::get_if<bool>(v) : nullptr;
+  return b && *b;
+}
+
+const comum::json& Argumentos::valor(std::string_view chave) const {
+  static const comum::json nulo;
+  auto* v = procurar(chave);
+  auto* j = v ? std::get_if<comum::json>(v) : nullptr;
+  return j ? *j : nulo;
+}
+
+bool Argumentos::tem(std::string_view chave) const {
+  auto* v = procurar(chave);
+  return v && !std::holds_alternative<std::monostate>(*v);
+}
+
+namespace {
+
+std::optional<Argumentos::Valor> converter(comum::json& v, TipoDeArgumento tipo) {
+  using T = TipoDeArgumento;
+  switch (tipo) {
+    case T::texto:
+      if (v.is_string()) return Argumentos::Valor(v.get_ref<std::string&>());
+      return std::nullopt;
+    case T::u32:
+      // Integers only: 5.0 and 1e3 are refused like 1.5.
+      if (v.is_number_unsigned() && v.get<std::uint64_t>() <= 0xFFFFFFFFu)
+        return Argumentos::Valor(static_cast<std::uint32_t>(v.get<std::uint64_t>()));
+      if (v.is_number_integer() && v.get<std::int64_t>() == 0) return Argumentos::Valor(std::uint32_t{0});
+      return std::nullopt;
+    case T::booleano:
+      if (v.is_boolean()) return Argumentos::Valor(v.get<bool>());
+      return std::nullopt;
+    case T::bytes: {
+      if (!v.is_array()) return std::nullopt;
+      std::string dados;
+      dados.reserve(v.size());
+      for (auto& b : v) {
+        if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) return std::nullopt;
+        dados.push_back(static_cast<char>(b.get<std::uint64_t>()));
+      }
+      return Argumentos::Valor(std::move(dados));
+    }
+    case T::objeto:
+      if (v.is_object()) return Argumentos::Valor(std::move(v));
+      return std::nullopt;
+    case T::lista:
+      if (v.is_array()) return Argumentos::Valor(std::move(v));
+      return std::nullopt;
+    case T::valor: return Argumentos::Valor(std::move(v));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::expected<Argumentos, std::string> extrair_argumentos(const Comando& c, const casca::Invocacao& inv) {
+  Argumentos a;
+  a.inv_ = &inv;
+  if (c.corpo_bruto || c.argumentos[0].chave.empty()) return a;
+
+  // A body that is not a JSON object holds no keys at all.
+  comum::json corpo = comum::ler_json(inv.corpo).value_or(comum::json());
+  if (!corpo.is_object()) corpo = comum::json::object();
+  for (const Argumento& arg : c.argumentos) {
+    if (arg.chave.empty()) break;
+    auto it = corpo.find(arg.chave);
+    if (it == corpo.end() || it->is_null()) {
+      if (!arg.opcional) return std::unexpected(erro_de_argumento(c.nome, arg.chave));
+      a.valores_.emplace_back(arg.chave, std::monostate{});
+      continue;
+    }
+    auto v = converter(*it, arg.tipo);
+    if (!v) return std::unexpected(erro_de_argumento(c.nome, arg.chave));
+    a.valores_.emplace_back(arg.chave, std::move(*v));
+  }
+  return a;
+}
+
+// ---- Running a command ----
+
+namespace {
+
+void entregar(casca::Resolvedor& r, Resposta resp) {
+  switch (resp.tipo) {
+    case Resposta::Tipo::json: r.json(std::move(resp.conteudo)); break;
+    case Resposta::Tipo::bytes: r.bytes(std::move(resp.conteudo)); break;
+    case Resposta::Tipo::rejeicao: r.rejeitar(std::move(resp.conteudo)); break;
+  }
+}
+
+// Nothing when the handler did not finish (an exception escaped it).
+std::optional<Resposta> rodar(const Comando& c, const Argumentos& a, ContextoDeComandos& ctx) noexcept {
+  try {
+    return c.tratador(a, ctx);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// Main-thread and task commands have no fallback reply; the page still gets its answer.
+Resposta ou_erro_interno(std::optional<Resposta> r, const Comando& c) {
+  if (r) return std::move(*r);
+  return Resposta::erro("erro interno no comando " + std::string(c.nome));
+}
+
+const Comando* procurar_comando(std::span<const Comando> tabela, std::string_view nome) {
+  for (const Comando& c : tabela)
+    if (c.nome.size() == nome.size() && std::memcmp(c.nome.data(), nome.data(), nome.size()) == 0) return &c;
+  return nullptr;
+}
+
+// What an asynchronous command carries off the main thread.
+struct Pedido {
+  Comando comando;
+  casca::Invocacao inv;
+  casca::ResolvedorPtr r;
+  ContextoDeComandos* ctx;
+};
+
+void rodar_assincrono(std::shared_ptr<Pedido> p) {
+  auto a = extrair_argumentos(p->comando, p->inv);
+  if (!a) return p->r->rejeitar(std::move(a.error()));
+  if (p->comando.modo == Modo::tarefa) return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
+  comum::executar_bloqueante([p, a = std::move(*a)]() {
+    auto resp = rodar(p->comando, a, *p->ctx);
+    entregar(*p->r, resp ? std::move(*resp) : p->comando.resposta_de_falha());
+  });
+}
+
+}  // namespace
+
+bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocacao& inv, casca::ResolvedorPtr r,
+                          ContextoDeComandos& ctx) {
+  const Comando* c = procurar_comando(tabela, inv.comando);
+  if (!c) return false;
+  if (c->modo == Modo::principal) {
+    auto a = extrair_argumentos(*c, inv);
+    if (!a) {
+      r->rejeitar(std::move(a.error()));
+      return true;
+    }
+    entregar(*r, ou_erro_interno(rodar(*c, *a, ctx), *c));
+    return true;
+  }
+  comum::executar_tarefa([p = std::make_shared<Pedido>(Pedido{*c, inv, std::move(r), &ctx})]() mutable {
+    rodar_assincrono(std::move(p));
+  });
+  return true;
+}
+
+// ---- Window commands ----
+
+namespace {
+
+using casca::Resultado;
+
+Resposta nulo_ou_erro(const Resultado<void>& r) { return r ? Resposta::nulo() : Resposta::erro(r.error()); }
+
+// Runs `fn` on the calling window; a call from anything but a window is refused.
+template <class F>
+Resposta na_janela(const Argumentos& a, ContextoDeComandos& ctx, F&& fn) {
+  casca::Janela* j = ctx.janela ? ctx.janela(a.invocacao().janela) : nullptr;
+  if (!j) return Resposta::erro("o comando " + a.invocacao().comando + " não veio de uma janela");
+  return nulo_ou_erro(fn(*j));
+}
+
+Resposta minimizar(const Argumentos& a, ContextoDeComandos& ctx) {
+  return na_janela(a, ctx, [](casca::Janela& j) { return j.minimizar(); });
+}
+
+Resposta alternar_maximizada(const Argumentos& a, ContextoDeComandos& ctx) {
+  return na_janela(a, ctx, [](casca::Janela& j) -> Resultado<void> {
+    auto maximizada = j.maximizada();
+    if (!maximizada) return std::unexpected(maximizada.error());
+    return *maximizada ? j.desmaximizar() : j.maximizar();
+  });
+}
+
+Resposta esconder_janela(const Argumentos& a, ContextoDeComandos& ctx) {
+  return na_janela(a, ctx, [](casca::Janela& j) { return j.esconder(); });
+}
+
+Resultado<void> aplicar_etapa(casca::Janela& j, const TamanhoDeEtapa& t) {
+  const bool app = t.etapa == "app";
+  auto escala = j.fator_de_escala();
+  if (!escala) return std::unexpected(escala.error());
+  auto interno = j.tamanho_interno_fisico();
+  if (!interno) return std::unexpected(interno.error());
+  if (auto r = j.definir_tamanho_minimo(std::nullopt); !r) return r;
+  if (auto r = j.definir_tamanho_maximo(std::nullopt); !r) return r;
+  if (auto r = j.definir_redimensionavel(app); !r) return r;
+  // Within 2 logical pixels on both axes the window stays where and as it is.
+  const bool ja_tem = std::abs(interno->first / *escala - t.largura) < 2.0 &&
+                      std::abs(interno->second / *escala - t.altura) < 2.0;
+  if (!ja_tem)
+    if (auto r = j.definir_tamanho({t.largura, t.altura}); !r) return r;
+  if (app) {
+    if (auto r = j.definir_tamanho_minimo(MINIMO_APP); !r) return r;
+    if (auto r = j.definir_tamanho_maximo(MAXIMO_APP); !r) return r;
+  }
+  if (!ja_tem) return j.centralizar();
+  return {};
+}
+
+Resposta redimensionar(const Argumentos& a, ContextoDeComandos& ctx) {
+  const std::string& etapa = a.texto("etapa");
+  for (const TamanhoDeEtapa& t : TAMANHOS_DE_ETAPA)
+    if (t.etapa == etapa) return na_janela(a, ctx, [&](casca::Janela& j) { return aplicar_etapa(j, t); });
+  return Resposta::erro("etapa desconhecida: " + etapa);
+}
+
+Resposta sair(const Argumentos&, ContextoDeComandos& ctx) {
+  if (ctx.encerrar_launcher) ctx.encerrar_launcher();
+  return Resposta::nulo();
+}
+
+Resposta falso(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(comum::json(false)); }
+
+using T = TipoDeArgumento;
+
+// The command table. An area adds a command with one row here and its handler, a plain
+// function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in the area's
+// app/comandos_<area>.hpp and defined in its .cpp; what the handler needs of the launcher
+// joins ContextoDeComandos. Pool rows also name their fallback reply.
+constexpr Comando TABELA[] = {
+    {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
+    {.nome = "esconder_janela", .tratador = esconder_janela},
+    {.nome = "minimizar", .tratador = minimizar},
+    {.nome = "modo_simulado", .tratador = falso},
+    {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
+    {.nome = "sair", .tratador = sair},
+    {.nome = "versao_de_teste", .tratador = falso},
+};
+
+consteval bool tabela_coerente() {
+  for (std::size_t i = 0; i < std::size(TABELA); ++i) {
+    if (!TABELA[i].tratador) return false;
+    if (TABELA[i].modo == Modo::pool && !TABELA[i].resposta_de_falha) return false;
+    for (std::size_t k = i + 1; k < std::size(TABELA); ++k)
+      if (TABELA[i].nome == TABELA[k].nome) return false;
+  }
+  return true;
+}
+static_assert(tabela_coerente(), "every row has a handler, pool rows a fallback, names are distinct");
+
+}  // namespace
+
+std::span<const Comando> tabela_de_comandos() { return TABELA; }
+
+bool despachar_comando(const casca::Invocacao& inv, casca::ResolvedorPtr r, ContextoDeComandos& ctx) {
+  return despachar_com_tabela(tabela_de_comandos(), inv, std::move(r), ctx);
+}
+
+}  // namespace app

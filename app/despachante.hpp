@@ -1,0 +1,150 @@
+#pragma once
+// The page's named commands: exact name matching, argument extraction, the three ways a
+// command runs (on the main thread, as a task handing its body to the blocking pool, or
+// inside the task), and the window commands the dispatcher answers itself.
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "casca/ponte.hpp"
+#include "comum/json.hpp"
+#include "sistema/aplicacao.hpp"
+
+namespace app {
+
+// What the handlers reach of the running launcher. The shell side fills it once; it must
+// outlive every command, since asynchronous ones answer later from other threads.
+struct ContextoDeComandos {
+  std::function<casca::Janela*(const std::string& rotulo)> janela;  // nullptr: not a window
+  sistema::Aplicacao* aplicacao = nullptr;
+  std::function<void()> encerrar_launcher;  // the quit flow
+};
+
+// The shell's invoke handler: true when the name is a command (it then answers through `r`,
+// now or later); false for any other name, before anything is read.
+bool despachar_comando(const casca::Invocacao& inv, casca::ResolvedorPtr r, ContextoDeComandos& ctx);
+
+// One answer of a handler: a JSON value (as text), raw bytes, or a rejection text.
+struct Resposta {
+  enum class Tipo { json, bytes, rejeicao };
+  Tipo tipo = Tipo::json;
+  std::string conteudo = "null";
+
+  static Resposta nulo() { return {}; }
+  static Resposta valor(const comum::json& v);
+  static Resposta valor(const comum::json_ordenado& v);
+  static Resposta dados(std::string bytes) { return {Tipo::bytes, std::move(bytes)}; }
+  static Resposta erro(std::string texto) { return {Tipo::rejeicao, std::move(texto)}; }
+  bool operator==(const Resposta&) const = default;
+};
+
+enum class Modo {
+  principal,  // runs to completion on the main thread inside the dispatcher call
+  pool,       // a task of the run time that hands its body to the blocking pool
+  tarefa,     // a task of the run time that does its work inside the task
+};
+
+enum class TipoDeArgumento {
+  texto,     // JSON string
+  u32,       // JSON integer 0 .. 2^32-1
+  booleano,  // JSON true/false
+  bytes,     // JSON array of integers 0 .. 255
+  objeto,    // JSON object, decoded further by the handler
+  lista,     // JSON array, decoded further by the handler
+  valor,     // any JSON value
+};
+
+struct Argumento {
+  std::string_view chave;  // as the page sends it (camel case for multi-word names)
+  TipoDeArgumento tipo = TipoDeArgumento::texto;
+  bool opcional = false;  // a missing key or null is then accepted
+};
+
+class Argumentos;
+using Tratador = Resposta (*)(const Argumentos&, ContextoDeComandos&);
+
+// One row of the command table.
+struct Comando {
+  std::string_view nome;
+  Modo modo = Modo::principal;
+  std::array<Argumento, 3> argumentos{};  // unused slots keep an empty key
+  Tratador tratador = nullptr;
+  // Pool commands: the reply when the body ends without a result (an escaping exception).
+  Resposta (*resposta_de_falha)() = nullptr;
+  // The handler reads the raw body and headers instead of a JSON object.
+  bool corpo_bruto = false;
+};
+
+// The arguments of one call, each already checked against its declared type.
+class Argumentos {
+ public:
+  using Valor = std::variant<std::monostate, std::string, std::uint32_t, bool, comum::json>;
+
+  // Absent optional arguments give an empty text, 0, false or null.
+  const std::string& texto(std::string_view chave) const;
+  const std::string& bytes(std::string_view chave) const { return texto(chave); }
+  std::uint32_t u32(std::string_view chave) const;
+  bool booleano(std::string_view chave) const;
+  const comum::json& valor(std::string_view chave) const;  // objeto, lista and valor
+  bool tem(std::string_view chave) const;                  // present and not null
+  // The call itself: its window label, and the raw body and headers.
+  const casca::Invocacao& invocacao() const { return *inv_; }
+
+ private:
+  friend std::expected<Argumentos, std::string> extrair_argumentos(const Comando&, const casca::Invocacao&);
+  const Valor* procurar(std::string_view chave) const;
+
+  const casca::Invocacao* inv_ = nullptr;
+  std::vector<std::pair<std::string_view, Valor>> valores_;
+};
+
+// Reads the row's declared arguments from the call's JSON body (parsed once). The error is
+// the argument error text, naming the key and the command.
+std::expected<Argumentos, std::string> extrair_argumentos(const Comando& c, const casca::Invocacao& inv);
+std::string erro_de_argumento(std::string_view comando, std::string_view chave);
+
+// The launcher's command table, and the dispatcher over any table (tests bring their own rows).
+std::span<const Comando> tabela_de_comandos();
+bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocacao& inv,
+                          casca::ResolvedorPtr r, ContextoDeComandos& ctx);
+
+struct TamanhoDeEtapa {
+  std::string_view etapa;
+  double largura;
+  double altura;
+};
+inline constexpr std::array<TamanhoDeEtapa, 4> TAMANHOS_DE_ETAPA{{
+    {"atualizacao", 300, 340},
+    {"splash", 460, 300},
+    {"entrar", 1140, 740},
+    {"app", 1140, 740},
+}};
+inline constexpr casca::Tamanho MINIMO_APP{1000, 680};
+inline constexpr casca::Tamanho MAXIMO_APP{1680, 1020};
+
+inline constexpr std::array<std::string_view, 57> NOMES_DOS_COMANDOS{
+    "abrir_prints",       "abrir_texturas",        "alternar_maximizada", "amigos",
+    "apagar_textura",     "aplicar_perfil",        "catalogo_loja",       "conferir_cliente",
+    "converter_textura",  "copiar_print",          "entrar",              "entrar_codigo",
+    "esconder_janela",    "esquecer_desafio",      "estado_servidor",     "eu",
+    "excluir_skin",       "icone_textura",         "imagem_item",         "importar_skin",
+    "importar_textura",   "impressao_dispositivo", "iniciar_jogo",        "instalar_atualizacao",
+    "jogo_aberto",        "ler_config_jogo",       "ler_guarda_roupa",    "ler_perfis",
+    "ler_preferencias",   "ler_print",             "ler_visuais",         "listar_prints",
+    "listar_skins",       "listar_texturas",       "medir_servidor",      "minimizar",
+    "modo_simulado",      "novidades",             "perfil_atual",        "preparar_cliente",
+    "redimensionar",      "renomear_skin",         "sair",                "salvar_config_jogo",
+    "salvar_perfis",      "salvar_preferencias",   "salvar_skin",         "salvar_visuais",
+    "sessao_ativa",       "skin_atual",            "skin_importada",      "suporte",
+    "suporte_anexo",      "usar_textura",          "verificar_atualizacao", "versao_de_teste",
+    "vestir",
+};
+
+}  // namespace app

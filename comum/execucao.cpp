@@ -1,0 +1,133 @@
+#include "comum/execucao.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace comum {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Idle blocking threads wait this long for more work before they end.
+constexpr auto OCIOSIDADE_BLOQUEANTE = 10s;
+// Far above what the launcher ever runs at once; beyond it jobs wait in the queue.
+constexpr std::size_t LIMITE_BLOQUEANTE = 512;
+
+template <class F>
+void iniciar_thread(F&& corpo) {
+  try {
+    std::thread(std::forward<F>(corpo)).detach();
+  } catch (...) {
+    std::abort();
+  }
+}
+
+void rodar(Trabalho& t) noexcept {
+  try {
+    t();
+  } catch (...) {
+  }
+}
+
+class PoolDeTarefas {
+ public:
+  explicit PoolDeTarefas(std::size_t n) : n_(n) {
+    for (std::size_t i = 0; i < n; ++i) iniciar_thread([this] { laco(); });
+  }
+
+  void enviar(Trabalho t) {
+    {
+      std::lock_guard l(m_);
+      fila_.push_back(std::move(t));
+    }
+    cv_.notify_one();
+  }
+
+  std::size_t tamanho() const { return n_; }
+
+ private:
+  [[noreturn]] void laco() {
+    for (;;) {
+      Trabalho t;
+      {
+        std::unique_lock l(m_);
+        cv_.wait(l, [&] { return !fila_.empty(); });
+        t = std::move(fila_.front());
+        fila_.pop_front();
+      }
+      rodar(t);
+    }
+  }
+
+  const std::size_t n_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<Trabalho> fila_;
+};
+
+class PoolBloqueante {
+ public:
+  void enviar(Trabalho t) {
+    std::lock_guard l(m_);
+    fila_.push_back(std::move(t));
+    if (fila_.size() <= ociosas_) {
+      cv_.notify_one();
+    } else if (vivas_ < LIMITE_BLOQUEANTE) {
+      ++vivas_;
+      iniciar_thread([this] { laco(); });
+    }
+  }
+
+ private:
+  void laco() {
+    std::unique_lock l(m_);
+    for (;;) {
+      while (fila_.empty()) {
+        ++ociosas_;
+        bool chegou = cv_.wait_for(l, OCIOSIDADE_BLOQUEANTE, [&] { return !fila_.empty(); });
+        --ociosas_;
+        if (!chegou) {
+          --vivas_;
+          return;
+        }
+      }
+      Trabalho t = std::move(fila_.front());
+      fila_.pop_front();
+      l.unlock();
+      rodar(t);
+      l.lock();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<Trabalho> fila_;
+  std::size_t ociosas_ = 0;
+  std::size_t vivas_ = 0;
+};
+
+// Never destroyed: detached threads may still use them while the process exits.
+PoolDeTarefas& tarefas() {
+  static auto* p = new PoolDeTarefas(std::max(2u, std::thread::hardware_concurrency()));
+  return *p;
+}
+
+PoolBloqueante& bloqueante() {
+  static auto* p = new PoolBloqueante;
+  return *p;
+}
+
+}  // namespace
+
+void executar_tarefa(Trabalho fn) { tarefas().enviar(std::move(fn)); }
+
+void executar_bloqueante(Trabalho fn) { bloqueante().enviar(std::move(fn)); }
+
+std::size_t trabalhadores_de_tarefa() { return tarefas().tamanho(); }
+
+}  // namespace comum
