@@ -164,7 +164,8 @@ struct Resposta {
   std::string corpo;
 };
 
-void responder(WebKitURISchemeRequest* pedido, const Resposta& r) {
+// `csp`: the policy header of a page.
+void responder(WebKitURISchemeRequest* pedido, const Resposta& r, const std::string* csp = nullptr) {
   GBytes* b = g_bytes_new(r.corpo.data(), r.corpo.size());
   GInputStream* fluxo = g_memory_input_stream_new_from_bytes(b);
   g_bytes_unref(b);
@@ -173,10 +174,12 @@ void responder(WebKitURISchemeRequest* pedido, const Resposta& r) {
   webkit_uri_scheme_response_set_status(resp, static_cast<guint>(r.estado), nullptr);
   webkit_uri_scheme_response_set_content_type(resp, r.tipo.c_str());
   SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(h, "Content-Type", r.tipo.c_str());
   soup_message_headers_append(h, "Access-Control-Allow-Origin", std::string(ORIGEM_PAGINA).c_str());
   soup_message_headers_append(h, "Access-Control-Allow-Methods", "POST");
   soup_message_headers_append(h, "Access-Control-Allow-Headers", "*");
   soup_message_headers_append(h, "Cache-Control", "no-store");
+  if (csp) soup_message_headers_append(h, "Content-Security-Policy", csp->c_str());
   webkit_uri_scheme_response_set_http_headers(resp, h);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(pedido, resp);
   g_object_unref(resp);
@@ -534,20 +537,8 @@ class CascaGtk final : public Casca {
       responder(pedido, {404, "text/plain; charset=utf-8", "não encontrado"});
       return;
     }
-    std::string tipo{tipo_de_conteudo(caminho)};
-    GBytes* b = g_bytes_new(bytes->data(), bytes->size());
-    GInputStream* fluxo = g_memory_input_stream_new_from_bytes(b);
-    g_bytes_unref(b);
-    WebKitURISchemeResponse* resp = webkit_uri_scheme_response_new(fluxo, static_cast<gint64>(bytes->size()));
-    g_object_unref(fluxo);
-    webkit_uri_scheme_response_set_status(resp, 200, nullptr);
-    webkit_uri_scheme_response_set_content_type(resp, tipo.c_str());
-    SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    if (caminho.ends_with(".html")) soup_message_headers_append(h, "Content-Security-Policy", self->csp_.c_str());
-    soup_message_headers_append(h, "Access-Control-Allow-Origin", std::string(ORIGEM_PAGINA).c_str());
-    webkit_uri_scheme_response_set_http_headers(resp, h);
-    webkit_uri_scheme_request_finish_with_response(pedido, resp);
-    g_object_unref(resp);
+    const std::string* csp = caminho.ends_with(".html") ? &self->csp_ : nullptr;
+    responder(pedido, {200, std::string(tipo_de_conteudo(caminho)), std::move(*bytes)}, csp);
   }
 
   // -- the command bridge --
