@@ -1,0 +1,66 @@
+#include "app/instancia.hpp"
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <array>
+
+#include "comum/utf8.hpp"
+#include "sistema/tcp.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view MARCA = R"("app":"quorvel-launcher")";
+constexpr std::size_t MAXIMO_RESPOSTA = 16384;
+constexpr sistema::Milissegundos LIMITE_CONEXAO{800};
+constexpr sistema::Milissegundos LIMITE_LEITURA{2000};
+
+}  // namespace
+
+int ligar_escuta(int porta) {
+  if (porta < 0 || porta > 65535) return -1;
+  addrinfo dicas{};
+  dicas.ai_socktype = SOCK_STREAM;
+  dicas.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV | AI_PASSIVE;
+  addrinfo* lista = nullptr;
+  if (::getaddrinfo("127.0.0.1", std::to_string(porta).c_str(), &dicas, &lista) != 0) return -1;
+  int escuta = -1;
+  for (const addrinfo* a = lista; a && escuta < 0; a = a->ai_next) {
+    sistema::Descritor s(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+    if (!s) continue;
+    // On Linux this only lets a restarted launcher bind while the previous run's closed
+    // connections linger in TIME_WAIT; a live listener still keeps the port to itself.
+    const int um = 1;
+    ::setsockopt(s.fd(), SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    if (::bind(s.fd(), a->ai_addr, a->ai_addrlen) == 0 && ::listen(s.fd(), 128) == 0) escuta = s.soltar();
+  }
+  ::freeaddrinfo(lista);
+  return escuta;
+}
+
+std::optional<std::string> consultar_instancia(std::string_view pedido, int porta) {
+  auto conexao = sistema::conectar_tcp("127.0.0.1", porta, LIMITE_CONEXAO);
+  if (!conexao) return std::nullopt;
+  std::optional<std::string> resposta;
+  if (sistema::escrever_tudo_tcp(conexao->fd(), pedido, std::nullopt)) {
+    std::string lido;
+    std::array<char, 4096> bloco{};
+    for (;;) {
+      const std::size_t cabe = std::min(bloco.size(), MAXIMO_RESPOSTA - lido.size());
+      auto n = sistema::ler_tcp(conexao->fd(), std::span(bloco.data(), cabe), LIMITE_LEITURA);
+      if (!n) break;  // even with bytes already read: no answer
+      lido.append(bloco.data(), *n);
+      if (*n == 0 || lido.size() >= MAXIMO_RESPOSTA) {
+        if (comum::utf8_valido(lido)) resposta = std::move(lido);
+        break;
+      }
+    }
+  }
+  return resposta;  // the socket closes here in every case
+}
+
+bool resposta_do_launcher(std::string_view resposta) { return resposta.find(MARCA) != std::string_view::npos; }
+
+}  // namespace app

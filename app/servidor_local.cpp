@@ -1,0 +1,224 @@
+#include "app/servidor_local.hpp"
+
+#include <sys/socket.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/configuracao/configuracao.hpp"
+#include "comum/cripto.hpp"
+#include "comum/json.hpp"
+#include "comum/utf8.hpp"
+#include "sistema/tcp.hpp"
+
+namespace app {
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+using namespace std::string_view_literals;
+
+constexpr int MAXIMO_CONEXOES = 8;
+constexpr auto PRAZO_CABECA = std::chrono::seconds(3);
+constexpr sistema::Milissegundos LIMITE_ESCRITA{2000};
+constexpr std::size_t BLOCO_LEITURA = 1024;
+constexpr std::size_t LIMITE_CABECA = 8192;
+constexpr auto INTERVALO_BILHETE = std::chrono::seconds(3);
+
+// Connections being served, counted before their thread starts.
+std::atomic<int> conexoes_locais{0};
+
+// Instant of the last ticket request that passed the secret check.
+std::mutex trava_bilhete;
+std::optional<Relogio::time_point> ultimo_bilhete_local;
+
+constexpr auto PROIBIDO = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"sv;
+constexpr auto NAO_ACHADO = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"sv;
+constexpr auto MOSTRADA = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"sv;
+constexpr auto DEMAIS = "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"sv;
+constexpr auto GATEWAY_RUIM = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"sv;
+
+std::string_view aparar(std::string_view s) {
+  constexpr auto brancos = " \t\r\n\f\v"sv;
+  const auto ini = s.find_first_not_of(brancos);
+  if (ini == std::string_view::npos) return {};
+  return s.substr(ini, s.find_last_not_of(brancos) - ini + 1);
+}
+
+char minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool iguais_sem_caixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (minuscula(a[i]) != minuscula(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string_view> partir(std::string_view texto, std::string_view separador) {
+  std::vector<std::string_view> pedacos;
+  for (;;) {
+    const auto p = texto.find(separador);
+    pedacos.push_back(texto.substr(0, p));
+    if (p == std::string_view::npos) return pedacos;
+    texto.remove_prefix(p + separador.size());
+  }
+}
+
+// The trimmed value of the first header line named `nome` (lower case), ignoring case.
+std::optional<std::string> ler_cabecalho(std::span<const std::string_view> linhas, std::string_view nome) {
+  for (const auto linha : linhas) {
+    const auto dois_pontos = linha.find(':');
+    if (dois_pontos == std::string_view::npos) continue;
+    if (iguais_sem_caixa(aparar(linha.substr(0, dois_pontos)), nome))
+      return std::string(aparar(linha.substr(dois_pontos + 1)));
+  }
+  return std::nullopt;
+}
+
+bool host_local(const std::optional<std::string>& host) {
+  if (!host) return false;
+  const auto porta = ":" + std::to_string(configuracao::atual().porta_local);
+  for (const std::string& aceito : {std::string("127.0.0.1"), std::string("localhost"), "127.0.0.1" + porta,
+                                    "localhost" + porta})
+    if (iguais_sem_caixa(*host, aceito)) return true;
+  return false;
+}
+
+std::string bloco_cors(const std::optional<std::string>& origem, const FontesDoServidorLocal& fontes) {
+  if (!origem) return {};
+  for (const auto& site : fontes.origens_site)
+    if (*origem == site)
+      return "Access-Control-Allow-Origin: " + site +
+             "\r\nAccess-Control-Allow-Private-Network: true\r\nVary: Origin\r\n";
+  return {};
+}
+
+std::string resposta_json(std::string_view cors, const comum::json_ordenado& corpo) {
+  const auto texto = comum::escrever_json(corpo);
+  return "HTTP/1.1 200 OK\r\n" + std::string(cors) +
+         "Content-Type: application/json\r\nCache-Control: no-store\r\nContent-Length: " +
+         std::to_string(texto.size()) + "\r\nConnection: close\r\n\r\n" + texto;
+}
+
+std::string resposta_estado(std::string_view cors, const FontesDoServidorLocal& fontes) {
+  comum::json_ordenado estado;
+  estado["app"] = "quorvel-launcher";
+  estado["jogo_aberto"] = fontes.jogo_rodando();
+  estado["logado"] = fontes.nick_da_sessao().has_value();
+  const auto nick = fontes.nick_da_sessao();
+  estado["nick"] = nick ? comum::json_ordenado(*nick) : comum::json_ordenado(nullptr);
+  estado["versao"] = fontes.versao;
+  return resposta_json(cors, estado);
+}
+
+std::string rota_bilhete(const std::optional<std::string>& origem, const std::optional<std::string>& segredo_pedido,
+                         const FontesDoServidorLocal& fontes) {
+  // Only the game asks for tickets; a browser page always sends an origin.
+  if (origem) return std::string(PROIBIDO);
+  const auto segredo = fontes.segredo_de_lancamento();
+  if (!segredo_pedido || !segredo || segredo->empty()) return std::string(PROIBIDO);
+  if (!comum::iguais_tempo_constante(*segredo_pedido, *segredo)) return std::string(PROIBIDO);
+  {
+    std::lock_guard trava(trava_bilhete);
+    const auto agora = Relogio::now();
+    // Stored before the API is asked, so a failed request counts too.
+    if (ultimo_bilhete_local &&
+        std::chrono::duration_cast<std::chrono::seconds>(agora - *ultimo_bilhete_local) < INTERVALO_BILHETE)
+      return std::string(DEMAIS);
+    ultimo_bilhete_local = agora;
+  }
+  const auto bilhete = fontes.pedir_bilhete();
+  if (!bilhete) return std::string(GATEWAY_RUIM);
+  comum::json_ordenado corpo;
+  corpo["bilhete"] = *bilhete;
+  return resposta_json({}, corpo);
+}
+
+// The reply to one request head, or nothing when the head is not a request.
+std::optional<std::string> responder(std::string_view bytes, const FontesDoServidorLocal& fontes) {
+  const auto texto = comum::utf8_com_substituicao(bytes);
+  auto linhas = partir(texto, "\r\n");
+  const auto pedacos = partir(linhas.front(), " ");
+  if (pedacos.size() < 2 || pedacos[0].empty() || pedacos[1].empty()) return std::nullopt;
+  const auto metodo = pedacos[0];
+  const auto caminho = pedacos[1].substr(0, pedacos[1].find('?'));
+
+  std::size_t fim = 1;
+  while (fim < linhas.size() && !linhas[fim].empty()) ++fim;
+  const std::span<const std::string_view> cabecalhos(linhas.data() + 1, fim - 1);
+  const auto host = ler_cabecalho(cabecalhos, "host");
+  const auto origem = ler_cabecalho(cabecalhos, "origin");
+  const auto segredo = ler_cabecalho(cabecalhos, "x-quorvel-segredo");
+
+  if (!host_local(host)) return std::string(PROIBIDO);
+  if (metodo == "POST" && caminho == "/bilhete") return rota_bilhete(origem, segredo, fontes);
+  if (metodo == "GET" && caminho == "/mostrar") {
+    if (origem) return std::string(PROIBIDO);
+    fontes.mostrar_janela_na_thread_principal();
+    return std::string(MOSTRADA);
+  }
+  if (metodo == "GET" && caminho == "/estado") return resposta_estado(bloco_cors(origem, fontes), fontes);
+  if (metodo == "OPTIONS" && caminho == "/estado")
+    return "HTTP/1.1 204 No Content\r\n" + bloco_cors(origem, fontes) +
+           "Access-Control-Allow-Methods: GET\r\nAccess-Control-Max-Age: 600\r\nContent-Length: 0\r\n"
+           "Connection: close\r\n\r\n";
+  return std::string(NAO_ACHADO);
+}
+
+// The head within the 3-second deadline, or nothing (error, time-out, deadline).
+std::optional<std::string> ler_cabeca(int fd) {
+  const auto prazo = Relogio::now() + PRAZO_CABECA;
+  std::string cabeca;
+  std::array<char, BLOCO_LEITURA> bloco{};
+  for (;;) {
+    const auto agora = Relogio::now();
+    if (agora >= prazo) return std::nullopt;
+    const auto n = sistema::ler_tcp(fd, bloco, std::chrono::ceil<sistema::Milissegundos>(prazo - agora));
+    if (!n) return std::nullopt;
+    if (*n == 0) return cabeca;
+    cabeca.append(bloco.data(), *n);
+    if (cabeca.find("\r\n\r\n") != std::string::npos || cabeca.size() >= LIMITE_CABECA) return cabeca;
+  }
+}
+
+void atender_conexao(sistema::Descritor conexao, std::shared_ptr<const FontesDoServidorLocal> fontes) {
+  if (const auto cabeca = ler_cabeca(conexao.fd()))
+    if (const auto resposta = responder(*cabeca, *fontes))
+      (void)sistema::escrever_tudo_tcp(conexao.fd(), *resposta, LIMITE_ESCRITA);
+  sistema::encerrar_tcp(conexao);
+  conexoes_locais.fetch_sub(1);
+}
+
+}  // namespace
+
+void aceitar_conexoes(int escuta, std::shared_ptr<const FontesDoServidorLocal> fontes) {
+  for (;;) {
+    sistema::Descritor conexao(::accept4(escuta, nullptr, nullptr, SOCK_CLOEXEC));
+    if (!conexao) {
+      // A peer that gave up before the accept is routine; anything else (out of descriptors,
+      // memory) would repeat at once, so wait a little before the next try.
+      if (errno != EINTR && errno != ECONNABORTED) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    if (conexoes_locais.fetch_add(1) >= MAXIMO_CONEXOES) {
+      conexoes_locais.fetch_sub(1);
+      sistema::encerrar_tcp(conexao);
+      continue;
+    }
+    try {
+      std::thread(atender_conexao, std::move(conexao), fontes).detach();
+    } catch (...) {
+      std::abort();
+    }
+  }
+}
+
+}  // namespace app

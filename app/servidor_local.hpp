@@ -1,0 +1,28 @@
+#pragma once
+// The local bridge endpoint: a tiny HTTP/1.1 service on the launcher's listening socket for a
+// second start, the site's pages in the player's browser and the game's agent.
+#include <array>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the endpoint reads from the rest of the launcher. Each member is called from the
+// connection threads.
+struct FontesDoServidorLocal {
+  std::string versao;                                   // "1.20.0"
+  std::array<std::string, 2> origens_site;              // site origin and its www form
+  std::function<std::optional<std::string>()> nick_da_sessao;
+  std::function<bool()> jogo_rodando;
+  std::function<std::optional<std::string>()> segredo_de_lancamento;   // nullopt: no game launched
+  std::function<std::expected<std::string, std::string>()> pedir_bilhete; // ticket or error code
+  std::function<void()> mostrar_janela_na_thread_principal;            // posts, does not wait
+};
+
+// Body of the accept thread: serves at most 8 connections at a time, one thread each.
+[[noreturn]] void aceitar_conexoes(int escuta, std::shared_ptr<const FontesDoServidorLocal> fontes);
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include "comum/utf8.hpp"
+
+#include <cstddef>
+
+namespace comum {
+
+namespace {
+
+struct Sequencia {
+  std::size_t valida = 0;   // length of the well-formed sequence at the position, or 0
+  std::size_t lida = 1;     // bytes to skip when it is ill-formed (its maximal subpart)
+};
+
+Sequencia sequencia_em(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return {1, 1};
+  std::size_t seguintes = 0;
+  unsigned char min = 0x80, max = 0xBF;  // allowed range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    seguintes = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    seguintes = 2;
+    if (b == 0xE0) min = 0xA0;         // overlong
+    if (b == 0xED) max = 0x9F;         // surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    seguintes = 3;
+    if (b == 0xF0) min = 0x90;         // overlong
+    if (b == 0xF4) max = 0x8F;         // above U+10FFFF
+  } else {
+    return {0, 1};
+  }
+  for (std::size_t k = 1; k <= seguintes; ++k) {
+    if (i + k >= s.size()) return {0, k};
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    const unsigned char lo = k == 1 ? min : 0x80, hi = k == 1 ? max : 0xBF;
+    if (c < lo || c > hi) return {0, k};
+  }
+  return {seguintes + 1, seguintes + 1};
+}
+
+}  // namespace
+
+bool utf8_valido(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto seq = sequencia_em(bytes, i);
+    if (seq.valida == 0) return false;
+    i += seq.valida;
+  }
+  return true;
+}
+
+std::string utf8_com_substituicao(std::string_view bytes) {
+  std::string saida;
+  saida.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto seq = sequencia_em(bytes, i);
+    if (seq.valida == 0) {
+      saida += "\xEF\xBF\xBD";
+    } else {
+      saida.append(bytes.substr(i, seq.valida));
+    }
+    i += seq.lida;
+  }
+  return saida;
+}
+
+}  // namespace comum

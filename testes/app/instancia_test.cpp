@@ -1,0 +1,102 @@
+#include "app/instancia.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "sistema/tcp.hpp"
+#include "testes/app/rede_de_teste.hpp"
+
+namespace {
+
+constexpr std::string_view MARCA = R"("app":"quorvel-launcher")";
+
+// Holds a port and answers one connection: writes `resposta`, then closes or keeps the
+// connection open until the client goes.
+struct Detentor {
+  sistema::Descritor escuta{app::ligar_escuta(0)};
+  int porta = sistema::porta_local_tcp(escuta.fd());
+  std::string pedido_recebido;
+  std::thread linha;
+
+  Detentor(std::string resposta, bool fecha) {
+    linha = std::thread([this, resposta = std::move(resposta), fecha] {
+      sistema::Descritor c(::accept4(escuta.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+      pedido_recebido = teste::ler_pedido(c.fd());
+      (void)sistema::escrever_tudo_tcp(c.fd(), resposta, sistema::Milissegundos(5000));
+      if (!fecha) teste::ler_ate_o_fim(c.fd());  // until the client closes
+    });
+  }
+  // Waits for the holder to finish and gives the request it received.
+  std::string terminar() {
+    if (linha.joinable()) linha.join();
+    return pedido_recebido;
+  }
+  ~Detentor() { terminar(); }
+};
+
+struct CasoSonda {
+  const char* caso;
+  std::string resposta;
+  bool fecha;
+  std::optional<std::string> esperado;
+  bool launcher;
+};
+
+std::string longa(std::size_t n, std::string_view depois) { return std::string(n, 'a') + std::string(depois); }
+
+TEST(Instancia, SondaContraDetentores) {
+  const std::string estado = "HTTP/1.1 200 OK\r\nContent-Length: 24\r\n\r\n" + std::string(MARCA);
+  const std::string nao_achado = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+  const CasoSonda casos[] = {
+      {"404 sem a marca", nao_achado, true, nao_achado, false},
+      {"resposta com a marca", estado, true, estado, true},
+      {"marca com espaco nao conta", "HTTP/1.1 200 OK\r\n\r\n\"app\": \"quorvel-launcher\"", true,
+       "HTTP/1.1 200 OK\r\n\r\n\"app\": \"quorvel-launcher\"", false},
+      {"marca no cabecalho conta", "HTTP/1.0 403 X\r\nX: " + std::string(MARCA) + "\r\n\r\n", true,
+       "HTTP/1.0 403 X\r\nX: " + std::string(MARCA) + "\r\n\r\n", true},
+      {"detentor calado", "", false, std::nullopt, false},
+      {"responde e nao fecha", estado, false, std::nullopt, false},
+      {"marca depois dos 16384 bytes", longa(16384, MARCA), true, longa(16384, ""), false},
+      {"UTF-8 invalido", "\xFF" + estado, true, std::nullopt, false},
+      {"corte de 16384 no meio de um caractere", longa(16383, "\xC3\xA9 mais"), true, std::nullopt, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::optional<std::string> resposta;
+    std::string pedido;
+    {
+      Detentor d(c.resposta, c.fecha);
+      resposta = app::consultar_instancia(app::PEDIDO_ESTADO, d.porta);
+      pedido = d.terminar();
+    }
+    EXPECT_EQ(pedido, app::PEDIDO_ESTADO);
+    EXPECT_EQ(resposta, c.esperado);
+    EXPECT_EQ(resposta && app::resposta_do_launcher(*resposta), c.launcher);
+  }
+}
+
+TEST(Instancia, NinguemEscutando) {
+  int porta;
+  {
+    sistema::Descritor e(app::ligar_escuta(0));
+    porta = sistema::porta_local_tcp(e.fd());
+  }
+  EXPECT_EQ(app::consultar_instancia(app::PEDIDO_MOSTRAR, porta), std::nullopt);
+}
+
+TEST(Instancia, LigarEscuta) {
+  sistema::Descritor e(app::ligar_escuta(0));
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(::fcntl(e.fd(), F_GETFD) & FD_CLOEXEC);
+  const int porta = sistema::porta_local_tcp(e.fd());
+  ASSERT_GT(porta, 0);
+  EXPECT_EQ(app::ligar_escuta(porta), -1);  // held by this process
+  EXPECT_EQ(app::ligar_escuta(70000), -1);
+  EXPECT_EQ(app::ligar_escuta(-1), -1);
+}
+
+}  // namespace

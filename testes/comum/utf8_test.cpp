@@ -1,0 +1,36 @@
+#include "comum/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Utf8, ValidacaoESubstituicao) {
+  const std::string R = "\xEF\xBF\xBD";
+  struct Caso {
+    std::string entrada;
+    bool valido;
+    std::string substituido;
+  };
+  const Caso casos[] = {
+      {"", true, ""},
+      {"ol\xC3\xA1 \xE2\x82\xAC \xF0\x9F\x98\x80", true, "ol\xC3\xA1 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {R, true, R},                                   // a literal U+FFFD is valid text
+      {"a\xFF" "b", false, "a" + R + "b"},
+      {"\xC0\xAF", false, R + R},                     // overlong '/'
+      {"\xE0\x80\xAF", false, R + R + R},             // overlong, three bytes
+      {"\xED\xA0\x80", false, R + R + R},             // surrogate
+      {"\xF4\x90\x80\x80", false, R + R + R + R},     // above U+10FFFF
+      {"\xE2\x82" "a", false, R + "a"},               // truncated sequence: one replacement
+      {"\xF0\x9F\x98", false, R},                     // cut at the end
+      {"\x80\x80", false, R + R},                     // stray continuation bytes
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    EXPECT_EQ(comum::utf8_valido(c.entrada), c.valido);
+    EXPECT_EQ(comum::utf8_com_substituicao(c.entrada), c.substituido);
+  }
+}
+
+}  // namespace
