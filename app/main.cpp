@@ -11,14 +11,11 @@
 #include "app/configuracao/configuracao.hpp"
 #include "app/contexto.hpp"
 #include "app/despachante.hpp"
+#include "app/instancia.hpp"
 #include "app/janela_bandeja.hpp"
+#include "app/servidor_local.hpp"
 #include "app/threads.hpp"
 #include "casca/casca.hpp"
-#if __has_include("app/instancia.hpp")
-#include "app/instancia.hpp"
-#include "app/servidor_local.hpp"
-#define QUORVEL_COM_ENDPOINT 1
-#endif
 
 namespace {
 
@@ -39,10 +36,8 @@ casca::Contexto contexto_em_thread_propria() {
 }  // namespace
 
 int main() {
-  [[maybe_unused]] const auto& cfg = configuracao::atual();
-  int escuta = -1;
-#ifdef QUORVEL_COM_ENDPOINT
-  escuta = app::ligar_escuta(cfg.porta_local);
+  const auto& cfg = configuracao::atual();
+  int escuta = app::ligar_escuta(cfg.porta_local);
   if (escuta < 0) {
     auto resposta = app::consultar_instancia(app::PEDIDO_ESTADO, cfg.porta_local);
     if (resposta && app::resposta_do_launcher(*resposta)) {
@@ -50,7 +45,6 @@ int main() {
       return 0;
     }
   }
-#endif
 
   static Launcher l;
   casca::Montagem m;
@@ -58,8 +52,6 @@ int main() {
     return app::despachar_comando(inv, std::move(r), l.comandos);
   };
   m.configurar = [escuta](casca::Casca& c) {
-    app::LacoDeEscuta laco;
-#ifdef QUORVEL_COM_ENDPOINT
     auto fontes = std::make_shared<app::FontesDoServidorLocal>();
     fontes->versao = configuracao::atual().versao;
     fontes->origens_site = {configuracao::atual().origem_site, configuracao::atual().origem_site_www};
@@ -69,9 +61,7 @@ int main() {
     fontes->segredo_de_lancamento = [] { return std::optional<std::string>{}; };
     fontes->pedir_bilhete = [] { return std::expected<std::string, std::string>(std::unexpected("sem_conexao")); };
     fontes->mostrar_janela_na_thread_principal = [&c] { app::mostrar_janela_principal(c); };
-    laco = [fontes](int s) { app::aceitar_conexoes(s, fontes); };
-#endif
-    return app::configurar_app(c, escuta, std::move(laco));
+    return app::configurar_app(c, escuta, [fontes](int s) { app::aceitar_conexoes(s, fontes); });
   };
   m.evento_janela = &app::tratar_evento_janela;
   m.menu_bandeja = &app::tratar_menu_bandeja;

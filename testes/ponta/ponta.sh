@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real launcher under the test display.
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada
+# Each run has its own data and config folders and its own free port.
+set -euo pipefail
+quorvel=$1 build=$2 caso=$3
+tmp=$(mktemp -d)
+pids=()
+limpar() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap limpar EXIT
+export XDG_DATA_HOME=$tmp/dados XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+porta=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
+echo "{\"porta_local\": $porta}" >"$tmp/config-teste.json"
+export QUORVEL_CONFIG_TESTE=$tmp/config-teste.json
+
+falha() { echo "FALHOU: $*" >&2; exit 1; }
+
+# Waits (up to 60 s) for a visible window of this process named Quorvel; prints its id.
+esperar_janela() {
+  local pid=$1
+  for _ in $(seq 600); do
+    kill -0 "$pid" 2>/dev/null || falha "o launcher terminou antes de mostrar a janela"
+    local w
+    w=$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    sleep 0.1
+  done
+  falha "nenhuma janela Quorvel visível"
+}
+
+iniciar() {
+  "$quorvel" >"$tmp/saida-$1.txt" 2>&1 &
+  pids+=($!)
+  echo $!
+}
+
+tela() { import -window root "$build/ponta-$1.png" || true; }
+
+case "$caso" in
+  inicio)
+    pid=$(iniciar 1)
+    janela=$(esperar_janela "$pid")
+    eval "$(xdotool getwindowgeometry --shell "$janela")"
+    [ "$WIDTH" = 300 ] && [ "$HEIGHT" = 340 ] || falha "tamanho ${WIDTH}x${HEIGHT}"
+    # Centred on the 1920x1080 test screen.
+    [ $((X + WIDTH / 2)) -ge 955 ] && [ $((X + WIDTH / 2)) -le 965 ] || falha "x=$X"
+    entrada=$XDG_DATA_HOME/applications/quorvel.desktop
+    for _ in $(seq 100); do [ -s "$entrada" ] && break; sleep 0.1; done
+    grep -qxF "Exec=\"$(readlink -f "$quorvel")\" %u" "$entrada" || falha "linha Exec: $(cat "$entrada")"
+    grep -qxF "MimeType=x-scheme-handler/quorvel;" "$entrada" || falha "MimeType"
+    sleep 1
+    tela inicio
+    ;;
+  entrega)
+    pid=$(iniciar 1)
+    esperar_janela "$pid" >/dev/null
+    # The first one answers on its port: the second start hands over and exits 0.
+    for _ in $(seq 100); do
+      curl -s -o /dev/null "http://127.0.0.1:$porta/estado" && break
+      sleep 0.1
+    done
+    "$quorvel" >"$tmp/saida-2.txt" 2>&1 || falha "a segunda partida saiu com $?"
+    kill -0 "$pid" || falha "o primeiro launcher parou"
+    curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"app":"quorvel-launcher"' || falha "o primeiro deixou a porta"
+    [ -n "$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
+    tela entrega
+    ;;
+  porta_ocupada)
+    # Another program holds the port and answers 404: the start goes on without the endpoint.
+    node -e 'require("http").createServer((q,r)=>{r.statusCode=404;r.end("nada")}).listen(+process.argv[1],"127.0.0.1")' "$porta" &
+    pids+=($!)
+    for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$porta/" && break; sleep 0.1; done
+    pid=$(iniciar 1)
+    esperar_janela "$pid" >/dev/null
+    [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
+    tela porta-ocupada
+    ;;
+  *) falha "caso desconhecido $caso" ;;
+esac
+echo "ok: $caso"
