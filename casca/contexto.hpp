@@ -13,9 +13,9 @@ namespace casca {
 // The page's origin on the asset scheme and the command bridge's scheme and origin.
 inline constexpr std::string_view ESQUEMA_ATIVOS = "casca";
 inline constexpr std::string_view ORIGEM_PAGINA = "casca://localhost";
-inline constexpr std::string_view ESQUEMA_IPC = "ipc";
-inline constexpr std::string_view ORIGEM_IPC = "ipc://localhost";
-inline constexpr std::string_view ORIGEM_IPC_HTTP = "http://ipc.localhost";
+inline constexpr std::string_view ESQUEMA_IPC = "casca-ipc";
+inline constexpr std::string_view ORIGEM_IPC = "casca-ipc://localhost";
+inline constexpr std::string_view ORIGEM_IPC_HTTP = "http://casca-ipc.localhost";
 inline constexpr std::string_view CABECALHO_CHAVE = "x-casca-chave";
 
 struct ConfigJanela {

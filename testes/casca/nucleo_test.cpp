@@ -113,7 +113,7 @@ TEST(Politica, DiretivasEmOrdemComOsDigestosDaCasca) {
   EXPECT_EQ(p,
             "default-src 'self'; img-src 'self' data: blob: https://api.quorvel.com.br; "
             "style-src 'self' 'unsafe-inline'; font-src 'self'; script-src 'self'; "
-            "connect-src 'self' blob: data: ipc: http://ipc.localhost; "
+            "connect-src 'self' blob: data: casca-ipc: http://casca-ipc.localhost; "
             "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'");
   auto scripts = casca::scripts_da_casca("chave", "1.20.0");
   auto d = casca::digestos_de_scripts(scripts);

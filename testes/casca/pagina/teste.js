@@ -25,7 +25,7 @@
   await caso('desconhecido', async () => (await recusa(C.invocar('nao_existe'))).includes('comando desconhecido'));
   await caso('largado', async () => (await recusa(C.invocar('largar'))).includes('sem resposta'));
   await caso('chave_errada', async () => {
-    const x = await fetch('ipc://localhost/eco', { method: 'POST', body: '{}', headers: { 'x-casca-chave': 'errada' } });
+    const x = await fetch('casca-ipc://localhost/eco', { method: 'POST', body: '{}', headers: { 'x-casca-chave': 'errada' } });
     return x.status === 403;
   });
   await caso('evento', async () => {
