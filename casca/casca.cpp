@@ -35,8 +35,22 @@ void apagar_postado(gpointer dado) { delete static_cast<std::function<void()>*>(
 
 class JanelaGtk final : public Janela {
  public:
-  JanelaGtk(CascaGtk& casca, std::string rotulo, GtkWindow* janela, WebKitWebView* vista)
-      : casca_(casca), rotulo_(std::move(rotulo)), janela_(janela), vista_(vista) {}
+  // GTK sizes a non-resizable window by its content's natural size, which the web view keeps
+  // at its old height; so the window stays resizable for GTK and a fixed size is held by
+  // equal minimum and maximum hints.
+  JanelaGtk(CascaGtk& casca, std::string rotulo, GtkWindow* janela, WebKitWebView* vista, bool redimensionavel,
+            Tamanho inicial)
+      : casca_(casca), rotulo_(std::move(rotulo)), janela_(janela), vista_(vista), redimensionavel_(redimensionavel),
+        tamanho_(inicial) {
+    gtk_window_set_resizable(janela_, TRUE);
+    aplicar_limites();
+  }
+
+  // The window manager applied a size: a pending request is done once it is reached.
+  void configurada(int largura, int altura) {
+    if (pedido_ && static_cast<int>(pedido_->largura + 0.5) == largura && static_cast<int>(pedido_->altura + 0.5) == altura)
+      pedido_.reset();
+  }
 
   const std::string& rotulo() const { return rotulo_; }
   GtkWindow* gtk() const { return janela_; }
@@ -74,16 +88,21 @@ class JanelaGtk final : public Janela {
     return {};
   }
   Resultado<void> definir_redimensionavel(bool sim) override {
-    gtk_window_set_resizable(janela_, sim);
+    if (!sim) {
+      int l = 0, a = 0;
+      gtk_window_get_size(janela_, &l, &a);
+      tamanho_ = pedido_ ? *pedido_ : Tamanho{static_cast<double>(l), static_cast<double>(a)};
+    }
+    redimensionavel_ = sim;
+    aplicar_limites();
     return {};
   }
   Resultado<void> definir_tamanho(Tamanho t) override {
     if (t.largura < 1 || t.altura < 1) return std::unexpected(std::string("tamanho inválido"));
-    int l = static_cast<int>(t.largura + 0.5), a = static_cast<int>(t.altura + 0.5);
-    // A fixed-size window takes its size from the request; a resizable one from resize().
-    gtk_widget_set_size_request(GTK_WIDGET(vista_), gtk_window_get_resizable(janela_) ? -1 : l,
-                                gtk_window_get_resizable(janela_) ? -1 : a);
-    gtk_window_resize(janela_, l, a);
+    tamanho_ = t;
+    pedido_ = t;
+    aplicar_limites();
+    gtk_window_resize(janela_, static_cast<int>(t.largura + 0.5), static_cast<int>(t.altura + 0.5));
     return {};
   }
   Resultado<void> centralizar() override {
@@ -94,8 +113,10 @@ class JanelaGtk final : public Janela {
     if (!m) return std::unexpected(std::string("nenhum monitor"));
     GdkRectangle area;
     gdk_monitor_get_workarea(m, &area);
+    // A resize still on its way counts with its new size.
     int l = 0, a = 0;
     gtk_window_get_size(janela_, &l, &a);
+    if (pedido_) l = static_cast<int>(pedido_->largura + 0.5), a = static_cast<int>(pedido_->altura + 0.5);
     gtk_window_move(janela_, area.x + (area.width - l) / 2, area.y + (area.height - a) / 2);
     return {};
   }
@@ -134,14 +155,16 @@ class JanelaGtk final : public Janela {
   void aplicar_limites() {
     GdkGeometry g{};
     int dicas = 0;
-    if (minimo_) {
-      g.min_width = static_cast<int>(minimo_->largura);
-      g.min_height = static_cast<int>(minimo_->altura);
+    std::optional<Tamanho> minimo = minimo_, maximo = maximo_;
+    if (!redimensionavel_) minimo = maximo = tamanho_;
+    if (minimo) {
+      g.min_width = static_cast<int>(minimo->largura + 0.5);
+      g.min_height = static_cast<int>(minimo->altura + 0.5);
       dicas |= GDK_HINT_MIN_SIZE;
     }
-    if (maximo_) {
-      g.max_width = static_cast<int>(maximo_->largura);
-      g.max_height = static_cast<int>(maximo_->altura);
+    if (maximo) {
+      g.max_width = static_cast<int>(maximo->largura + 0.5);
+      g.max_height = static_cast<int>(maximo->altura + 0.5);
       dicas |= GDK_HINT_MAX_SIZE;
     }
     gtk_window_set_geometry_hints(janela_, nullptr, &g, static_cast<GdkWindowHints>(dicas));
@@ -151,6 +174,9 @@ class JanelaGtk final : public Janela {
   std::string rotulo_;
   GtkWindow* janela_;
   WebKitWebView* vista_;
+  bool redimensionavel_;
+  Tamanho tamanho_;                // the fixed size while not resizable
+  std::optional<Tamanho> pedido_;  // a resize not yet applied
   std::optional<Tamanho> minimo_, maximo_;
   int ultimo_x_ = 0, ultimo_y_ = 0, ultimo_botao_ = 1;
   guint32 ultimo_tempo_ = GDK_CURRENT_TIME;
@@ -376,7 +402,6 @@ class CascaGtk final : public Casca {
       GtkWindow* gw = GTK_WINDOW(w);
       gtk_window_set_title(gw, cj.titulo.c_str());
       gtk_window_set_decorated(gw, cj.decoracoes);
-      gtk_window_set_resizable(gw, cj.redimensionavel);
       gtk_window_set_deletable(gw, cj.fechavel);
       gtk_window_set_accept_focus(gw, cj.focada);
       gtk_window_set_default_size(gw, static_cast<int>(cj.largura), static_cast<int>(cj.altura));
@@ -389,10 +414,10 @@ class CascaGtk final : public Casca {
       WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
       webkit_settings_set_enable_developer_extras(ajustes, FALSE);
       webkit_settings_set_javascript_can_open_windows_automatically(ajustes, FALSE);
-      if (!cj.redimensionavel) gtk_widget_set_size_request(v, static_cast<int>(cj.largura), static_cast<int>(cj.altura));
       gtk_container_add(GTK_CONTAINER(w), v);
 
-      auto janela = std::make_unique<JanelaGtk>(*this, cj.rotulo, gw, vista);
+      auto janela = std::make_unique<JanelaGtk>(*this, cj.rotulo, gw, vista, cj.redimensionavel,
+                                                Tamanho{cj.largura, cj.altura});
       JanelaGtk* jp = janela.get();
       g_object_set_data(G_OBJECT(v), "casca-janela", jp);
       g_object_set_data(G_OBJECT(w), "casca-janela", jp);
@@ -401,6 +426,7 @@ class CascaGtk final : public Casca {
       g_signal_connect(v, "create", G_CALLBACK(&CascaGtk::nova_vista), this);
       g_signal_connect(v, "context-menu", G_CALLBACK(&CascaGtk::menu_de_contexto), this);
       g_signal_connect(w, "delete-event", G_CALLBACK(&CascaGtk::pedido_de_fechar), this);
+      g_signal_connect(w, "configure-event", G_CALLBACK(&CascaGtk::configurada), this);
       g_signal_connect(w, "focus-in-event", G_CALLBACK(&CascaGtk::foco_ganho), this);
       g_signal_connect(w, "focus-out-event", G_CALLBACK(&CascaGtk::foco_perdido), this);
       janelas_.emplace(cj.rotulo, std::move(janela));
@@ -445,6 +471,10 @@ class CascaGtk final : public Casca {
     EventoDeJanela ev{EventoDeJanela::Tipo::pedido_de_fechar};
     static_cast<CascaGtk*>(dado)->evento_de_janela(w, ev);
     return ev.impedir ? TRUE : FALSE;
+  }
+  static gboolean configurada(GtkWidget* w, GdkEventConfigure* e, gpointer dado) {
+    if (JanelaGtk* j = static_cast<CascaGtk*>(dado)->janela_de(w)) j->configurada(e->width, e->height);
+    return FALSE;
   }
   static gboolean foco_ganho(GtkWidget* w, GdkEvent*, gpointer dado) {
     EventoDeJanela ev{EventoDeJanela::Tipo::foco_ganho};

@@ -23,6 +23,7 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   j.titulo = "Teste";
   j.largura = 320;
   j.altura = 200;
+  j.redimensionavel = false;
   ctx.janelas.push_back(j);
   ctx.csp = app::politica_de_seguranca("https://api.teste");
   ctx.capacidade = app::capacidade_principal();
@@ -68,7 +69,7 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   auto r = comum::ler_json(resultados);
   ASSERT_TRUE(r && r->is_object()) << resultados;
   for (const char* caso : {"eco", "bytes", "corpo_bruto", "recusa", "desconhecido", "largado", "chave_errada", "evento",
-                           "janela_recusada", "janela_aceita", "abrir_recusado", "versao", "ativo_ausente", "politica",
+                           "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "ativo_ausente", "politica",
                            "api_congelada"})
     EXPECT_EQ((*r)[caso], true) << caso << ": " << (*r)[caso].dump();
 }

@@ -47,6 +47,13 @@
     await C.janela('start_dragging');
     return (await C.janela('is_visible')) === true;
   });
+  // A fixed-size window takes a new size in both directions (shrinking the height too).
+  await caso('tamanho_fixo', async () => {
+    await C.janela('set_size', { largura: 460, altura: 150 });
+    for (let i = 0; i < 300 && !(innerWidth === 460 && innerHeight === 150); i++)
+      await new Promise((ok) => setTimeout(ok, 10));
+    return (innerWidth === 460 && innerHeight === 150) || innerWidth + 'x' + innerHeight;
+  });
   await caso('abrir_recusado', async () => (await recusa(C.abrir('https://outro.test/'))).includes('não permitido'));
   await caso('versao', async () => (await C.versao()) === '9.8.7');
   await caso('ativo_ausente', async () => (await fetch('/nao-existe.js')).status === 404);
