@@ -41,6 +41,10 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
     } else if (inv.comando == "bruto") {
       comum::json v{{"nome", inv.cabecalho("x-nome").value_or("")}, {"tamanho", inv.corpo.size()}};
       r->json(inv.corpo == "\x01\x02\x03" ? comum::escrever_json(v) : "null");
+    } else if (inv.comando == "duas_vezes") {
+      r->json("1");
+      r->json("2");
+      r->rejeitar("tarde demais");
     } else if (inv.comando == "recusar") {
       r->rejeitar("não pode");
     } else if (inv.comando == "largar") {
@@ -68,7 +72,7 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
 
   auto r = comum::ler_json(resultados);
   ASSERT_TRUE(r && r->is_object()) << resultados;
-  for (const char* caso : {"eco", "bytes", "corpo_bruto", "recusa", "desconhecido", "largado", "chave_errada", "evento",
+  for (const char* caso : {"eco", "bytes", "corpo_bruto", "uma_resposta", "recusa", "desconhecido", "largado", "chave_errada", "evento",
                            "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "ativo_ausente", "politica",
                            "api_congelada"})
     EXPECT_EQ((*r)[caso], true) << caso << ": " << (*r)[caso].dump();

@@ -45,10 +45,18 @@ case "$caso" in
   inicio)
     pid=$(iniciar 1)
     janela=$(esperar_janela "$pid")
-    eval "$(xdotool getwindowgeometry --shell "$janela")"
-    [ "$WIDTH" = 300 ] && [ "$HEIGHT" = 340 ] || falha "tamanho ${WIDTH}x${HEIGHT}"
-    # Centred on the 1920x1080 test screen.
-    [ $((X + WIDTH / 2)) -ge 955 ] && [ $((X + WIDTH / 2)) -le 965 ] || falha "x=$X"
+    # The page may already have moved on from its first stage; each stage size is centred.
+    centrada=
+    for _ in $(seq 100); do
+      eval "$(xdotool getwindowgeometry --shell "$janela")"
+      case "${WIDTH}x${HEIGHT}" in
+        300x340 | 460x300 | 1140x740)
+          if [ $((X + WIDTH / 2)) -ge 955 ] && [ $((X + WIDTH / 2)) -le 965 ] &&
+             [ $((Y + HEIGHT / 2)) -ge 535 ] && [ $((Y + HEIGHT / 2)) -le 545 ]; then centrada=1; break; fi ;;
+      esac
+      sleep 0.1
+    done
+    [ -n "$centrada" ] || falha "janela ${WIDTH}x${HEIGHT} em $X,$Y"
     entrada=$XDG_DATA_HOME/applications/quorvel.desktop
     for _ in $(seq 100); do [ -s "$entrada" ] && break; sleep 0.1; done
     grep -qxF "Exec=\"$(readlink -f "$quorvel")\" %u" "$entrada" || falha "linha Exec: $(cat "$entrada")"

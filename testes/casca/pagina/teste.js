@@ -21,6 +21,7 @@
     const v = await C.invocar('bruto', undefined, { corpo: new Uint8Array([1, 2, 3]), cabecalhos: { 'x-nome': 'pacote.zip' } });
     return v.nome === 'pacote.zip' && v.tamanho === 3;
   });
+  await caso('uma_resposta', async () => (await C.invocar('duas_vezes')) === 1);
   await caso('recusa', async () => (await recusa(C.invocar('recusar'))) === 'não pode');
   await caso('desconhecido', async () => (await recusa(C.invocar('nao_existe'))).includes('comando desconhecido'));
   await caso('largado', async () => (await recusa(C.invocar('largar'))).includes('sem resposta'));
