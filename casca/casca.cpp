@@ -424,7 +424,6 @@ class CascaGtk final : public Casca {
       g_signal_connect(v, "button-press-event", G_CALLBACK(&CascaGtk::clique_na_vista), jp);
       g_signal_connect(v, "decide-policy", G_CALLBACK(&CascaGtk::decidir), this);
       g_signal_connect(v, "create", G_CALLBACK(&CascaGtk::nova_vista), this);
-      g_signal_connect(v, "context-menu", G_CALLBACK(&CascaGtk::menu_de_contexto), this);
       g_signal_connect(w, "delete-event", G_CALLBACK(&CascaGtk::pedido_de_fechar), this);
       g_signal_connect(w, "configure-event", G_CALLBACK(&CascaGtk::configurada), this);
       g_signal_connect(w, "focus-in-event", G_CALLBACK(&CascaGtk::foco_ganho), this);
@@ -487,11 +486,6 @@ class CascaGtk final : public Casca {
     return FALSE;
   }
 
-  static gboolean menu_de_contexto(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult* h, gpointer) {
-    // Only editable fields keep their menu (copy and paste); the page is not a web page.
-    return webkit_hit_test_result_context_is_editable(h) ? FALSE : TRUE;
-  }
-
   // Navigation stays on the page's origin; a new browsing context goes to the link opener.
   static gboolean decidir(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType tipo, gpointer dado) {
     auto* self = static_cast<CascaGtk*>(dado);
@@ -527,19 +521,17 @@ class CascaGtk final : public Casca {
 
   // -- tray --
 
-  // The icon as a PNG in a private folder, where the indicator looks it up by name.
+  // The icon as a PNG in the user's runtime folder, where the indicator looks it up by name;
+  // rewritten at every start under the application's identifier.
   std::string pasta_do_icone() {
     if (!pasta_icone_.empty() || !icone_) return pasta_icone_;
+    std::string nome = contexto_.identificador.empty() ? "casca" : contexto_.identificador;
+    if (nome.find('/') != std::string::npos || nome.starts_with(".")) nome = "casca";
+    std::string pasta = std::string(g_get_user_runtime_dir()) + "/" + nome;
+    if (g_mkdir_with_parents(pasta.c_str(), 0700) != 0) return {};
     GError* erro = nullptr;
-    char* d = g_dir_make_tmp("casca-XXXXXX", &erro);
-    if (!d) {
-      if (erro) g_error_free(erro);
-      return {};
-    }
-    std::string arquivo = std::string(d) + "/casca-bandeja.png";
-    if (gdk_pixbuf_save(icone_, arquivo.c_str(), "png", &erro, nullptr)) pasta_icone_ = d;
+    if (gdk_pixbuf_save(icone_, (pasta + "/casca-bandeja.png").c_str(), "png", &erro, nullptr)) pasta_icone_ = pasta;
     if (erro) g_error_free(erro);
-    g_free(d);
     return pasta_icone_;
   }
 

@@ -91,7 +91,6 @@ constexpr std::string_view SCRIPT_ARRASTAR = R"JS((function () {
     if (!regiao || regiao.getAttribute('data-casca-arrastar') === 'false') return;
     const controle = e.target.closest(CONTROLES);
     if (controle && regiao.contains(controle) && controle !== regiao) return;
-    if (e.detail === 2) { window.__CASCA__.janela('toggle_maximize').catch(() => {}); return; }
     window.__CASCA__.janela('start_dragging').catch(() => {});
   }, true);
 })();
