@@ -165,7 +165,8 @@ void rodar_assincrono(std::shared_ptr<Pedido> p) {
   if (p->comando.modo == Modo::tarefa) return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
   comum::executar_bloqueante([p, a = std::move(*a)]() {
     auto resp = rodar(p->comando, a, *p->ctx);
-    entregar(*p->r, resp ? std::move(*resp) : p->comando.resposta_de_falha());
+    if (!resp && p->comando.resposta_de_falha) resp = p->comando.resposta_de_falha();
+    entregar(*p->r, ou_erro_interno(std::move(resp), p->comando));
   });
 }
 
@@ -234,8 +235,9 @@ Resultado<void> aplicar_etapa(casca::Janela& j, const TamanhoDeEtapa& t) {
   // Within 2 logical pixels on both axes the window stays where and as it is.
   const bool ja_tem = std::abs(interno->first / *escala - t.largura) < 2.0 &&
                       std::abs(interno->second / *escala - t.altura) < 2.0;
-  if (!ja_tem)
+  if (!ja_tem) {
     if (auto r = j.definir_tamanho({t.largura, t.altura}); !r) return r;
+  }
   if (app) {
     if (auto r = j.definir_tamanho_minimo(MINIMO_APP); !r) return r;
     if (auto r = j.definir_tamanho_maximo(MAXIMO_APP); !r) return r;
