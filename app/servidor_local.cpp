@@ -124,6 +124,7 @@ std::string rota_bilhete(const std::optional<std::string>& origem, const std::op
   // Only the game asks for tickets; a browser page always sends an origin.
   if (origem) return std::string(PROIBIDO);
   const auto segredo = fontes.segredo_de_lancamento();
+  // An empty secret is never a secret: it would match an empty header.
   if (!segredo_pedido || !segredo || segredo->empty()) return std::string(PROIBIDO);
   if (!comum::iguais_tempo_constante(*segredo_pedido, *segredo)) return std::string(PROIBIDO);
   {

@@ -1,9 +1,12 @@
 #include "app/servidor_local.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -55,13 +58,19 @@ const std::string POST_BILHETE = pedido("POST /bilhete HTTP/1.1", HOST + "X-Quor
 struct Mundo {
   std::optional<std::string> nick = "Ana_1";
   bool jogo = false;
-  bool lancado = true;        // a game was launched: the secret exists
+  std::optional<std::string> segredo = SEGREDO;   // nullopt: no game launched
   bool bilhete_falha = false;
 };
 
-struct Servidor {
+struct Contagem {
   std::atomic<int> mostradas{0};
   std::atomic<int> bilhetes_pedidos{0};
+};
+
+// An endpoint on a free port. Its accept thread outlives the object, as it does in the
+// launcher, so the sources hold only shared state.
+struct Servidor {
+  std::shared_ptr<Contagem> contagem = std::make_shared<Contagem>();
   int porta = -1;
 
   explicit Servidor(Mundo m) {
@@ -70,19 +79,15 @@ struct Servidor {
     f->origens_site = {SITE, SITE_WWW};
     f->nick_da_sessao = [m] { return m.nick; };
     f->jogo_rodando = [m] { return m.jogo; };
-    f->segredo_de_lancamento = [m]() -> std::optional<std::string> {
-      if (!m.lancado) return std::nullopt;
-      return SEGREDO;
-    };
-    f->pedir_bilhete = [this, m]() -> std::expected<std::string, std::string> {
-      ++bilhetes_pedidos;
+    f->segredo_de_lancamento = [m] { return m.segredo; };
+    f->pedir_bilhete = [c = contagem, m]() -> std::expected<std::string, std::string> {
+      ++c->bilhetes_pedidos;
       if (m.bilhete_falha) return std::unexpected("sem_conexao");
       return "bilhete-7";
     };
-    f->mostrar_janela_na_thread_principal = [this] { ++mostradas; };
+    f->mostrar_janela_na_thread_principal = [c = contagem] { ++c->mostradas; };
     const int escuta = app::ligar_escuta(0);
     porta = sistema::porta_local_tcp(escuta);
-    // The accept thread lives as long as the test process, as it does in the launcher.
     std::thread(app::aceitar_conexoes, escuta, std::shared_ptr<const app::FontesDoServidorLocal>(f)).detach();
   }
 };
@@ -102,9 +107,9 @@ class Endpoint : public testing::TestWithParam<Caso> {};
 
 TEST_P(Endpoint, Responde) {
   const Caso& c = GetParam();
-  // Each case runs in a process of its own, so the connection count and the ticket clock
-  // start fresh.
-  static Servidor s(c.mundo);
+  // The slot count and the ticket clock are process-wide: ctest runs each case in a
+  // process of its own, so they start fresh.
+  Servidor s(c.mundo);
   std::vector<sistema::Descritor> ocupadas;
   for (int i = 0; i < c.ocupadas; ++i) {
     auto d = sistema::conectar_tcp("127.0.0.1", s.porta, sistema::Milissegundos(5000));
@@ -113,7 +118,7 @@ TEST_P(Endpoint, Responde) {
   }
   ASSERT_EQ(c.pedidos.size(), c.respostas.size());
   for (std::size_t i = 0; i < c.pedidos.size(); ++i) EXPECT_EQ(teste::trocar(s.porta, c.pedidos[i]), c.respostas[i]) << i;
-  EXPECT_EQ(s.mostradas.load(), c.mostradas);
+  EXPECT_EQ(s.contagem->mostradas.load(), c.mostradas);
 }
 
 // Exactly 8192 bytes and no blank line: the head ends at the size cap and is served.
@@ -159,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
              {ESTADO, MOSTRADA}, {}, 0, 1},
         Caso{"DoisBilhetesEmTresSegundos", {POST_BILHETE, POST_BILHETE}, {BILHETE, DEMAIS}},
         Caso{"BilheteQueFalhaTambemConta", {POST_BILHETE, POST_BILHETE}, {GATEWAY_RUIM, DEMAIS}, Mundo{.bilhete_falha = true}},
-        Caso{"BilheteSemJogo", {POST_BILHETE}, {PROIBIDO}, Mundo{.lancado = false}},
+        Caso{"BilheteSemJogo", {POST_BILHETE}, {PROIBIDO}, Mundo{.segredo = std::nullopt}},
+        Caso{"SegredoVazioNuncaConfere", {pedido("POST /bilhete HTTP/1.1", HOST + "X-Quorvel-Segredo:\r\n")}, {PROIBIDO},
+             Mundo{.segredo = ""}},
         Caso{"BilheteRecusadoNaoGastaOLimite",
              {pedido("POST /bilhete HTTP/1.1", HOST),
               pedido("POST /bilhete HTTP/1.1", HOST + "X-Quorvel-Segredo: " + SEGREDO.substr(1) + "0\r\n"),
@@ -188,7 +195,7 @@ TEST(Endpoint, BilheteLiberadoDepoisDeTresSegundos) {
   EXPECT_EQ(teste::trocar(s.porta, POST_BILHETE), DEMAIS);
   std::this_thread::sleep_for(std::chrono::milliseconds(3100));
   EXPECT_EQ(teste::trocar(s.porta, POST_BILHETE), BILHETE);
-  EXPECT_EQ(s.bilhetes_pedidos.load(), 2);
+  EXPECT_EQ(s.contagem->bilhetes_pedidos.load(), 2);
 }
 
 TEST(Endpoint, VagasVoltamQuandoAsConexoesAcabam) {
@@ -207,6 +214,27 @@ TEST(Endpoint, VagasVoltamQuandoAsConexoesAcabam) {
     if (resposta.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(resposta, ESTADO);
+}
+
+// The game is started from this process later: no socket may be inherited by it.
+TEST(Endpoint, SoquetesFechamNoExec) {
+  Servidor s({});
+  auto cliente = sistema::conectar_tcp("127.0.0.1", s.porta, sistema::Milissegundos(5000));
+  ASSERT_TRUE(cliente);
+  auto soquetes = [] {
+    std::vector<int> fds;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+      const int fd = std::stoi(e.path().filename());
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode)) fds.push_back(fd);
+    }
+    return fds;
+  };
+  // Listener, client and the accepted side, once the accept thread has taken it.
+  for (int i = 0; i < 500 && soquetes().size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto fds = soquetes();
+  EXPECT_GE(fds.size(), 3u);
+  for (const int fd : fds) EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << fd;
 }
 
 }  // namespace
