@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real launcher under the test display.
-#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela
 # Each run has its own data and config folders and its own free port.
 set -euo pipefail
 quorvel=$1 build=$2 caso=$3
@@ -87,6 +87,11 @@ case "$caso" in
     esperar_janela "$pid" >/dev/null
     [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
     tela porta-ocupada
+    ;;
+  sem_tela)
+    # Without a display the application cannot be created: message and a failure code.
+    if env -u DISPLAY -u WAYLAND_DISPLAY "$quorvel" >"$tmp/saida-1.txt" 2>&1; then falha "saiu com 0"; fi
+    grep -q "^erro ao iniciar o launcher do Quorvel: " "$tmp/saida-1.txt" || falha "mensagem: $(cat "$tmp/saida-1.txt")"
     ;;
   *) falha "caso desconhecido $caso" ;;
 esac
