@@ -1,0 +1,155 @@
+#include "app/janela_bandeja.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <thread>
+
+#include "app/threads.hpp"
+#include "comum/arquivos.hpp"
+
+extern char** environ;
+
+namespace app {
+
+std::atomic<bool> servidor_local_ligado{false};
+
+namespace {
+constexpr const char* PRINCIPAL = "principal";
+
+// One Exec argument, quoted: `"`, backquote, `$` and backslash escaped inside the quotes, `%`
+// doubled, then every backslash doubled again for the file's string escaping.
+std::optional<std::string> argumento_exec(const std::string& s) {
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '\n' || c == '\r' || c == '\0') return std::nullopt;
+    if (c == '"' || c == '`' || c == '$') {
+      q += "\\\\";
+      q += c;
+    } else if (c == '\\') {
+      q += "\\\\\\\\";
+    } else if (c == '%') {
+      q += "%%";
+    } else {
+      q += c;
+    }
+  }
+  return q + "\"";
+}
+
+std::filesystem::path pasta_de_dados() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return x;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local" / "share";
+  return {};
+}
+}  // namespace
+
+std::optional<std::string> entrada_desktop(const std::filesystem::path& executavel) {
+  auto exec = argumento_exec(executavel.string());
+  if (!exec) return std::nullopt;
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=Quorvel\n"
+         "Comment=Launcher oficial do Quorvel\n"
+         "Exec=" + *exec + " %u\n"
+         "Terminal=false\n"
+         "NoDisplay=true\n"
+         "MimeType=x-scheme-handler/quorvel;\n";
+}
+
+void registrar_protocolo() {
+  auto exe = comum::caminho_do_executavel();
+  if (!exe) return;
+  auto texto = entrada_desktop(*exe);
+  auto pasta = pasta_de_dados();
+  if (!texto || pasta.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(pasta / "applications", ec);
+  if (ec) return;
+  if (!comum::gravar_arquivo(pasta / "applications" / "quorvel.desktop", *texto)) return;
+
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
+  char a0[] = "xdg-mime", a1[] = "default", a2[] = "quorvel.desktop", a3[] = "x-scheme-handler/quorvel";
+  char* argv[] = {a0, a1, a2, a3, nullptr};
+  pid_t pid = 0;
+  int r = posix_spawnp(&pid, "xdg-mime", &acoes, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&acoes);
+  if (r != 0) return;
+  // Reaped off the main thread; its outcome does not matter.
+  if (auto t = iniciar_thread([pid] { waitpid(pid, nullptr, 0); }, PILHA_PADRAO)) pthread_detach(*t);
+}
+
+casca::Janela* janela_principal(casca::Casca& c) { return c.janela(PRINCIPAL); }
+
+void mostrar_janela_principal(casca::Casca& c) {
+  auto agir = [&c] {
+    if (auto* j = janela_principal(c)) {
+      (void)j->desminimizar();
+      (void)j->mostrar();
+      (void)j->focar();
+    }
+  };
+  if (c.na_principal()) agir();
+  else c.executar_na_principal(agir);
+}
+
+void definir_dica_bandeja(casca::Casca& c, const std::string& texto) {
+  c.executar_na_principal_e_esperar([&c, t = texto] { c.definir_dica_bandeja(PRINCIPAL, t); });
+}
+
+casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco) {
+  if (auto* j = janela_principal(c)) (void)j->centralizar();
+  auto b = c.criar_bandeja(PRINCIPAL, c.contexto().nome_produto, {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
+  if (!b) {
+    if (escuta >= 0) close(escuta);
+    return b;
+  }
+  registrar_protocolo();
+  if (escuta >= 0 && laco) {
+    servidor_local_ligado.store(true);
+    iniciar_thread_solta([escuta, laco = std::move(laco)] { laco(escuta); });
+  }
+  return {};
+}
+
+void tratar_evento_janela(casca::Casca& c, const std::string& rotulo, casca::EventoDeJanela& ev) {
+  if (ev.tipo != casca::EventoDeJanela::Tipo::pedido_de_fechar) return;
+  ev.impedir = true;
+  if (auto* j = c.janela(rotulo)) (void)j->esconder();
+}
+
+void tratar_menu_bandeja(casca::Casca& c, const std::string& id_item) {
+  if (id_item == "fechar") {
+    encerrar_launcher(c);
+  } else if (id_item == "alternar") {
+    auto* j = janela_principal(c);
+    if (!j) return;
+    auto v = j->visivel();
+    if (v && *v) (void)j->esconder();
+    else mostrar_janela_principal(c);
+  }
+}
+
+void tratar_clique_bandeja(casca::Casca& c, casca::EventoDeBandeja ev) {
+  if (ev == casca::EventoDeBandeja::clique_secundario) mostrar_janela_principal(c);
+}
+
+void encerrar_launcher(casca::Casca& c) {
+  if (auto* j = janela_principal(c)) (void)j->esconder();
+  c.remover_bandeja(PRINCIPAL);
+  iniciar_thread_solta([] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::_Exit(0);
+  });
+  if (!c.sair(0)) std::_Exit(0);
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+// The launcher's entry point: become the running launcher or hand over to the one that runs,
+// then give the main thread to the shell's loop.
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "app/aplicacao_casca.hpp"
+#include "app/configuracao/configuracao.hpp"
+#include "app/contexto.hpp"
+#include "app/despachante.hpp"
+#include "app/instancia.hpp"
+#include "app/janela_bandeja.hpp"
+#include "app/servidor_local.hpp"
+#include "app/threads.hpp"
+#include "casca/casca.hpp"
+
+namespace {
+
+// Everything the shell's callbacks reach; lives until the process ends.
+struct Launcher {
+  std::unique_ptr<casca::Casca> casca;
+  std::unique_ptr<app::AplicacaoCasca> aplicacao;
+  app::ContextoDeComandos comandos;
+};
+
+casca::Contexto contexto_em_thread_propria() {
+  std::optional<casca::Contexto> ctx;
+  auto t = app::iniciar_thread([&ctx] { ctx = app::gerar_contexto(); }, app::PILHA_CONFIGURACAO);
+  if (!t || pthread_join(*t, nullptr) != 0 || !ctx) std::_Exit(1);
+  return std::move(*ctx);
+}
+
+}  // namespace
+
+int main() {
+  const auto& cfg = configuracao::atual();
+  int escuta = app::ligar_escuta(cfg.porta_local);
+  if (escuta < 0) {
+    auto resposta = app::consultar_instancia(app::PEDIDO_ESTADO, cfg.porta_local);
+    if (resposta && app::resposta_do_launcher(*resposta)) {
+      (void)app::consultar_instancia(app::PEDIDO_MOSTRAR, cfg.porta_local);
+      return 0;
+    }
+  }
+
+  static Launcher l;
+  casca::Montagem m;
+  m.tratador = [](const casca::Invocacao& inv, casca::ResolvedorPtr r) {
+    return app::despachar_comando(inv, std::move(r), l.comandos);
+  };
+  m.configurar = [escuta](casca::Casca& c) {
+    auto fontes = std::make_shared<app::FontesDoServidorLocal>();
+    fontes->versao = configuracao::atual().versao;
+    fontes->origens_site = {configuracao::atual().origem_site, configuracao::atual().origem_site_www};
+    // The session (conta) and the game launch (jogo) fill these in.
+    fontes->nick_da_sessao = [] { return std::optional<std::string>{}; };
+    fontes->jogo_rodando = [] { return false; };
+    fontes->segredo_de_lancamento = [] { return std::optional<std::string>{}; };
+    fontes->pedir_bilhete = [] { return std::expected<std::string, std::string>(std::unexpected("sem_conexao")); };
+    fontes->mostrar_janela_na_thread_principal = [&c] { app::mostrar_janela_principal(c); };
+    return app::configurar_app(c, escuta, [fontes](int s) { app::aceitar_conexoes(s, fontes); });
+  };
+  m.evento_janela = &app::tratar_evento_janela;
+  m.menu_bandeja = &app::tratar_menu_bandeja;
+  m.clique_bandeja = &app::tratar_clique_bandeja;
+
+  casca::Contexto ctx = contexto_em_thread_propria();
+
+  auto criada = casca::Casca::criar(std::move(m), std::move(ctx));
+  if (!criada) {
+    std::fprintf(stderr, "erro ao iniciar o launcher do Quorvel: %s\n", criada.error().c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  l.casca = std::move(*criada);
+  l.aplicacao = std::make_unique<app::AplicacaoCasca>(*l.casca);
+  l.comandos.janela = [](const std::string& rotulo) { return l.casca->janela(rotulo); };
+  l.comandos.aplicacao = l.aplicacao.get();
+  l.comandos.encerrar_launcher = [] { app::encerrar_launcher(*l.casca); };
+
+  int codigo = l.casca->executar();
+  std::fflush(nullptr);
+  std::_Exit(codigo);
+}

@@ -1,0 +1,39 @@
+#include "casca/ativos.hpp"
+
+#include <array>
+#include <utility>
+
+#include "comum/cripto.hpp"
+
+namespace casca {
+
+std::optional<std::string> abrir_ativo(const TabelaDeAtivos& tabela, std::string_view caminho) {
+  if (!tabela.buscar) return std::nullopt;
+  auto a = tabela.buscar(caminho);
+  if (!a) return std::nullopt;
+  auto bytes = comum::brotli_descomprimir(a->comprimido);
+  if (!bytes || bytes->size() != a->tamanho_original) return std::nullopt;
+  return std::move(*bytes);
+}
+
+std::string_view tipo_de_conteudo(std::string_view caminho) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> tipos{{
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".svg", "image/svg+xml"},
+      {".woff2", "font/woff2"},
+      {".webp", "image/webp"},
+      {".ico", "image/x-icon"},
+      {".txt", "text/plain; charset=utf-8"},
+  }};
+  for (auto& [ext, tipo] : tipos)
+    if (caminho.ends_with(ext)) return tipo;
+  return "application/octet-stream";
+}
+
+}  // namespace casca

@@ -1,0 +1,160 @@
+#include "casca/nucleo.hpp"
+
+#include <array>
+#include <cstdint>
+#include <regex>
+
+#include "comum/cripto.hpp"
+#include "comum/json.hpp"
+
+namespace casca {
+
+bool comando_permitido(const std::vector<std::string>& capacidade, std::string_view grupo,
+                       std::string_view comando) {
+  std::string nome;
+  nome.reserve(grupo.size() + comando.size() + 1);
+  nome.append(grupo).append(":").append(comando);
+  for (auto& c : capacidade)
+    if (c == nome) return true;
+  return false;
+}
+
+bool url_permitida(std::string_view padrao, std::string_view url) {
+  try {
+    std::regex re{std::string(padrao), std::regex::ECMAScript};
+    return std::regex_match(url.begin(), url.end(), re);
+  } catch (const std::regex_error&) {
+    return false;
+  }
+}
+
+namespace {
+
+// The bridge: commands are POSTed to the IPC scheme; replies are JSON, raw bytes or a rejection
+// text (any status other than 200).
+constexpr std::string_view SCRIPT_PONTE = R"JS((function () {
+  'use strict';
+  const CHAVE = @CHAVE@, VERSAO = @VERSAO@, IPC = @IPC@;
+  const ouvintes = new Map();
+  async function enviar(caminho, corpo, cabecalhos) {
+    const h = Object.assign({}, cabecalhos, { 'x-casca-chave': CHAVE });
+    const r = await fetch(IPC + '/' + caminho, { method: 'POST', body: corpo, headers: h });
+    if (r.status !== 200) throw await r.text();
+    if ((r.headers.get('content-type') || '').startsWith('application/octet-stream'))
+      return await r.arrayBuffer();
+    const t = await r.text();
+    return t === '' ? null : JSON.parse(t);
+  }
+  function invocar(comando, args, opcoes) {
+    const o = opcoes || {};
+    const h = Object.assign({}, o.cabecalhos || {});
+    if (o.corpo !== undefined) {
+      h['content-type'] = 'application/octet-stream';
+      return enviar(encodeURIComponent(comando), o.corpo, h);
+    }
+    h['content-type'] = 'application/json';
+    return enviar(encodeURIComponent(comando), JSON.stringify(args === undefined ? {} : args), h);
+  }
+  function ouvir(evento, fn) {
+    if (!ouvintes.has(evento)) ouvintes.set(evento, new Set());
+    const f = (e) => fn(e);
+    ouvintes.get(evento).add(f);
+    return Promise.resolve(() => { const s = ouvintes.get(evento); if (s) s.delete(f); });
+  }
+  function entregar(evento, payload) {
+    const s = ouvintes.get(evento);
+    if (!s) return;
+    for (const f of Array.from(s)) {
+      try { f({ event: evento, payload: payload }); } catch (e) { console.error(e); }
+    }
+  }
+  const casca = Object.freeze({
+    invocar: invocar,
+    ouvir: ouvir,
+    versao: () => Promise.resolve(VERSAO),
+    abrir: (url) => enviar('casca/abridor/open', JSON.stringify({ url: String(url) }), { 'content-type': 'application/json' }),
+    janela: (comando, args) => enviar('casca/janela/' + encodeURIComponent(comando),
+                                      JSON.stringify(args === undefined ? {} : args), { 'content-type': 'application/json' }),
+    __entregar: entregar,
+  });
+  Object.defineProperty(window, '__CASCA__', { value: casca, writable: false, configurable: false });
+})();
+)JS";
+
+// Pressing on an element inside a drag region (and not on a control inside it) moves the window.
+constexpr std::string_view SCRIPT_ARRASTAR = R"JS((function () {
+  'use strict';
+  const CONTROLES = 'button, a, input, select, textarea, label, [data-casca-arrastar="false"]';
+  document.addEventListener('mousedown', function (e) {
+    if (e.button !== 0 || !(e.target instanceof Element)) return;
+    const regiao = e.target.closest('[data-casca-arrastar]');
+    if (!regiao || regiao.getAttribute('data-casca-arrastar') === 'false') return;
+    const controle = e.target.closest(CONTROLES);
+    if (controle && regiao.contains(controle) && controle !== regiao) return;
+    window.__CASCA__.janela('start_dragging').catch(() => {});
+  }, true);
+})();
+)JS";
+
+// Links that target a new browsing context go to the link opener.
+constexpr std::string_view SCRIPT_LINKS = R"JS((function () {
+  'use strict';
+  document.addEventListener('click', function (e) {
+    if (e.defaultPrevented || !(e.target instanceof Element)) return;
+    const a = e.target.closest('a[href]');
+    if (!a || a.target !== '_blank') return;
+    if (!/^(https?|mailto|tel):/.test(a.href)) return;
+    e.preventDefault();
+    window.__CASCA__.abrir(a.href).catch(() => {});
+  });
+})();
+)JS";
+
+std::string trocar(std::string s, std::string_view marca, std::string_view valor) {
+  auto p = s.find(marca);
+  if (p != std::string::npos) s.replace(p, marca.size(), valor);
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao) {
+  std::string ponte{SCRIPT_PONTE};
+  ponte = trocar(std::move(ponte), "@CHAVE@", comum::escrever_json(comum::json(std::string(chave))));
+  ponte = trocar(std::move(ponte), "@VERSAO@", comum::escrever_json(comum::json(std::string(versao))));
+  ponte = trocar(std::move(ponte), "@IPC@", comum::escrever_json(comum::json(std::string(ORIGEM_IPC))));
+  return {std::move(ponte), std::string(SCRIPT_ARRASTAR), std::string(SCRIPT_LINKS)};
+}
+
+std::vector<std::string> digestos_de_scripts(const std::vector<std::string>& scripts) {
+  std::vector<std::string> r;
+  for (auto& s : scripts) {
+    auto d = comum::sha256(s);
+    r.push_back("'sha256-" + comum::base64(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())) +
+                "'");
+  }
+  return r;
+}
+
+std::string csp_com_digestos(std::string_view csp, const std::vector<std::string>& digestos) {
+  std::string extra;
+  for (auto& d : digestos) extra += " " + d;
+  std::string s{csp};
+  auto p = s.find("script-src");
+  if (p == std::string::npos) {
+    if (!s.empty() && s.back() != ';') s += ";";
+    return s + (s.empty() ? "" : " ") + "script-src 'self'" + extra;
+  }
+  auto fim = s.find(';', p);
+  if (fim == std::string::npos) fim = s.size();
+  s.insert(fim, extra);
+  return s;
+}
+
+std::string nova_chave_de_invocacao() {
+  std::array<std::uint8_t, 32> b{};
+  comum::bytes_aleatorios(b);
+  return comum::para_hex(b);
+}
+
+}  // namespace casca

@@ -1,0 +1,217 @@
+// The setup step, window and tray handlers over a recording shell.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "app/janela_bandeja.hpp"
+
+namespace {
+
+struct JanelaGravada final : casca::Janela {
+  std::vector<std::string> ops;
+  bool visivel_ = true;
+  casca::Resultado<void> anota(const char* op) {
+    ops.push_back(op);
+    return {};
+  }
+  casca::Resultado<double> fator_de_escala() override { return 1.0; }
+  casca::Resultado<std::pair<std::uint32_t, std::uint32_t>> tamanho_interno_fisico() override {
+    return std::pair<std::uint32_t, std::uint32_t>{300, 340};
+  }
+  casca::Resultado<void> definir_tamanho_minimo(std::optional<casca::Tamanho>) override { return anota("min"); }
+  casca::Resultado<void> definir_tamanho_maximo(std::optional<casca::Tamanho>) override { return anota("max"); }
+  casca::Resultado<void> definir_redimensionavel(bool) override { return anota("redim"); }
+  casca::Resultado<void> definir_tamanho(casca::Tamanho) override { return anota("tamanho"); }
+  casca::Resultado<void> centralizar() override { return anota("centralizar"); }
+  casca::Resultado<void> minimizar() override { return anota("minimizar"); }
+  casca::Resultado<void> desminimizar() override { return anota("desminimizar"); }
+  casca::Resultado<bool> maximizada() override { return false; }
+  casca::Resultado<void> maximizar() override { return anota("maximizar"); }
+  casca::Resultado<void> desmaximizar() override { return anota("desmaximizar"); }
+  casca::Resultado<bool> visivel() override { return visivel_; }
+  casca::Resultado<void> mostrar() override {
+    visivel_ = true;
+    return anota("mostrar");
+  }
+  casca::Resultado<void> esconder() override {
+    visivel_ = false;
+    return anota("esconder");
+  }
+  casca::Resultado<void> focar() override { return anota("focar"); }
+};
+
+struct CascaGravada final : casca::Casca {
+  casca::Contexto ctx;
+  JanelaGravada principal;
+  bool com_janela = true;
+  bool bandeja_falha = false;
+  std::map<std::string, std::pair<std::string, std::vector<casca::ItemDeMenu>>> bandejas;
+  std::mutex m;
+  std::vector<std::function<void()>> postados;
+  std::optional<int> saida;
+  std::thread::id thread_principal = std::this_thread::get_id();
+
+  CascaGravada() { ctx.nome_produto = "Quorvel"; }
+  int executar() override { return 0; }
+  bool sair(int codigo) override {
+    std::fprintf(stderr, "[sair %d]", codigo);
+    saida = codigo;
+    return true;
+  }
+  const casca::Contexto& contexto() const override { return ctx; }
+  casca::Janela* janela(const std::string& r) override { return r == "principal" && com_janela ? &principal : nullptr; }
+  bool emitir(const std::string&, const std::string&) override { return true; }
+  casca::Resultado<void> criar_bandeja(const std::string& id, const std::string& dica,
+                                       const std::vector<casca::ItemDeMenu>& itens) override {
+    if (bandeja_falha) return std::unexpected(std::string("sem bandeja"));
+    bandejas[id] = {dica, itens};
+    return {};
+  }
+  bool definir_dica_bandeja(const std::string& id, const std::string& dica) override {
+    EXPECT_TRUE(na_principal());
+    if (!bandejas.contains(id)) return false;
+    bandejas[id].first = dica;
+    return true;
+  }
+  bool remover_bandeja(const std::string& id) override {
+    std::fprintf(stderr, "[remover %s]", id.c_str());
+    return bandejas.erase(id) > 0;
+  }
+  bool tem_bandeja(const std::string& id) const override { return bandejas.contains(id); }
+  bool executar_na_principal(std::function<void()> fn) override {
+    std::lock_guard l(m);
+    postados.push_back(std::move(fn));
+    return true;
+  }
+  void executar_na_principal_e_esperar(std::function<void()> fn) override {
+    if (na_principal()) return fn();
+    std::promise<void> feito;
+    executar_na_principal([&] {
+      fn();
+      feito.set_value();
+    });
+    feito.get_future().wait();
+  }
+  bool na_principal() const override { return std::this_thread::get_id() == thread_principal; }
+};
+
+class JanelaEBandeja : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dados_ = ::testing::TempDir() + "janela_bandeja_" + std::to_string(getpid());
+    setenv("XDG_DATA_HOME", dados_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dados_ + "/config").c_str(), 1);
+    app::servidor_local_ligado = false;
+  }
+  void TearDown() override { std::filesystem::remove_all(dados_); }
+  std::string dados_;
+  CascaGravada c;
+};
+
+TEST_F(JanelaEBandeja, ConfigurarCriaBandejaERegistraProtocoloSemEscuta) {
+  bool laco_rodou = false;
+  ASSERT_TRUE(app::configurar_app(c, -1, [&](int) { laco_rodou = true; }));
+  EXPECT_EQ(c.principal.ops, std::vector<std::string>{"centralizar"});
+  ASSERT_TRUE(c.bandejas.contains("principal"));
+  EXPECT_EQ(c.bandejas["principal"].first, "Quorvel");
+  const auto& itens = c.bandejas["principal"].second;
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].id, "alternar");
+  EXPECT_EQ(itens[0].texto, "Maximizar/Minimizar");
+  EXPECT_EQ(itens[1].id, "fechar");
+  EXPECT_EQ(itens[1].texto, "Fechar");
+  EXPECT_TRUE(std::filesystem::exists(dados_ + "/applications/quorvel.desktop"));
+  EXPECT_FALSE(laco_rodou);
+  EXPECT_FALSE(app::servidor_local_ligado);
+}
+
+TEST_F(JanelaEBandeja, ComEscutaLigaOServidorNaSuaThread) {
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(s, 0);
+  std::promise<std::pair<int, std::thread::id>> recebido;
+  ASSERT_TRUE(app::configurar_app(c, s, [&](int escuta) { recebido.set_value({escuta, std::this_thread::get_id()}); }));
+  EXPECT_TRUE(app::servidor_local_ligado);
+  auto [escuta, thread] = recebido.get_future().get();
+  EXPECT_EQ(escuta, s);
+  EXPECT_NE(thread, std::this_thread::get_id());
+  close(s);
+}
+
+TEST_F(JanelaEBandeja, FalhaDaBandejaFechaAEscuta) {
+  c.bandeja_falha = true;
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  bool laco_rodou = false;
+  auto r = app::configurar_app(c, s, [&](int) { laco_rodou = true; });
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "sem bandeja");
+  EXPECT_EQ(fcntl(s, F_GETFD), -1);
+  EXPECT_FALSE(laco_rodou);
+  EXPECT_FALSE(app::servidor_local_ligado);
+}
+
+TEST_F(JanelaEBandeja, FecharAJanelaSoEsconde) {
+  casca::EventoDeJanela ev{casca::EventoDeJanela::Tipo::pedido_de_fechar};
+  app::tratar_evento_janela(c, "principal", ev);
+  EXPECT_TRUE(ev.impedir);
+  EXPECT_FALSE(c.principal.visivel_);
+  casca::EventoDeJanela foco{casca::EventoDeJanela::Tipo::foco_ganho};
+  app::tratar_evento_janela(c, "principal", foco);
+  EXPECT_FALSE(foco.impedir);
+  EXPECT_EQ(c.principal.ops, std::vector<std::string>{"esconder"});
+}
+
+TEST_F(JanelaEBandeja, AlternarEscondeEMostraECliqueMostra) {
+  app::tratar_menu_bandeja(c, "alternar");
+  EXPECT_FALSE(c.principal.visivel_);
+  app::tratar_menu_bandeja(c, "alternar");
+  EXPECT_TRUE(c.principal.visivel_);
+  app::tratar_menu_bandeja(c, "Alternar");
+  app::tratar_clique_bandeja(c, casca::EventoDeBandeja::clique_secundario);
+  EXPECT_EQ(c.principal.ops, (std::vector<std::string>{"esconder", "desminimizar", "mostrar", "focar", "desminimizar",
+                                                      "mostrar", "focar"}));
+  c.com_janela = false;
+  app::tratar_menu_bandeja(c, "alternar");
+  app::mostrar_janela_principal(c);
+}
+
+TEST_F(JanelaEBandeja, DeOutraThreadAsOperacoesVaoParaAPrincipal) {
+  ASSERT_TRUE(app::configurar_app(c, -1, {}));
+  std::thread t([&] {
+    app::mostrar_janela_principal(c);
+    app::definir_dica_bandeja(c, "Quorvel · jogando");
+  });
+  // Runs what the other thread posts, as the main loop would.
+  while (c.bandejas["principal"].first != "Quorvel · jogando") {
+    std::vector<std::function<void()>> fila;
+    {
+      std::lock_guard l(c.m);
+      fila.swap(c.postados);
+    }
+    for (auto& f : fila) f();
+    std::this_thread::yield();
+  }
+  t.join();
+  EXPECT_EQ(c.principal.ops, (std::vector<std::string>{"centralizar", "desminimizar", "mostrar", "focar"}));
+  c.bandejas.clear();
+  app::definir_dica_bandeja(c, "Quorvel");  // no icon: nothing
+}
+
+TEST_F(JanelaEBandeja, FecharEscondeRemoveBandejaESaiComZero) {
+  // The watchdog ends the process with 0 even when the loop never stops.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ASSERT_TRUE(app::configurar_app(c, -1, {}));
+        app::tratar_menu_bandeja(c, "fechar");
+        std::fprintf(stderr, "[janela %s]", c.principal.visivel_ ? "visivel" : "escondida");
+        for (;;) pause();
+      },
+      ::testing::ExitedWithCode(0), R"(\[remover principal\]\[sair 0\]\[janela escondida\])");
+}
+
+}  // namespace

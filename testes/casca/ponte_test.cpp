@@ -1,0 +1,81 @@
+// The shell under a real display: a test page walks the bridge, events and the capability
+// list, and reports through the command "fim".
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/contexto.hpp"
+#include "casca/casca.hpp"
+#include "comum/json.hpp"
+
+namespace testes_casca {
+const casca::TabelaDeAtivos& ativos_de_teste();
+}
+
+namespace {
+
+TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
+  casca::Contexto ctx;
+  ctx.nome_produto = "Teste";
+  ctx.versao = "9.8.7";
+  casca::ConfigJanela j;
+  j.rotulo = "principal";
+  j.titulo = "Teste";
+  j.largura = 320;
+  j.altura = 200;
+  j.redimensionavel = false;
+  ctx.janelas.push_back(j);
+  ctx.csp = app::politica_de_seguranca("https://api.teste");
+  ctx.capacidade = app::capacidade_principal();
+  ctx.padrao_abrir = app::padrao_de_abertura("site.teste", "api.teste");
+  ctx.ativos = &testes_casca::ativos_de_teste();
+
+  std::string resultados;
+  casca::Casca* casca_ptr = nullptr;
+  casca::Montagem m;
+  m.tratador = [&](const casca::Invocacao& inv, casca::ResolvedorPtr r) {
+    if (inv.comando == "eco") {
+      r->json(inv.corpo);
+    } else if (inv.comando == "bytes") {
+      r->bytes(std::string("\x00\x01\x02\xff", 4));
+    } else if (inv.comando == "bruto") {
+      comum::json v{{"nome", inv.cabecalho("x-nome").value_or("")}, {"tamanho", inv.corpo.size()}};
+      r->json(inv.corpo == "\x01\x02\x03" ? comum::escrever_json(v) : "null");
+    } else if (inv.comando == "duas_vezes") {
+      r->json("1");
+      r->json("2");
+      r->rejeitar("tarde demais");
+    } else if (inv.comando == "recusar") {
+      r->rejeitar("não pode");
+    } else if (inv.comando == "largar") {
+      // Dropped from another thread without an answer.
+      std::thread([r = std::move(r)]() mutable { r.reset(); }).detach();
+    } else if (inv.comando == "emitir") {
+      std::thread([r, casca_ptr] {
+        casca_ptr->emitir("teste-evento", R"({"n":7})");
+        r->json("null");
+      }).detach();
+    } else if (inv.comando == "fim") {
+      resultados = inv.corpo;
+      r->json("null");
+      casca_ptr->sair(0);
+    } else {
+      return false;
+    }
+    return true;
+  };
+
+  auto c = casca::Casca::criar(std::move(m), std::move(ctx));
+  ASSERT_TRUE(c.has_value()) << c.error();
+  casca_ptr = c->get();
+  EXPECT_EQ((*c)->executar(), 0);
+
+  auto r = comum::ler_json(resultados);
+  ASSERT_TRUE(r && r->is_object()) << resultados;
+  for (const char* caso : {"eco", "bytes", "corpo_bruto", "uma_resposta", "recusa", "desconhecido", "largado", "chave_errada", "evento",
+                           "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "ativo_ausente", "politica",
+                           "api_congelada"})
+    EXPECT_EQ((*r)[caso], true) << caso << ": " << (*r)[caso].dump();
+}
+
+}  // namespace

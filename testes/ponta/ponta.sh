@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real launcher under the test display.
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela
+# Each run has its own data and config folders and its own free port.
+set -euo pipefail
+quorvel=$1 build=$2 caso=$3
+tmp=$(mktemp -d)
+pids=()
+limpar() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap limpar EXIT
+export XDG_DATA_HOME=$tmp/dados XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+porta=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
+echo "{\"porta_local\": $porta}" >"$tmp/config-teste.json"
+export QUORVEL_CONFIG_TESTE=$tmp/config-teste.json
+
+falha() { echo "FALHOU: $*" >&2; exit 1; }
+
+# Waits (up to 60 s) for a visible window of this process named Quorvel; prints its id.
+esperar_janela() {
+  local pid=$1
+  for _ in $(seq 600); do
+    kill -0 "$pid" 2>/dev/null || falha "o launcher terminou antes de mostrar a janela"
+    local w
+    w=$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    sleep 0.1
+  done
+  falha "nenhuma janela Quorvel visível"
+}
+
+iniciar() {
+  "$quorvel" >"$tmp/saida-$1.txt" 2>&1 &
+  pids+=($!)
+  echo $!
+}
+
+tela() { import -window root "$build/ponta-$1.png" || true; }
+
+case "$caso" in
+  inicio)
+    pid=$(iniciar 1)
+    janela=$(esperar_janela "$pid")
+    # The page may already have moved on from its first stage; each stage size is centred.
+    centrada=
+    for _ in $(seq 100); do
+      eval "$(xdotool getwindowgeometry --shell "$janela")"
+      case "${WIDTH}x${HEIGHT}" in
+        300x340 | 460x300 | 1140x740)
+          if [ $((X + WIDTH / 2)) -ge 955 ] && [ $((X + WIDTH / 2)) -le 965 ] &&
+             [ $((Y + HEIGHT / 2)) -ge 535 ] && [ $((Y + HEIGHT / 2)) -le 545 ]; then centrada=1; break; fi ;;
+      esac
+      sleep 0.1
+    done
+    [ -n "$centrada" ] || falha "janela ${WIDTH}x${HEIGHT} em $X,$Y"
+    entrada=$XDG_DATA_HOME/applications/quorvel.desktop
+    for _ in $(seq 100); do [ -s "$entrada" ] && break; sleep 0.1; done
+    grep -qxF "Exec=\"$(readlink -f "$quorvel")\" %u" "$entrada" || falha "linha Exec: $(cat "$entrada")"
+    grep -qxF "MimeType=x-scheme-handler/quorvel;" "$entrada" || falha "MimeType"
+    sleep 1
+    tela inicio
+    ;;
+  entrega)
+    pid=$(iniciar 1)
+    esperar_janela "$pid" >/dev/null
+    # The first one answers on its port: the second start hands over and exits 0.
+    for _ in $(seq 100); do
+      curl -s -o /dev/null "http://127.0.0.1:$porta/estado" && break
+      sleep 0.1
+    done
+    "$quorvel" >"$tmp/saida-2.txt" 2>&1 || falha "a segunda partida saiu com $?"
+    kill -0 "$pid" || falha "o primeiro launcher parou"
+    curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"app":"quorvel-launcher"' || falha "o primeiro deixou a porta"
+    [ -n "$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
+    tela entrega
+    ;;
+  porta_ocupada)
+    # Another program holds the port and answers 404: the start goes on without the endpoint.
+    node -e 'require("http").createServer((q,r)=>{r.statusCode=404;r.end("nada")}).listen(+process.argv[1],"127.0.0.1")' "$porta" &
+    pids+=($!)
+    for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$porta/" && break; sleep 0.1; done
+    pid=$(iniciar 1)
+    esperar_janela "$pid" >/dev/null
+    [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
+    tela porta-ocupada
+    ;;
+  sem_tela)
+    # Without a display the application cannot be created: message and a failure code.
+    if env -u DISPLAY -u WAYLAND_DISPLAY "$quorvel" >"$tmp/saida-1.txt" 2>&1; then falha "saiu com 0"; fi
+    grep -q "^erro ao iniciar o launcher do Quorvel: " "$tmp/saida-1.txt" || falha "mensagem: $(cat "$tmp/saida-1.txt")"
+    ;;
+  *) falha "caso desconhecido $caso" ;;
+esac
+echo "ok: $caso"
