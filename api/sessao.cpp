@@ -118,6 +118,12 @@ ResultadoLogin entrar_com_codigo(const std::string& codigo) {
   return sucesso_de_login(*r);
 }
 
+void encerrar_sessao() {
+  (void)chamar_api("POST", "/launcher/sair", std::nullopt, true);
+  sessao().token.limpar();
+  sessao().nick.limpar();
+}
+
 void esquecer_desafio() { sessao().desafio.limpar(); }
 
 std::optional<std::string> nick_da_sessao() { return sessao().nick.ler(); }

@@ -69,6 +69,9 @@ ResultadoLogin falha_de_login(std::string_view codigo);
 bool formato_de_codigo_valido(std::string_view codigo);
 
 void esquecer_desafio();
+// Signs out: POST /launcher/sair with the token (nothing is sent without one), reply ignored,
+// then the token and the nick are cleared; the pending challenge stays.
+void encerrar_sessao();
 bool sessao_ativa();
 std::optional<std::string> nick_da_sessao();
 

@@ -1,5 +1,9 @@
 #include "app/janela_bandeja.hpp"
 
+#include <future>
+
+#include "api/sessao.hpp"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,14 +146,27 @@ void tratar_clique_bandeja(casca::Casca& c, casca::EventoDeBandeja ev) {
   if (ev == casca::EventoDeBandeja::clique_secundario) mostrar_janela_principal(c);
 }
 
-void encerrar_launcher(casca::Casca& c) {
+void encerrar_launcher(casca::Casca& c, std::function<void()> sair_da_conta, std::chrono::milliseconds espera,
+                       std::function<void()> vigia) {
   if (auto* j = janela_principal(c)) (void)j->esconder();
+  // The logout runs on its own thread; a slow or absent API holds the quit at most `espera`.
+  auto sinal = std::make_shared<std::promise<void>>();
+  auto chegou = sinal->get_future();
+  iniciar_thread_solta([sair_da_conta = std::move(sair_da_conta), sinal] {
+    sair_da_conta();
+    sinal->set_value();
+  });
+  (void)chegou.wait_for(espera);
   c.remover_bandeja(PRINCIPAL);
-  iniciar_thread_solta([] {
+  iniciar_thread_solta(std::move(vigia));
+  if (!c.sair(0)) std::_Exit(0);
+}
+
+void encerrar_launcher(casca::Casca& c) {
+  encerrar_launcher(c, &api::encerrar_sessao, std::chrono::seconds(2), [] {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::_Exit(0);
   });
-  if (!c.sair(0)) std::_Exit(0);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The main window, the tray icon and the setup step the shell runs once at start.
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,9 +32,13 @@ void mostrar_janela_principal(casca::Casca& c);
 // Tooltip of the tray `principal`; nothing without it. From any thread.
 void definir_dica_bandeja(casca::Casca& c, const std::string& texto);
 
-// The quit flow: hides the window, removes the tray icon, starts a 3-second watchdog that ends
-// the process with 0, and asks the shell to exit with 0. Main thread.
+// The quit flow: hides the window, signs out on a thread of its own and waits at most 2 s
+// for it (monotonic clock), removes the tray icon, starts a 3-second watchdog that ends the
+// process with 0, and asks the shell to exit with 0. Main thread.
 void encerrar_launcher(casca::Casca& c);
+// The same with its pieces given: the logout body, the wait, and the watchdog body.
+void encerrar_launcher(casca::Casca& c, std::function<void()> sair_da_conta, std::chrono::milliseconds espera,
+                       std::function<void()> vigia);
 
 // The desktop entry that makes this executable the handler of quorvel: addresses.
 // Nothing when the path cannot be written on an Exec line.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "api/sessao.hpp"
 #include "app/aplicacao_casca.hpp"
 #include "app/configuracao/configuracao.hpp"
 #include "app/contexto.hpp"
@@ -55,11 +56,11 @@ int main() {
     auto fontes = std::make_shared<app::FontesDoServidorLocal>();
     fontes->versao = configuracao::atual().versao;
     fontes->origens_site = {configuracao::atual().origem_site, configuracao::atual().origem_site_www};
-    // The session (conta) and the game launch (jogo) fill these in.
-    fontes->nick_da_sessao = [] { return std::optional<std::string>{}; };
+    fontes->nick_da_sessao = &api::nick_da_sessao;
+    fontes->pedir_bilhete = &api::pedir_bilhete;
+    // No game can be launched yet, so there is never a launch secret and tickets stay forbidden.
     fontes->jogo_rodando = [] { return false; };
     fontes->segredo_de_lancamento = [] { return std::optional<std::string>{}; };
-    fontes->pedir_bilhete = [] { return std::expected<std::string, std::string>(std::unexpected("sem_conexao")); };
     fontes->mostrar_janela_na_thread_principal = [&c] { app::mostrar_janela_principal(c); };
     return app::configurar_app(c, escuta, [fontes](int s) { app::aceitar_conexoes(s, fontes); });
   };

@@ -262,3 +262,25 @@ TEST_F(Entrar, BilheteEEu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Entrar, SairAvisaAApiSoComTokenELimpaTokenENick) {
+  api::encerrar_sessao();
+  EXPECT_TRUE(pedidos().empty());  // signed out: nothing sent
+
+  ASSERT_TRUE(entrar_com_senha("ana@quorvel.test", "senha-da-ana").ok);
+  sessao().desafio.definir("pendente");
+  ASSERT_TRUE(rede.controle("limpar"));
+  api::encerrar_sessao();
+  auto p = pedidos();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0]["metodo"], "POST");
+  EXPECT_EQ(p[0]["caminho"], "/launcher/sair");
+  EXPECT_TRUE(p[0]["cabecalhos"].contains("authorization"));
+  EXPECT_FALSE(sessao().token.ler());
+  EXPECT_FALSE(api::nick_da_sessao());
+  EXPECT_EQ(sessao().desafio.ler(), "pendente");
+}
+
+}  // namespace

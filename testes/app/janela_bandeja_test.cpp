@@ -214,4 +214,32 @@ TEST_F(JanelaEBandeja, FecharEscondeRemoveBandejaESaiComZero) {
       ::testing::ExitedWithCode(0), R"(\[remover principal\]\[sair 0\]\[janela escondida\])");
 }
 
+TEST_F(JanelaEBandeja, SairEsperaALogoutSoAteOLimite) {
+  ASSERT_TRUE(app::configurar_app(c, -1, {}));
+  std::mutex m;
+  std::vector<std::string> ordem;
+  auto anotar = [&](std::string o) {
+    std::lock_guard l(m);
+    ordem.push_back(std::move(o));
+  };
+
+  // A logout that ends: the flow goes on as soon as it signals (an hour-long limit is never
+  // reached), and only then removes the tray and asks the shell to exit.
+  app::encerrar_launcher(c, [&] { anotar("logout"); }, std::chrono::hours(1), [&] { anotar("vigia"); });
+  EXPECT_EQ(ordem.front(), "logout");
+  EXPECT_FALSE(c.tem_bandeja("principal"));
+  EXPECT_EQ(c.saida, 0);
+  EXPECT_FALSE(c.principal.visivel_);
+
+  // A logout that never ends (API stalled): the flow still finishes after the limit.
+  ASSERT_TRUE(app::configurar_app(c, -1, {}));
+  c.saida.reset();
+  auto solta = std::make_shared<std::promise<void>>();
+  auto liberar = solta->get_future().share();
+  app::encerrar_launcher(c, [liberar] { liberar.wait(); }, std::chrono::milliseconds(50), [] {});
+  EXPECT_FALSE(c.tem_bandeja("principal"));
+  EXPECT_EQ(c.saida, 0);
+  solta->set_value();
+}
+
 }  // namespace
