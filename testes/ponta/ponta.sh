@@ -61,6 +61,14 @@ case "$caso" in
     for _ in $(seq 100); do [ -s "$entrada" ] && break; sleep 0.1; done
     grep -qxF "Exec=\"$(readlink -f "$quorvel")\" %u" "$entrada" || falha "linha Exec: $(cat "$entrada")"
     grep -qxF "MimeType=x-scheme-handler/quorvel;" "$entrada" || falha "MimeType"
+    # The page's own scripts move on from the first stage through the bridge (redimensionar).
+    seguiu=
+    for _ in $(seq 300); do
+      eval "$(xdotool getwindowgeometry --shell "$janela")"
+      case "${WIDTH}x${HEIGHT}" in 460x300 | 1140x740) seguiu=1; break ;; esac
+      sleep 0.1
+    done
+    [ -n "$seguiu" ] || falha "a página não passou da primeira etapa (${WIDTH}x${HEIGHT})"
     sleep 1
     tela inicio
     ;;
