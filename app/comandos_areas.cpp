@@ -60,3 +60,22 @@ Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos&) {
 }
 
 }  // namespace app::comandos
+
+#include "api/servidor.hpp"
+
+namespace app::comandos {
+
+Resposta estado_servidor(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(api::serializar(api::buscar_estado_servidor()));
+}
+Resposta novidades(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(api::serializar(api::buscar_novidades()));
+}
+Resposta medir_servidor(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(api::serializar(api::pingar_servidor()));
+}
+Resposta falha_de_estado_servidor() { return Resposta::valor(api::serializar(api::EstadoServidor{})); }
+Resposta falha_de_novidades() { return Resposta::valor(api::serializar(std::vector<api::Novidade>{})); }
+Resposta falha_de_medir_servidor() { return Resposta::valor(api::serializar(api::MedicaoServidor{})); }
+
+}  // namespace app::comandos

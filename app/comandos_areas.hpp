@@ -27,3 +27,15 @@ Resposta falha_de_preparar_cliente();
 Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos& ctx);
 
 }  // namespace app::comandos
+
+namespace app::comandos {
+
+// The Play tab's public data; never an error towards the page.
+Resposta estado_servidor(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta novidades(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta medir_servidor(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta falha_de_estado_servidor();
+Resposta falha_de_novidades();
+Resposta falha_de_medir_servidor();
+
+}  // namespace app::comandos

@@ -10,4 +10,7 @@ bool utf8_valido(std::string_view bytes);
 // Each maximal ill-formed subsequence becomes one U+FFFD; valid text passes unchanged.
 std::string utf8_com_substituicao(std::string_view bytes);
 
+// Appends one code point as UTF-8.
+void anexar_utf8(std::string& saida, char32_t c);
+
 }  // namespace comum

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "comum/utf8.hpp"
+
 namespace jogo {
 
 // Unicode White_Space (tab, LF, VT, FF, CR, blank, U+0085, U+00A0, U+1680, U+2000..U+200A,
@@ -22,7 +24,7 @@ std::string utf8_com_substituicao(std::string_view texto);
 
 // Steps over the code points of UTF-8 text; an invalid sequence gives U+FFFD and moves one byte.
 char32_t proximo_codigo(std::string_view texto, size_t& pos);
-void anexar_utf8(std::string& saida, char32_t c);
+using comum::anexar_utf8;
 
 using MapaDePropriedades = std::map<std::string, std::string>;
 

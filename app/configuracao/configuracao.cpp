@@ -58,6 +58,8 @@ Configuracao construir(const std::string& sobreposicao_json) {
   texto("ca_extra", c.ca_extra);
   if (j->contains("porta_local") && (*j)["porta_local"].is_number_integer())
     c.porta_local = (*j)["porta_local"].get<int>();
+  if (j->contains("porta_jogo") && (*j)["porta_jogo"].is_number_integer())
+    c.porta_jogo = (*j)["porta_jogo"].get<int>();
   if (j->contains("hosts_fornecedor") && (*j)["hosts_fornecedor"].is_array() &&
       (*j)["hosts_fornecedor"].size() == 6)
     for (size_t i = 0; i < 6; ++i) c.hosts_fornecedor[i] = (*j)["hosts_fornecedor"][i].get<std::string>();

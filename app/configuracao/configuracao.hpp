@@ -17,7 +17,8 @@ struct Configuracao {
   std::string origem_api;             // "https://host", no trailing slash
   std::string origem_site;            // "https://host"
   std::string origem_site_www;        // the same origin with "www." before the host
-  std::string host_jogo;              // game server host; the port is always 25603
+  std::string host_jogo;              // game server host
+  int porta_jogo = 25603;             // fixed in the product; only a test build moves it
   std::string host_jogo_antigo;       // former game server host
   int porta_local = 47820;            // local bridge endpoint on 127.0.0.1
 
@@ -31,7 +32,7 @@ struct Configuracao {
   std::string ca_extra;
   std::vector<std::string> resolver;
 
-  std::string endereco_jogo() const { return host_jogo + ":25603"; }
+  std::string endereco_jogo() const { return host_jogo + ":" + std::to_string(porta_jogo); }
   std::string host_api() const;        // host part of origem_api
   std::string host_site() const;       // host part of origem_site
 };

@@ -2,15 +2,51 @@
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
 const BANCADA = process.env.QUORVEL_BANCADA || path.resolve(__dirname, '../../build/testes/bancada/quorvel-bancada');
 const CAPTURAS = process.env.QUORVEL_CAPTURAS || path.resolve(__dirname, '../../build/capturas-pagina');
 
-function iniciarBancada() {
+const REDE_FALSA = path.resolve(__dirname, '../rede-falsa/rede-falsa.js');
+
+// The fake network in its own folder; resolves once its estado.json is written.
+async function iniciarRedeFalsa() {
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'q-pag-rede-'));
+  const proc = spawn(process.execPath, [REDE_FALSA, '--pasta', pasta, '--sair-com-stdin'], { stdio: ['pipe', 'ignore', 'inherit'] });
+  const arquivo = path.join(pasta, 'estado.json');
+  while (!fs.existsSync(arquivo)) {
+    if (proc.exitCode !== null) throw new Error('a rede falsa terminou com ' + proc.exitCode);
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+  const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
+  return {
+    pasta,
+    estado,
+    async controle(rota, corpo) {
+      // Control routes go straight to the loopback port, naming the API host.
+      const https = require('node:https');
+      return new Promise((ok, falha) => {
+        const req = https.request({ host: '127.0.0.1', port: estado.porta, method: 'POST', path: '/__controle/' + rota,
+          servername: estado.hosts.API, headers: { host: estado.hosts.API, 'content-type': 'application/json' },
+          ca: fs.readFileSync(estado.ca) }, (res) => { res.resume(); res.on('end', () => ok(res.statusCode === 200)); });
+        req.on('error', falha);
+        req.end(JSON.stringify(corpo || {}));
+      });
+    },
+    parar() {
+      proc.stdin.end();
+      proc.kill();
+      fs.rmSync(pasta, { recursive: true, force: true });
+    },
+  };
+}
+
+// env: extra variables (the fake network's settings file and a private data root).
+function iniciarBancada(env) {
   return new Promise((ok, falha) => {
-    const proc = spawn(BANCADA, [], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const proc = spawn(BANCADA, [], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ...(env || {}) } });
     let saida = '';
     proc.once('error', falha);
     proc.once('exit', (c) => falha(new Error('a bancada terminou com ' + c)));
@@ -44,11 +80,21 @@ async function abrirNavegador() {
 }
 
 // One bench and one browser for a test file; each test gets a fresh page and an empty record.
-async function montar() {
-  const bancada = await iniciarBancada();
+// With {redeFalsa: true} the bench's commands reach the fake network (its API, its game
+// server) and keep their data in a private folder.
+async function montar(opcoes = {}) {
+  const rede = opcoes.redeFalsa ? await iniciarRedeFalsa() : null;
+  let dados = null;
+  let env = {};
+  if (rede) {
+    dados = fs.mkdtempSync(path.join(os.tmpdir(), 'q-pag-dados-'));
+    env = { QUORVEL_CONFIG_TESTE: rede.estado.config, XDG_DATA_HOME: dados };
+  }
+  const bancada = await iniciarBancada(env);
   const nav = await abrirNavegador();
   const api = {
     base: bancada.base,
+    rede,
     async pedir(caminho, corpo) {
       const r = await fetch(bancada.base + caminho, corpo === undefined ? {} : { method: 'POST', body: JSON.stringify(corpo) });
       return r.json();
@@ -85,6 +131,8 @@ async function montar() {
       await nav.fechar();
       bancada.proc.removeAllListeners('exit');
       bancada.proc.kill();
+      if (rede) rede.parar();
+      if (dados) fs.rmSync(dados, { recursive: true, force: true });
     },
   };
   return api;

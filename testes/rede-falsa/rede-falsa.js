@@ -18,6 +18,7 @@ const zlib = require('node:zlib');
 const crypto = require('node:crypto');
 const { execFileSync } = require('node:child_process');
 const HOSTS = require('./hosts.js');
+const jogoLegado = require('./jogo-legado.js');
 
 const VERSAO_DO_LAUNCHER = '1.20.0';
 
@@ -180,6 +181,7 @@ function main() {
   const extras = fs.readdirSync(__dirname).filter((n) => /^rotas-.*\.js$/.test(n)).sort()
     .map((n) => require(path.join(__dirname, n)));
   for (const m of [fornecedor, ...extras]) if (m && m.iniciar) m.iniciar(ctx);
+  const jogo = jogoLegado.criar(ctx);
 
   function registrar(req, caminho, corpo) {
     const linha = {
@@ -239,6 +241,7 @@ function main() {
         return json(res, 200, { ok: true });
       case '/__controle/limpar':
         estado = novoEstado();
+        jogo.limpar();
         fs.writeFileSync(arquivoPedidos, '');
         return json(res, 200, { ok: true });
       case '/__controle/certificado-estranho':
@@ -253,6 +256,9 @@ function main() {
         conta.jogador = v.jogador;
         return json(res, 200, { ok: true });
       }
+      case '/__controle/jogo':
+        jogo.roteirizar(v);
+        return json(res, 200, { ok: true });
       case '/__controle/pedidos': {
         const linhas = fs.readFileSync(arquivoPedidos, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
         return json(res, 200, linhas);
@@ -359,9 +365,11 @@ function main() {
     });
   });
 
-  servidor.listen(0, '127.0.0.1', () => {
+  Promise.all([new Promise((ok) => servidor.listen(0, '127.0.0.1', ok)), jogo.iniciar()]).then(([, portaJogo]) => {
     const porta = servidor.address().port;
     const config = {
+      host_jogo: '127.0.0.1',
+      porta_jogo: portaJogo,
       origem_api: `https://${HOSTS.API}`,
       origem_site: `https://${HOSTS.SITE}`,
       hosts_fornecedor: HOSTS.FORNECEDOR,
@@ -372,7 +380,7 @@ function main() {
     fs.writeFileSync(arquivoConfig, JSON.stringify(config, null, 2));
     const estadoArquivo = {
       porta, ca: certs.ca, ca_outra: outra.ca, pid: process.pid, config: arquivoConfig,
-      pedidos: arquivoPedidos, hosts: HOSTS,
+      pedidos: arquivoPedidos, hosts: HOSTS, porta_jogo: portaJogo,
     };
     const tmp = path.join(pasta, 'estado.json.tmp');
     fs.writeFileSync(tmp, JSON.stringify(estadoArquivo, null, 2));

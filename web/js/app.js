@@ -314,6 +314,309 @@
     return abrirNoNavegador(SITE + caminho);
   }
 
+  // ---- sign-in stage ----
+
+  const CODIGO_VALIDO = /^(?:[0-9]{6}|[A-Za-z0-9]{4}-?[A-Za-z0-9]{4})$/;
+  const VOLTA_DO_CODIGO_MS = 2600;
+  const FOCO_CODIGO_MS = 30;
+  let emailDoDesafio = '';
+
+  function mostrarErro(id, texto) {
+    const el = $(id);
+    if (!el) return;
+    el.textContent = texto;
+    el.hidden = false;
+  }
+
+  function esconderErro(id) {
+    const el = $(id);
+    if (el) el.hidden = true;
+  }
+
+  function ocupar(botao, rotulo) {
+    botao.disabled = true;
+    botao.textContent = rotulo;
+  }
+
+  function liberar(botao, rotulo) {
+    botao.disabled = false;
+    botao.textContent = rotulo;
+  }
+
+  function mostrarFormCodigo(email) {
+    emailDoDesafio = email;
+    $('form-senha').hidden = true;
+    esconderErro('erro-codigo');
+    const campo = $('codigo');
+    campo.value = '';
+    $('form-codigo').hidden = false;
+    setTimeout(() => campo.focus(), FOCO_CODIGO_MS);
+  }
+
+  function voltarParaSenha() {
+    $('form-codigo').hidden = true;
+    $('form-senha').hidden = false;
+    chamar('esquecer_desafio').catch(nada);
+    setTimeout(() => $('senha').focus(), FOCO_CODIGO_MS);
+  }
+
+  function terminarEntrada(r, email) {
+    estado.jogador = r.jogador || null;
+    $('senha').value = '';
+    const lembrar = $('lembrar').getAttribute('aria-pressed') === 'true';
+    if (typeof gravarPreferencias === 'function') {
+      gravarPreferencias({ lembrar_email: lembrar, email: lembrar ? email : null });
+    }
+    abrirAplicativo();
+    if (r.aviso) aviso(r.aviso);
+  }
+
+  function entrarComSenha(e) {
+    e.preventDefault();
+    const email = $('email').value.trim();
+    const senha = $('senha').value;
+    const bt = $('bt-entrar');
+    esconderErro('erro-entrar');
+    ocupar(bt, 'Entrando…');
+    chamar('entrar', { email, senha }).then((r) => {
+      liberar(bt, 'Entrar');
+      r = r || {};
+      if (r.mfa_necessario === true) {
+        $('senha').value = '';
+        mostrarFormCodigo(email);
+      } else if (r.ok !== true) {
+        mostrarErro('erro-entrar', r.erro || 'Não consegui entrar.');
+      } else {
+        terminarEntrada(r, email);
+      }
+    }, (erro) => {
+      liberar(bt, 'Entrar');
+      mostrarErro('erro-entrar', erro || 'Não consegui entrar.');
+    });
+  }
+
+  function entrarComCodigo(e) {
+    e.preventDefault();
+    const campo = $('codigo');
+    const codigo = campo.value.trim();
+    esconderErro('erro-codigo');
+    if (!CODIGO_VALIDO.test(codigo)) {
+      mostrarErro('erro-codigo', 'Digite os 6 dígitos do app ou um código de recuperação.');
+      return;
+    }
+    const bt = $('bt-codigo');
+    ocupar(bt, 'Conferindo…');
+    const falhou = (texto) => {
+      texto = texto || 'Não consegui conferir o código.';
+      mostrarErro('erro-codigo', texto);
+      if (texto.includes('tempo para digitar') || texto.includes('Entre de novo com a senha')) {
+        setTimeout(voltarParaSenha, VOLTA_DO_CODIGO_MS);
+      } else {
+        campo.select();
+      }
+    };
+    chamar('entrar_codigo', { codigo }).then((r) => {
+      liberar(bt, 'Confirmar');
+      r = r || {};
+      if (r.ok !== true) return falhou(r.erro);
+      campo.value = '';
+      $('form-codigo').hidden = true;
+      $('form-senha').hidden = false;
+      terminarEntrada(r, emailDoDesafio);
+      return undefined;
+    }, (erro) => {
+      liberar(bt, 'Confirmar');
+      falhou(erro);
+    });
+  }
+
+  function ligarEntrar() {
+    const lembrar = $('lembrar');
+    ligarUmaVez(lembrar, () => {
+      lembrar.setAttribute('aria-pressed', lembrar.getAttribute('aria-pressed') === 'true' ? 'false' : 'true');
+    });
+    const senha = $('form-senha');
+    if (!senha.dataset.ligado) {
+      senha.dataset.ligado = '1';
+      senha.addEventListener('submit', entrarComSenha);
+    }
+    const codigo = $('form-codigo');
+    if (!codigo.dataset.ligado) {
+      codigo.dataset.ligado = '1';
+      codigo.addEventListener('submit', entrarComCodigo);
+    }
+    ligarUmaVez($('bt-voltar-senha'), voltarParaSenha);
+  }
+
+  function preencherEmailLembrado() {
+    const campo = $('email');
+    if (typeof preferencias.email === 'string' && preferencias.email && !campo.value) campo.value = preferencias.email;
+    if (preferencias.lembrar_email === false) $('lembrar').setAttribute('aria-pressed', 'false');
+  }
+
+  // ---- session helpers ----
+
+  function nickDoJogo() {
+    return estado.jogador && estado.jogador.nick ? estado.jogador.nick : 'Jogador';
+  }
+
+  function sessaoTerminou() {
+    if (!estado.jogador) return;
+    estado.jogador = null;
+    irPara('entrar');
+    mostrarErro('erro-entrar', 'A sua sessão terminou. Entre de novo para continuar.');
+  }
+
+  // True while the player is (or may still be) signed in; an unreachable API keeps them in.
+  function conferirSessao() {
+    if (!estado.jogador) return Promise.resolve(false);
+    return chamar('eu').then((j) => {
+      if (j && j.nick) {
+        estado.jogador = j;
+        montarTrilho();
+        preencherConta();
+        return true;
+      }
+      return chamar('sessao_ativa').then((ativa) => {
+        if (ativa === false) {
+          sessaoTerminou();
+          return false;
+        }
+        return true;
+      });
+    }).catch(() => true);
+  }
+
+  // ---- Play tab ----
+
+  const INTERVALO_SERVIDOR_MS = 15000;
+  let intervaloServidor = 0;
+
+  function pintarValor(id, valor, unidade) {
+    const el = $(id);
+    if (!el) return;
+    el.classList.remove('indisponivel');
+    el.textContent = String(valor);
+    if (unidade) {
+      const u = document.createElement('small');
+      u.textContent = unidade;
+      el.append(' ', u);
+    }
+  }
+
+  function pintarIndisponivel(id, texto) {
+    const el = $(id);
+    if (!el) return;
+    el.textContent = texto;
+    el.classList.add('indisponivel');
+  }
+
+  function atualizarServidor() {
+    const neutro = () => null;
+    return Promise.all([chamar('estado_servidor').catch(neutro), chamar('medir_servidor').catch(neutro)]).then(([st, m]) => {
+      st = st || {};
+      m = m || {};
+      estado.servidorAberto = st.aberto !== false;
+      if (estado.servidorAberto) pintarValor('v-tps', (Number(st.tps) || 0).toFixed(1), '/ 20');
+      else pintarIndisponivel('v-tps', 'Manutenção');
+      const online = m.alcancado === true && m.maximo > 0 ? m.online : st.online;
+      pintarValor('v-online', Number(online) || 0);
+      if (m.alcancado === true) pintarValor('v-ping', Number(m.ping) || 0, 'ms');
+      else pintarIndisponivel('v-ping', '—');
+      if (typeof pintarBotaoJogar === 'function') pintarBotaoJogar();
+    });
+  }
+
+  // Longer than 110 characters (code points): the first 107, without the last partial word, and "...".
+  function cortarResumo(texto) {
+    const letras = Array.from(String(texto || ''));
+    if (letras.length <= 110) return letras.join('');
+    let corte = letras.slice(0, 107).join('');
+    if (!/\s/.test(letras[107])) {
+      const espaco = corte.search(/\s\S*$/);
+      if (espaco > 0) corte = corte.slice(0, espaco);
+    }
+    return corte.trimEnd() + '...';
+  }
+
+  function pintarBanner(lista) {
+    const item = lista.find((n) => n && n.banner);
+    const banner = $('banner-nov');
+    if (!item || !banner) return;
+    banner.classList.add('com-foto');
+    banner.innerHTML =
+      `<img class="ban-foto" src="${esc(item.banner)}" alt="" draggable="false"><span class="ban-veu"></span>` +
+      `<span class="ban-texto"><span class="ban-tag">${esc(item.etiqueta || 'NOVIDADE')}</span>` +
+      `<b class="ban-titulo">${esc(item.titulo)}</b><span class="ban-resumo">${esc(cortarResumo(item.resumo))}</span></span>`;
+    banner.dataset.url = item.url || '';
+  }
+
+  function pintarNovidades(lista) {
+    const el = $('lista-nov');
+    if (!el) return;
+    el.innerHTML = QUORVEL.montarNovidades(lista);
+    for (const a of el.querySelectorAll('.nov-linha')) {
+      a.addEventListener('click', (e) => {
+        e.preventDefault();
+        const n = lista[Number(a.dataset.i)];
+        if (n) abrirNoNavegador(n.url);
+      });
+    }
+    pintarBanner(lista);
+  }
+
+  function carregarJogar() {
+    atualizarServidor();
+    if (!intervaloServidor) {
+      intervaloServidor = setInterval(() => {
+        if (!document.hidden && estado.aba === 'jogar' && !estado.jogando) atualizarServidor();
+      }, INTERVALO_SERVIDOR_MS);
+    }
+    ligarUmaVez($('ver-todas-nov'), (e) => {
+      e.preventDefault();
+      abrirNoSite('/comunidade/anuncios');
+    });
+    ligarUmaVez($('banner-nov'), (e) => {
+      e.preventDefault();
+      const url = $('banner-nov').dataset.url;
+      if (url) abrirNoNavegador(url);
+    });
+    chamar('novidades').then((lista) => {
+      if (!Array.isArray(lista) || !lista.length) return;
+      estado.novidades = lista;
+      pintarNovidades(lista);
+    }, nada);
+  }
+
+  // ---- account tab ----
+
+  function definirTexto(id, texto) {
+    const el = $(id);
+    if (el) el.textContent = texto;
+  }
+
+  function preencherConta() {
+    const j = estado.jogador;
+    if (!j) return;
+    definirTexto('conta-nick', j.nick || '');
+    const placas = $('conta-placas');
+    if (placas) {
+      placas.innerHTML = `<span class="pl-rank">${esc(String(j.rank || '').toUpperCase())}</span>` + QUORVEL.placaVip(j.vip);
+    }
+    definirTexto('conta-dias', j.vip ? j.vip_dias + ' dias restantes' : 'sem plano');
+    definirTexto('conta-id', 'jogador #' + j.id + ' · desde ' + (j.desde || ''));
+    if (typeof desenharCabecaConta === 'function') desenharCabecaConta($('conta-cabeca'));
+    chamar('impressao_dispositivo').then((d) => {
+      if (!d) return;
+      const curto = String(d.curto || '');
+      definirTexto('conta-pc', (d.plataforma || '') + ' · ' + curto.slice(0, 4) + ' ' + curto.slice(4, 8));
+    }, nada);
+    ligarUmaVez($('bt-editar-perfil'), () => abrirNoSite('/painel/perfil'));
+    ligarUmaVez($('bt-conta-seguranca'), () => abrirNoSite('/painel/seguranca'));
+    ligarUmaVez($('bt-conta-pcs'), () => abrirNoSite('/painel'));
+    ligarUmaVez($('bt-conta-tickets'), () => trocarAba('suporte'));
+  }
+
   // ---- start-up ----
 
   function iniciar() {

@@ -107,5 +107,91 @@
       `</div>`;
   }
 
-  window.QUORVEL = { esc, montarControles, trilho, placaVip };
+  // ---- news list and sign-in art ----
+
+  // Types by the first rule the tag matches (case-insensitive); colours live in the sheet.
+  const ICONES_NOVIDADE = {
+    atualizacao: svg(`<path d="M12.5 8a4.5 4.5 0 1 1-1.3-3.2M12.5 3v2.4h-2.4" ${traco}/>`),
+    evento: svg(`<path d="M8 2.5l1.7 3.5 3.8.5-2.8 2.6.7 3.8L8 11.1l-3.4 1.8.7-3.8-2.8-2.6 3.8-.5z" ${traco}/>`),
+    manutencao: svg(`<path d="M10.2 2.8a3 3 0 0 0-3.6 3.9L2.8 10.5a1.2 1.2 0 0 0 1.7 1.7l3.8-3.8a3 3 0 0 0 3.9-3.6l-1.8 1.8-1.6-.4-.4-1.6z" ${traco}/>`),
+    promocao: svg(`<path d="M2.8 8.6V3.3a.5.5 0 0 1 .5-.5h5.3l4.6 4.6a1 1 0 0 1 0 1.4l-3.9 3.9a1 1 0 0 1-1.4 0z" ${traco}/><circle cx="5.6" cy="5.6" r=".9" fill="currentColor"/>`),
+    anuncio: svg(`<path d="M2.8 6.5v3h2.4l4.3 2.8V3.7L5.2 6.5zM11.5 6a2.6 2.6 0 0 1 0 4" ${traco}/>`),
+    noticia: svg(`<path d="M4 2.5h5.5l2.5 2.5v8.5H4zM6 7.5h4M6 10h4M6 5h2" ${traco}/>`),
+  };
+  const TIPOS_NOVIDADE = [
+    [['atualiza'], 'atualizacao', '#16935A', '#E5F6EE'],
+    [['evento'], 'evento', '#C2121B', '#FDECEC'],
+    [['manuten'], 'manutencao', '#B7791F', '#FFF4DE'],
+    [['promo'], 'promocao', '#7446E0', '#F1EBFF'],
+    [['anuncio', 'anúncio', 'aviso'], 'anuncio', '#111112', '#EDEDEF'],
+  ];
+
+  function tipoNovidade(etiqueta) {
+    const t = String(etiqueta === null || etiqueta === undefined ? '' : etiqueta).toLowerCase();
+    const achado = TIPOS_NOVIDADE.find(([partes]) => partes.some((p) => t.includes(p)));
+    const [, tipo, cor, fundo] = achado || [null, 'noticia', '#2F55E0', '#EAF0FF'];
+    return { tipo, cor, fundo, icone: ICONES_NOVIDADE[tipo] };
+  }
+
+  const plural = (n, um, varios) => n + ' ' + (n === 1 ? um : varios);
+
+  // "3 reações · 1 comentário"; a zero part is left out, both zero give "".
+  function linhaDeContagens(reacoes, comentarios) {
+    const r = Number(reacoes) || 0;
+    const c = Number(comentarios) || 0;
+    const partes = [];
+    if (r > 0) partes.push(plural(r, 'reação', 'reações'));
+    if (c > 0) partes.push(plural(c, 'comentário', 'comentários'));
+    return partes.join(' · ');
+  }
+
+  const ICONE_IR = svg(`<path d="M6 3.5L10.5 8 6 12.5" ${traco}/>`);
+
+  // One row per item, in order; every text from the API is escaped. Rows carry their index
+  // in data-i so the caller wires each to its address.
+  function montarNovidades(lista) {
+    return (Array.isArray(lista) ? lista : []).map((n, i) => {
+      n = n || {};
+      const t = tipoNovidade(n.etiqueta);
+      const figura = n.banner
+        ? `<img class="nov-img" src="${esc(n.banner)}" alt="" draggable="false">`
+        : `<span class="nov-img nov-icone">${t.icone}</span>`;
+      const contagens = linhaDeContagens(n.reacoes, n.comentarios);
+      return `<a href="#" class="nov-linha nov-${t.tipo}" data-i="${i}" title="Abre a notícia no site oficial">` +
+        `<span class="nov-data">${esc(String(n.data || '').toUpperCase())}</span>` +
+        figura +
+        `<span class="nov-texto"><b class="nov-titulo">${esc(n.titulo)}</b>` +
+        (contagens ? `<small class="nov-contagem">${esc(contagens)}</small>` : '') + `</span>` +
+        `<span class="nov-tag">${esc(n.etiqueta)}</span>` +
+        `<span class="nov-seta">${ICONE_IR}</span></a>`;
+    }).join('');
+  }
+
+  const ARTES = [
+    ['assets/arte-tesouro.jpg', 'O tesouro do Quorvel', '50%'],
+    ['assets/arte-taverna.jpg', 'Korrin na taverna', '42%'],
+    ['assets/arte-mesa.jpg', 'Negócio fechado na mesa de ouro', '42%'],
+    ['assets/arte-arena.jpg', 'Combate na arena', '32%'],
+    ['assets/arte-cidade.jpg', 'A cidade em chamas', '42%'],
+    ['assets/arte-mina.jpg', 'A mina iluminada', '45%'],
+  ];
+  let arteEscolhida = null;
+
+  // The sign-in art: chosen once per page load, placed under the veil.
+  function montarArte() {
+    const painel = document.getElementById('entrar-arte');
+    if (!painel) return;
+    if (!arteEscolhida) arteEscolhida = ARTES[Math.floor(Math.random() * ARTES.length)];
+    if (painel.querySelector('img.arte')) return;
+    const [src, alt, foco] = arteEscolhida;
+    const img = document.createElement('img');
+    img.className = 'arte';
+    img.src = src;
+    img.alt = alt;
+    img.draggable = false;
+    img.style.objectPosition = foco + ' 50%';
+    painel.insertBefore(img, painel.firstChild);
+  }
+
+  window.QUORVEL = { esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte };
 })();
