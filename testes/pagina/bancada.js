@@ -2,22 +2,29 @@
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
 const BANCADA = process.env.QUORVEL_BANCADA || path.resolve(__dirname, '../../build/testes/bancada/quorvel-bancada');
 const CAPTURAS = process.env.QUORVEL_CAPTURAS || path.resolve(__dirname, '../../build/capturas-pagina');
 
-function iniciarBancada() {
+// The bench gets its own data folder (XDG_DATA_HOME), so preferences and installs never touch
+// the user's; env adds variables such as QUORVEL_CONFIG_TESTE.
+function iniciarBancada(env) {
+  const dados = fs.mkdtempSync(path.join(os.tmpdir(), 'q-pagina-'));
   return new Promise((ok, falha) => {
-    const proc = spawn(BANCADA, [], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const proc = spawn(BANCADA, [], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+      env: Object.assign({}, process.env, { XDG_DATA_HOME: dados }, env || {}),
+    });
     let saida = '';
     proc.once('error', falha);
     proc.once('exit', (c) => falha(new Error('a bancada terminou com ' + c)));
     proc.stdout.on('data', (b) => {
       saida += b;
       const m = /porta (\d+)/.exec(saida);
-      if (m) ok({ proc, base: `http://127.0.0.1:${m[1]}` });
+      if (m) ok({ proc, dados, base: `http://127.0.0.1:${m[1]}` });
     });
   });
 }
@@ -43,12 +50,15 @@ async function abrirNavegador() {
   };
 }
 
-// One bench and one browser for a test file; each test gets a fresh page and an empty record.
-async function montar() {
-  const bancada = await iniciarBancada();
+// One bench and one browser for a test file; each test gets a fresh page, an empty record and
+// an empty data root. The splash's install is held unless a test scripts or releases it.
+async function montar(opcoesDaBancada = {}) {
+  const bancada = await iniciarBancada(opcoesDaBancada.env);
   const nav = await abrirNavegador();
   const api = {
     base: bancada.base,
+    // The data root of the bench: XDG_DATA_HOME/.quorvel.
+    raiz: path.join(bancada.dados, '.quorvel'),
     async pedir(caminho, corpo) {
       const r = await fetch(bancada.base + caminho, corpo === undefined ? {} : { method: 'POST', body: JSON.stringify(corpo) });
       return r.json();
@@ -64,9 +74,13 @@ async function montar() {
     },
     roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
+    // Answers the held calls of a command: {json} or {rejeitar}; gives how many were held.
+    soltar(comando, resposta) { return api.pedir('/__bancada/soltar', Object.assign({ comando }, resposta)); },
     async pagina(opcoes = {}) {
       await api.pedir('/__bancada/limpar', {});
-      if (opcoes.roteiro) await api.roteiro(opcoes.roteiro);
+      if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });
+      const roteiro = Object.assign(opcoes.instalarDeVerdade ? {} : { preparar_cliente: { segurar: true } }, opcoes.roteiro);
+      await api.roteiro(roteiro);
       const p = await nav.novaPagina();
       p.on('pageerror', (e) => { api.errosDaPagina.push(String(e)); });
       await p.setViewportSize(opcoes.tamanho || { width: 1140, height: 740 });
@@ -85,6 +99,7 @@ async function montar() {
       await nav.fechar();
       bancada.proc.removeAllListeners('exit');
       bancada.proc.kill();
+      fs.rmSync(bancada.dados, { recursive: true, force: true });
     },
   };
   return api;
