@@ -8,8 +8,9 @@
 // POST /__ipc/<comando> (the bridge); GET /__eventos (events as server-sent events);
 // POST /__abrir and /__janela/<comando> (the link opener and the shell's window commands,
 // recorded); and for the tests: GET /__bancada/registro, POST /__bancada/emitir
-// {evento, payload}, POST /__bancada/roteiro {comando: {json|bytes|rejeitar}} (canned replies
-// that win over the handler; bytes is a list of values or a size), POST /__bancada/limpar.
+// {evento, payload}, POST /__bancada/roteiro {comando: {json|bytes|rejeitar|segurar}} (canned
+// replies that win over the handler; bytes is a list of values or a size; segurar holds the
+// call until POST /__bancada/soltar {comando, json|rejeitar}), POST /__bancada/limpar.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -26,6 +27,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <future>
 #include <map>
 #include <memory>
@@ -247,6 +249,8 @@ class ResolvedorBancada final : public casca::Resolvedor {
 
 std::mutex m_roteiro;
 json roteiro = json::object();
+// Replies held by a {"segurar": true} script until /__bancada/soltar answers them.
+std::multimap<std::string, casca::ResolvedorPtr> segurados;
 
 [[maybe_unused]] JanelaFalsa janela_falsa;
 [[maybe_unused]] AplicacaoFalsa aplicacao_falsa;
@@ -260,7 +264,8 @@ bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
     std::lock_guard l(m_roteiro);
     if (auto it = roteiro.find(inv.comando); it != roteiro.end()) {
       const json& c = *it;
-      if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
+      if (c.value("segurar", false)) segurados.emplace(inv.comando, std::move(r));
+      else if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
       else if (c.contains("bytes")) {
         // A list of byte values, or a size for a reply of that many bytes (benchmarks).
         std::string dados;
@@ -481,6 +486,8 @@ void atender(int fd) {
       registro.limpar();
       std::lock_guard l(m_roteiro);
       roteiro = json::object();
+      for (auto& [nome, resolvedor] : segurados) resolvedor->rejeitar("a bancada foi limpa");
+      segurados.clear();
       r = {200, "application/json", "null"};
     } else if (p->metodo == "POST" && caminho == "/__bancada/emitir") {
       auto j = comum::ler_json(p->corpo);
@@ -498,6 +505,22 @@ void atender(int fd) {
         r = {200, "application/json", "null"};
       } else {
         r = {400, "text/plain", "esperado um objeto"};
+      }
+    } else if (p->metodo == "POST" && caminho == "/__bancada/soltar") {
+      // {comando, json} or {comando, rejeitar}: answers every held call of that command.
+      auto j = comum::ler_json(p->corpo);
+      if (j && j->is_object() && (*j)["comando"].is_string()) {
+        std::lock_guard l(m_roteiro);
+        auto [de, ate] = segurados.equal_range((*j)["comando"].get<std::string>());
+        json soltos = static_cast<std::int64_t>(std::distance(de, ate));
+        for (auto it = de; it != ate; ++it) {
+          if (j->contains("rejeitar")) it->second->rejeitar((*j)["rejeitar"].get<std::string>());
+          else it->second->json(comum::escrever_json(j->value("json", json())));
+        }
+        segurados.erase(de, ate);
+        r = {200, "application/json", comum::escrever_json(soltos)};
+      } else {
+        r = {400, "text/plain", "esperado {comando, json|rejeitar}"};
       }
     } else if (p->metodo == "GET") {
       r = servir_arquivo(caminho);

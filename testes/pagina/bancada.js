@@ -43,17 +43,22 @@ async function iniciarRedeFalsa() {
   };
 }
 
-// env: extra variables (the fake network's settings file and a private data root).
+// The bench gets its own data folder (XDG_DATA_HOME), so preferences and installs never touch
+// the user's; env adds variables such as QUORVEL_CONFIG_TESTE.
 function iniciarBancada(env) {
+  const dados = fs.mkdtempSync(path.join(os.tmpdir(), 'q-pagina-'));
   return new Promise((ok, falha) => {
-    const proc = spawn(BANCADA, [], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ...(env || {}) } });
+    const proc = spawn(BANCADA, [], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+      env: Object.assign({}, process.env, { XDG_DATA_HOME: dados }, env || {}),
+    });
     let saida = '';
     proc.once('error', falha);
     proc.once('exit', (c) => falha(new Error('a bancada terminou com ' + c)));
     proc.stdout.on('data', (b) => {
       saida += b;
       const m = /porta (\d+)/.exec(saida);
-      if (m) ok({ proc, base: `http://127.0.0.1:${m[1]}` });
+      if (m) ok({ proc, dados, base: `http://127.0.0.1:${m[1]}` });
     });
   });
 }
@@ -79,22 +84,20 @@ async function abrirNavegador() {
   };
 }
 
-// One bench and one browser for a test file; each test gets a fresh page and an empty record.
+// One bench and one browser for a test file; each test gets a fresh page, an empty record and
+// an empty data root. The splash's install is held unless a test scripts or releases it.
 // With {redeFalsa: true} the bench's commands reach the fake network (its API, its game
-// server) and keep their data in a private folder.
+// server, its vendor hosts); {env} adds variables for the bench.
 async function montar(opcoes = {}) {
   const rede = opcoes.redeFalsa ? await iniciarRedeFalsa() : null;
-  let dados = null;
-  let env = {};
-  if (rede) {
-    dados = fs.mkdtempSync(path.join(os.tmpdir(), 'q-pag-dados-'));
-    env = { QUORVEL_CONFIG_TESTE: rede.estado.config, XDG_DATA_HOME: dados };
-  }
+  const env = Object.assign({}, rede ? { QUORVEL_CONFIG_TESTE: rede.estado.config } : {}, opcoes.env || {});
   const bancada = await iniciarBancada(env);
   const nav = await abrirNavegador();
   const api = {
     base: bancada.base,
     rede,
+    // The data root of the bench: XDG_DATA_HOME/.quorvel.
+    raiz: path.join(bancada.dados, '.quorvel'),
     async pedir(caminho, corpo) {
       const r = await fetch(bancada.base + caminho, corpo === undefined ? {} : { method: 'POST', body: JSON.stringify(corpo) });
       return r.json();
@@ -110,9 +113,13 @@ async function montar(opcoes = {}) {
     },
     roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
+    // Answers the held calls of a command: {json} or {rejeitar}; gives how many were held.
+    soltar(comando, resposta) { return api.pedir('/__bancada/soltar', Object.assign({ comando }, resposta)); },
     async pagina(opcoes = {}) {
       await api.pedir('/__bancada/limpar', {});
-      if (opcoes.roteiro) await api.roteiro(opcoes.roteiro);
+      if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });
+      const roteiro = Object.assign(opcoes.instalarDeVerdade ? {} : { preparar_cliente: { segurar: true } }, opcoes.roteiro);
+      await api.roteiro(roteiro);
       const p = await nav.novaPagina();
       p.on('pageerror', (e) => { api.errosDaPagina.push(String(e)); });
       await p.setViewportSize(opcoes.tamanho || { width: 1140, height: 740 });
@@ -132,7 +139,7 @@ async function montar(opcoes = {}) {
       bancada.proc.removeAllListeners('exit');
       bancada.proc.kill();
       if (rede) rede.parar();
-      if (dados) fs.rmSync(dados, { recursive: true, force: true });
+      fs.rmSync(bancada.dados, { recursive: true, force: true });
     },
   };
   return api;

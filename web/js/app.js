@@ -284,10 +284,10 @@
   };
 
   // Wires each control inside raiz once; a control already wired is left alone.
-  function ligarUmaVez(el, fn) {
+  function ligarUmaVez(el, fn, evento = 'click') {
     if (!el || el.dataset.ligado) return;
     el.dataset.ligado = '1';
-    el.addEventListener('click', fn);
+    el.addEventListener(evento, fn);
   }
 
   function ligarControlesJanela(raiz) {
@@ -617,6 +617,189 @@
     ligarUmaVez($('bt-conta-tickets'), () => trocarAba('suporte'));
   }
 
+  // ---- splash: client install and repair ----
+
+  const SPLASH_OK_MS = 420;
+  const SPLASH_FALHA_MS = 1600;
+  const TXT_CONFERINDO = 'Conferindo arquivos do cliente';
+
+  const contagem = (v) => (Number.isFinite(Number(v)) && Number(v) > 0 ? Math.trunc(Number(v)) : 0);
+  const porcentagem = (feitos, total) => Math.round((feitos / total) * 100);
+
+  // One run of preparar_cliente with its progress events. The local flag drops events that
+  // arrive after the reply, even when the shell delivers them before the unlisten lands.
+  async function rodarInstalacao(aoProgresso) {
+    let ativo = true;
+    const parar = await ouvir('instalacao', (ev) => {
+      const p = ev && ev.payload;
+      if (ativo && p && typeof p === 'object') {
+        aoProgresso({ etapa: p.etapa, feitos: contagem(p.feitos), total: contagem(p.total), baixado_mb: Number(p.baixado_mb) || 0 });
+      }
+    }).catch(() => nada);
+    let r;
+    try {
+      r = await chamar('preparar_cliente');
+    } catch (e) {
+      // The command never rejects; a broken bridge must not leave the splash waiting forever.
+      r = { ok: false, erro: typeof e === 'string' && e ? e : 'sem resposta' };
+    }
+    ativo = false;
+    if (typeof parar === 'function') parar();
+    if (!r || typeof r !== 'object') r = { ok: false, erro: 'sem resposta' };
+    const ok = r.ok === true;
+    const erro = ok ? null : (typeof r.erro === 'string' && r.erro ? r.erro : 'sem resposta');
+    const res = { ok, erro, baixados: contagem(r.baixados), total: contagem(r.total) };
+    if (res.total) {
+      estado.conferidos = res.total;
+      estado.total = res.total;
+    }
+    estado.alerta = !res.ok;
+    estado.erroCliente = erro;
+    return res;
+  }
+
+  function pintarSplash(largura, texto, numero) {
+    $('barra-prog').style.width = largura + '%';
+    $('splash-txt').textContent = texto;
+    if (numero !== undefined) $('splash-num').textContent = numero;
+  }
+
+  async function prepararCliente() {
+    const r = await rodarInstalacao((p) => {
+      let numero = '';
+      if (p.total) numero = (p.baixado_mb > 0.05 ? p.baixado_mb.toFixed(1) + ' MB · ' : '') + p.feitos + '/' + p.total;
+      pintarSplash(p.total ? porcentagem(p.feitos, p.total) : 0, p.etapa || TXT_CONFERINDO, numero);
+      estado.conferidos = p.feitos;
+      if (p.total) estado.total = p.total;
+    });
+    let texto = 'Não consegui baixar o cliente';
+    if (r.ok) texto = r.baixados ? 'Cliente instalado' : 'Cliente verificado';
+    pintarSplash(100, texto, r.ok ? r.total + '/' + r.total : undefined);
+    setTimeout(() => irPara('entrar'), r.ok ? SPLASH_OK_MS : SPLASH_FALHA_MS);
+  }
+
+  function rotularJogar(texto) {
+    const b = $('bt-jogar');
+    if (!b) return;
+    const rot = b.querySelector('.bt-jogar-rot');
+    (rot || b).textContent = texto;
+  }
+
+  async function repararCliente() {
+    const b = $('bt-jogar');
+    if (b) b.disabled = true;
+    rotularJogar('REPARANDO…');
+    const r = await rodarInstalacao((p) => {
+      if (p.total) rotularJogar(porcentagem(p.feitos, p.total) + '%');
+    });
+    montarTrilho();
+    aviso(r.ok ? 'Cliente reparado. Pode jogar.' : 'Ainda não deu: ' + r.erro);
+  }
+
+  // ---- preferences ----
+
+  const CHAVES_ANTIGAS = ['quorvel.memoriaMb', 'quorvel.email', 'quorvel.trilhoRecolhido', 'quorvel.nickTeste'];
+  const MEMORIA_PADRAO = 2048;
+
+  function lerAntigo(chave) {
+    try {
+      return window.localStorage.getItem(chave);
+    } catch {
+      return null;
+    }
+  }
+
+  function apagarAntigos() {
+    for (const chave of CHAVES_ANTIGAS) {
+      try {
+        window.localStorage.removeItem(chave);
+      } catch {
+        // storage may be unavailable; the flag on disk already stops a second move
+      }
+    }
+  }
+
+  const vazio = (r) => !r || typeof r !== 'object' || Object.keys(r).length === 0;
+
+  // Other scripts hold the same object, so it is refilled in place.
+  function trocarPreferencias(novas) {
+    for (const k of Object.keys(preferencias)) delete preferencias[k];
+    Object.assign(preferencias, novas);
+  }
+
+  const semValor = (v) => v === null || v === undefined || v === 0 || v === '';
+
+  function mudancaDosAntigos() {
+    const mudanca = { migrado_do_navegador: true };
+    const memoria = Number.parseInt(lerAntigo('quorvel.memoriaMb'), 10);
+    if (memoria >= 1024 && memoria <= 4096 && semValor(preferencias.memoria_mb)) mudanca.memoria_mb = memoria;
+    const email = lerAntigo('quorvel.email');
+    if (email && email.indexOf('@') !== 0 && semValor(preferencias.email)) {
+      mudanca.email = email.trim();
+      mudanca.lembrar_email = true;
+    }
+    const trilho = lerAntigo('quorvel.trilhoRecolhido');
+    if (trilho !== null && (preferencias.trilho_recolhido === undefined || preferencias.trilho_recolhido === null)) {
+      mudanca.trilho_recolhido = trilho === '1';
+    }
+    return mudanca;
+  }
+
+  async function carregarPreferencias() {
+    let r;
+    try {
+      r = await chamar('ler_preferencias');
+    } catch (e) {
+      console.warn('preferências:', e);
+      return preferencias;
+    }
+    trocarPreferencias(vazio(r) ? {} : r);
+    if (preferencias.migrado_do_navegador === true) return preferencias;
+    try {
+      r = await chamar('salvar_preferencias', { mudanca: mudancaDosAntigos() });
+    } catch (e) {
+      // The legacy keys stay, so the move runs again at the next start.
+      console.warn('preferências:', e);
+      return preferencias;
+    }
+    if (!vazio(r)) trocarPreferencias(r);
+    apagarAntigos();
+    return preferencias;
+  }
+
+  async function gravarPreferencias(mudanca) {
+    Object.assign(preferencias, mudanca);
+    try {
+      const r = await chamar('salvar_preferencias', { mudanca });
+      if (!vazio(r)) trocarPreferencias(r);
+    } catch (e) {
+      console.warn('preferências:', e);
+    }
+    return preferencias;
+  }
+
+  function lerMemoria() {
+    const v = Number(preferencias.memoria_mb);
+    return Number.isInteger(v) && v >= 1024 && v <= 4096 ? v : MEMORIA_PADRAO;
+  }
+
+  function gravarMemoria(v) {
+    return gravarPreferencias({ memoria_mb: v });
+  }
+
+  function ligarMemoria() {
+    const sel = $('sel-memoria');
+    if (!sel) return;
+    ligarUmaVez(sel, () => {
+      const v = Number.parseInt(sel.value, 10);
+      estado.memoria = Number.isInteger(v) ? v : MEMORIA_PADRAO;
+      gravarMemoria(estado.memoria);
+      const opcao = sel.options[sel.selectedIndex];
+      aviso('Memória do jogo: ' + (opcao ? opcao.text : sel.value) + '. Vale na próxima vez que abrir o jogo.');
+    }, 'change');
+    sel.value = String(estado.memoria);
+  }
+
   // ---- start-up ----
 
   function iniciar() {
@@ -679,6 +862,7 @@
     estado,
     irPara,
     abrirAplicativo,
+    repararCliente,
     abrirNoSite,
     abrirNoNavegador,
     recarregarConfig,

@@ -1,0 +1,100 @@
+// End to end: the splash installs the client from the fake vendor hosts through the real
+// dispatcher, shows live progress and goes on to the sign-in.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const https = require('node:https');
+const os = require('node:os');
+const path = require('node:path');
+const { montar } = require('./bancada.js');
+
+const REDE = path.resolve(__dirname, '../rede-falsa/rede-falsa.js');
+const OBJETOS = 300;
+
+// Starts the fake network in a private folder; it ends when this process's pipe closes.
+async function iniciarRede() {
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'q-rede-pagina-'));
+  const proc = spawn(process.execPath, [REDE, '--pasta', pasta, '--sair-com-stdin'], {
+    stdio: ['pipe', 'ignore', 'inherit'],
+    env: Object.assign({}, process.env, { QUORVEL_FORNECEDOR_OBJETOS: String(OBJETOS) }),
+  });
+  const arquivo = path.join(pasta, 'estado.json');
+  while (!fs.existsSync(arquivo)) {
+    if (proc.exitCode !== null) throw new Error('a rede falsa terminou ao iniciar');
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+  const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
+  return {
+    estado,
+    // POST to a control route of the API host.
+    controle(rota, corpo) {
+      return new Promise((ok, falha) => {
+        const dados = JSON.stringify(corpo || {});
+        const req = https.request({
+          host: '127.0.0.1', port: estado.porta, method: 'POST', path: '/__controle/' + rota,
+          servername: 'api.quorvel.test', ca: fs.readFileSync(estado.ca),
+          headers: { Host: 'api.quorvel.test', 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(dados) },
+        }, (res) => { res.resume(); res.on('end', () => ok(res.statusCode)); });
+        req.on('error', falha);
+        req.end(dados);
+      });
+    },
+    parar() {
+      proc.stdin.end();
+      proc.kill();
+      fs.rmSync(pasta, { recursive: true, force: true });
+    },
+  };
+}
+
+let rede;
+let b;
+before(async () => {
+  rede = await iniciarRede();
+  b = await montar({ env: { QUORVEL_CONFIG_TESTE: rede.estado.config } });
+});
+after(async () => {
+  await b.fechar();
+  rede.parar();
+});
+
+// The fake vendor publishes its own LWJGL builds, whose digests differ from the ones the product
+// pins for its LWJGL substitution; those three files fail their check, so the run ends on the
+// splash's failure path after installing everything else.
+const SUBSTITUTOS = 3;
+
+test('the splash installs the client with live progress and reaches the sign-in', async () => {
+  // Sound files answer a little late, so the run can be seen half way.
+  assert.equal(await rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25, vezes: 0 }), 200);
+  const p = await b.pagina({ instalarDeVerdade: true, tamanho: { width: 460, height: 300 } });
+  await p.evaluate(() => {
+    window.__vistos = [];
+    window.__CASCA__.ouvir('instalacao', (ev) => window.__vistos.push(ev.payload));
+  });
+  await p.waitForFunction(() => {
+    const largura = parseFloat(document.getElementById('barra-prog').style.width);
+    return largura >= 20 && largura <= 80 && /^(\d+\.\d MB · )?\d+\/\d+$/.test(document.getElementById('splash-num').textContent);
+  }, null, { timeout: 120000 });
+  await b.capturar(p, 'splash-instalando');
+  const meio = await p.evaluate(() => [QUORVEL_APP.estado.etapa, QUORVEL_APP.estado.conferidos, QUORVEL_APP.estado.total]);
+  assert.ok(meio[0] === 'splash' && meio[1] > 0 && meio[1] < meio[2], String(meio));
+
+  await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'entrar', null, { timeout: 240000 });
+  const fim = await p.evaluate(() => ({
+    txt: document.getElementById('splash-txt').textContent,
+    barra: document.getElementById('barra-prog').style.width,
+    alerta: QUORVEL_APP.estado.alerta,
+    erro: QUORVEL_APP.estado.erroCliente,
+    total: QUORVEL_APP.estado.total,
+    vistos: window.__vistos.length,
+    vistas: [...document.querySelectorAll('.vista')].filter((v) => !v.hidden).map((v) => v.id),
+  }));
+  assert.deepEqual({ txt: fim.txt, barra: fim.barra, alerta: fim.alerta, vistas: fim.vistas },
+    { txt: 'Não consegui baixar o cliente', barra: '100%', alerta: true, vistas: ['v-entrar'] });
+  assert.match(fim.erro, new RegExp(`^${SUBSTITUTOS} arquivo\\(s\\) não baixaram\\. Primeiro: lwjgl`));
+  assert.ok(fim.total > OBJETOS && fim.vistos > 10, JSON.stringify(fim));
+  for (const f of ['cliente.jar', 'resources', 'java/bin/java']) assert.ok(fs.existsSync(path.join(b.raiz, f)), f);
+  await p.close();
+});
