@@ -120,7 +120,7 @@ test('codes of the accepted shapes are sent; an expired code returns to the pass
   const vencido = 'O tempo para digitar o código acabou. Entre de novo com a senha.';
   const p = await b.pagina({
     semEsperar: true,
-    antes: async (pg) => { await pg.clock.install({ time: 0 }); await pg.clock.pauseAt(1); },
+    antes: async (pg) => { await pg.clock.install({ time: 0 }); await pg.clock.pauseAt(10_000); },
     roteiro: {
       entrar: { json: { ok: true, mfa_necessario: true } },
       entrar_codigo: { json: { ok: false, erro: vencido } },

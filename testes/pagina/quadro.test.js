@@ -21,8 +21,9 @@ const JOGADOR = { nick: 'Corvo_<b>x</b>', rank: 'mestre', vip: 'Safira', proximo
 
 // Fake timers, stopped before the page loads: they move only when a test runs them.
 async function relogioParado(p) {
+  // The pause lies well after the install, so a slow machine never finds it already past.
   await p.clock.install({ time: 0 });
-  await p.clock.pauseAt(1);
+  await p.clock.pauseAt(10_000);
 }
 
 async function mostrarApp(p) {

@@ -9,8 +9,9 @@ before(async () => { b = await montar(); });
 after(async () => { await b.fechar(); });
 
 async function relogioParado(p) {
+  // The pause lies well after the install, so a slow machine never finds it already past.
   await p.clock.install({ time: 0 });
-  await p.clock.pauseAt(1);
+  await p.clock.pauseAt(10_000);
 }
 
 // The held call may reach the bench's main thread a moment after it is logged.
