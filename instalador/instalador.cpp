@@ -218,7 +218,7 @@ ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const std::filesy
 ResultadoInstalacao preparar_cliente_sincrono(sistema::Aplicacao& app) {
   auto& c = configuracao::atual();
   auto raiz = sistema::pasta_raiz();
-  auto r = instalar_cliente(origens_de(c, plataforma_do_produto()), raiz,
+  auto r = instalar_cliente(origens_de(c, plataforma_da_configuracao(c)), raiz,
                             [&app](const ProgressoInstalacao& p) { avisar_progresso_por_referencia(app, p); },
                             opcoes_do_produto(), enderecos_do_jogo(c));
   return concluir_com_agente(std::move(r), raiz);

@@ -78,6 +78,20 @@ Plataforma plataforma_windows() {
 
 Plataforma plataforma_do_produto() { return plataforma_linux(); }
 
+Plataforma plataforma_da_configuracao(const configuracao::Configuracao& c) {
+  Plataforma p = plataforma_do_produto();
+  if (c.trocas_lwjgl.empty()) return p;
+  auto j = comum::ler_json(c.trocas_lwjgl);
+  const json* lista = j ? membro(*j, {p.os}) : nullptr;
+  if (!lista || !lista->is_array()) return p;
+  std::vector<TrocaLwjgl> trocas;
+  for (const json& t : *lista)
+    trocas.push_back({texto_de(membro(t, {"nome_manifesto"})), texto_de(membro(t, {"caminho_repositorio"})),
+                      texto_de(membro(t, {"sha1"})), tamanho_de(membro(t, {"tamanho"}))});
+  p.trocas = std::move(trocas);
+  return p;
+}
+
 Origens origens_de(const configuracao::Configuracao& c, Plataforma plataforma) {
   const std::string meta = "https://" + c.hosts_fornecedor[0];
   return {meta + "/mc/game/version_manifest_v2.json",

@@ -33,6 +33,9 @@ Plataforma plataforma_linux();
 Plataforma plataforma_windows();
 // The platform this build installs for.
 Plataforma plataforma_do_produto();
+// The product's platform with the substitute table of the settings when they give one (test
+// builds pointed at a fake vendor); an unreadable table keeps the pinned one.
+Plataforma plataforma_da_configuracao(const configuracao::Configuracao& c);
 
 struct Origens {
   std::string manifesto_versoes;

@@ -63,6 +63,8 @@ Configuracao construir(const std::string& sobreposicao_json) {
   if (j->contains("hosts_fornecedor") && (*j)["hosts_fornecedor"].is_array() &&
       (*j)["hosts_fornecedor"].size() == 6)
     for (size_t i = 0; i < 6; ++i) c.hosts_fornecedor[i] = (*j)["hosts_fornecedor"][i].get<std::string>();
+  if (j->contains("trocas_lwjgl") && (*j)["trocas_lwjgl"].is_object())
+    c.trocas_lwjgl = comum::escrever_json((*j)["trocas_lwjgl"]);
   if (j->contains("resolver") && (*j)["resolver"].is_array())
     for (auto& r : (*j)["resolver"]) c.resolver.push_back(r.get<std::string>());
   completar(c);

@@ -31,6 +31,10 @@ struct Configuracao {
   // the configured hosts at loopback servers.
   std::string ca_extra;
   std::vector<std::string> resolver;
+  // Test builds only: the LWJGL builds the installer takes instead of the manifest's, as JSON
+  // text {"linux": [{nome_manifesto, caminho_repositorio, sha1, tamanho}], ...}; replaces the
+  // installer's pinned table, since a fake vendor can only serve builds of its own.
+  std::string trocas_lwjgl;
 
   std::string endereco_jogo() const { return host_jogo + ":" + std::to_string(porta_jogo); }
   std::string host_api() const;        // host part of origem_api

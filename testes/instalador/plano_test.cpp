@@ -46,6 +46,35 @@ json artefato(const std::string& caminho) {
   return {{"downloads", {{"artifact", {{"path", caminho}, {"url", "https://bib.f.test/" + caminho}, {"sha1", "s"}, {"size", 9}}}}}};
 }
 
+TEST(PlanoDoJogo, TrocasDaConfiguracaoSoQuandoValidas) {
+  const auto fixas = plataforma_do_produto().trocas;
+  struct Caso {
+    const char* trocas;
+    bool substitui;
+  } casos[] = {
+      {"", false},
+      {"nao e json", false},
+      {R"({"windows":[{"nome_manifesto":"a.jar","caminho_repositorio":"x/a.jar","sha1":"ab","tamanho":3}]})", false},
+      {R"({"linux":{"nome_manifesto":"a.jar"}})", false},
+      {R"({"linux":[{"nome_manifesto":"a.jar","caminho_repositorio":"x/a.jar","sha1":"ab","tamanho":3}]})", true},
+  };
+  for (auto& c : casos) {
+    configuracao::Configuracao cfg;
+    cfg.trocas_lwjgl = c.trocas;
+    auto t = plataforma_da_configuracao(cfg).trocas;
+    if (!c.substitui) {
+      EXPECT_EQ(t.size(), fixas.size()) << c.trocas;
+      EXPECT_EQ(t.at(0).sha1, fixas.at(0).sha1) << c.trocas;
+      continue;
+    }
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].nome_manifesto, "a.jar");
+    EXPECT_EQ(t[0].caminho_repositorio, "x/a.jar");
+    EXPECT_EQ(t[0].sha1, "ab");
+    EXPECT_EQ(t[0].tamanho, 3u);
+  }
+}
+
 TEST(PlanoDoJogo, ClienteBibliotecasTrocasERepetidos) {
   for (auto plataforma : {plataforma_linux(), plataforma_windows()}) {
     SCOPED_TRACE(plataforma.os);

@@ -60,11 +60,6 @@ after(async () => {
   rede.parar();
 });
 
-// The fake vendor publishes its own LWJGL builds, whose digests differ from the ones the product
-// pins for its LWJGL substitution; those three files fail their check, so the run ends on the
-// splash's failure path after installing everything else.
-const SUBSTITUTOS = 3;
-
 test('the splash installs the client with live progress and reaches the sign-in', async () => {
   // Sound files answer a little late, so the run can be seen half way.
   assert.equal(await rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25, vezes: 0 }), 200);
@@ -92,9 +87,9 @@ test('the splash installs the client with live progress and reaches the sign-in'
     vistas: [...document.querySelectorAll('.vista')].filter((v) => !v.hidden).map((v) => v.id),
   }));
   assert.deepEqual({ txt: fim.txt, barra: fim.barra, alerta: fim.alerta, vistas: fim.vistas },
-    { txt: 'Não consegui baixar o cliente', barra: '100%', alerta: true, vistas: ['v-entrar'] });
-  assert.match(fim.erro, new RegExp(`^${SUBSTITUTOS} arquivo\\(s\\) não baixaram\\. Primeiro: lwjgl`));
+    { txt: 'Cliente instalado', barra: '100%', alerta: false, vistas: ['v-entrar'] });
+  assert.ok(!fim.erro, String(fim.erro));
   assert.ok(fim.total > OBJETOS && fim.vistos > 10, JSON.stringify(fim));
-  for (const f of ['cliente.jar', 'resources', 'java/bin/java']) assert.ok(fs.existsSync(path.join(b.raiz, f)), f);
+  for (const f of ['cliente.jar', 'resources', 'java/bin/java', 'korrin-cliente.jar', 'servers.dat', 'bibliotecas.txt']) assert.ok(fs.existsSync(path.join(b.raiz, f)), f);
   await p.close();
 });
