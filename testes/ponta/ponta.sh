@@ -26,24 +26,27 @@ esperar_janela() {
   for _ in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || falha "o launcher terminou antes de mostrar a janela"
     local w
-    w=$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
+    # --all: both conditions (xdotool otherwise takes either, and other cases share the display).
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
     sleep 0.1
   done
   falha "nenhuma janela Quorvel visível"
 }
 
+# Starts the launcher in the background and sets $pid. Not in a $(...) subshell, so that the
+# pid reaches the list that limpar ends.
 iniciar() {
   "$quorvel" >"$tmp/saida-$1.txt" 2>&1 &
-  pids+=($!)
-  echo $!
+  pid=$!
+  pids+=("$pid")
 }
 
 tela() { import -window root "$build/ponta-$1.png" || true; }
 
 case "$caso" in
   inicio)
-    pid=$(iniciar 1)
+    iniciar 1
     janela=$(esperar_janela "$pid")
     # The page may already have moved on from its first stage; each stage size is centred.
     centrada=
@@ -73,7 +76,7 @@ case "$caso" in
     tela inicio
     ;;
   entrega)
-    pid=$(iniciar 1)
+    iniciar 1
     esperar_janela "$pid" >/dev/null
     # The first one answers on its port: the second start hands over and exits 0.
     for _ in $(seq 100); do
@@ -83,7 +86,7 @@ case "$caso" in
     "$quorvel" >"$tmp/saida-2.txt" 2>&1 || falha "a segunda partida saiu com $?"
     kill -0 "$pid" || falha "o primeiro launcher parou"
     curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"app":"quorvel-launcher"' || falha "o primeiro deixou a porta"
-    [ -n "$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
+    [ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
     tela entrega
     ;;
   porta_ocupada)
@@ -91,7 +94,7 @@ case "$caso" in
     node -e 'require("http").createServer((q,r)=>{r.statusCode=404;r.end("nada")}).listen(+process.argv[1],"127.0.0.1")' "$porta" &
     pids+=($!)
     for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$porta/" && break; sleep 0.1; done
-    pid=$(iniciar 1)
+    iniciar 1
     esperar_janela "$pid" >/dev/null
     [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
     tela porta-ocupada
@@ -118,19 +121,26 @@ case "$caso" in
       [ -s "$pedidos" ] || return 0
       node -e 'for (const l of require("fs").readFileSync(process.argv[1],"utf8").split("\n")) { if (!l) continue; const p=JSON.parse(l); if (String(p.host).split(":")[0]==="api.quorvel.test") console.log(p.metodo+" "+p.caminho.split("?")[0]); }' "$pedidos"
     }
-    pid=$(iniciar 1)
+    iniciar 1
     janela=$(esperar_janela "$pid")
     # The sign-in stage is the large window; the page focuses the e-mail field when it opens.
+    # The failing install takes long on a loaded machine: up to 5 minutes.
     grande=
-    for _ in $(seq 1200); do
+    limite=$((SECONDS + 300))
+    while [ $SECONDS -lt $limite ]; do
       kill -0 "$pid" 2>/dev/null || falha "o launcher terminou: $(cat "$tmp/saida-1.txt")"
       eval "$(xdotool getwindowgeometry --shell "$janela")"
       [ "${WIDTH}x${HEIGHT}" = 1140x740 ] && { grande=1; break; }
       sleep 0.1
     done
     [ -n "$grande" ] || falha "a página não chegou à entrada (${WIDTH}x${HEIGHT})"
-    # Keyboard focus goes where the pointer is (no window manager): rest it on the art panel.
-    xdotool mousemove --sync $((X + WIDTH * 3 / 4)) $((Y + HEIGHT / 2))
+    # Other cases' windows share the display, centred: take this one to the corner and rest the
+    # pointer on its left edge, where no centred window reaches (without a window manager the
+    # keyboard follows the pointer).
+    xdotool windowmove --sync "$janela" 0 0 || true
+    xdotool windowraise "$janela" || true
+    eval "$(xdotool getwindowgeometry --shell "$janela")"
+    xdotool mousemove --sync $((X + 20)) $((Y + HEIGHT / 2))
     xdotool windowfocus --sync "$janela" 2>/dev/null || true
     # Until the sign-in request shows up: replace both fields and submit. Once it is seen the
     # keyboard is left alone, so the player signs in exactly once.
