@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real launcher under the test display.
-#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou
 # Each run has its own data and config folders and its own free port.
 set -euo pipefail
 quorvel=$1 build=$2 caso=$3
@@ -26,24 +26,27 @@ esperar_janela() {
   for _ in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || falha "o launcher terminou antes de mostrar a janela"
     local w
-    w=$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
+    # --all: both conditions (xdotool otherwise takes either, and other cases share the display).
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
     sleep 0.1
   done
   falha "nenhuma janela Quorvel visível"
 }
 
+# Starts the launcher in the background and sets $pid. Not in a $(...) subshell, so that the
+# pid reaches the list that limpar ends.
 iniciar() {
   "$quorvel" >"$tmp/saida-$1.txt" 2>&1 &
-  pids+=($!)
-  echo $!
+  pid=$!
+  pids+=("$pid")
 }
 
 tela() { import -window root "$build/ponta-$1.png" || true; }
 
 case "$caso" in
   inicio)
-    pid=$(iniciar 1)
+    iniciar 1
     janela=$(esperar_janela "$pid")
     # The page may already have moved on from its first stage; each stage size is centred.
     centrada=
@@ -73,7 +76,7 @@ case "$caso" in
     tela inicio
     ;;
   entrega)
-    pid=$(iniciar 1)
+    iniciar 1
     esperar_janela "$pid" >/dev/null
     # The first one answers on its port: the second start hands over and exits 0.
     for _ in $(seq 100); do
@@ -83,7 +86,7 @@ case "$caso" in
     "$quorvel" >"$tmp/saida-2.txt" 2>&1 || falha "a segunda partida saiu com $?"
     kill -0 "$pid" || falha "o primeiro launcher parou"
     curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"app":"quorvel-launcher"' || falha "o primeiro deixou a porta"
-    [ -n "$(xdotool search --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
+    [ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
     tela entrega
     ;;
   porta_ocupada)
@@ -91,7 +94,7 @@ case "$caso" in
     node -e 'require("http").createServer((q,r)=>{r.statusCode=404;r.end("nada")}).listen(+process.argv[1],"127.0.0.1")' "$porta" &
     pids+=($!)
     for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$porta/" && break; sleep 0.1; done
-    pid=$(iniciar 1)
+    iniciar 1
     esperar_janela "$pid" >/dev/null
     [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
     tela porta-ocupada
@@ -100,6 +103,79 @@ case "$caso" in
     # Without a display the application cannot be created: message and a failure code.
     if env -u DISPLAY -u WAYLAND_DISPLAY "$quorvel" >"$tmp/saida-1.txt" 2>&1; then falha "saiu com 0"; fi
     grep -q "^erro ao iniciar o launcher do Quorvel: " "$tmp/saida-1.txt" || falha "mensagem: $(cat "$tmp/saida-1.txt")"
+    ;;
+  entrou)
+    # Against the fake network: the client install fails on the vendor hosts, the page goes on
+    # to sign-in, and a player signs in once with e-mail and password from the keyboard.
+    rede=$tmp/rede
+    mkdir -p "$rede"
+    exec 3> >(exec node "$(dirname "$0")/../rede-falsa/rede-falsa.js" --pasta "$rede" --sair-com-stdin >"$rede/saida.txt" 2>&1)
+    pids+=($!)
+    for _ in $(seq 600); do [ -s "$rede/estado.json" ] && break; sleep 0.1; done
+    [ -s "$rede/estado.json" ] || falha "a rede falsa não subiu: $(cat "$rede/saida.txt")"
+    node -e 'const fs=require("fs");const c=JSON.parse(fs.readFileSync(process.argv[1]));c.porta_local=+process.argv[2];fs.writeFileSync(process.argv[3],JSON.stringify(c))' \
+      "$rede/config-teste.json" "$porta" "$QUORVEL_CONFIG_TESTE"
+    pedidos=$rede/pedidos.jsonl
+    # Prints "METHOD path" of every request to the API host, in order.
+    api() {
+      [ -s "$pedidos" ] || return 0
+      node -e 'for (const l of require("fs").readFileSync(process.argv[1],"utf8").split("\n")) { if (!l) continue; const p=JSON.parse(l); if (String(p.host).split(":")[0]==="api.quorvel.test") console.log(p.metodo+" "+p.caminho.split("?")[0]); }' "$pedidos"
+    }
+    iniciar 1
+    janela=$(esperar_janela "$pid")
+    # The sign-in stage is the large window; the page focuses the e-mail field when it opens.
+    # The failing install takes long on a loaded machine: up to 5 minutes.
+    grande=
+    limite=$((SECONDS + 300))
+    while [ $SECONDS -lt $limite ]; do
+      kill -0 "$pid" 2>/dev/null || falha "o launcher terminou: $(cat "$tmp/saida-1.txt")"
+      eval "$(xdotool getwindowgeometry --shell "$janela")"
+      [ "${WIDTH}x${HEIGHT}" = 1140x740 ] && { grande=1; break; }
+      sleep 0.1
+    done
+    [ -n "$grande" ] || falha "a página não chegou à entrada (${WIDTH}x${HEIGHT})"
+    # Other cases' windows share the display, centred: take this one to the corner and rest the
+    # pointer on its left edge, where no centred window reaches (without a window manager the
+    # keyboard follows the pointer).
+    xdotool windowmove --sync "$janela" 0 0 || true
+    xdotool windowraise "$janela" || true
+    eval "$(xdotool getwindowgeometry --shell "$janela")"
+    xdotool mousemove --sync $((X + 20)) $((Y + HEIGHT / 2))
+    xdotool windowfocus --sync "$janela" 2>/dev/null || true
+    # Until the sign-in request shows up: replace both fields and submit. Once it is seen the
+    # keyboard is left alone, so the player signs in exactly once.
+    enviado=
+    for tentativa in $(seq 20); do
+      if ! api | grep -qx 'POST /launcher/entrar'; then
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 20 'ana@quorvel.test'
+        xdotool key Tab ctrl+a
+        xdotool type --delay 20 'senha-da-ana'
+        xdotool key Return
+      fi
+      for _ in $(seq 100); do
+        api | grep -qx 'POST /launcher/entrar' && { enviado=1; break; }
+        sleep 0.1
+      done
+      [ -n "$enviado" ] && break
+      echo "tentativa $tentativa: nenhum pedido de entrada ainda" >&2
+    done
+    [ -n "$enviado" ] || falha "a entrada não chegou à rede: $(api | tr '\n' ';')"
+    # After the sign-in the application stage asks for more (the player, news, status).
+    seguiu=
+    for _ in $(seq 600); do
+      n=$(api | sed -n '/^POST \/launcher\/entrar$/,$p' | wc -l)
+      [ "$n" -ge 3 ] && { seguiu=1; break; }
+      sleep 0.1
+    done
+    [ -n "$seguiu" ] || falha "nada depois da entrada: $(api | tr '\n' ';')"
+    [ "$(api | grep -cx 'POST /launcher/entrar')" = 1 ] || falha "mais de uma entrada: $(api | tr '\n' ';')"
+    corpo=$(node -e 'for (const l of require("fs").readFileSync(process.argv[1],"utf8").split("\n")) { if (!l) continue; const p=JSON.parse(l); if (p.caminho==="/launcher/entrar") console.log(JSON.parse(p.corpo).login); }' "$pedidos")
+    [ "$corpo" = ana@quorvel.test ] || falha "login enviado: $corpo"
+    kill -0 "$pid" || falha "o launcher parou depois da entrada"
+    echo "pedidos: $(api | tr '\n' ';')"
+    sleep 2
+    tela entrou
     ;;
   *) falha "caso desconhecido $caso" ;;
 esac
