@@ -2,6 +2,7 @@
 
 #include "api/comandos.hpp"
 #include "jogo/comandos_ajustes.hpp"
+#include "jogo/estado_do_jogo.hpp"
 
 namespace app::comandos {
 
@@ -28,6 +29,10 @@ Resposta impressao_dispositivo(const Argumentos&, ContextoDeComandos&) {
 }
 Resposta falha_de_login() { return Resposta::valor(api::resposta_de_login_sem_resultado()); }
 Resposta falha_de_eu() { return Resposta::valor(api::resposta_de_eu_sem_resultado()); }
+
+Resposta jogo_aberto(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(comum::json(jogo::jogo_rodando.load()));
+}
 
 Resposta ler_preferencias(const Argumentos&, ContextoDeComandos&) {
   return {Resposta::Tipo::json, jogo::comandos::ler_preferencias()};

@@ -13,6 +13,7 @@ Resposta impressao_dispositivo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_login();
 Resposta falha_de_eu();
 
+Resposta jogo_aberto(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);

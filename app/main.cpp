@@ -17,6 +17,7 @@
 #include "app/servidor_local.hpp"
 #include "app/threads.hpp"
 #include "casca/casca.hpp"
+#include "jogo/estado_do_jogo.hpp"
 
 namespace {
 
@@ -58,9 +59,8 @@ int main() {
     fontes->origens_site = {configuracao::atual().origem_site, configuracao::atual().origem_site_www};
     fontes->nick_da_sessao = &api::nick_da_sessao;
     fontes->pedir_bilhete = &api::pedir_bilhete;
-    // No game can be launched yet, so there is never a launch secret and tickets stay forbidden.
-    fontes->jogo_rodando = [] { return false; };
-    fontes->segredo_de_lancamento = [] { return std::optional<std::string>{}; };
+    fontes->jogo_rodando = [] { return jogo::jogo_rodando.load(); };
+    fontes->segredo_de_lancamento = [] { return jogo::segredo_de_lancamento().ler(); };
     fontes->mostrar_janela_na_thread_principal = [&c] { app::mostrar_janela_principal(c); };
     return app::configurar_app(c, escuta, [fontes](int s) { app::aceitar_conexoes(s, fontes); });
   };

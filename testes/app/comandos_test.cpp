@@ -52,6 +52,7 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
     const char* contem;
   } casos[] = {
       {"sessao_ativa", "{}", T::json, "false"},
+      {"jogo_aberto", "{}", T::json, "false"},
       {"esquecer_desafio", "{}", T::json, "null"},
       {"ler_preferencias", "{}", T::json, "\"memoria_mb\""},
       {"salvar_preferencias", R"({"mudanca":"x"})", T::rejeicao, "mudanca"},
