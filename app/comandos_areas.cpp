@@ -1,6 +1,8 @@
 #include "app/comandos_areas.hpp"
 
 #include "api/comandos.hpp"
+#include "api/servidor.hpp"
+#include "instalador/comandos.hpp"
 #include "jogo/comandos_ajustes.hpp"
 #include "jogo/estado_do_jogo.hpp"
 
@@ -47,11 +49,6 @@ Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos&) {
   return texto_ou_erro(jogo::comandos::salvar_config_jogo(a.valor("config")));
 }
 
-}  // namespace app::comandos
-
-#include "instalador/comandos.hpp"
-
-namespace app::comandos {
 
 Resposta preparar_cliente(const Argumentos&, ContextoDeComandos& ctx) {
   if (!ctx.aplicacao) return falha_de_preparar_cliente();
@@ -64,11 +61,6 @@ Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos&) {
   return {Resposta::Tipo::json, instalador::conferir_cliente(a.u32("jaFeitos"))};
 }
 
-}  // namespace app::comandos
-
-#include "api/servidor.hpp"
-
-namespace app::comandos {
 
 Resposta estado_servidor(const Argumentos&, ContextoDeComandos&) {
   return Resposta::valor(api::serializar(api::buscar_estado_servidor()));

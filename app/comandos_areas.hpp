@@ -4,6 +4,7 @@
 
 namespace app::comandos {
 
+// Account.
 Resposta entrar(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta entrar_codigo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta esquecer_desafio(const Argumentos& a, ContextoDeComandos& ctx);
@@ -13,23 +14,17 @@ Resposta impressao_dispositivo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_login();
 Resposta falha_de_eu();
 
+// Game state and settings.
 Resposta jogo_aberto(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
 
-}  // namespace app::comandos
-
-namespace app::comandos {
-
+// Game installation.
 Resposta preparar_cliente(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_preparar_cliente();
 Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos& ctx);
-
-}  // namespace app::comandos
-
-namespace app::comandos {
 
 // The Play tab's public data; never an error towards the page.
 Resposta estado_servidor(const Argumentos& a, ContextoDeComandos& ctx);

@@ -36,3 +36,13 @@ function(quorvel_testes modulo)
     QUORVEL_FONTE="${PROJECT_SOURCE_DIR}" QUORVEL_BINARIO="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${alvo} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${modulo};${T_ROTULOS}")
 endfunction()
+
+# Adds every folder directly below the current one that has its own CMakeLists.txt.
+function(quorvel_subpastas)
+  file(GLOB pastas LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(pasta ${pastas})
+    if(IS_DIRECTORY ${pasta} AND EXISTS ${pasta}/CMakeLists.txt)
+      add_subdirectory(${pasta})
+    endif()
+  endforeach()
+endfunction()

@@ -103,7 +103,10 @@ struct CascaGravada final : casca::Casca {
 class JanelaEBandeja : public ::testing::Test {
  protected:
   void SetUp() override {
-    dados_ = ::testing::TempDir() + "janela_bandeja_" + std::to_string(getpid());
+    // A fresh folder each time: a reused pid must not meet what an earlier run's xdg-mime left.
+    std::string modelo = ::testing::TempDir() + "janela_bandeja_XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+    dados_ = modelo;
     setenv("XDG_DATA_HOME", dados_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dados_ + "/config").c_str(), 1);
     app::servidor_local_ligado = false;
