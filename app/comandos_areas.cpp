@@ -1,10 +1,16 @@
 #include "app/comandos_areas.hpp"
 
+#include "api/cliente.hpp"
 #include "api/comandos.hpp"
+#include "api/sessao.hpp"
+#include "app/configuracao/configuracao.hpp"
+#include "app/janela_bandeja.hpp"
 #include "api/servidor.hpp"
 #include "instalador/comandos.hpp"
 #include "jogo/comandos_ajustes.hpp"
 #include "jogo/estado_do_jogo.hpp"
+#include "jogo/lancamento.hpp"
+#include "sistema/pasta_raiz.hpp"
 
 namespace app::comandos {
 
@@ -34,6 +40,19 @@ Resposta falha_de_eu() { return Resposta::valor(api::resposta_de_eu_sem_resultad
 
 Resposta jogo_aberto(const Argumentos&, ContextoDeComandos&) {
   return Resposta::valor(comum::json(jogo::jogo_rodando.load()));
+}
+
+Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx) {
+  if (!ctx.aplicacao) return Resposta::erro("erro interno no comando iniciar_jogo");
+  const jogo::FontesDoLancamento fontes{
+      .nick = api::nick_da_sessao,
+      .bilhete = api::pedir_bilhete,
+      .mensagem_de_erro = api::mensagem_de_erro,
+      .servidor_local_ligado = [] { return servidor_local_ligado.load(); },
+      .endereco_servidor = configuracao::atual().endereco_jogo(),
+  };
+  return Resposta::valor(
+      jogo::resultado_para_json(jogo::iniciar_jogo(sistema::pasta_raiz(), a.u32("memoriaMb"), fontes, *ctx.aplicacao)));
 }
 
 Resposta ler_preferencias(const Argumentos&, ContextoDeComandos&) {

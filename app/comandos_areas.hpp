@@ -16,6 +16,7 @@ Resposta falha_de_eu();
 
 // Game state and settings.
 Resposta jogo_aberto(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);

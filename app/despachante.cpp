@@ -290,6 +290,7 @@ constexpr Comando TABELA[] = {
      .resposta_de_falha = c::falha_de_estado_servidor},
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
     {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
+    {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
     {.nome = "ler_preferencias", .tratador = c::ler_preferencias},

@@ -14,6 +14,7 @@ import java.nio.charset.StandardCharsets;
  *
  * QUORVEL_JOGO_FALSO_REGISTRO: the file to write (default jogo-falso.json in the working folder).
  * QUORVEL_JOGO_FALSO_CODIGO: the exit code (default 0).
+ * QUORVEL_JOGO_FALSO_ESPERAR: when set, stays running after writing until it is killed.
  */
 public final class Launch {
     private Launch() {
@@ -24,7 +25,8 @@ public final class Launch {
         File destino = registro != null && !registro.isEmpty() ? new File(registro) : new File("jogo-falso.json");
         StringBuilder sb = new StringBuilder("{\"argumentos\":[");
         for (int i = 0; i < args.length; i++) sb.append(i > 0 ? "," : "").append(json(args[i]));
-        sb.append("],\"pasta_de_trabalho\":").append(json(new File("").getAbsolutePath()));
+        sb.append("],\"pid\":").append(json(new File("/proc/self").getCanonicalFile().getName()));
+        sb.append(",\"pasta_de_trabalho\":").append(json(new File("").getAbsolutePath()));
         sb.append(",\"quorvel_pasta\":").append(json(System.getProperty("quorvel.pasta")));
         // The way game-side code reaches the agent: by name, through the system class loader.
         Class<?> agente = carregar("net.quorvel.cliente.Agente");
@@ -41,6 +43,9 @@ public final class Launch {
             w.write(sb.toString());
         }
         System.out.println("jogo-falso: registro em " + destino.getAbsolutePath());
+        if (System.getenv("QUORVEL_JOGO_FALSO_ESPERAR") != null) {
+            while (true) Thread.sleep(60_000);
+        }
         String codigo = System.getenv("QUORVEL_JOGO_FALSO_CODIGO");
         System.exit(codigo != null && !codigo.isEmpty() ? Integer.parseInt(codigo.trim()) : 0);
     }
