@@ -46,3 +46,13 @@ function(quorvel_subpastas)
     endif()
   endforeach()
 endfunction()
+
+# Gives a test binary the build's JDK folder and the stand-in game's jar (it starts the game).
+function(quorvel_testes_com_jogo alvo)
+  get_filename_component(java_real ${Java_JAVA_EXECUTABLE} REALPATH)
+  get_filename_component(java_bin ${java_real} DIRECTORY)
+  get_filename_component(java_home ${java_bin} DIRECTORY)
+  add_dependencies(${alvo} jogo_falso)
+  target_compile_definitions(${alvo} PRIVATE
+    QUORVEL_JAVA_HOME="${java_home}" QUORVEL_JOGO_FALSO_JAR="${QUORVEL_JOGO_FALSO_JAR}")
+endfunction()

@@ -10,14 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
 #include "jogo/estado_do_jogo.hpp"
-#include "pasta_temporaria.hpp"
+#include "testes/jogo/aplicacao_de_teste.hpp"
+#include "testes/jogo/pasta_temporaria.hpp"
 
 namespace {
 
@@ -91,43 +90,6 @@ TEST(Segredo, HexadecimalNovoACadaVez) {
   EXPECT_NE(a, b);
 }
 
-// Records what the launch asked of the application; waits for the game's end.
-class AplicacaoDeTeste final : public sistema::Aplicacao {
- public:
-  bool emitir(const std::string& evento, const std::string& payload) override {
-    std::lock_guard l(m_);
-    eventos.emplace_back(evento, payload);
-    cv_.notify_all();
-    return true;
-  }
-  void mostrar_janela_principal() override {
-    std::lock_guard l(m_);
-    ++janela_mostrada;
-  }
-  void definir_dica_bandeja(const std::string& t) override {
-    std::lock_guard l(m_);
-    dicas.push_back(t);
-  }
-  bool executar_na_principal(std::function<void()> fn) override {
-    fn();
-    return true;
-  }
-  void executar_na_principal_e_esperar(std::function<void()> fn) override { fn(); }
-
-  // The payload of jogo-fechou, or "<nada>" after the time limit.
-  std::string esperar_fim(std::chrono::seconds limite = 30s) {
-    std::unique_lock l(m_);
-    cv_.wait_for(l, limite, [&] { return !eventos.empty(); });
-    return eventos.empty() ? "<nada>" : eventos.back().second;
-  }
-
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::vector<std::pair<std::string, std::string>> eventos;
-  std::vector<std::string> dicas;
-  int janela_mostrada = 0;
-};
-
 class Lancamento : public testes::PastaTemporaria {
  protected:
   void SetUp() override {
@@ -187,7 +149,7 @@ class Lancamento : public testes::PastaTemporaria {
   bool servidor_local_ = true;
   int pedidos_de_bilhete_ = 0;
   jogo::FontesDoLancamento fontes_;
-  AplicacaoDeTeste app_;
+  testes::AplicacaoDeTeste app_;
 };
 
 TEST_F(Lancamento, OsVinteEUmArgumentosEmOrdem) {

@@ -15,6 +15,9 @@ import java.nio.charset.StandardCharsets;
  * QUORVEL_JOGO_FALSO_REGISTRO: the file to write (default jogo-falso.json in the working folder).
  * QUORVEL_JOGO_FALSO_CODIGO: the exit code (default 0).
  * QUORVEL_JOGO_FALSO_ESPERAR: when set, stays running after writing until it is killed.
+ * QUORVEL_JOGO_FALSO_NOVOS: steps run before writing, separated by commas: "novo" asks the
+ *   agent for a fresh ticket (each answer goes to "novos"), "pausa" waits 3.2 s, "trocar"
+ *   replaces the agent's secret by a wrong one.
  */
 public final class Launch {
     private Launch() {
@@ -34,6 +37,15 @@ public final class Launch {
         sb.append(",\"bilhete\":").append(json(chamar(agente, "pegarBilhete")));
         sb.append(",\"segundo_bilhete\":").append(json(chamar(agente, "pegarBilhete")));
         sb.append(",\"segredo\":").append(json(campo(agente, "segredo")));
+        sb.append(",\"novos\":[");
+        String passos = System.getenv("QUORVEL_JOGO_FALSO_NOVOS");
+        int novos = 0;
+        for (String passo : passos == null || passos.isEmpty() ? new String[0] : passos.split(",")) {
+            if (passo.equals("novo")) sb.append(novos++ > 0 ? "," : "").append(json(chamar(agente, "novoBilhete")));
+            else if (passo.equals("pausa")) Thread.sleep(3200);
+            else if (passo.equals("trocar")) definir(agente, "segredo", "ff" + campo(agente, "segredo").substring(2));
+        }
+        sb.append("]");
         Object pasta = chamar(carregar("QuorvelPasta"), "jogo");
         sb.append(",\"pasta_do_jogo\":").append(json(pasta == null ? null : pasta.toString()));
         sb.append(",\"ambiente_bilhete\":").append(json(System.getenv("QUORVEL_BILHETE")));
@@ -75,6 +87,16 @@ public final class Launch {
             return (String) f.get(null);
         } catch (Throwable t) {
             return null;
+        }
+    }
+
+    private static void definir(Class<?> c, String nome, String valor) {
+        try {
+            Field f = c.getDeclaredField(nome);
+            f.setAccessible(true);
+            f.set(null, valor);
+        } catch (Throwable t) {
+            // the record shows what the agent did
         }
     }
 
