@@ -100,8 +100,11 @@ const SEM_OSX = [{ action: 'allow' }, { action: 'disallow', os: { name: 'osx' } 
 
 function montar(pasta) {
   const f = H;
-  const cliente = publicar(f.dados, '/v1/objects/cliente/client.jar',
-    zip([['META-INF/MANIFEST.MF', 'Manifest-Version: 1.0\n'], ['net/minecraft/client/Minecraft.class', 'jogo']]));
+  // The stand-in game, when its jar is named, so that an installed client can be started.
+  const jogoFalso = process.env.QUORVEL_JOGO_FALSO_JAR;
+  const cliente = publicar(f.dados, '/v1/objects/cliente/client.jar', jogoFalso && fs.existsSync(jogoFalso)
+    ? fs.readFileSync(jogoFalso)
+    : zip([['META-INF/MANIFEST.MF', 'Manifest-Version: 1.0\n'], ['net/minecraft/client/Minecraft.class', 'jogo']]));
 
   // The newer LWJGL builds the launcher takes instead of the manifest's 2.9.0 files.
   const novo = 'org/lwjgl/lwjgl';
