@@ -54,5 +54,5 @@ function(quorvel_testes_com_jogo alvo)
   get_filename_component(java_home ${java_bin} DIRECTORY)
   add_dependencies(${alvo} jogo_falso)
   target_compile_definitions(${alvo} PRIVATE
-    QUORVEL_JAVA_HOME="${java_home}" QUORVEL_JOGO_FALSO_JAR="${QUORVEL_JOGO_FALSO_JAR}")
+    QUORVEL_JAVA_HOME="${java_home}" QUORVEL_JOGO_FALSO_JAR="${PROJECT_BINARY_DIR}/testes/jogo-falso/jogo-falso.jar")
 endfunction()
