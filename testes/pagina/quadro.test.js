@@ -77,7 +77,13 @@ test('irPara shows exactly one view and asks for the stage size, never showing i
     await p.evaluate((e) => QUORVEL_APP.irPara(e), etapa);
     assert.deepEqual(await visiveis(p), ['v-' + etapa], etapa);
     assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), etapa);
-    const pedidos = await comandos('redimensionar');
+    // The bridge request reaches the bench's log a little after irPara returns.
+    let pedidos = [];
+    for (let i = 0; i < 100; i++) {
+      pedidos = await comandos('redimensionar');
+      if (pedidos.length && pedidos.at(-1).corpo.etapa === etapa) break;
+      await new Promise((ok) => setTimeout(ok, 50));
+    }
     assert.deepEqual(pedidos.at(-1).corpo, { etapa });
   }
   assert.equal(await p.$('.aviso-flutuante'), null);
