@@ -58,46 +58,38 @@ class AreaDeTransferencia : public ::testing::Test {
   void TearDown() override {
     if (outra_) gdk_display_close(outra_);
   }
-  // The image as the other connection sees it; nothing when the clipboard holds none.
-  GdkPixbuf* ler_de_fora() {
-    return gtk_clipboard_wait_for_image(gtk_clipboard_get_for_display(outra_, GDK_SELECTION_CLIPBOARD));
-  }
-
   GdkDisplay* outra_ = nullptr;
 };
 
-TEST_F(AreaDeTransferencia, OutroProgramaLeOsMesmosPixels) {
-  GdkPixbuf* original = imagem_de_teste();
-  ASSERT_TRUE(sistema::copiar_imagem_png(codificar(original, "png")));
-  GdkPixbuf* lida = ler_de_fora();
-  ASSERT_NE(lida, nullptr);
-  EXPECT_EQ(gdk_pixbuf_get_width(lida), 3);
-  EXPECT_EQ(gdk_pixbuf_get_height(lida), 2);
-  EXPECT_EQ(pixels_rgba(lida), pixels_rgba(original));
-  g_object_unref(lida);
-  g_object_unref(original);
-}
-
-TEST_F(AreaDeTransferencia, SoImagensPngEntram) {
-  gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "antes", -1);
+// One test: the clipboard is shared by every process on the display, so two tests of it
+// running side by side would take it from each other.
+TEST_F(AreaDeTransferencia, SoPngEntraEOutroProgramaLeOsMesmosPixels) {
+  GtkClipboard* nossa = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  GtkClipboard* de_fora = gtk_clipboard_get_for_display(outra_, GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_set_text(nossa, "antes", -1);
   GdkPixbuf* original = imagem_de_teste();
   std::string png = codificar(original, "png");
   struct Caso {
     const char* nome;
     std::string bytes;
-  } casos[] = {
+  } recusados[] = {
       {"vazio", ""},
       {"texto", "isto nao e uma imagem"},
       {"bmp", codificar(original, "bmp")},
       {"png cortado", png.substr(0, png.size() / 2)},
   };
-  for (auto& c : casos) EXPECT_FALSE(sistema::copiar_imagem_png(c.bytes)) << c.nome;
-  GdkPixbuf* lida = ler_de_fora();
-  EXPECT_EQ(lida, nullptr) << "a refused file replaced the clipboard";
-  if (lida) g_object_unref(lida);
-  gchar* texto = gtk_clipboard_wait_for_text(gtk_clipboard_get_for_display(outra_, GDK_SELECTION_CLIPBOARD));
-  EXPECT_STREQ(texto, "antes");
+  for (auto& c : recusados) EXPECT_FALSE(sistema::copiar_imagem_png(c.bytes)) << c.nome;
+  gchar* texto = gtk_clipboard_wait_for_text(de_fora);
+  EXPECT_STREQ(texto, "antes") << "a refused file replaced the clipboard";
   g_free(texto);
+
+  ASSERT_TRUE(sistema::copiar_imagem_png(png));
+  GdkPixbuf* lida = gtk_clipboard_wait_for_image(de_fora);
+  ASSERT_NE(lida, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(lida), 3);
+  EXPECT_EQ(gdk_pixbuf_get_height(lida), 2);
+  EXPECT_EQ(pixels_rgba(lida), pixels_rgba(original));
+  g_object_unref(lida);
   g_object_unref(original);
 }
 
