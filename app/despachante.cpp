@@ -1,6 +1,7 @@
 #include "app/despachante.hpp"
 
 #include "app/comandos_areas.hpp"
+#include "app/comandos_perfis_prints.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -270,8 +271,11 @@ using T = TipoDeArgumento;
 // joins ContextoDeComandos. Pool rows also name their fallback reply.
 namespace c = comandos;
 constexpr Comando TABELA[] = {
+    {.nome = "abrir_prints", .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
     {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
+    {.nome = "aplicar_perfil", .argumentos = {{{"perfil", T::objeto}}}, .tratador = c::aplicar_perfil},
     {.nome = "conferir_cliente", .argumentos = {{{"jaFeitos", T::u32}}}, .tratador = c::conferir_cliente},
+    {.nome = "copiar_print", .argumentos = {{{"nome", T::texto}}}, .tratador = c::copiar_print},
     {.nome = "entrar",
      .modo = Modo::pool,
      .argumentos = {{{"email", T::texto}, {"senha", T::texto}}},
@@ -293,7 +297,10 @@ constexpr Comando TABELA[] = {
     {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
+    {.nome = "ler_perfis", .tratador = c::ler_perfis},
     {.nome = "ler_preferencias", .tratador = c::ler_preferencias},
+    {.nome = "ler_print", .argumentos = {{{"nome", T::texto}}}, .tratador = c::ler_print},
+    {.nome = "listar_prints", .tratador = c::listar_prints},
     {.nome = "medir_servidor",
      .modo = Modo::pool,
      .tratador = c::medir_servidor,
@@ -301,6 +308,7 @@ constexpr Comando TABELA[] = {
     {.nome = "minimizar", .tratador = minimizar},
     {.nome = "modo_simulado", .tratador = falso},
     {.nome = "novidades", .modo = Modo::pool, .tratador = c::novidades, .resposta_de_falha = c::falha_de_novidades},
+    {.nome = "perfil_atual", .tratador = c::perfil_atual},
     {.nome = "preparar_cliente",
      .modo = Modo::pool,
      .tratador = c::preparar_cliente,
@@ -308,6 +316,7 @@ constexpr Comando TABELA[] = {
     {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
     {.nome = "sair", .tratador = sair},
     {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto}}}, .tratador = c::salvar_config_jogo},
+    {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista}}}, .tratador = c::salvar_perfis},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "versao_de_teste", .tratador = falso},

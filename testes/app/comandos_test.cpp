@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "app/despachante.hpp"
+#include "comum/arquivos.hpp"
+#include "jogo/estado_do_jogo.hpp"
 
 namespace {
 
@@ -65,6 +67,61 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
     EXPECT_EQ(r.tipo, c.tipo) << c.comando << ": " << r.conteudo;
     EXPECT_NE(r.conteudo.find(c.contem), std::string::npos) << c.comando << ": " << r.conteudo;
   }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-perfis-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / ".quorvel" / "screenshots");
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "screenshots" / "a.png", std::string("\x89PNG\0\1", 6)));
+  using T = app::Resposta::Tipo;
+  auto erro_arg = [](const char* comando, const char* chave) {
+    return app::Resposta::erro(app::erro_de_argumento(comando, chave));
+  };
+  struct Caso {
+    const char* comando;
+    const char* corpo;
+    app::Resposta esperada;
+  } casos[] = {
+      {"perfil_atual", "{}", {T::json, R"({"nome":"Atual","valores":{},"opcoes":{}})"}},
+      {"ler_perfis", "{}", {T::json, "[]"}},
+      {"salvar_perfis", R"({"perfis":[{"nome":" a ","valores":{"modulo.fps":"1","hud":"1"},"x":1},{"nome":""}]})",
+       {T::json, R"([{"nome":"a","valores":{"modulo.fps":"1"},"opcoes":{}}])"}},
+      {"ler_perfis", "{}", {T::json, R"([{"nome":"a","valores":{"modulo.fps":"1"},"opcoes":{}}])"}},
+      {"salvar_perfis", R"({"perfis":[{"nome":"a"},3]})", erro_arg("salvar_perfis", "perfis")},
+      {"salvar_perfis", R"({"perfis":[{"nome":"a","opcoes":{"ao":1}}]})", erro_arg("salvar_perfis", "perfis")},
+      {"salvar_perfis", R"({"perfis":{"nome":"a"}})", erro_arg("salvar_perfis", "perfis")},
+      {"aplicar_perfil", "{}", erro_arg("aplicar_perfil", "perfil")},
+      {"aplicar_perfil", R"({"perfil":{"valores":{}}})", erro_arg("aplicar_perfil", "perfil")},
+      {"aplicar_perfil", R"({"perfil":{"nome":"a","valores":[]}})", erro_arg("aplicar_perfil", "perfil")},
+      {"aplicar_perfil", R"({"perfil":{"nome":" \n"}})", app::Resposta::erro("Perfil sem nome.")},
+      {"aplicar_perfil", R"({"perfil":{"nome":"a","opcoes":{"ao":"1"}}})", {T::json, "true"}},
+      {"listar_prints", "{}", {T::json, R"([{"nome":"a.png","tamanho":6,"data":)"}},
+      {"ler_print", R"({"nome":"a.png"})", app::Resposta::dados(std::string("\x89PNG\0\1", 6))},
+      {"ler_print", R"({"nome":"../a.png"})", app::Resposta::erro("Nome de print inválido.")},
+      {"ler_print", "{}", erro_arg("ler_print", "nome")},
+      {"abrir_prints", R"({"nome":""})", app::Resposta::erro("Nome de print inválido.")},
+      {"abrir_prints", R"({"nome":"b.png"})", app::Resposta::erro("Esse print não existe mais.")},
+      {"abrir_prints", R"({"nome":5})", erro_arg("abrir_prints", "nome")},
+      {"copiar_print", R"({"nome":"b.png"})", app::Resposta::erro("Esse print não existe mais.")},
+      {"copiar_print", R"({"nome":null})", erro_arg("copiar_print", "nome")},
+  };
+  for (auto& c : casos) {
+    auto r = chamar(c.comando, c.corpo);
+    // The listing's date is the file's own: only the start of the reply is fixed.
+    if (c.esperada.tipo == T::json && c.esperada.conteudo.ends_with(":")) r.conteudo.resize(c.esperada.conteudo.size());
+    EXPECT_EQ(r, c.esperada) << c.comando << " " << c.corpo << ": " << r.conteudo;
+  }
+
+  // The same profile waits for the next launch while the game runs.
+  jogo::jogo_rodando = true;
+  EXPECT_EQ(chamar("aplicar_perfil", R"({"perfil":{"nome":"a","opcoes":{"ao":"0"}}})"),
+            (app::Resposta{T::json, "false"}));
+  jogo::jogo_rodando = false;
+  EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "quorvel" / "opcoes-pendentes.txt").value_or(""), "ao:0\n");
+  EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "options.txt").value_or(""), "ao:1\n");
   std::filesystem::remove_all(dir);
 }
 

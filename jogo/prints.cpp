@@ -1,0 +1,133 @@
+#include "jogo/prints.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "comum/arquivos.hpp"
+#include "comum/utf8.hpp"
+#include "jogo/propriedades.hpp"
+#include "sistema/area_de_transferencia.hpp"
+#include "sistema/gerenciador_de_arquivos.hpp"
+
+namespace jogo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t MAX_NOME = 80;  // bytes
+
+bool termina_em_png(std::string_view nome) {
+  if (nome.size() < 4) return false;
+  std::string_view fim = nome.substr(nome.size() - 4);
+  auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::equal(fim, std::string_view(".png"), {}, minuscula);
+}
+
+// C0, DEL and C1: a NUL would cut the path short, and the others have no place in a name
+// the page shows.
+bool tem_controle(std::string_view nome) {
+  size_t pos = 0;
+  while (pos < nome.size()) {
+    char32_t c = proximo_codigo(nome, pos);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  }
+  return false;
+}
+
+bool mais_novo_primeiro(const InfoPrint& a, const InfoPrint& b) {
+  if (a.data != b.data) return a.data > b.data;
+  return a.nome > b.nome;
+}
+
+// One directory entry, from its stat data; nothing for what is not a listed screenshot.
+std::optional<InfoPrint> info_de(int pasta, const dirent& e) {
+  if (e.d_type != DT_REG && e.d_type != DT_UNKNOWN) return std::nullopt;
+  std::string nome = comum::utf8_com_substituicao(e.d_name);
+  if (!nome_de_print_valido(nome)) return std::nullopt;
+  struct stat st;
+  if (::fstatat(pasta, e.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return InfoPrint{std::move(nome), static_cast<std::uint64_t>(st.st_size),
+                   milissegundos_de(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+bool nome_de_print_valido(std::string_view nome) {
+  if (nome.empty() || nome.size() > MAX_NOME || !termina_em_png(nome)) return false;
+  if (nome.find_first_of("/\\:") != std::string_view::npos || nome.find("..") != std::string_view::npos) return false;
+  return !tem_controle(nome);
+}
+
+fs::path pasta_de_prints(const fs::path& raiz) { return raiz / "screenshots"; }
+
+std::expected<fs::path, std::string> caminho_do_print(const fs::path& raiz, std::string_view nome) {
+  if (!nome_de_print_valido(nome)) return std::unexpected(std::string(NOME_DE_PRINT_INVALIDO));
+  fs::path arquivo = pasta_de_prints(raiz) / nome;
+  std::error_code ec;
+  if (!fs::is_regular_file(arquivo, ec)) return std::unexpected(std::string(PRINT_SUMIU));
+  return arquivo;
+}
+
+std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos) {
+  if (segundos < 0) return 0;
+  return static_cast<std::uint64_t>(segundos) * 1000 + static_cast<std::uint64_t>(nanossegundos / 1000000);
+}
+
+std::vector<InfoPrint> listar_prints(const fs::path& raiz) {
+  std::vector<InfoPrint> lista;
+  DIR* d = ::opendir(pasta_de_prints(raiz).c_str());
+  if (!d) return lista;
+  int fd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d))
+    if (auto info = info_de(fd, *e)) lista.push_back(std::move(*info));
+  ::closedir(d);
+  // Only the newest MAX_PRINTS need an order.
+  size_t n = std::min(lista.size(), MAX_PRINTS);
+  std::partial_sort(lista.begin(), lista.begin() + static_cast<std::ptrdiff_t>(n), lista.end(), mais_novo_primeiro);
+  lista.resize(n);
+  return lista;
+}
+
+comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista) {
+  comum::json_ordenado a = comum::json_ordenado::array();
+  for (auto& p : lista) {
+    comum::json_ordenado o = comum::json_ordenado::object();
+    o["nome"] = p.nome;
+    o["tamanho"] = p.tamanho;
+    o["data"] = p.data;
+    a.push_back(std::move(o));
+  }
+  return a;
+}
+
+std::expected<std::string, std::string> ler_print(const fs::path& raiz, std::string_view nome) {
+  auto arquivo = caminho_do_print(raiz, nome);
+  if (!arquivo) return std::unexpected(arquivo.error());
+  return comum::ler_arquivo(*arquivo);
+}
+
+std::expected<void, std::string> abrir_prints(const fs::path& raiz, const std::optional<std::string>& nome) {
+  fs::path pasta = pasta_de_prints(raiz);
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  if (ec) return std::unexpected("não foi possível criar " + pasta.string() + ": " + ec.message());
+  if (!nome) return sistema::mostrar_pasta(pasta);
+  auto arquivo = caminho_do_print(raiz, *nome);
+  if (!arquivo) return std::unexpected(arquivo.error());
+  return sistema::mostrar_arquivo(*arquivo);
+}
+
+std::expected<void, std::string> copiar_print(const fs::path& raiz, std::string_view nome) {
+  auto arquivo = caminho_do_print(raiz, nome);
+  if (!arquivo) return std::unexpected(arquivo.error());
+  auto png = comum::ler_arquivo(*arquivo);
+  if (!png || !sistema::copiar_imagem_png(*png)) return std::unexpected(std::string(PRINT_NAO_COPIADO));
+  return {};
+}
+
+}  // namespace jogo

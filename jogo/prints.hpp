@@ -1,0 +1,53 @@
+#pragma once
+// The game's screenshots: PNG files in the folder screenshots of the data root. Every name
+// that comes from the page passes nome_de_print_valido before it reaches the file system.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comum/json.hpp"
+
+namespace jogo {
+
+struct InfoPrint {
+  std::string nome;
+  std::uint64_t tamanho = 0;
+  std::uint64_t data = 0;  // last write, ms since 1970 UTC; 0 before 1970
+  bool operator==(const InfoPrint&) const = default;
+};
+
+inline constexpr std::size_t MAX_PRINTS = 300;
+inline constexpr std::string_view NOME_DE_PRINT_INVALIDO = "Nome de print inválido.";
+inline constexpr std::string_view PRINT_SUMIU = "Esse print não existe mais.";
+inline constexpr std::string_view PRINT_NAO_COPIADO = "Não consegui copiar a imagem.";
+
+// 1 to 80 bytes, ends in ".png" in any case, no "/", "\", ":", "..", nor control characters.
+bool nome_de_print_valido(std::string_view nome);
+
+std::filesystem::path pasta_de_prints(const std::filesystem::path& raiz);
+// The screenshot's file, which must be a regular file (a link counts by its target).
+std::expected<std::filesystem::path, std::string> caminho_do_print(const std::filesystem::path& raiz,
+                                                                   std::string_view nome);
+
+// A time since 1970 as listed: 0 before 1970, else whole milliseconds.
+std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos);
+
+// Newest first (ties by name, descending bytes), at most MAX_PRINTS; only directory
+// entries are read. A folder that cannot be listed gives the empty list.
+std::vector<InfoPrint> listar_prints(const std::filesystem::path& raiz);
+comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista);
+
+std::expected<std::string, std::string> ler_print(const std::filesystem::path& raiz, std::string_view nome);
+
+// Opens the folder in the desktop's file manager, with the screenshot selected when named.
+// The folder is created first.
+std::expected<void, std::string> abrir_prints(const std::filesystem::path& raiz, const std::optional<std::string>& nome);
+
+// Puts the screenshot on the clipboard as an image, in this process (main thread).
+std::expected<void, std::string> copiar_print(const std::filesystem::path& raiz, std::string_view nome);
+
+}  // namespace jogo
