@@ -290,6 +290,7 @@ constexpr Comando TABELA[] = {
      .resposta_de_falha = c::falha_de_estado_servidor},
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
     {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
+    {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
     {.nome = "ler_preferencias", .tratador = c::ler_preferencias},
@@ -309,6 +310,10 @@ constexpr Comando TABELA[] = {
     {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto}}}, .tratador = c::salvar_config_jogo},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
+    {.nome = "verificar_atualizacao",
+     .modo = Modo::tarefa,
+     .argumentos = {{{"manual", T::booleano, true}}},
+     .tratador = c::verificar_atualizacao},
     {.nome = "versao_de_teste", .tratador = falso},
 };
 
