@@ -1,42 +1,19 @@
 // The update commands through the real command table, against the fake network's releases.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <mutex>
-#include <optional>
 
 #include "app/atualizacao.hpp"
 #include "app/despachante.hpp"
 #include "casca/minisign.hpp"
 #include "configuracao/valores.hpp"
+#include "testes/app/resolvedor.hpp"
 #include "testes/casca/atualizacao_teste.hpp"
 
 namespace {
 
 using comum::json;
 using T = app::Resposta::Tipo;
-
-class Resolvedor : public casca::Resolvedor {
- public:
-  void json(std::string t) override { guardar({T::json, std::move(t)}); }
-  void bytes(std::string d) override { guardar({T::bytes, std::move(d)}); }
-  void rejeitar(std::string t) override { guardar({T::rejeicao, std::move(t)}); }
-  app::Resposta esperar() {
-    std::unique_lock l(m_);
-    cv_.wait(l, [&] { return r_.has_value(); });
-    return *r_;
-  }
-
- private:
-  void guardar(app::Resposta r) {
-    std::lock_guard l(m_);
-    if (!r_) r_ = std::move(r);
-    cv_.notify_all();
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::optional<app::Resposta> r_;
-};
 
 class Eventos final : public sistema::Aplicacao {
  public:
@@ -95,18 +72,19 @@ class ComandosDeAtualizacao : public testes::ComAtualizacao {
   }
 
   app::Resposta chamar(const std::string& comando, const std::string& corpo = "{}") {
-    auto r = std::make_shared<Resolvedor>();
-    EXPECT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
-    return r->esperar();
+    return teste::chamar(ctx, comando, corpo);
   }
 };
 
+// A published release, the call's body and the expected answer.
+struct CasoDeVerificacao {
+  json roteiro;
+  const char* corpo;
+  app::Resposta esperada;
+};
+
 TEST_F(ComandosDeAtualizacao, VerificarDizQualVersaoSaiu) {
-  struct Caso {
-    json roteiro;
-    const char* corpo;
-    app::Resposta esperada;
-  } casos[] = {
+  CasoDeVerificacao casos[] = {
       {{{"versao", "1.20.0"}}, "{}", app::Resposta::nulo()},
       {{{"versao", "1.20.0"}}, R"({"manual":true})", app::Resposta::nulo()},
       {{{"versao", "1.20.1"}}, "{}", {T::json, R"({"versao":"1.20.1","atual":"1.20.0","notas":"Correções e melhorias."})"}},
@@ -124,11 +102,7 @@ TEST_F(ComandosDeAtualizacao, VerificarDizQualVersaoSaiu) {
 }
 
 TEST_F(ComandosDeAtualizacao, SemRespostaDoSiteSoRejeitaNaVerificacaoManual) {
-  struct Caso {
-    json roteiro;
-    const char* corpo;
-    app::Resposta esperada;
-  } casos[] = {
+  CasoDeVerificacao casos[] = {
       {{{"versao", "1.20.1"}, {"fora", {"api", "site"}}}, "{}", app::Resposta::nulo()},
       {{{"versao", "1.20.1"}, {"fora", {"api", "site"}}}, R"({"manual":true})", app::Resposta::erro("sem_resposta")},
       {{{"manifesto", "não é json"}}, R"({"manual":true})", app::Resposta::erro("sem_resposta")},
