@@ -5,6 +5,7 @@
 #include "api/sessao.hpp"
 #include "app/configuracao/configuracao.hpp"
 #include "app/janela_bandeja.hpp"
+#include "app/atualizacao.hpp"
 #include "api/servidor.hpp"
 #include "instalador/comandos.hpp"
 #include "jogo/comandos_ajustes.hpp"
@@ -93,5 +94,10 @@ Resposta medir_servidor(const Argumentos&, ContextoDeComandos&) {
 Resposta falha_de_estado_servidor() { return Resposta::valor(api::serializar(api::EstadoServidor{})); }
 Resposta falha_de_novidades() { return Resposta::valor(api::serializar(std::vector<api::Novidade>{})); }
 Resposta falha_de_medir_servidor() { return Resposta::valor(api::serializar(api::MedicaoServidor{})); }
+
+Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx) {
+  return app::verificar_atualizacao(a.booleano("manual"), ctx);
+}
+Resposta instalar_atualizacao(const Argumentos&, ContextoDeComandos& ctx) { return app::instalar_atualizacao(ctx); }
 
 }  // namespace app::comandos

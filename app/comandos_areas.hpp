@@ -35,4 +35,8 @@ Resposta falha_de_estado_servidor();
 Resposta falha_de_novidades();
 Resposta falha_de_medir_servidor();
 
+// Self-update.
+Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
+
 }  // namespace app::comandos

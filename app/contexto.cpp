@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ativos.hpp"
+#include "app/atualizacao.hpp"
 
 namespace app {
 
@@ -109,9 +110,7 @@ casca::Contexto gerar_contexto(const configuracao::Configuracao& c) {
   ctx.csp = politica_de_seguranca(c.origem_api);
   ctx.capacidade = capacidade_principal();
   ctx.padrao_abrir = padrao_de_abertura(c.host_site(), c.host_api());
-  ctx.atualizador.endpoints.assign(c.endpoints_atualizacao.begin(), c.endpoints_atualizacao.end());
-  ctx.atualizador.chave_publica = c.chave_atualizacao;
-  ctx.atualizador.modo_instalacao = "passive";
+  ctx.atualizador = config_do_atualizador(c);
   ctx.icone = icone_padrao();
   ctx.ativos = &ativos_da_pagina();
   return ctx;

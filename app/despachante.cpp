@@ -295,6 +295,7 @@ constexpr Comando TABELA[] = {
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
     {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
     {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
+    {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
     {.nome = "ler_perfis", .tratador = c::ler_perfis},
@@ -319,6 +320,10 @@ constexpr Comando TABELA[] = {
     {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista}}}, .tratador = c::salvar_perfis},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
+    {.nome = "verificar_atualizacao",
+     .modo = Modo::tarefa,
+     .argumentos = {{{"manual", T::booleano, true}}},
+     .tratador = c::verificar_atualizacao},
     {.nome = "versao_de_teste", .tratador = falso},
 };
 

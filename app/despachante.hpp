@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "casca/atualizador.hpp"
 #include "casca/ponte.hpp"
 #include "comum/json.hpp"
 #include "sistema/aplicacao.hpp"
@@ -25,6 +26,11 @@ struct ContextoDeComandos {
   std::function<casca::Janela*(const std::string& rotulo)> janela;  // nullptr: not a window
   sistema::Aplicacao* aplicacao = nullptr;
   std::function<void()> encerrar_launcher;  // the quit flow
+  // The shell's clean-up, run by an installed update right before the process ends; without it
+  // the update commands refuse to build their updater.
+  std::function<void()> limpar_antes_de_sair;
+  // How an installed update takes over; empty members keep the real executable and exit.
+  casca::atualizador::FimDaInstalacao fim_da_atualizacao;
 };
 
 // The shell's invoke handler: true when the name is a command (it then answers through `r`,

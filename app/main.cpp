@@ -81,6 +81,7 @@ int main() {
   l.comandos.janela = [](const std::string& rotulo) { return l.casca->janela(rotulo); };
   l.comandos.aplicacao = l.aplicacao.get();
   l.comandos.encerrar_launcher = [] { app::encerrar_launcher(*l.casca); };
+  l.comandos.limpar_antes_de_sair = [] { l.casca->limpar_antes_de_sair(); };
 
   int codigo = l.casca->executar();
   std::fflush(nullptr);

@@ -366,6 +366,14 @@ class CascaGtk final : public Casca {
 
   bool tem_bandeja(const std::string& id) const override { return bandejas_.contains(id); }
 
+  void limpar_antes_de_sair() override {
+    executar_na_principal_e_esperar([this] {
+      while (!bandejas_.empty()) remover_bandeja(bandejas_.begin()->first);
+      for (auto& [_, j] : janelas_) gtk_widget_hide(GTK_WIDGET(j->gtk()));
+      if (GdkDisplay* d = gdk_display_get_default()) gdk_display_flush(d);
+    });
+  }
+
   bool executar_na_principal(std::function<void()> fn) override {
     if (!vivo_) return false;
     g_idle_add_full(G_PRIORITY_DEFAULT, &rodar_postado, new std::function<void()>(std::move(fn)), &apagar_postado);

@@ -67,6 +67,10 @@ class Casca {
   virtual bool remover_bandeja(const std::string& id) = 0;
   virtual bool tem_bandeja(const std::string& id) const = 0;
 
+  // The shell's clean-up before the process ends without unwinding (an update taking over):
+  // tray icons removed, windows hidden. From any thread; waits for the main thread.
+  virtual void limpar_antes_de_sair() {}
+
   // Main-thread posting.
   virtual bool executar_na_principal(std::function<void()> fn) = 0;
   virtual void executar_na_principal_e_esperar(std::function<void()> fn) = 0;

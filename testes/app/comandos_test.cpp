@@ -1,45 +1,19 @@
 // The account and settings rows reach their areas through the real table.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <optional>
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
 #include "jogo/estado_do_jogo.hpp"
+#include "testes/app/resolvedor.hpp"
 
 namespace {
 
-class Resolvedor : public casca::Resolvedor {
- public:
-  void json(std::string t) override { guardar({app::Resposta::Tipo::json, std::move(t)}); }
-  void bytes(std::string d) override { guardar({app::Resposta::Tipo::bytes, std::move(d)}); }
-  void rejeitar(std::string t) override { guardar({app::Resposta::Tipo::rejeicao, std::move(t)}); }
-  app::Resposta esperar() {
-    std::unique_lock l(m_);
-    cv_.wait(l, [&] { return r_.has_value(); });
-    return *r_;
-  }
-
- private:
-  void guardar(app::Resposta r) {
-    std::lock_guard l(m_);
-    if (!r_) r_ = std::move(r);
-    cv_.notify_all();
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::optional<app::Resposta> r_;
-};
-
 app::Resposta chamar(const std::string& comando, const std::string& corpo) {
   app::ContextoDeComandos ctx;
-  auto r = std::make_shared<Resolvedor>();
-  EXPECT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
-  return r->esperar();
+  return teste::chamar(ctx, comando, corpo);
 }
 
 TEST(ComandosDasAreas, ChegamAoSeuTratador) {

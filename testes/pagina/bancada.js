@@ -118,7 +118,9 @@ async function montar(opcoes = {}) {
     async pagina(opcoes = {}) {
       await api.pedir('/__bancada/limpar', {});
       if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });
-      const roteiro = Object.assign(opcoes.instalarDeVerdade ? {} : { preparar_cliente: { segurar: true } }, opcoes.roteiro);
+      // By default no launcher update is published.
+      const roteiro = Object.assign({ verificar_atualizacao: { json: null } },
+        opcoes.instalarDeVerdade ? {} : { preparar_cliente: { segurar: true } }, opcoes.roteiro);
       await api.roteiro(roteiro);
       const p = await nav.novaPagina();
       p.on('pageerror', (e) => { api.errosDaPagina.push(String(e)); });
@@ -128,6 +130,13 @@ async function montar(opcoes = {}) {
       // The start-up moves to the splash 200 ms after load; tests drive the page from there.
       if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
       return p;
+    },
+    // On a stopped clock: the start-up's update check (200 ms after load) finds nothing and the
+    // update stage keeps its 900 ms before the splash.
+    async passarDaAtualizacao(p) {
+      await p.clock.runFor(200);
+      await p.waitForFunction(() => document.getElementById('atual-titulo').textContent === 'Tudo atualizado');
+      await p.clock.runFor(900);
     },
     errosDaPagina: [],
     async capturar(p, nome) {

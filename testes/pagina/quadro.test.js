@@ -33,13 +33,19 @@ async function mostrarApp(p) {
   }, JOGADOR);
 }
 
-test('start-up shows the update stage, then goes on to the splash without an update check', async () => {
+test('start-up shows the update stage, then goes on to the splash once the update check finds nothing', async () => {
   // Time stands still at load, so the update stage can be looked at before the start goes on.
   const p = await b.pagina({ tamanho: TAMANHOS.atualizacao, antes: relogioParado, semEsperar: true });
   assert.deepEqual(await visiveis(p), ['v-atualizacao']);
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), 'atualizacao');
   await b.capturar(p, 'etapa-atualizacao');
   await p.clock.runFor(199);
+  assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), 'atualizacao');
+  assert.equal((await comandos('verificar_atualizacao')).length, 0);
+  await p.clock.runFor(1);
+  // The check starts 200 ms after load; with nothing new the stage still stays 900 ms.
+  await p.waitForFunction(() => document.getElementById('atual-titulo').textContent === 'Tudo atualizado');
+  await p.clock.runFor(899);
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), 'atualizacao');
   await p.clock.runFor(1);
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');

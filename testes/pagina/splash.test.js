@@ -48,7 +48,7 @@ const splash = (p) => p.evaluate(() => ({
 async function paginaNoSplash() {
   const p = await b.pagina({ tamanho: { width: 460, height: 300 }, antes: relogioParado, semEsperar: true });
   await contarRecebidos(p);
-  await p.clock.runFor(200);
+  await b.passarDaAtualizacao(p);
   await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'preparar_cliente'));
   return p;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real launcher under the test display.
-#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou|atualizou
 # Each run has its own data and config folders and its own free port.
 set -euo pipefail
 quorvel=$1 build=$2 caso=$3
@@ -15,7 +15,9 @@ export XDG_DATA_HOME=$tmp/dados XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 porta=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
-echo "{\"porta_local\": $porta}" >"$tmp/config-teste.json"
+# Update checks go to a closed loopback port unless a case points them at the fake network.
+sem_site='"https://127.0.0.1:9/baixar/v2/latest.json"'
+echo "{\"porta_local\": $porta, \"endpoints_atualizacao\": [$sem_site, $sem_site]}" >"$tmp/config-teste.json"
 export QUORVEL_CONFIG_TESTE=$tmp/config-teste.json
 
 falha() { echo "FALHOU: $*" >&2; exit 1; }
@@ -43,6 +45,26 @@ iniciar() {
 }
 
 tela() { import -window root "$build/ponta-$1.png" || true; }
+
+# Starts the fake network in $rede and points the launcher's settings at it.
+iniciar_rede() {
+  rede=$tmp/rede
+  mkdir -p "$rede"
+  exec 3> >(exec node "$(dirname "$0")/../rede-falsa/rede-falsa.js" --pasta "$rede" --sair-com-stdin >"$rede/saida.txt" 2>&1)
+  pids+=($!)
+  for _ in $(seq 600); do [ -s "$rede/estado.json" ] && break; sleep 0.1; done
+  [ -s "$rede/estado.json" ] || falha "a rede falsa não subiu: $(cat "$rede/saida.txt")"
+  node -e 'const fs=require("fs");const c=JSON.parse(fs.readFileSync(process.argv[1]));c.porta_local=+process.argv[2];fs.writeFileSync(process.argv[3],JSON.stringify(c))' \
+    "$rede/config-teste.json" "$porta" "$QUORVEL_CONFIG_TESTE"
+}
+
+# POST to one of the fake network's control routes with a JSON body.
+controle() {
+  local p
+  p=$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1])).porta)' "$rede/estado.json")
+  curl -sf --cacert "$rede/ca.pem" --connect-to "api.quorvel.test:443:127.0.0.1:$p" \
+    -H 'content-type: application/json' --data-binary "$2" "https://api.quorvel.test/__controle/$1" >/dev/null
+}
 
 case "$caso" in
   inicio)
@@ -107,14 +129,7 @@ case "$caso" in
   entrou)
     # Against the fake network: the client install fails on the vendor hosts, the page goes on
     # to sign-in, and a player signs in once with e-mail and password from the keyboard.
-    rede=$tmp/rede
-    mkdir -p "$rede"
-    exec 3> >(exec node "$(dirname "$0")/../rede-falsa/rede-falsa.js" --pasta "$rede" --sair-com-stdin >"$rede/saida.txt" 2>&1)
-    pids+=($!)
-    for _ in $(seq 600); do [ -s "$rede/estado.json" ] && break; sleep 0.1; done
-    [ -s "$rede/estado.json" ] || falha "a rede falsa não subiu: $(cat "$rede/saida.txt")"
-    node -e 'const fs=require("fs");const c=JSON.parse(fs.readFileSync(process.argv[1]));c.porta_local=+process.argv[2];fs.writeFileSync(process.argv[3],JSON.stringify(c))' \
-      "$rede/config-teste.json" "$porta" "$QUORVEL_CONFIG_TESTE"
+    iniciar_rede
     pedidos=$rede/pedidos.jsonl
     # Prints "METHOD path" of every request to the API host, in order.
     api() {
@@ -176,6 +191,36 @@ case "$caso" in
     echo "pedidos: $(api | tr '\n' ';')"
     sleep 2
     tela entrou
+    ;;
+  atualizou)
+    # A copy of the launcher in a folder of its own meets release 1.20.1 at its update stage.
+    # The release is a stand-in script signed with the test key: it must replace the copy,
+    # the copy must end with 0, and the script must run once the copy is gone.
+    iniciar_rede
+    mkdir -p "$tmp/bin"
+    copia=$tmp/bin/quorvel
+    cp "$quorvel" "$copia"
+    marca=$tmp/marca
+    artefato=$(printf '#!/bin/sh\necho "$PPID $$" >"%s"\n' "$marca")
+    controle atualizacao "$(node -e 'console.log(JSON.stringify({versao: "1.20.1", artefato: process.argv[1]}))' "$artefato")" ||
+      falha "o roteiro da atualização não foi aceito"
+    "$copia" >"$tmp/saida-1.txt" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    esperar_janela "$pid" >/dev/null
+    for _ in $(seq 1200); do [ -s "$marca" ] && break; sleep 0.1; done
+    [ -s "$marca" ] || falha "a nova versão não rodou: $(cat "$tmp/saida-1.txt")"
+    codigo=0
+    wait "$pid" || codigo=$?
+    [ "$codigo" = 0 ] || falha "o launcher antigo saiu com $codigo: $(cat "$tmp/saida-1.txt")"
+    [ "$(cat "$copia")" = "$artefato" ] || falha "o executável não foi trocado"
+    [ -x "$copia" ] || falha "o novo executável não é executável"
+    [ ! -e "$copia.novo" ] || falha "sobrou $copia.novo"
+    # The new one started after the old one ended: its parent is no longer the old launcher.
+    read -r pai _ <"$marca"
+    [ "$pai" != "$pid" ] || falha "a nova versão rodou antes de o launcher antigo sair"
+    grep -q '^GET /baixar/v2/artefatos/quorvel-1.20.1-linux-x86_64' <(node -e 'for (const l of require("fs").readFileSync(process.argv[1],"utf8").split("\n")) if (l) { const p=JSON.parse(l); console.log(p.metodo+" "+p.caminho); }' "$rede/pedidos.jsonl") ||
+      falha "o artefato não foi baixado"
     ;;
   *) falha "caso desconhecido $caso" ;;
 esac

@@ -166,6 +166,8 @@ function main() {
     hosts: HOSTS,
     log(obj) { fs.appendFileSync(arquivoLog, JSON.stringify(obj) + '\n'); },
     responder, json, erro, lerJson,
+    // Members that route modules add to config-teste.json from their iniciar.
+    configExtra: {},
     get estado() { return estado; },
     // The account of the request's bearer token, or null.
     contaDoPedido(req) {
@@ -264,6 +266,7 @@ function main() {
         return json(res, 200, linhas);
       }
       default:
+        for (const m of extras) if (m.controle && m.controle(caminho, v, res, ctx)) return undefined;
         return erro(res, 404, 'controle_desconhecido');
     }
   }
@@ -375,6 +378,7 @@ function main() {
       hosts_fornecedor: HOSTS.FORNECEDOR,
       ca_extra: certs.ca,
       resolver: HOSTS.TODOS.map((h) => `${h}:443:127.0.0.1:${porta}`),
+      ...ctx.configExtra,
     };
     // The fake vendor's own LWJGL builds stand in for the ones the installer pins.
     const arquivoFornecedor = path.join(pasta, 'fornecedor.json');

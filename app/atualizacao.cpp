@@ -1,0 +1,92 @@
+#include "app/atualizacao.hpp"
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+using casca::atualizador::Atualizador;
+using casca::atualizador::Lancamento;
+
+void anotar_sem_resposta(const std::string& erro) {
+  std::string linha = "[atualizacao] sem resposta do site: " + erro + "\n";
+  std::fputs(linha.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+casca::ConfigAtualizador config_do_atualizador(const configuracao::Configuracao& c) {
+  casca::ConfigAtualizador a;
+  a.endpoints.assign(c.endpoints_atualizacao.begin(), c.endpoints_atualizacao.end());
+  a.chave_publica = c.chave_atualizacao;
+  a.modo_instalacao = "passive";
+  return a;
+}
+
+bool comparar_versoes(const casca::atualizador::Versao& atual, const casca::atualizador::Versao& publicada) {
+  return !(atual.maior == publicada.maior && atual.menor == publicada.menor &&
+           atual.correcao == publicada.correcao && atual.pre == publicada.pre && atual.build == publicada.build);
+}
+
+void limpar_antes_de_sair(ContextoDeComandos& ctx) {
+  std::fflush(nullptr);
+  if (ctx.limpar_antes_de_sair) ctx.limpar_antes_de_sair();
+}
+
+casca::Resultado<Atualizador> montar_atualizador(ContextoDeComandos& ctx) {
+  const auto& cfg = configuracao::atual();
+  casca::atualizador::Ajustes a;
+  a.config = config_do_atualizador(cfg);
+  a.versao_atual = cfg.versao;
+  a.http = comum::http::opcoes_da_configuracao(cfg);
+  a.http.agente = "Quorvel-Launcher/" + cfg.versao;
+  a.comparador = &comparar_versoes;
+  // Without the shell's clean-up (a test bench) the plug-in refuses to build.
+  if (ctx.limpar_antes_de_sair) a.antes_de_sair = [&ctx] { limpar_antes_de_sair(ctx); };
+  a.fim = ctx.fim_da_atualizacao;
+  return Atualizador::montar(std::move(a));
+}
+
+Resposta verificar_atualizacao(bool manual, ContextoDeComandos& ctx) {
+  auto atualizador = montar_atualizador(ctx);
+  if (!atualizador) return Resposta::erro(atualizador.error());
+  auto r = atualizador->verificar();
+  if (!r) {
+    anotar_sem_resposta(r.error());
+    return manual ? Resposta::erro("sem_resposta") : Resposta::nulo();
+  }
+  if (!*r) return Resposta::nulo();
+  const Lancamento& l = **r;
+  comum::json_ordenado info;
+  info["versao"] = l.versao;
+  info["atual"] = atualizador->ajustes().versao_atual;
+  info["notas"] = l.notas ? comum::json_ordenado(*l.notas) : comum::json_ordenado();
+  return Resposta::valor(info);
+}
+
+Resposta instalar_atualizacao(ContextoDeComandos& ctx) {
+  auto atualizador = montar_atualizador(ctx);
+  if (!atualizador) return Resposta::erro(atualizador.error());
+  auto r = atualizador->verificar();
+  if (!r) {
+    anotar_sem_resposta(r.error());
+    return Resposta::erro(r.error());
+  }
+  if (!*r) return Resposta::erro("sem_atualizacao");
+  std::uint64_t baixado = 0;
+  auto progresso = [&](std::size_t pedaco, std::optional<std::uint64_t> total) {
+    baixado += pedaco;
+    if (!ctx.aplicacao) return;
+    comum::json_ordenado p;
+    p["baixado"] = baixado;
+    p["total"] = total ? comum::json_ordenado(*total) : comum::json_ordenado();
+    ctx.aplicacao->emitir("atualizacao-progresso", comum::escrever_json(p));
+  };
+  auto instalado = atualizador->instalar(**r, progresso);
+  if (!instalado) return Resposta::erro(instalado.error());
+  return Resposta::nulo();
+}
+
+}  // namespace app

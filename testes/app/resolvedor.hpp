@@ -1,0 +1,44 @@
+#pragma once
+// One command call through the real table, waiting for its one answer.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/despachante.hpp"
+
+namespace teste {
+
+// Keeps the first answer; `esperar` blocks until it arrives.
+class Resolvedor : public casca::Resolvedor {
+ public:
+  void json(std::string t) override { guardar({app::Resposta::Tipo::json, std::move(t)}); }
+  void bytes(std::string d) override { guardar({app::Resposta::Tipo::bytes, std::move(d)}); }
+  void rejeitar(std::string t) override { guardar({app::Resposta::Tipo::rejeicao, std::move(t)}); }
+  app::Resposta esperar() {
+    std::unique_lock l(m_);
+    cv_.wait(l, [&] { return r_.has_value(); });
+    return *r_;
+  }
+
+ private:
+  void guardar(app::Resposta r) {
+    std::lock_guard l(m_);
+    if (!r_) r_ = std::move(r);
+    cv_.notify_all();
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::optional<app::Resposta> r_;
+};
+
+inline app::Resposta chamar(app::ContextoDeComandos& ctx, const std::string& comando, const std::string& corpo) {
+  auto r = std::make_shared<Resolvedor>();
+  EXPECT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
+  return r->esperar();
+}
+
+}  // namespace teste
