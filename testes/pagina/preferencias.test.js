@@ -94,7 +94,8 @@ test('a refused save shows no notice, warns on the console and keeps the page co
   const avisosDoConsole = [];
   const esperarAvisos = async (n) => { while (avisosDoConsole.length < n) await new Promise((ok) => setTimeout(ok, 20)); };
   const p = await b.pagina({
-    roteiro: { salvar_preferencias: { rejeitar: 'trilho_recolhido: true ou false' } },
+    // The module settings keep their own copy in the preferences file; kept out of this one.
+    roteiro: { salvar_preferencias: { rejeitar: 'trilho_recolhido: true ou false' }, salvar_config_jogo: { json: null } },
     antes: (pg) => pg.on('console', (m) => { if (m.type() === 'warning') avisosDoConsole.push(m.text()); }),
   });
   await esperarAvisos(1); // the refused move at start
