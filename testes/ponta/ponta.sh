@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real launcher under the test display.
-#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou|atualizou
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou|jogou|atualizou
 # Each run has its own data and config folders and its own free port.
 set -euo pipefail
 quorvel=$1 build=$2 caso=$3
@@ -126,9 +126,14 @@ case "$caso" in
     if env -u DISPLAY -u WAYLAND_DISPLAY "$quorvel" >"$tmp/saida-1.txt" 2>&1; then falha "saiu com 0"; fi
     grep -q "^erro ao iniciar o launcher do Quorvel: " "$tmp/saida-1.txt" || falha "mensagem: $(cat "$tmp/saida-1.txt")"
     ;;
-  entrou)
-    # Against the fake network: the client install fails on the vendor hosts, the page goes on
+  entrou | jogou)
+    # Against the fake network: the client is installed from the vendor hosts, the page goes on
     # to sign-in, and a player signs in once with e-mail and password from the keyboard.
+    # jogou then presses JOGAR: the stand-in game starts with the agent, which asks the
+    # launcher's endpoint for a fresh ticket with the secret it got on standard input.
+    registro=$tmp/registro.json
+    export QUORVEL_JOGO_FALSO_REGISTRO=$registro QUORVEL_JOGO_FALSO_NOVOS=novo
+    export JAVA_TOOL_OPTIONS=-Dquorvel.porta=$porta
     iniciar_rede
     pedidos=$rede/pedidos.jsonl
     # Prints "METHOD path" of every request to the API host, in order.
@@ -191,6 +196,37 @@ case "$caso" in
     echo "pedidos: $(api | tr '\n' ';')"
     sleep 2
     tela entrou
+    [ "$caso" = jogou ] || { echo "ok: $caso"; exit 0; }
+
+    # JOGAR sits at the foot of the rail, 41 px above the window's bottom edge.
+    eval "$(xdotool getwindowgeometry --shell "$janela")"
+    for tentativa in $(seq 6); do
+      [ -e "$registro" ] && break
+      if ! curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"jogo_aberto":true'; then
+        xdotool mousemove --sync $((X + 112)) $((Y + HEIGHT - 41)) click 1
+      fi
+      for _ in $(seq 100); do [ -e "$registro" ] && break; sleep 0.1; done
+    done
+    for _ in $(seq 300); do [ -s "$registro" ] && break; sleep 0.1; done
+    [ -s "$registro" ] || falha "o jogo não subiu: $(tail -5 "$tmp/saida-1.txt")"
+    node -e '
+      const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+      const erro = (m) => { console.error(m + ": " + JSON.stringify(r)); process.exit(1); };
+      if (!r.agente) erro("sem agente");
+      if (typeof r.bilhete !== "string" || !r.bilhete) erro("sem bilhete");
+      if (!/^[0-9a-f]{64}$/.test(r.segredo || "")) erro("segredo");
+      if (r.novos.length !== 1 || typeof r.novos[0] !== "string" || !r.novos[0]) erro("sem bilhete novo");
+      if (r.pasta_de_trabalho !== process.argv[2] || r.quorvel_pasta !== process.argv[2]) erro("pasta");
+    ' "$registro" "$XDG_DATA_HOME/.quorvel" || falha "registro do jogo"
+    # The game has ended: the watcher cleared the running state.
+    fechou=
+    for _ in $(seq 100); do
+      curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"jogo_aberto":false' && { fechou=1; break; }
+      sleep 0.1
+    done
+    [ -n "$fechou" ] || falha "o launcher ainda acha que o jogo está aberto"
+    echo "pedidos: $(api | tr '\n' ';')"
+    tela jogou
     ;;
   atualizou)
     # A copy of the launcher in a folder of its own meets release 1.20.1 at its update stage.
