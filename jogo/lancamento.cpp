@@ -22,6 +22,7 @@
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/utf8.hpp"
+#include "instalador/plano.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "jogo/propriedades.hpp"
@@ -199,7 +200,8 @@ std::string limpar_valor_stdin(std::string_view texto) {
 }
 
 fs::path escolher_java(const fs::path& raiz) {
-  const fs::path relativo = fs::path("bin") / "java";
+  // The runtime's launcher as the installer lays it out.
+  const fs::path relativo = instalador::plataforma_do_produto().java;
   if (auto p = raiz / "java" / relativo; existe(p)) return p;
   if (const char* home = std::getenv("JAVA_HOME"); home && *home) {
     if (auto p = fs::path(home) / relativo; existe(p)) return p;
