@@ -237,7 +237,7 @@ test('the save-as form: one at a time, blank names refocus, the 10-profile cap, 
     await p.press('.linha-nome input', 'Enter');
     await esperarAviso(p, c.aviso);
     const salvo = c.aviso.startsWith('Perfil');
-    if (salvo) await p.waitForFunction((n) => document.querySelector('#meus-perfis .cp-nome').textContent === n, c.arquivo[0].nome);
+    if (salvo) await p.waitForFunction((n) => document.querySelector('#meus-perfis .cp-nome')?.textContent === n, c.arquivo[0].nome);
     assert.deepEqual(lerMeus(), c.arquivo, c.nome);
     assert.equal(!!(await p.$('.linha-nome')), !salvo, c.nome);
     assert.equal((await chamadas(p, 'perfil_atual')).length, c.meus.length === 10 ? 1 : salvo ? 3 : 2, c.nome);
