@@ -146,7 +146,13 @@ test('nothing new or no answer: the stage stays at least 900 ms from the check, 
       }
       await p.clock.runFor(1);
       await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
-      assert.ok((await b.registro()).invocacoes.some((i) => i.comando === 'preparar_cliente'), c.nome);
+      // The splash's install request reaches the bench's log a little after the stage changes.
+      let instalou = false;
+      for (let i = 0; i < 250 && !instalou; i++) {
+        instalou = (await b.registro()).invocacoes.some((x) => x.comando === 'preparar_cliente');
+        if (!instalou) await new Promise((ok) => setTimeout(ok, 20));
+      }
+      assert.ok(instalou, c.nome);
       assert.equal((await invocacoes('instalar_atualizacao')).length, 0);
       await p.close();
     }
