@@ -68,12 +68,14 @@ test('the splash installs the client with live progress and reaches the sign-in'
     window.__vistos = [];
     window.__CASCA__.ouvir('instalacao', (ev) => window.__vistos.push(ev.payload));
   });
-  await p.waitForFunction(() => {
+  // The state is read in the same turn as the bar: a loaded machine may finish the run
+  // between two separate round trips.
+  const meio = await (await p.waitForFunction(() => {
     const largura = parseFloat(document.getElementById('barra-prog').style.width);
-    return largura >= 20 && largura <= 80 && /^(\d+\.\d MB · )?\d+\/\d+$/.test(document.getElementById('splash-num').textContent);
-  }, null, { timeout: 120000 });
+    const meio = largura >= 20 && largura <= 80 && /^(\d+\.\d MB · )?\d+\/\d+$/.test(document.getElementById('splash-num').textContent);
+    return meio && [QUORVEL_APP.estado.etapa, QUORVEL_APP.estado.conferidos, QUORVEL_APP.estado.total];
+  }, null, { timeout: 120000 })).jsonValue();
   await b.capturar(p, 'splash-instalando');
-  const meio = await p.evaluate(() => [QUORVEL_APP.estado.etapa, QUORVEL_APP.estado.conferidos, QUORVEL_APP.estado.total]);
   assert.ok(meio[0] === 'splash' && meio[1] > 0 && meio[1] < meio[2], String(meio));
 
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'entrar', null, { timeout: 240000 });
