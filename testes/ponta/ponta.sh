@@ -71,13 +71,15 @@ case "$caso" in
     iniciar 1
     janela=$(esperar_janela "$pid")
     # The page may already have moved on from its first stage; each stage size is centred.
+    eval "$(xdotool getdisplaygeometry --shell)"
+    meio_x=$((WIDTH / 2)) meio_y=$((HEIGHT / 2))
     centrada=
     for _ in $(seq 100); do
       eval "$(xdotool getwindowgeometry --shell "$janela")"
       case "${WIDTH}x${HEIGHT}" in
         300x340 | 460x300 | 1140x740)
-          if [ $((X + WIDTH / 2)) -ge 955 ] && [ $((X + WIDTH / 2)) -le 965 ] &&
-             [ $((Y + HEIGHT / 2)) -ge 535 ] && [ $((Y + HEIGHT / 2)) -le 545 ]; then centrada=1; break; fi ;;
+          if [ $((X + WIDTH / 2 - meio_x)) -ge -5 ] && [ $((X + WIDTH / 2 - meio_x)) -le 5 ] &&
+             [ $((Y + HEIGHT / 2 - meio_y)) -ge -5 ] && [ $((Y + HEIGHT / 2 - meio_y)) -le 5 ]; then centrada=1; break; fi ;;
       esac
       sleep 0.1
     done
