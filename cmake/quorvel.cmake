@@ -56,3 +56,18 @@ function(quorvel_testes_com_jogo alvo)
   target_compile_definitions(${alvo} PRIVATE
     QUORVEL_JAVA_HOME="${java_home}" QUORVEL_JOGO_FALSO_JAR="${PROJECT_BINARY_DIR}/testes/jogo-falso/jogo-falso.jar")
 endfunction()
+
+# Browser and end-to-end tests each start a browser or a launcher with its web processes; at
+# most QUORVEL_FAIXAS_DE_INTERFACE of them run at once, whatever ctest's -j. Each test takes
+# one lane, in turn; a lane is a ctest resource lock, so plain ctest honours it too.
+set(QUORVEL_FAIXAS_DE_INTERFACE 2 CACHE STRING "How many browser or end-to-end tests may run at once")
+function(quorvel_faixa_de_interface teste)
+  get_property(n GLOBAL PROPERTY quorvel_testes_de_interface)
+  if(NOT n)
+    set(n 0)
+  endif()
+  math(EXPR faixa "${n} % ${QUORVEL_FAIXAS_DE_INTERFACE}")
+  math(EXPR n "${n} + 1")
+  set_property(GLOBAL PROPERTY quorvel_testes_de_interface ${n})
+  set_tests_properties(${teste} PROPERTIES RESOURCE_LOCK interface-${faixa})
+endfunction()

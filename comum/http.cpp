@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "comum/arquivos.hpp"
+#include "comum/loopback.hpp"
 
 namespace comum::http {
 
@@ -239,6 +240,23 @@ struct Cliente::Estado {
     if (h) curl_easy_cleanup(h);
   }
 
+  // Test builds: the host libcurl would really connect to (after the connect-to entries)
+  // must be loopback; checked before libcurl can look any name up.
+  void exigir_loopback_de([[maybe_unused]] const std::string& url) const {
+#if defined(QUORVEL_TESTES)
+    Url u;
+    if (!u.u || curl_url_set(u.u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return;  // libcurl refuses it too
+    // A scheme the client does not allow is refused by libcurl before it connects.
+    auto esquema = u.parte(CURLUPART_SCHEME);
+    if (!esquema || !(minusculas(*esquema) == "https" || (o.permitir_http && minusculas(*esquema) == "http"))) return;
+    auto host = u.parte(CURLUPART_HOST);
+    auto porta = u.parte(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!host || !porta) return;
+    auto alvo = alvo_de_conexao(*host, *porta, o.resolver);
+    exigir_loopback(alvo.host, alvo.porta, "http");
+#endif
+  }
+
   // One exchange, no redirects followed.
   std::expected<Resposta, Erro> uma_vez(const Pedido& p, Transferencia& t) {
     erro[0] = 0;
@@ -265,6 +283,7 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
 
+    exigir_loopback_de(p.url);
     CURLcode c = curl_easy_perform(h);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
     if (c != CURLE_OK) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "comum/loopback.hpp"
+
 namespace sistema {
 
 namespace {
@@ -59,6 +61,7 @@ void Descritor::fechar() noexcept {
 
 std::expected<EnderecoTcp, ErroTcp> resolver_tcp(const std::string& host, int porta) {
   if (porta < 0 || porta > 65535) return std::unexpected(ErroTcp::endereco);
+  comum::exigir_loopback(host, std::to_string(porta), "tcp");
   addrinfo dicas{};
   dicas.ai_socktype = SOCK_STREAM;
   dicas.ai_flags = AI_NUMERICSERV;

@@ -20,6 +20,18 @@ std::string com_www(const std::string& origem) {
   return origem.substr(0, p + 3) + "www." + origem.substr(p + 3);
 }
 
+// Nothing listens there: a test build's unredirected connections fail at once, as offline.
+[[maybe_unused]] constexpr int PORTA_FECHADA = 1;
+
+// In a test build every HTTPS host that no test redirected goes to the closed loopback port:
+// libcurl takes the first matching connect-to entry, so this catch-all stands last.
+Configuracao com_loopback(Configuracao c) {
+#if defined(QUORVEL_TESTES)
+  c.resolver.push_back("::127.0.0.1:" + std::to_string(PORTA_FECHADA));
+#endif
+  return c;
+}
+
 void completar(Configuracao& c) {
   c.origem_site_www = com_www(c.origem_site);
   c.endpoints_atualizacao = {c.origem_api + "/baixar/v2/latest.json", c.origem_site + "/baixar/v2/latest.json"};
@@ -39,8 +51,14 @@ Configuracao construir(const std::string& sobreposicao_json) {
   c.porta_local = valores::porta_local;
   for (size_t i = 0; i < 6; ++i) c.hosts_fornecedor[i] = valores::hosts_fornecedor[i];
   c.chave_atualizacao = valores::chave_atualizacao;
+#if defined(QUORVEL_TESTES)
+  // A test build talks to loopback only: the game server is a closed port until a test
+  // points it at the fake network.
+  c.host_jogo = "127.0.0.1";
+  c.porta_jogo = PORTA_FECHADA;
+#endif
   completar(c);
-  if (sobreposicao_json.empty()) return c;
+  if (sobreposicao_json.empty()) return com_loopback(std::move(c));
 
   auto j = comum::ler_json(sobreposicao_json);
   if (!j || !j->is_object()) {
@@ -72,7 +90,7 @@ Configuracao construir(const std::string& sobreposicao_json) {
       (*j)["endpoints_atualizacao"].size() == 2)
     for (size_t i = 0; i < 2; ++i)
       c.endpoints_atualizacao[i] = (*j)["endpoints_atualizacao"][i].get<std::string>();
-  return c;
+  return com_loopback(std::move(c));
 }
 
 const Configuracao& atual() {

@@ -11,13 +11,18 @@ const CAPTURAS = process.env.QUORVEL_CAPTURAS || path.resolve(__dirname, '../../
 
 const REDE_FALSA = path.resolve(__dirname, '../rede-falsa/rede-falsa.js');
 
+// Bound of every wait of the bench's own (a loaded two-core machine stays well inside it).
+const ESPERA_MAXIMA = 30000;
+
 // The fake network in its own folder; resolves once its estado.json is written.
 async function iniciarRedeFalsa() {
   const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'q-pag-rede-'));
   const proc = spawn(process.execPath, [REDE_FALSA, '--pasta', pasta, '--sair-com-stdin'], { stdio: ['pipe', 'ignore', 'inherit'] });
   const arquivo = path.join(pasta, 'estado.json');
+  const prazo = Date.now() + ESPERA_MAXIMA;
   while (!fs.existsSync(arquivo)) {
     if (proc.exitCode !== null) throw new Error('a rede falsa terminou com ' + proc.exitCode);
+    if (Date.now() > prazo) throw new Error(`a rede falsa não escreveu ${arquivo} em ${ESPERA_MAXIMA} ms`);
     await new Promise((ok) => setTimeout(ok, 50));
   }
   const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
@@ -53,12 +58,13 @@ function iniciarBancada(env) {
       env: Object.assign({}, process.env, { XDG_DATA_HOME: dados }, env || {}),
     });
     let saida = '';
+    const prazo = setTimeout(() => { proc.kill(); falha(new Error(`a bancada não deu sua porta em ${ESPERA_MAXIMA} ms`)); }, ESPERA_MAXIMA);
     proc.once('error', falha);
-    proc.once('exit', (c) => falha(new Error('a bancada terminou com ' + c)));
+    proc.once('exit', (c) => { clearTimeout(prazo); falha(new Error('a bancada terminou com ' + c)); });
     proc.stdout.on('data', (b) => {
       saida += b;
       const m = /porta (\d+)/.exec(saida);
-      if (m) ok({ proc, dados, base: `http://127.0.0.1:${m[1]}` });
+      if (m) { clearTimeout(prazo); ok({ proc, dados, base: `http://127.0.0.1:${m[1]}` }); }
     });
   });
 }
@@ -69,8 +75,9 @@ async function abrirNavegador() {
   const navegador = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
+    // No name is ever looked up: the page reaches the bench on 127.0.0.1 and nothing else.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
   return {
     async novaPagina() {
@@ -103,11 +110,17 @@ async function montar(opcoes = {}) {
       return r.json();
     },
     registro() { return api.pedir('/__bancada/registro'); },
-    // Waits until the record satisfies cond (polling; the test runner's time-out bounds it).
+    // Waits until the record satisfies cond; past the bound it fails with the condition and
+    // the commands the record holds.
     async esperarRegistro(cond) {
+      const prazo = Date.now() + ESPERA_MAXIMA;
       for (;;) {
         const r = await api.registro();
         if (cond(r)) return r;
+        if (Date.now() > prazo) {
+          const comandos = (r.invocacoes || []).map((i) => i.comando).join(', ');
+          throw new Error(`o registro não chegou a ${cond} em ${ESPERA_MAXIMA} ms; comandos: ${comandos}`);
+        }
         await new Promise((ok) => setTimeout(ok, 20));
       }
     },
@@ -125,9 +138,19 @@ async function montar(opcoes = {}) {
       const p = await nav.novaPagina();
       p.on('pageerror', (e) => { api.errosDaPagina.push(String(e)); });
       await p.setViewportSize(opcoes.tamanho || { width: 1140, height: 740 });
+      // A page that goes straight to the splash runs on a fake clock that flows with real
+      // time, so the update stage's 900 ms minimum can be skipped instead of waited out.
+      const saltar = !opcoes.semEsperar;
+      if (saltar) await p.clock.install();
       if (opcoes.antes) await opcoes.antes(p);
       await p.goto(bancada.base + '/');
       // The start-up moves to the splash 200 ms after load; tests drive the page from there.
+      if (saltar) {
+        // Once the check has found nothing; a scripted release takes its own course.
+        const nada = await p.waitForFunction(() => QUORVEL_APP.estado.etapa !== 'atualizacao' ||
+          document.getElementById('atual-titulo').textContent === 'Tudo atualizado', null, { timeout: 5000 }).then(() => true, () => false);
+        if (nada) await p.clock.fastForward(1000);
+      }
       if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
       return p;
     },

@@ -2,7 +2,12 @@
 # End-to-end runs of the real launcher under the test display.
 #   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou|jogou|atualizou
 # Each run has its own data and config folders and its own free port.
+# Each run also has its own display and D-Bus session, so no other run's window can cover
+# this one or take its keys and clicks. Every wait has its own bound and names what it waited for.
 set -euo pipefail
+if [ -z "${PONTA_BARRAMENTO:-}" ]; then
+  PONTA_BARRAMENTO=1 exec dbus-run-session -- "$0" "$@"
+fi
 quorvel=$1 build=$2 caso=$3
 tmp=$(mktemp -d)
 pids=()
@@ -11,6 +16,29 @@ limpar() {
   rm -rf "$tmp"
 }
 trap limpar EXIT
+
+falha() { echo "FALHOU: $*" >&2; exit 1; }
+
+# esperar SECONDS "what" command...: runs the command every 0.1 s until it succeeds; past the
+# bound the run fails naming what it waited for.
+esperar() {
+  local segundos=$1 o_que=$2
+  shift 2
+  local limite=$((SECONDS + segundos))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $limite ] || falha "esperou $segundos s em vão por: $o_que"
+    sleep 0.1
+  done
+}
+
+# A display of our own: Xvfb picks a free number and writes it once it accepts clients.
+Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$tmp/tela" 2>"$tmp/xvfb.txt" &
+pids+=($!)
+tem_tela() { grep -q '^[0-9]' "$tmp/tela"; }
+esperar 30 "o Xvfb desta execução (saída em $tmp/xvfb.txt)" tem_tela
+export DISPLAY=:$(head -1 "$tmp/tela")
+# Bounded xdotool: its --sync waits have no limit of their own.
+xdo() { timeout 15 xdotool "$@"; }
 export XDG_DATA_HOME=$tmp/dados XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -20,21 +48,22 @@ sem_site='"https://127.0.0.1:9/baixar/v2/latest.json"'
 echo "{\"porta_local\": $porta, \"endpoints_atualizacao\": [$sem_site, $sem_site]}" >"$tmp/config-teste.json"
 export QUORVEL_CONFIG_TESTE=$tmp/config-teste.json
 
-falha() { echo "FALHOU: $*" >&2; exit 1; }
-
 # Waits (up to 60 s) for a visible window of this process named Quorvel; prints its id.
 esperar_janela() {
-  local pid=$1
-  for _ in $(seq 600); do
+  local pid=$1 limite=$((SECONDS + 60))
+  while [ $SECONDS -lt $limite ]; do
     kill -0 "$pid" 2>/dev/null || falha "o launcher terminou antes de mostrar a janela"
     local w
-    # --all: both conditions (xdotool otherwise takes either, and other cases share the display).
-    w=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
+    # --all: both conditions (xdotool otherwise takes either).
+    w=$(xdo search --all --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
     sleep 0.1
   done
-  falha "nenhuma janela Quorvel visível"
+  falha "esperou 60 s em vão por uma janela Quorvel visível"
 }
+
+# Sets WIDTH, HEIGHT, X, Y of a window.
+geometria() { eval "$(xdo getwindowgeometry --shell "$1")"; }
 
 # Starts the launcher in the background and sets $pid. Not in a $(...) subshell, so that the
 # pid reaches the list that limpar ends.
@@ -44,7 +73,7 @@ iniciar() {
   pids+=("$pid")
 }
 
-tela() { import -window root "$build/ponta-$1.png" || true; }
+tela() { timeout 30 import -window root "$build/ponta-$1.png" || true; }
 
 # Starts the fake network in $rede and points the launcher's settings at it.
 iniciar_rede() {
@@ -52,8 +81,7 @@ iniciar_rede() {
   mkdir -p "$rede"
   exec 3> >(exec node "$(dirname "$0")/../rede-falsa/rede-falsa.js" --pasta "$rede" --sair-com-stdin >"$rede/saida.txt" 2>&1)
   pids+=($!)
-  for _ in $(seq 600); do [ -s "$rede/estado.json" ] && break; sleep 0.1; done
-  [ -s "$rede/estado.json" ] || falha "a rede falsa não subiu: $(cat "$rede/saida.txt")"
+  esperar 60 "a rede falsa ($rede/saida.txt)" test -s "$rede/estado.json"
   node -e 'const fs=require("fs");const c=JSON.parse(fs.readFileSync(process.argv[1]));c.porta_local=+process.argv[2];fs.writeFileSync(process.argv[3],JSON.stringify(c))' \
     "$rede/config-teste.json" "$porta" "$QUORVEL_CONFIG_TESTE"
 }
@@ -62,7 +90,7 @@ iniciar_rede() {
 controle() {
   local p
   p=$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1])).porta)' "$rede/estado.json")
-  curl -sf --cacert "$rede/ca.pem" --connect-to "api.quorvel.test:443:127.0.0.1:$p" \
+  curl -sf -m 10 --cacert "$rede/ca.pem" --connect-to "api.quorvel.test:443:127.0.0.1:$p" \
     -H 'content-type: application/json' --data-binary "$2" "https://api.quorvel.test/__controle/$1" >/dev/null
 }
 
@@ -71,11 +99,11 @@ case "$caso" in
     iniciar 1
     janela=$(esperar_janela "$pid")
     # The page may already have moved on from its first stage; each stage size is centred.
-    eval "$(xdotool getdisplaygeometry --shell)"
+    eval "$(xdo getdisplaygeometry --shell)"
     meio_x=$((WIDTH / 2)) meio_y=$((HEIGHT / 2))
     centrada=
     for _ in $(seq 100); do
-      eval "$(xdotool getwindowgeometry --shell "$janela")"
+      geometria "$janela"
       case "${WIDTH}x${HEIGHT}" in
         300x340 | 460x300 | 1140x740)
           if [ $((X + WIDTH / 2 - meio_x)) -ge -5 ] && [ $((X + WIDTH / 2 - meio_x)) -le 5 ] &&
@@ -85,13 +113,13 @@ case "$caso" in
     done
     [ -n "$centrada" ] || falha "janela ${WIDTH}x${HEIGHT} em $X,$Y"
     entrada=$XDG_DATA_HOME/applications/quorvel.desktop
-    for _ in $(seq 100); do [ -s "$entrada" ] && break; sleep 0.1; done
+    esperar 20 "$entrada" test -s "$entrada"
     grep -qxF "Exec=\"$(readlink -f "$quorvel")\" %u" "$entrada" || falha "linha Exec: $(cat "$entrada")"
     grep -qxF "MimeType=x-scheme-handler/quorvel;" "$entrada" || falha "MimeType"
     # The page's own scripts move on from the first stage through the bridge (redimensionar).
     seguiu=
     for _ in $(seq 300); do
-      eval "$(xdotool getwindowgeometry --shell "$janela")"
+      geometria "$janela"
       case "${WIDTH}x${HEIGHT}" in 460x300 | 1140x740) seguiu=1; break ;; esac
       sleep 0.1
     done
@@ -103,29 +131,26 @@ case "$caso" in
     iniciar 1
     esperar_janela "$pid" >/dev/null
     # The first one answers on its port: the second start hands over and exits 0.
-    for _ in $(seq 100); do
-      curl -s -o /dev/null "http://127.0.0.1:$porta/estado" && break
-      sleep 0.1
-    done
-    "$quorvel" >"$tmp/saida-2.txt" 2>&1 || falha "a segunda partida saiu com $?"
+    esperar 30 "o ponto local em 127.0.0.1:$porta" curl -s -m 2 -o /dev/null "http://127.0.0.1:$porta/estado"
+    timeout 60 "$quorvel" >"$tmp/saida-2.txt" 2>&1 || falha "a segunda partida saiu com $?"
     kill -0 "$pid" || falha "o primeiro launcher parou"
-    curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"app":"quorvel-launcher"' || falha "o primeiro deixou a porta"
-    [ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
+    curl -s -m 5 "http://127.0.0.1:$porta/estado" | grep -qF '"app":"quorvel-launcher"' || falha "o primeiro deixou a porta"
+    [ -n "$(xdo search --all --onlyvisible --pid "$pid" --name '^Quorvel$')" ] || falha "a janela do primeiro sumiu"
     tela entrega
     ;;
   porta_ocupada)
     # Another program holds the port and answers 404: the start goes on without the endpoint.
     node -e 'require("http").createServer((q,r)=>{r.statusCode=404;r.end("nada")}).listen(+process.argv[1],"127.0.0.1")' "$porta" &
     pids+=($!)
-    for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$porta/" && break; sleep 0.1; done
+    esperar 30 "o outro programa na porta $porta" curl -s -m 2 -o /dev/null "http://127.0.0.1:$porta/"
     iniciar 1
     esperar_janela "$pid" >/dev/null
-    [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
+    [ "$(curl -s -m 5 -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
     tela porta-ocupada
     ;;
   sem_tela)
     # Without a display the application cannot be created: message and a failure code.
-    if env -u DISPLAY -u WAYLAND_DISPLAY "$quorvel" >"$tmp/saida-1.txt" 2>&1; then falha "saiu com 0"; fi
+    if env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$quorvel" >"$tmp/saida-1.txt" 2>&1; then falha "saiu com 0"; fi
     grep -q "^erro ao iniciar o launcher do Quorvel: " "$tmp/saida-1.txt" || falha "mensagem: $(cat "$tmp/saida-1.txt")"
     ;;
   entrou | jogou)
@@ -151,29 +176,26 @@ case "$caso" in
     limite=$((SECONDS + 300))
     while [ $SECONDS -lt $limite ]; do
       kill -0 "$pid" 2>/dev/null || falha "o launcher terminou: $(cat "$tmp/saida-1.txt")"
-      eval "$(xdotool getwindowgeometry --shell "$janela")"
+      geometria "$janela"
       [ "${WIDTH}x${HEIGHT}" = 1140x740 ] && { grande=1; break; }
       sleep 0.1
     done
     [ -n "$grande" ] || falha "a página não chegou à entrada (${WIDTH}x${HEIGHT})"
-    # Other cases' windows share the display, centred: take this one to the corner and rest the
-    # pointer on its left edge, where no centred window reaches (without a window manager the
-    # keyboard follows the pointer).
-    xdotool windowmove --sync "$janela" 0 0 || true
-    xdotool windowraise "$janela" || true
-    eval "$(xdotool getwindowgeometry --shell "$janela")"
-    xdotool mousemove --sync $((X + 20)) $((Y + HEIGHT / 2))
-    xdotool windowfocus --sync "$janela" 2>/dev/null || true
+    # Without a window manager the keyboard follows the pointer: rest it on the window.
+    xdo windowraise "$janela" || true
+    geometria "$janela"
+    xdo mousemove --sync $((X + 20)) $((Y + HEIGHT / 2))
+    xdo windowfocus --sync "$janela" 2>/dev/null || true
     # Until the sign-in request shows up: replace both fields and submit. Once it is seen the
     # keyboard is left alone, so the player signs in exactly once.
     enviado=
     for tentativa in $(seq 20); do
       if ! api | grep -qx 'POST /launcher/entrar'; then
-        xdotool key --clearmodifiers ctrl+a
-        xdotool type --delay 20 'ana@quorvel.test'
-        xdotool key Tab ctrl+a
-        xdotool type --delay 20 'senha-da-ana'
-        xdotool key Return
+        xdo key --clearmodifiers ctrl+a
+        xdo type --delay 20 'ana@quorvel.test'
+        xdo key Tab ctrl+a
+        xdo type --delay 20 'senha-da-ana'
+        xdo key Return
       fi
       for _ in $(seq 100); do
         api | grep -qx 'POST /launcher/entrar' && { enviado=1; break; }
@@ -201,15 +223,16 @@ case "$caso" in
     [ "$caso" = jogou ] || { echo "ok: $caso"; exit 0; }
 
     # JOGAR sits at the foot of the rail, 41 px above the window's bottom edge.
-    eval "$(xdotool getwindowgeometry --shell "$janela")"
+    geometria "$janela"
     for tentativa in $(seq 6); do
       [ -e "$registro" ] && break
-      if ! curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"jogo_aberto":true'; then
-        xdotool mousemove --sync $((X + 112)) $((Y + HEIGHT - 41)) click 1
+      if ! curl -s -m 5 "http://127.0.0.1:$porta/estado" | grep -qF '"jogo_aberto":true'; then
+        xdo mousemove --sync $((X + 112)) $((Y + HEIGHT - 41)) click 1
       fi
       for _ in $(seq 100); do [ -e "$registro" ] && break; sleep 0.1; done
     done
-    for _ in $(seq 300); do [ -s "$registro" ] && break; sleep 0.1; done
+    limite=$((SECONDS + 60))
+    until [ -s "$registro" ] || [ $SECONDS -ge $limite ]; do sleep 0.1; done
     [ -s "$registro" ] || falha "o jogo não subiu: $(tail -5 "$tmp/saida-1.txt")"
     node -e '
       const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
@@ -221,12 +244,8 @@ case "$caso" in
       if (r.pasta_de_trabalho !== process.argv[2] || r.quorvel_pasta !== process.argv[2]) erro("pasta");
     ' "$registro" "$XDG_DATA_HOME/.quorvel" || falha "registro do jogo"
     # The game has ended: the watcher cleared the running state.
-    fechou=
-    for _ in $(seq 100); do
-      curl -s "http://127.0.0.1:$porta/estado" | grep -qF '"jogo_aberto":false' && { fechou=1; break; }
-      sleep 0.1
-    done
-    [ -n "$fechou" ] || falha "o launcher ainda acha que o jogo está aberto"
+    jogo_fechado() { curl -s -m 2 "http://127.0.0.1:$porta/estado" | grep -qF '"jogo_aberto":false'; }
+    esperar 30 "o launcher dar o jogo por fechado" jogo_fechado
     echo "pedidos: $(api | tr '\n' ';')"
     tela jogou
     ;;
@@ -246,8 +265,8 @@ case "$caso" in
     pid=$!
     pids+=("$pid")
     esperar_janela "$pid" >/dev/null
-    for _ in $(seq 1200); do [ -s "$marca" ] && break; sleep 0.1; done
-    [ -s "$marca" ] || falha "a nova versão não rodou: $(cat "$tmp/saida-1.txt")"
+    esperar 120 "a nova versão rodar ($tmp/saida-1.txt)" test -s "$marca"
+    esperar 30 "o launcher antigo sair" eval '! kill -0 '"$pid"
     codigo=0
     wait "$pid" || codigo=$?
     [ "$codigo" = 0 ] || falha "o launcher antigo saiu com $codigo: $(cat "$tmp/saida-1.txt")"

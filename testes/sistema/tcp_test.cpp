@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "testes/sem_rede.hpp"
+
 namespace {
 
 using sistema::ErroTcp;
@@ -103,6 +105,27 @@ TEST(Tcp, ResolucaoPrefereIPv4) {
     EXPECT_EQ(e->dados.ss_family, AF_INET) << host;
     EXPECT_EQ(ntohs(reinterpret_cast<const sockaddr_in*>(&e->dados)->sin_port), 25603);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A test build never looks a real host up: the process ends first, with the host named.
+TEST(TcpDeathTest, HostForaDoLoopbackEncerraComOHost) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        if (!testes::sem_rede()) std::abort();
+        (void)sistema::conectar_tcp("jogar.quorvel.com.br", 25603, sistema::Milissegundos(100));
+      },
+               "tcp: conexão fora do loopback recusada: jogar\\.quorvel\\.com\\.br:25603");
+  EXPECT_DEATH(
+      {
+        if (!testes::sem_rede()) std::abort();
+        (void)sistema::resolver_tcp("192.0.2.7", 80);
+      },
+      "recusada: 192\\.0\\.2\\.7:80");
 }
 
 }  // namespace
