@@ -647,19 +647,11 @@ class CascaGtk final : public Casca {
 
   // The shell's own commands, "casca/<grupo>/<comando>", checked against the capability list.
   void comando_da_casca(JanelaGtk& janela, const Invocacao& inv, const ResolvedorPtr& r) {
-    std::string_view resto = std::string_view(inv.comando).substr(6);
-    auto barra = resto.find('/');
-    std::string_view grupo = barra == std::string_view::npos ? resto : resto.substr(0, barra);
-    std::string_view comando = barra == std::string_view::npos ? std::string_view{} : resto.substr(barra + 1);
-    if (!comando_permitido(contexto_.capacidade, grupo, comando)) {
-      r->rejeitar("comando da casca não permitido: " + std::string(grupo) + ":" + std::string(comando));
-      return;
-    }
-    auto args = comum::ler_json(inv.corpo.empty() ? "{}" : inv.corpo);
-    if (!args || !args->is_object()) {
-      r->rejeitar("argumentos inválidos para " + std::string(comando));
-      return;
-    }
+    auto lido = ler_comando_da_casca(contexto_.capacidade, inv);
+    if (!lido) return r->rejeitar(lido.error());
+    const std::string& grupo = lido->grupo;
+    const std::string& comando = lido->comando;
+    comum::json* args = &lido->args;
     auto nulo = [&](Resultado<void> x) { x ? r->json("null") : r->rejeitar(x.error()); };
     auto logico = [&](Resultado<bool> x) { x ? r->json(*x ? "true" : "false") : r->rejeitar(x.error()); };
     if (grupo == "abridor" && comando == "open") {

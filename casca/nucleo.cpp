@@ -34,7 +34,7 @@ namespace {
 // text (any status other than 200).
 constexpr std::string_view SCRIPT_PONTE = R"JS((function () {
   'use strict';
-  const CHAVE = @CHAVE@, VERSAO = @VERSAO@, IPC = @IPC@;
+  const CHAVE = @CHAVE@, VERSAO = @VERSAO@, IPC = @IPC@, EVENTOS = @EVENTOS@;
   const ouvintes = new Map();
   async function enviar(caminho, corpo, cabecalhos) {
     const h = Object.assign({}, cabecalhos, { 'x-casca-chave': CHAVE });
@@ -55,18 +55,27 @@ constexpr std::string_view SCRIPT_PONTE = R"JS((function () {
     h['content-type'] = 'application/json';
     return enviar(encodeURIComponent(comando), JSON.stringify(args === undefined ? {} : args), h);
   }
-  function ouvir(evento, fn) {
-    if (!ouvintes.has(evento)) ouvintes.set(evento, new Set());
-    const f = (e) => fn(e);
-    ouvintes.get(evento).add(f);
-    return Promise.resolve(() => { const s = ouvintes.get(evento); if (s) s.delete(f); });
-  }
   function entregar(evento, payload) {
     const s = ouvintes.get(evento);
     if (!s) return;
     for (const f of Array.from(s)) {
       try { f({ event: evento, payload: payload }); } catch (e) { console.error(e); }
     }
+  }
+  // With an event stream, a listener is in place once the stream is open (or after 2 s), so
+  // an event sent right after its registration resolves is not lost.
+  const aberto = EVENTOS ? new Promise((fim) => {
+    const fonte = new EventSource(EVENTOS);
+    fonte.onmessage = (m) => { const ev = JSON.parse(m.data); entregar(ev.event, ev.payload); };
+    fonte.onopen = () => fim();
+    setTimeout(fim, 2000);
+  }) : null;
+  function ouvir(evento, fn) {
+    if (!ouvintes.has(evento)) ouvintes.set(evento, new Set());
+    const f = (e) => fn(e);
+    ouvintes.get(evento).add(f);
+    const parar = () => { const s = ouvintes.get(evento); if (s) s.delete(f); };
+    return aberto ? aberto.then(() => parar) : Promise.resolve(parar);
   }
   const casca = Object.freeze({
     invocar: invocar,
@@ -118,12 +127,30 @@ std::string trocar(std::string s, std::string_view marca, std::string_view valor
 
 }  // namespace
 
-std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao) {
+std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao,
+                                          const Transporte& transporte) {
   std::string ponte{SCRIPT_PONTE};
-  ponte = trocar(std::move(ponte), "@CHAVE@", comum::escrever_json(comum::json(std::string(chave))));
-  ponte = trocar(std::move(ponte), "@VERSAO@", comum::escrever_json(comum::json(std::string(versao))));
-  ponte = trocar(std::move(ponte), "@IPC@", comum::escrever_json(comum::json(std::string(ORIGEM_IPC))));
+  auto texto = [](std::string_view v) { return comum::escrever_json(comum::json(std::string(v))); };
+  ponte = trocar(std::move(ponte), "@CHAVE@", texto(chave));
+  ponte = trocar(std::move(ponte), "@VERSAO@", texto(versao));
+  ponte = trocar(std::move(ponte), "@IPC@", texto(transporte.ipc));
+  ponte = trocar(std::move(ponte), "@EVENTOS@", texto(transporte.eventos));
   return {std::move(ponte), std::string(SCRIPT_ARRASTAR), std::string(SCRIPT_LINKS)};
+}
+
+std::expected<ComandoDaCasca, std::string> ler_comando_da_casca(const std::vector<std::string>& capacidade,
+                                                                const Invocacao& inv) {
+  std::string_view resto = inv.comando;
+  if (!resto.starts_with("casca/")) return std::unexpected("não é um comando da casca: " + inv.comando);
+  resto.remove_prefix(6);
+  auto barra = resto.find('/');
+  std::string grupo{barra == std::string_view::npos ? resto : resto.substr(0, barra)};
+  std::string comando{barra == std::string_view::npos ? std::string_view{} : resto.substr(barra + 1)};
+  if (!comando_permitido(capacidade, grupo, comando))
+    return std::unexpected("comando da casca não permitido: " + grupo + ":" + comando);
+  auto args = comum::ler_json(inv.corpo.empty() ? "{}" : inv.corpo);
+  if (!args || !args->is_object()) return std::unexpected("argumentos inválidos para " + comando);
+  return ComandoDaCasca{std::move(grupo), std::move(comando), std::move(*args)};
 }
 
 std::vector<std::string> digestos_de_scripts(const std::vector<std::string>& scripts) {

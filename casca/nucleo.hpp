@@ -1,11 +1,14 @@
 #pragma once
 // The shell's rules that need no window: capability checks, the link opener's pattern, the
 // injected script and the policy header that carries its digests.
+#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "casca/contexto.hpp"
+#include "casca/ponte.hpp"
+#include "comum/json.hpp"
 
 namespace casca {
 
@@ -17,9 +20,32 @@ bool comando_permitido(const std::vector<std::string>& capacidade, std::string_v
 // not compile allows nothing.
 bool url_permitida(std::string_view padrao, std::string_view url);
 
-// The shell's scripts, injected before the page's own, in order. The key and the version are
-// written into the first one.
-std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao);
+// Where the injected bridge sends its requests and how events reach it. The shell answers on
+// its IPC scheme and delivers events by calling into the bridge; the page test bench answers
+// over loopback HTTP on the page's own origin and sends events as a server-sent stream.
+struct Transporte {
+  std::string ipc;      // requests go to <ipc>/<command>
+  std::string eventos;  // address of the event stream; empty when the shell delivers events
+};
+
+inline Transporte transporte_da_casca() { return {std::string(ORIGEM_IPC), {}}; }
+
+// The shell's scripts, injected before the page's own, in order. The key, the version and the
+// transport are written into the first one.
+std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao,
+                                          const Transporte& transporte = transporte_da_casca());
+
+// One of the shell's own commands, "casca/<grupo>/<comando>", with its arguments object.
+struct ComandoDaCasca {
+  std::string grupo;
+  std::string comando;
+  comum::json args;
+};
+
+// The command named by `inv` when the capability list allows it and its body is a JSON object
+// (or empty); otherwise the rejection text.
+std::expected<ComandoDaCasca, std::string> ler_comando_da_casca(const std::vector<std::string>& capacidade,
+                                                                const Invocacao& inv);
 
 // 'sha256-<Base64>' of each script, quotes included.
 std::vector<std::string> digestos_de_scripts(const std::vector<std::string>& scripts);

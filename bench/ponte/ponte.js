@@ -16,12 +16,11 @@ const VOLTAS = Number(process.argv[2] || 300);
 const MIB = 1 << 20;
 
 async function main() {
-  // A copy of the page with one extra static file of 1 MiB.
+  // One static file of 1 MiB, served by the bench under /__referencia/.
   const web = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-bench-'));
-  fs.cpSync(path.join(raiz, 'web'), web, { recursive: true });
   fs.writeFileSync(path.join(web, 'ref-1mib.bin'), Buffer.alloc(MIB, 113));
 
-  const proc = spawn(BANCADA, ['--web', web], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const proc = spawn(BANCADA, ['--referencia', web], { stdio: ['ignore', 'pipe', 'inherit'] });
   const porta = await new Promise((ok) => proc.stdout.on('data', (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
   const base = `http://127.0.0.1:${porta}`;
   await fetch(base + '/__bancada/roteiro', { method: 'POST', body: JSON.stringify({ skin_atual: { bytes: MIB } }) });
@@ -44,7 +43,7 @@ async function main() {
     return {
       'comando trivial (modo_simulado)': await medir(() => chamar('modo_simulado'), voltas),
       'resposta de 1 MiB em bytes (skin_atual)': await medir(async () => { const b = await chamar('skin_atual'); if (b.byteLength !== 1048576) throw new Error('tamanho'); }, Math.ceil(voltas / 3)),
-      'referência: fetch de arquivo estático de 1 MiB': await medir(async () => { const b = await (await fetch('/ref-1mib.bin', { cache: 'no-store' })).arrayBuffer(); if (b.byteLength !== 1048576) throw new Error('tamanho'); }, Math.ceil(voltas / 3)),
+      'referência: fetch de arquivo estático de 1 MiB': await medir(async () => { const b = await (await fetch('/__referencia/ref-1mib.bin', { cache: 'no-store' })).arrayBuffer(); if (b.byteLength !== 1048576) throw new Error('tamanho'); }, Math.ceil(voltas / 3)),
     };
   }, VOLTAS);
 

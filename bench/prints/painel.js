@@ -43,10 +43,10 @@ async function medir({ seletor, abrir }) {
 async function main() {
   const dados = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-bench-prints-'));
   const prints = path.join(dados, '.quorvel', 'screenshots');
-  const web = path.join(dados, 'web');
+  // The reference page and its images, served by the bench under /__referencia/.
+  const web = path.join(dados, 'referencia');
   fs.mkdirSync(prints, { recursive: true });
-  fs.cpSync(path.join(raiz, 'web'), web, { recursive: true });
-  fs.mkdirSync(path.join(web, 'ref'));
+  fs.mkdirSync(path.join(web, 'ref'), { recursive: true });
 
   const imagens = Array.from({ length: VARIANTES }, (_, i) => png(LARGURA, ALTURA, { cor: [(i * 53) % 256, 90, 160], ruido: true }));
   const nomes = [];
@@ -73,7 +73,7 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
 <div id="g">${celulas}</div>`);
   const megas = (imagens.reduce((s, b) => s + b.length, 0) / VARIANTES) * N / 1048576;
 
-  const proc = spawn(BANCADA, ['--web', web], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, XDG_DATA_HOME: dados } });
+  const proc = spawn(BANCADA, ['--referencia', web], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, XDG_DATA_HOME: dados } });
   const porta = await new Promise((ok) => proc.stdout.on('data', (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
   const base = `http://127.0.0.1:${porta}`;
   const pedir = (c, corpo) => fetch(base + c, { method: 'POST', body: JSON.stringify(corpo) }).then((r) => r.json());
@@ -97,7 +97,7 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
 
   // The static page.
   const q = await (await nav.newContext({ viewport: TELA })).newPage();
-  await q.goto(base + '/ref.html', { waitUntil: 'commit' });
+  await q.goto(base + '/__referencia/ref.html', { waitUntil: 'commit' });
   const ref = await q.evaluate(medir, { seletor: '#g', abrir: false });
   ref.carga = await q.evaluate(async () => {
     await new Promise((ok) => (document.readyState === 'complete' ? ok() : addEventListener('load', ok)));

@@ -1,16 +1,18 @@
-// quorvel-bancada: serves the page from web/ over loopback HTTP with the same script API the
-// shell injects (window.__CASCA__), so a headless browser can drive the page against the
-// launcher's command handler. Test program only.
+// quorvel-bancada: serves the page the launcher embeds over loopback HTTP, with the scripts the
+// shell injects (window.__CASCA__, on this server's transport), so a headless browser drives
+// the page against the launcher's command handler. Test program only.
 //
-//   quorvel-bancada [--web DIR] [--porta N]      prints "porta N" once it listens
+//   quorvel-bancada [--porta N] [--versao V] [--referencia DIR]   prints "porta N" once it listens
 //
-// Routes: the page's files; /__casca__.js (the script API, inserted into index.html);
-// POST /__ipc/<comando> (the bridge); GET /__eventos (events as server-sent events);
-// POST /__abrir and /__janela/<comando> (the link opener and the shell's window commands,
-// recorded); and for the tests: GET /__bancada/registro, POST /__bancada/emitir
-// {evento, payload}, POST /__bancada/roteiro {comando: {json|bytes|rejeitar|segurar}} (canned
-// replies that win over the handler; bytes is a list of values or a size; segurar holds the
-// call until POST /__bancada/soltar {comando, json|rejeitar}), POST /__bancada/limpar.
+// Routes: the embedded asset table, HTML with the shell's policy header and /__casca__.js (the
+// shell's scripts) inserted before </head>; POST /__ipc/<comando> (the bridge; the shell's own
+// commands under /__ipc/casca/, checked against the capability list and recorded);
+// GET /__eventos (events as server-sent events); GET /__referencia/<arquivo> (files of
+// --referencia, for benchmarks' reference pages); and for the tests: GET /__bancada/registro,
+// POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
+// {comando: {json|bytes|rejeitar|segurar}} (canned replies that win over the handler; bytes is
+// a list of values or a size; segurar holds the call until POST /__bancada/soltar
+// {comando, json|rejeitar}), POST /__bancada/limpar.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -33,18 +35,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/contexto.hpp"
+#include "app/despachante.hpp"
+#include "casca/ativos.hpp"
+#include "casca/nucleo.hpp"
 #include "casca/ponte.hpp"
 #include "comum/json.hpp"
 #include "sistema/aplicacao.hpp"
-#ifdef QUORVEL_BANCADA_DESPACHANTE
-#include "app/despachante.hpp"
-#endif
 
 namespace {
 
@@ -218,6 +220,11 @@ struct Resposta {
   int status = 200;
   std::string tipo;
   std::string corpo;
+  std::string csp;  // Content-Security-Policy header, when set
+
+  Resposta() = default;
+  Resposta(int s, std::string t, std::string c, std::string politica = {})
+      : status(s), tipo(std::move(t)), corpo(std::move(c)), csp(std::move(politica)) {}
 };
 
 class ResolvedorBancada final : public casca::Resolvedor {
@@ -252,12 +259,9 @@ json roteiro = json::object();
 // Replies held by a {"segurar": true} script until /__bancada/soltar answers them.
 std::multimap<std::string, casca::ResolvedorPtr> segurados;
 
-[[maybe_unused]] JanelaFalsa janela_falsa;
-[[maybe_unused]] AplicacaoFalsa aplicacao_falsa;
-
-#ifdef QUORVEL_BANCADA_DESPACHANTE
+JanelaFalsa janela_falsa;
+AplicacaoFalsa aplicacao_falsa;
 app::ContextoDeComandos contexto;
-#endif
 
 bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
   {
@@ -279,12 +283,7 @@ bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
       return true;
     }
   }
-#ifdef QUORVEL_BANCADA_DESPACHANTE
   return app::despachar_comando(inv, std::move(r), contexto);
-#else
-  (void)r;
-  return false;
-#endif
 }
 
 // ---- HTTP ----
@@ -341,12 +340,18 @@ std::optional<Pedido> ler_pedido(int fd, std::string& buffer) {
 bool responder(int fd, const Resposta& r) {
   std::string cab = "HTTP/1.1 " + std::to_string(r.status) + (r.status < 300 ? " OK" : " Erro") +
                     "\r\nContent-Type: " + r.tipo + "\r\nContent-Length: " + std::to_string(r.corpo.size()) +
+                    (r.csp.empty() ? "" : "\r\nContent-Security-Policy: " + r.csp) +
                     "\r\nCache-Control: no-store\r\nConnection: keep-alive\r\n\r\n";
   return enviar_tudo(fd, cab) && enviar_tudo(fd, r.corpo);
 }
 
-std::string pasta_web;
+// What the launcher's shell is built from: the embedded assets, the policy, the capability
+// list and the version.
+casca::Contexto contexto_da_casca;
 std::string chave;  // per-run invoke key, as the shell's
+std::string scripts_da_casca;
+std::string csp;
+std::string pasta_referencia;
 
 std::optional<std::string> ler_arquivo(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary);
@@ -356,99 +361,58 @@ std::optional<std::string> ler_arquivo(const std::string& caminho) {
   return s.str();
 }
 
-std::string tipo_de(const std::string& caminho) {
-  static const std::map<std::string, std::string> tipos = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},   {".png", "image/png"},
-      {".jpg", "image/jpeg"},                {".svg", "image/svg+xml"},
-      {".woff2", "font/woff2"},              {".json", "application/json"},
-      {".bin", "application/octet-stream"}};
-  auto ponto = caminho.rfind('.');
-  if (ponto != std::string::npos)
-    if (auto it = tipos.find(caminho.substr(ponto)); it != tipos.end()) return it->second;
-  return "application/octet-stream";
-}
-
-std::string script_da_ponte() {
-  return R"JS((function () {
-  'use strict';
-  const CHAVE = ')JS" + chave + R"JS(';
-  const ouvintes = new Map();
-  let fonte = null;
-  let proximo = 1;
-  function ligarFonte() {
-    if (fonte) return;
-    fonte = new EventSource('/__eventos');
-    fonte.onmessage = (m) => {
-      const ev = JSON.parse(m.data);
-      for (const [, o] of ouvintes) if (o.evento === ev.event) o.fn(ev);
-    };
-  }
-  async function postar(url, corpo, cabecalhos) {
-    const r = await fetch(url, { method: 'POST', headers: Object.assign({ 'x-casca-chave': CHAVE }, cabecalhos || {}), body: corpo });
-    const tipo = r.headers.get('content-type') || '';
-    if (!r.ok) throw await r.text();
-    if (tipo.startsWith('application/octet-stream')) return r.arrayBuffer();
-    const texto = await r.text();
-    return texto ? JSON.parse(texto) : null;
-  }
-  const pronto = new Promise((fim) => {
-    ligarFonte();
-    fonte.onopen = () => fim();
-    setTimeout(fim, 2000);
-  });
-  window.__CASCA__ = Object.freeze({
-    invocar(comando, args, opcoes) {
-      opcoes = opcoes || {};
-      const corpo = opcoes.corpo !== undefined ? opcoes.corpo : JSON.stringify(args === undefined ? {} : args);
-      return postar('/__ipc/' + encodeURIComponent(comando), corpo, opcoes.cabecalhos);
-    },
-    ouvir(evento, fn) {
-      const id = proximo++;
-      ouvintes.set(id, { evento, fn });
-      return pronto.then(() => () => { ouvintes.delete(id); });
-    },
-    versao() { return postar('/__versao', ''); },
-    abrir(url) { return postar('/__abrir', String(url)); },
-    janela(comando, args) { return postar('/__janela/' + encodeURIComponent(comando), JSON.stringify(args === undefined ? {} : args)); },
-  });
-  // Pressing a drag region starts a window move; controls inside it keep their clicks.
-  document.addEventListener('mousedown', (e) => {
-    if (e.button !== 0 || !(e.target instanceof Element)) return;
-    if (e.target.closest('button, a, input, select, textarea, .ctrl')) return;
-    if (e.target.closest('[data-casca-arrastar]')) window.__CASCA__.janela('start_dragging').catch(() => {});
-  }, true);
-})();
-)JS";
-}
-
 bool caminho_seguro(const std::string& c) {
   if (c.empty() || c[0] != '/' || c.find("..") != std::string::npos || c.find("//") != std::string::npos) return false;
   return std::ranges::all_of(c, [](unsigned char ch) { return std::isalnum(ch) || std::strchr("/._-", ch); });
 }
 
-Resposta servir_arquivo(std::string caminho) {
+const Resposta NAO_ENCONTRADO{404, "text/plain; charset=utf-8", "não encontrado"};
+
+// As the shell serves its asset scheme; the shell's scripts, which it injects at document
+// start, come first in the head.
+Resposta servir_ativo(std::string caminho) {
   if (caminho == "/") caminho = "/index.html";
-  if (!caminho_seguro(caminho)) return {404, "text/plain", "nao encontrado"};
-  auto dados = ler_arquivo(pasta_web + caminho);
-  if (!dados) return {404, "text/plain", "nao encontrado"};
-  if (caminho == "/index.html") {
-    // The script API comes before the page's own scripts, as the shell injects it.
-    auto pos = dados->find("</head>");
-    if (pos != std::string::npos) dados->insert(pos, "<script src=\"/__casca__.js\"></script>\n");
-  }
-  return {200, tipo_de(caminho), std::move(*dados)};
+  auto dados = casca::abrir_ativo(*contexto_da_casca.ativos, caminho);
+  if (!dados) return NAO_ENCONTRADO;
+  if (!caminho.ends_with(".html")) return {200, std::string(casca::tipo_de_conteudo(caminho)), std::move(*dados)};
+  auto pos = dados->find("</head>");
+  if (pos != std::string::npos) dados->insert(pos, "<script src=\"/__casca__.js\"></script>\n");
+  return {200, std::string(casca::tipo_de_conteudo(caminho)), std::move(*dados), csp};
 }
 
-std::string versao_do_app = "\"1.20.0\"";
+Resposta servir_referencia(const std::string& caminho) {
+  if (pasta_referencia.empty() || !caminho_seguro(caminho)) return NAO_ENCONTRADO;
+  auto dados = ler_arquivo(pasta_referencia + caminho);
+  if (!dados) return NAO_ENCONTRADO;
+  return {200, std::string(casca::tipo_de_conteudo(caminho)), std::move(*dados)};
+}
+
+// The shell's own commands: the same capability check; the opener and the window commands are
+// recorded instead of done.
+Resposta comando_da_casca(const casca::Invocacao& inv) {
+  auto lido = casca::ler_comando_da_casca(contexto_da_casca.capacidade, inv);
+  if (!lido) return {400, "text/plain; charset=utf-8", lido.error()};
+  if (lido->grupo == "abridor" && lido->comando == "open") {
+    if (!lido->args["url"].is_string()) return {400, "text/plain; charset=utf-8", "argumento url ausente"};
+    registro.anotar(registro.abertos, lido->args["url"]);
+  } else if (lido->grupo == "janela") {
+    registro.anotar(registro.janela, json{{"comando", lido->comando}, {"args", lido->args}});
+  } else if (lido->grupo == "app" && lido->comando == "version") {
+    return {200, "application/json", comum::escrever_json(json(contexto_da_casca.versao))};
+  }
+  return {200, "application/json", "null"};
+}
 
 Resposta invocar(const Pedido& p, std::string comando) {
-  if (p.cabecalho("x-casca-chave") != chave) return {403, "text/plain; charset=utf-8", "chave de invocação inválida"};
+  if (p.cabecalho(std::string(casca::CABECALHO_CHAVE)) != chave)
+    return {403, "text/plain; charset=utf-8", "chave de invocação inválida"};
   casca::Invocacao inv;
   inv.comando = std::move(comando);
   inv.janela = "principal";
   inv.corpo = p.corpo;
-  inv.cabecalhos = p.cabecalhos;
+  for (auto& [k, v] : p.cabecalhos)
+    if (k != casca::CABECALHO_CHAVE) inv.cabecalhos.emplace_back(k, v);
+  if (inv.comando.starts_with("casca/")) return comando_da_casca(inv);
   registro.anotar(registro.invocacoes, json{{"comando", inv.comando}, {"corpo", comum::ler_json(p.corpo).value_or(json(p.corpo))}});
   auto r = std::make_shared<ResolvedorBancada>();
   principal->postar([inv = std::move(inv), r] {
@@ -469,17 +433,11 @@ void atender(int fd) {
       ouvintes.push_back(fd);
       return;  // the stream stays open; emitir_evento writes to it
     } else if (p->metodo == "GET" && caminho == "/__casca__.js") {
-      r = {200, "text/javascript; charset=utf-8", script_da_ponte()};
+      r = {200, "text/javascript; charset=utf-8", scripts_da_casca};
     } else if (p->metodo == "POST" && caminho.starts_with("/__ipc/")) {
       r = invocar(*p, caminho.substr(7));
-    } else if (p->metodo == "POST" && caminho == "/__versao") {
-      r = {200, "application/json", versao_do_app};
-    } else if (p->metodo == "POST" && caminho == "/__abrir") {
-      registro.anotar(registro.abertos, p->corpo);
-      r = {200, "application/json", "null"};
-    } else if (p->metodo == "POST" && caminho.starts_with("/__janela/")) {
-      registro.anotar(registro.janela, json{{"comando", caminho.substr(10)}, {"args", comum::ler_json(p->corpo).value_or(json())}});
-      r = {200, "application/json", "null"};
+    } else if (p->metodo == "GET" && caminho.starts_with("/__referencia/")) {
+      r = servir_referencia(caminho.substr(13));
     } else if (p->metodo == "GET" && caminho == "/__bancada/registro") {
       r = {200, "application/json", registro.texto()};
     } else if (p->metodo == "POST" && caminho == "/__bancada/limpar") {
@@ -523,7 +481,7 @@ void atender(int fd) {
         r = {400, "text/plain", "esperado {comando, json|rejeitar}"};
       }
     } else if (p->metodo == "GET") {
-      r = servir_arquivo(caminho);
+      r = servir_ativo(caminho);
     } else {
       r = {405, "text/plain", "metodo"};
     }
@@ -535,26 +493,27 @@ void atender(int fd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  pasta_web = QUORVEL_WEB;
+  contexto_da_casca = app::gerar_contexto();
   int porta = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--web") pasta_web = argv[i + 1];
-    else if (a == "--porta") porta = std::atoi(argv[i + 1]);
-    else if (a == "--versao") versao_do_app = comum::escrever_json(json(std::string(argv[i + 1])));
+    if (a == "--porta") porta = std::atoi(argv[i + 1]);
+    else if (a == "--versao") contexto_da_casca.versao = argv[i + 1];
+    else if (a == "--referencia") pasta_referencia = argv[i + 1];
   }
-  std::random_device rd;
-  for (int i = 0; i < 32; ++i) chave += "0123456789abcdef"[rd() % 16];
+  chave = casca::nova_chave_de_invocacao();
+  // The shell's scripts, with requests to this server's /__ipc and events from /__eventos.
+  auto scripts = casca::scripts_da_casca(chave, contexto_da_casca.versao, {"/__ipc", "/__eventos"});
+  for (auto& s : scripts) scripts_da_casca += s + "\n";
+  csp = casca::csp_com_digestos(contexto_da_casca.csp, casca::digestos_de_scripts(scripts));
 
   static FilaPrincipal fila;
   principal = &fila;
-#ifdef QUORVEL_BANCADA_DESPACHANTE
   contexto.janela = [](const std::string& rotulo) -> casca::Janela* {
     return rotulo == "principal" ? &janela_falsa : nullptr;
   };
   contexto.aplicacao = &aplicacao_falsa;
   contexto.encerrar_launcher = [] { registro.anotar(registro.aplicacao, "encerrar_launcher"); };
-#endif
 
   int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int um = 1;

@@ -46,6 +46,44 @@ TEST(Capacidade, AceitaERecusaPorGrupo) {
         << c.grupo << ":" << c.comando;
 }
 
+// The shell and the page test bench both read the shell's own commands through this one rule.
+TEST(Capacidade, ComandoDaCascaPeloCaminho) {
+  struct Caso {
+    const char* comando;
+    const char* corpo;
+    const char* erro;  // nullptr: accepted
+  };
+  const Caso casos[] = {
+      {"casca/janela/start_dragging", "", nullptr},
+      {"casca/abridor/open", R"({"url":"https://quorvel.com.br/"})", nullptr},
+      {"casca/janela/hide", "{}", "comando da casca não permitido: janela:hide"},
+      {"casca/atualizador/install", "{}", "comando da casca não permitido: atualizador:install"},
+      {"casca/janela", "{}", "comando da casca não permitido: janela:"},
+      {"casca/janela/minimize", "[1]", "argumentos inválidos para minimize"},
+      {"casca/janela/minimize", "{", "argumentos inválidos para minimize"},
+      {"janela/minimize", "{}", "não é um comando da casca: janela/minimize"},
+  };
+  for (auto& c : casos) {
+    casca::Invocacao inv;
+    inv.comando = c.comando;
+    inv.corpo = c.corpo;
+    auto r = casca::ler_comando_da_casca(app::capacidade_principal(), inv);
+    if (!c.erro) {
+      ASSERT_TRUE(r) << c.comando << ": " << r.error();
+      EXPECT_TRUE(r->args.is_object());
+    } else {
+      ASSERT_FALSE(r) << c.comando;
+      EXPECT_EQ(r.error(), c.erro);
+    }
+  }
+  auto aberto = casca::ler_comando_da_casca(app::capacidade_principal(),
+                                            {"casca/abridor/open", "principal", R"({"url":"https://x/"})", {}});
+  ASSERT_TRUE(aberto);
+  EXPECT_EQ(aberto->grupo, "abridor");
+  EXPECT_EQ(aberto->comando, "open");
+  EXPECT_EQ(aberto->args["url"], "https://x/");
+}
+
 TEST(Abridor, PadraoDoSiteEDaApi) {
   const std::string padrao = app::padrao_de_abertura("quorvel.com.br", "api.quorvel.com.br");
   struct Caso {
