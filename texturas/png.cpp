@@ -37,7 +37,7 @@ bool ler_cabecalho(png_structp png, png_infop info, png_uint_32* largura, png_ui
   png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
   png_set_strip_16(png);
   if (cor == PNG_COLOR_TYPE_GRAY || cor == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // adds alpha where there is none
+  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);  // opaque alpha where there is none
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   *linha = png_get_rowbytes(png, info);
