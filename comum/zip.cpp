@@ -139,7 +139,7 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
     std::free(copia);
     return std::unexpected(std::string(zip_strerror(e_->z)));
   }
-  auto i = zip_file_add(e_->z, std::string(nome).c_str(), fonte, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  auto i = zip_file_add(e_->z, std::string(nome).c_str(), fonte, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE);
   if (i < 0) {
     zip_source_free(fonte);
     return std::unexpected(std::string(zip_strerror(e_->z)));
