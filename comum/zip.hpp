@@ -1,0 +1,59 @@
+#pragma once
+// ZIP archives over libzip: reading entries through the central directory with a cap on
+// what is read, and writing a new archive in memory.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace comum::zip {
+
+// An archive opened for reading; entries are read one by one, never the whole archive.
+// The bytes or file it was opened on must outlive it.
+class Leitor {
+ public:
+  // Opens bytes held by the caller (they are not copied).
+  static std::expected<Leitor, std::string> abrir_bytes(std::string_view bytes);
+  static std::expected<Leitor, std::string> abrir_arquivo(const std::filesystem::path& arquivo);
+
+  // Entries listed in the central directory, directories included.
+  std::uint64_t quantidade() const;
+  // The name as stored.
+  std::string nome(std::uint64_t indice) const;
+  // The uncompressed size the central directory declares.
+  std::uint64_t tamanho_declarado(std::uint64_t indice) const;
+  // Reads the entry's data to its end, but never more than `maximo` bytes; the caller
+  // tells a too-large entry by a result of `maximo` bytes. The error is libzip's text.
+  std::expected<std::string, std::string> ler(std::uint64_t indice, std::uint64_t maximo) const;
+
+ private:
+  struct Fechar {
+    void operator()(::zip* z) const;
+  };
+  explicit Leitor(::zip* z) : z_(z) {}
+  std::unique_ptr<::zip, Fechar> z_;
+};
+
+// A new archive built in memory; every entry is compressed with Deflate at `nivel` (1 to 9;
+// 0 is libzip's default).
+class Escritor {
+ public:
+  static std::expected<Escritor, std::string> criar();
+  // The data are copied; the name is stored as given.
+  std::expected<void, std::string> adicionar(std::string_view nome, std::string_view dados, int nivel = 6);
+  // Finishes the archive and returns its bytes; the writer is spent afterwards.
+  std::expected<std::string, std::string> terminar();
+
+ private:
+  struct Estado;
+  struct Apagar {
+    void operator()(Estado* e) const;
+  };
+  std::unique_ptr<Estado, Apagar> e_;
+};
+
+}  // namespace comum::zip

@@ -1,0 +1,75 @@
+#include "comum/zip.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "comum/arquivos.hpp"
+
+namespace {
+
+std::string montar(std::initializer_list<std::pair<std::string, std::string>> entradas, int nivel = 6) {
+  auto w = comum::zip::Escritor::criar();
+  EXPECT_TRUE(w);
+  for (auto& [n, d] : entradas) EXPECT_TRUE(w->adicionar(n, d, nivel)) << n;
+  auto bytes = w->terminar();
+  EXPECT_TRUE(bytes) << bytes.error();
+  return bytes.value_or("");
+}
+
+TEST(Zip, EscreveELeDeVoltaNomesTamanhosEDados) {
+  std::string grande(300000, 'x');
+  for (int nivel : {1, 6, 9}) {
+    auto bytes = montar({{"a.txt", "alfa"}, {"pasta/", ""}, {"pasta/b.bin", grande}, {"vazio", ""}}, nivel);
+    auto r = comum::zip::Leitor::abrir_bytes(bytes);
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_EQ(r->quantidade(), 4u);
+    EXPECT_EQ(r->nome(0), "a.txt");
+    EXPECT_EQ(r->nome(1), "pasta/");
+    EXPECT_EQ(r->tamanho_declarado(2), grande.size());
+    EXPECT_EQ(r->ler(0, 100).value_or("?"), "alfa");
+    EXPECT_EQ(r->ler(2, 1 << 20).value_or("?"), grande);
+    EXPECT_EQ(r->ler(3, 10).value_or("?"), "");
+    EXPECT_LT(bytes.size(), 10000u) << "o conteúdo foi comprimido";
+  }
+}
+
+TEST(Zip, LeituraParaNoMaximoPedido) {
+  std::string dados(200000, 'y');
+  auto bytes = montar({{"d", dados}});
+  auto r = comum::zip::Leitor::abrir_bytes(bytes);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->ler(0, 70001).value_or("?").size(), 70001u);
+  EXPECT_EQ(r->ler(0, dados.size()).value_or("?"), dados);
+  EXPECT_FALSE(r->ler(5, 10)) << "índice fora do arquivo";
+}
+
+TEST(Zip, RecusaBytesQueNaoSaoZipETrocaDeDadosNoMeio) {
+  EXPECT_FALSE(comum::zip::Leitor::abrir_bytes(std::string_view("isto não é um zip")));
+  // No bytes at all is an archive without entries, as libzip reads it.
+  EXPECT_EQ(comum::zip::Leitor::abrir_bytes(std::string_view())->quantidade(), 0u);
+  // Compressed data changed after writing (the local header is 30 bytes plus the name):
+  // inflating or the checksum catches it on reading.
+  std::string texto;
+  for (int i = 0; i < 2000; ++i) texto += std::to_string(i * 7919 % 1000);
+  auto bytes = montar({{"t", texto}});
+  bytes[31 + 20] ^= 0x55;
+  auto r = comum::zip::Leitor::abrir_bytes(bytes);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->ler(0, 1 << 20));
+}
+
+TEST(Zip, AbreDeArquivoSemLerTudo) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-zip-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "p.zip", montar({{"x/y.png", "png"}})));
+  auto r = comum::zip::Leitor::abrir_arquivo(dir / "p.zip");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->nome(0), "x/y.png");
+  EXPECT_EQ(r->ler(0, 10).value_or("?"), "png");
+  EXPECT_FALSE(comum::zip::Leitor::abrir_arquivo(dir / "ausente.zip"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
