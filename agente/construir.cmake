@@ -20,6 +20,9 @@ rodar(${JAVA} -cp ${ferr}:${ASM} GerarStubs ${FONTE}/stubs/membros.txt ${stubs})
 file(GLOB_RECURSE fontes_agente ${FONTE}/fontes/*.java)
 rodar(${JAVAC} ${javac_comum} --release 8 -implicit:none -cp ${ASM}:${stubs} -d ${conteudo} ${fontes_agente})
 
+# The game brings ASM 4.1; we compile against a newer one.
+rodar(${JAVA} -cp ${ferr}:${ASM} ConferirAsm ${FONTE}/ferramentas/asm-4.1.txt ${conteudo})
+
 rodar(${JAVA} -Djava.awt.headless=true -cp ${ferr} GerarImagens ${conteudo}/quorvel)
 
 rodar(${JAVA} -cp ${ferr} Empacotar --cpp ${BIN}/agente_embutido.cpp ${BIN}/korrin-cliente.jar ${conteudo}
