@@ -1,11 +1,10 @@
 # Builds korrin-cliente.jar and its C++ embedding from scratch, so no stale class file is packed.
 # Called by agente/CMakeLists.txt with -D for JAVA, JAVAC, ASM, FONTE, BIN.
 set(ferr ${BIN}/ferramentas)
-set(stubs_fontes ${BIN}/stubs-fontes)
 set(stubs ${BIN}/stubs)
 set(conteudo ${BIN}/conteudo)
-file(REMOVE_RECURSE ${ferr} ${stubs_fontes} ${stubs} ${conteudo})
-file(MAKE_DIRECTORY ${ferr} ${stubs_fontes} ${stubs} ${conteudo})
+file(REMOVE_RECURSE ${ferr} ${BIN}/stubs-fontes ${stubs} ${conteudo})
+file(MAKE_DIRECTORY ${ferr} ${stubs} ${conteudo})
 
 set(javac_comum -encoding UTF-8 -Xlint:all -Werror)
 function(rodar)
@@ -13,17 +12,16 @@ function(rodar)
 endfunction()
 
 file(GLOB fontes_ferr ${FONTE}/ferramentas/*.java)
-rodar(${JAVAC} ${javac_comum} -d ${ferr} ${fontes_ferr})
+rodar(${JAVAC} ${javac_comum} -cp ${ASM} -d ${ferr} ${fontes_ferr})
 
-rodar(${JAVA} -cp ${ferr} GerarStubs ${FONTE}/stubs/membros.txt ${stubs_fontes})
-file(GLOB_RECURSE fontes_stubs ${stubs_fontes}/*.java)
-if(fontes_stubs)
-  rodar(${JAVAC} ${javac_comum} --release 8 -d ${stubs} ${fontes_stubs})
-endif()
+rodar(${JAVA} -cp ${ferr}:${ASM} GerarStubs ${FONTE}/stubs/membros.txt ${stubs})
 
 # Stubs stay on the class path only: -implicit:none keeps javac from writing them beside ours.
 file(GLOB_RECURSE fontes_agente ${FONTE}/fontes/*.java)
 rodar(${JAVAC} ${javac_comum} --release 8 -implicit:none -cp ${ASM}:${stubs} -d ${conteudo} ${fontes_agente})
+
+# The game brings ASM 4.1; we compile against a newer one.
+rodar(${JAVA} -cp ${ferr}:${ASM} ConferirAsm ${FONTE}/ferramentas/asm-4.1.txt ${conteudo})
 
 rodar(${JAVA} -Djava.awt.headless=true -cp ${ferr} GerarImagens ${conteudo}/quorvel)
 

@@ -2,13 +2,21 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
-import java.util.ArrayList;
+import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
+import org.objectweb.asm.ClassWriter;
+import org.objectweb.asm.MethodVisitor;
+import org.objectweb.asm.Opcodes;
 
-/** Writes compile-only Java sources for the classes of the member table. */
-public final class GerarStubs {
+/**
+ * Writes compile-only class files for the classes of the member table. Class files, not Java
+ * sources: the game's packaged class (net/minecraft/client/Minecraft) uses default-package
+ * types, which Java source cannot name.
+ */
+public final class GerarStubs implements Opcodes {
     private GerarStubs() {
     }
 
@@ -19,10 +27,10 @@ public final class GerarStubs {
         }
         List<String> linhas = Files.readAllLines(new File(args[0]).toPath(), StandardCharsets.UTF_8);
         try {
-            for (Map.Entry<String, String> e : gerar(linhas).entrySet()) {
-                File f = new File(args[1], e.getKey() + ".java");
+            for (Map.Entry<String, byte[]> e : gerar(linhas).entrySet()) {
+                File f = new File(args[1], e.getKey() + ".class");
                 f.getParentFile().mkdirs();
-                Files.write(f.toPath(), e.getValue().getBytes(StandardCharsets.UTF_8));
+                Files.write(f.toPath(), e.getValue());
             }
         } catch (IllegalArgumentException e) {
             System.err.println(args[0] + ": " + e.getMessage());
@@ -30,105 +38,129 @@ public final class GerarStubs {
         }
     }
 
-    /** Internal class name to Java source, in table order. */
-    public static Map<String, String> gerar(List<String> linhas) {
-        Map<String, StringBuilder> classes = new LinkedHashMap<>();
-        StringBuilder atual = null;
-        String atualNome = null;
+    /** Internal class name to class file (version 52), in table order. */
+    public static Map<String, byte[]> gerar(List<String> linhas) {
+        Map<String, Classe> classes = new LinkedHashMap<>();
+        Classe atual = null;
         int n = 0;
         for (String bruta : linhas) {
             n++;
-            String linha = bruta.trim();
+            // A note after the member (where its name comes from) starts at " #".
+            int nota = bruta.indexOf(" #");
+            String linha = (nota >= 0 ? bruta.substring(0, nota) : bruta).trim();
             if (linha.isEmpty() || linha.startsWith("#")) continue;
             String[] p = linha.split("\\s+");
             boolean estatico = p.length > 1 && p[1].equals("static");
             int i = estatico ? 2 : 1;
             switch (p[0]) {
                 case "classe":
-                    if (p.length < 2 || p.length > 3) throw erro(n, "classe <nome> [<superclasse>]");
+                case "interface":
+                    boolean interface_ = p[0].equals("interface");
+                    if (p.length < 2 || p.length > (interface_ ? 2 : 3)) throw erro(n, p[0] + " <nome> [<superclasse>]");
                     if (classes.containsKey(p[1])) throw erro(n, "classe repetida " + p[1]);
-                    atual = new StringBuilder();
-                    atualNome = p[1];
+                    atual = new Classe(p[1], p.length == 3 ? p[2] : "java/lang/Object", interface_);
                     classes.put(p[1], atual);
-                    atual.append(cabecalho(p[1], p.length == 3 ? p[2] : null));
                     break;
                 case "campo":
                     if (atual == null || p.length != i + 2) throw erro(n, "campo [static] <descritor> <nome>");
+                    if (atual.interface_) throw erro(n, "campo em interface");
                     int[] pos = {0};
-                    String tipo = tipo(p[i], pos, n);
+                    tipo(p[i], pos, n);
                     if (pos[0] != p[i].length()) throw erro(n, "descritor invalido " + p[i]);
-                    atual.append("    public ").append(estatico ? "static " : "").append(tipo).append(' ')
-                            .append(p[i + 1]).append(";\n");
+                    if (!atual.membros.add("campo " + p[i + 1])) throw erro(n, "campo repetido " + p[i + 1]);
+                    atual.cw.visitField(ACC_PUBLIC | (estatico ? ACC_STATIC : 0), p[i + 1], p[i], null, null).visitEnd();
                     break;
                 case "metodo":
                     if (atual == null || p.length != i + 2) throw erro(n, "metodo [static] <descritor> <nome>");
-                    atual.append(metodo(atualNome, p[i], p[i + 1], estatico, n));
+                    if (atual.interface_ && estatico) throw erro(n, "metodo static em interface");
+                    metodo(atual, p[i], p[i + 1], estatico, n);
                     break;
                 default:
                     throw erro(n, "linha desconhecida: " + p[0]);
             }
         }
-        Map<String, String> fontes = new LinkedHashMap<>();
-        for (Map.Entry<String, StringBuilder> e : classes.entrySet()) fontes.put(e.getKey(), e.getValue() + "}\n");
-        return fontes;
+        Map<String, byte[]> saida = new LinkedHashMap<>();
+        for (Classe c : classes.values()) saida.put(c.nome, c.terminar());
+        return saida;
     }
 
-    private static String cabecalho(String nome, String superclasse) {
-        StringBuilder sb = new StringBuilder();
-        int barra = nome.lastIndexOf('/');
-        if (barra >= 0) sb.append("package ").append(nome.substring(0, barra).replace('/', '.')).append(";\n\n");
-        sb.append("public class ").append(nome.substring(barra + 1));
-        if (superclasse != null) sb.append(" extends ").append(superclasse.replace('/', '.'));
-        sb.append(" {\n    protected ").append(nome.substring(barra + 1)).append("() {\n    }\n");
-        return sb.toString();
+    private static final class Classe {
+        final String nome;
+        final String superclasse;
+        final boolean interface_;
+        final ClassWriter cw = new ClassWriter(ClassWriter.COMPUTE_MAXS);
+        final Set<String> membros = new HashSet<>();
+
+        Classe(String nome, String superclasse, boolean interface_) {
+            this.nome = nome;
+            this.superclasse = superclasse;
+            this.interface_ = interface_;
+            int acesso = ACC_PUBLIC | (interface_ ? ACC_INTERFACE | ACC_ABSTRACT : ACC_SUPER);
+            cw.visit(V1_8, acesso, nome, null, interface_ ? "java/lang/Object" : superclasse, null);
+        }
+
+        byte[] terminar() {
+            // Game code builds its objects itself; stubs only need a constructor to extend.
+            if (!interface_ && !membros.contains("metodo <init>()V")) construtor(ACC_PROTECTED, "()V");
+            cw.visitEnd();
+            return cw.toByteArray();
+        }
+
+        void construtor(int acesso, String desc) {
+            MethodVisitor mv = cw.visitMethod(acesso, "<init>", desc, null, null);
+            mv.visitCode();
+            mv.visitVarInsn(ALOAD, 0);
+            mv.visitMethodInsn(INVOKESPECIAL, superclasse, "<init>", "()V", false);
+            mv.visitInsn(RETURN);
+            mv.visitMaxs(0, 0);
+            mv.visitEnd();
+        }
     }
 
-    private static String metodo(String classe, String descritor, String nome, boolean estatico,
-            int n) {
+    private static void metodo(Classe c, String descritor, String nome, boolean estatico, int n) {
         if (!descritor.startsWith("(") || descritor.indexOf(')') < 0) throw erro(n, "descritor invalido " + descritor);
-        List<String> parametros = new ArrayList<>();
         int[] pos = {1};
-        while (pos[0] < descritor.length() && descritor.charAt(pos[0]) != ')') parametros.add(tipo(descritor, pos, n));
+        while (pos[0] < descritor.length() && descritor.charAt(pos[0]) != ')') {
+            if (tipo(descritor, pos, n) == 'V') throw erro(n, "descritor invalido " + descritor);
+        }
         pos[0]++;
-        String retorno = tipo(descritor, pos, n);
+        char retorno = tipo(descritor, pos, n);
         if (pos[0] != descritor.length()) throw erro(n, "descritor invalido " + descritor);
-        StringBuilder sb = new StringBuilder("    public ");
-        boolean construtor = nome.equals("<init>");
-        if (construtor) {
-            if (estatico || !retorno.equals("void")) throw erro(n, "construtor invalido");
-            sb.append(classe.substring(classe.lastIndexOf('/') + 1));
-        } else {
-            sb.append(estatico ? "static " : "").append(retorno).append(' ').append(nome);
+        if (!c.membros.add("metodo " + nome + descritor)) throw erro(n, "metodo repetido " + nome + descritor);
+        if (nome.equals("<init>")) {
+            if (estatico || c.interface_ || retorno != 'V') throw erro(n, "construtor invalido");
+            c.construtor(ACC_PUBLIC, descritor);
+            return;
         }
-        sb.append('(');
-        for (int k = 0; k < parametros.size(); k++) {
-            if (k > 0) sb.append(", ");
-            sb.append(parametros.get(k)).append(" a").append(k);
+        if (c.interface_) {
+            c.cw.visitMethod(ACC_PUBLIC | ACC_ABSTRACT, nome, descritor, null, null).visitEnd();
+            return;
         }
-        sb.append(construtor ? ") {\n    }\n" : ") {\n        throw new Error();\n    }\n");
-        return sb.toString();
+        MethodVisitor mv = c.cw.visitMethod(ACC_PUBLIC | (estatico ? ACC_STATIC : 0), nome, descritor, null, null);
+        mv.visitCode();
+        mv.visitTypeInsn(NEW, "java/lang/Error");
+        mv.visitInsn(DUP);
+        mv.visitMethodInsn(INVOKESPECIAL, "java/lang/Error", "<init>", "()V", false);
+        mv.visitInsn(ATHROW);
+        mv.visitMaxs(0, 0);
+        mv.visitEnd();
     }
 
-    private static String tipo(String d, int[] pos, int n) {
+    /** Reads one type at pos and returns its first character. */
+    private static char tipo(String d, int[] pos, int n) {
         if (pos[0] >= d.length()) throw erro(n, "descritor incompleto " + d);
         char c = d.charAt(pos[0]++);
         switch (c) {
-            case 'V': return "void";
-            case 'Z': return "boolean";
-            case 'B': return "byte";
-            case 'C': return "char";
-            case 'S': return "short";
-            case 'I': return "int";
-            case 'J': return "long";
-            case 'F': return "float";
-            case 'D': return "double";
-            case '[': return tipo(d, pos, n) + "[]";
+            case 'V': case 'Z': case 'B': case 'C': case 'S': case 'I': case 'J': case 'F': case 'D':
+                return c;
+            case '[':
+                if (tipo(d, pos, n) == 'V') throw erro(n, "descritor invalido " + d);
+                return c;
             case 'L': {
                 int fim = d.indexOf(';', pos[0]);
-                if (fim < 0) throw erro(n, "descritor incompleto " + d);
-                String nome = d.substring(pos[0], fim).replace('/', '.');
+                if (fim < 0 || fim == pos[0]) throw erro(n, "descritor incompleto " + d);
                 pos[0] = fim + 1;
-                return nome;
+                return c;
             }
             default:
                 throw erro(n, "descritor invalido " + d);

@@ -16,6 +16,8 @@ import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
 import java.util.Map;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 import java.util.zip.ZipInputStream;
@@ -129,18 +131,50 @@ public class ArquivoTest {
     }
 
     @Test
-    public void stubsDaTabela() {
-        Map<String, String> f = GerarStubs.gerar(Arrays.asList(
-                "# comentario", "classe a/b/C", "campo static [[Ljava/lang/String; x", "campo I y",
-                "metodo (IJ[Lmp;)Lmp; f", "metodo (Z)V <init>", "", "classe mp bfq", "metodo static ()[F g"));
-        assertEquals(Arrays.asList("a/b/C", "mp"), new ArrayList<>(f.keySet()));
-        String c = f.get("a/b/C");
-        String[] esperado = {"package a.b;", "public class C {", "public static java.lang.String[][] x;",
-            "public int y;", "public mp f(int a0, long a1, mp[] a2) {", "throw new Error();", "public C(boolean a0) {"};
-        for (String e : esperado) assertTrue(e + " em\n" + c, c.contains(e));
-        String mp = f.get("mp");
-        assertFalse(mp, mp.contains("package"));
-        assertTrue(mp, mp.contains("public class mp extends bfq {") && mp.contains("public static float[] g() {"));
+    public void stubsDaTabela() throws Exception {
+        final Map<String, byte[]> f = GerarStubs.gerar(Arrays.asList(
+                "# comentario", "classe a/b/C  # mapa: Coisa", "campo static [[Ljava/lang/String; x", "campo I y",
+                "metodo (IJ[Lmp;)Lmp; f", "metodo (Z)V <init>", "", "classe mp bfq", "metodo static ()[F g",
+                "classe bfq", "interface lx #nome com cerquilha", "metodo ()I a"));
+        assertEquals(Arrays.asList("a/b/C", "mp", "bfq", "lx"), new ArrayList<>(f.keySet()));
+        ClassLoader carregador = new ClassLoader(null) {
+            @Override
+            protected Class<?> findClass(String nome) throws ClassNotFoundException {
+                byte[] b = f.get(nome.replace('.', '/'));
+                if (b == null) throw new ClassNotFoundException(nome);
+                return defineClass(nome, b, 0, b.length);
+            }
+        };
+        Class<?> c = carregador.loadClass("a.b.C");
+        Class<?> mp = carregador.loadClass("mp");
+        assertTrue(Modifier.isPublic(c.getModifiers()));
+        java.lang.reflect.Field x = c.getField("x");
+        assertEquals(String[][].class, x.getType());
+        assertTrue(Modifier.isStatic(x.getModifiers()));
+        assertEquals(int.class, c.getField("y").getType());
+        assertFalse(Modifier.isStatic(c.getField("y").getModifiers()));
+        Method m = c.getMethod("f", int.class, long.class, java.lang.reflect.Array.newInstance(mp, 0).getClass());
+        assertEquals(mp, m.getReturnType());
+        assertTrue(Modifier.isPublic(c.getConstructor(boolean.class).getModifiers()));
+        assertTrue(Modifier.isProtected(c.getDeclaredConstructor().getModifiers()));
+        try {
+            m.invoke(c.getConstructor(boolean.class).newInstance(true), 1, 2L, null);
+            fail("o stub rodou");
+        } catch (java.lang.reflect.InvocationTargetException e) {
+            assertEquals(Error.class, e.getCause().getClass());
+        }
+        assertEquals("bfq", mp.getSuperclass().getName());
+        assertTrue(Modifier.isStatic(mp.getMethod("g").getModifiers()));
+        assertEquals(float[].class, mp.getMethod("g").getReturnType());
+        Class<?> lx = carregador.loadClass("lx");
+        assertTrue(lx.isInterface());
+        assertTrue(Modifier.isAbstract(lx.getMethod("a").getModifiers()));
+        for (byte[] b : f.values()) {
+            DataInputStream d = new DataInputStream(new ByteArrayInputStream(b));
+            d.readInt();
+            d.readUnsignedShort();
+            assertEquals(52, d.readUnsignedShort());
+        }
 
         String[][] ruins = {
             {"campo I x"},
@@ -152,6 +186,10 @@ public class ArquivoTest {
             {"classe a", "metodo static ()V <init>"},
             {"classe a", "classe a"},
             {"coisa a"},
+            {"classe a", "metodo (V)V x"},
+            {"classe a", "metodo ()V x", "metodo ()V x"},
+            {"interface a", "campo I x"},
+            {"interface a", "metodo static ()V x"},
         };
         for (String[] r : ruins) {
             try {

@@ -1,0 +1,9 @@
+/** The giant's texture; until built the game binds its own. */
+public final class QuorvelMobs {
+    private QuorvelMobs() {
+    }
+
+    public static boolean textura(ng mob) {
+        return false;
+    }
+}

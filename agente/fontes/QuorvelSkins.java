@@ -1,0 +1,20 @@
+/** Launcher skins; until built every call keeps the game's behaviour. */
+public final class QuorvelSkins {
+    private QuorvelSkins() {
+    }
+
+    /** Skin texture bind. */
+    public static boolean textura(boolean doJogo, sq jogador) {
+        return doJogo;
+    }
+
+    /** The player model (slim or wide arms). */
+    public static bbz modelo(sq jogador, bbz atual) {
+        return atual;
+    }
+
+    /** First-person hand texture. */
+    public static int texturaMao(int textura) {
+        return textura;
+    }
+}

@@ -1,0 +1,68 @@
+import org.lwjgl.opengl.Display;
+import org.lwjgl.opengl.GL11;
+import org.lwjgl.opengl.PixelFormat;
+
+/** Rendering tweaks reached from the game's hooks; until they are built every call keeps the game's behaviour. */
+public final class QuorvelVisual {
+    private QuorvelVisual() {
+    }
+
+    /** Window creation: antialiasing by falling back sample count by sample count. */
+    public static void criarJanela(PixelFormat formato) {
+        Display.create(formato);
+    }
+
+    /** Block-texture mipmaps before each upload. */
+    public static void antesUpload(bio textura) {
+    }
+
+    /** Blurred menu background; true when it was drawn. */
+    public static boolean fundoMenu(axr tela) {
+        return false;
+    }
+
+    /** No fog: GL_FOG stays off while the module is on. */
+    public static void glEnable(int cap) {
+        GL11.glEnable(cap);
+    }
+
+    /** Entity distance limit. */
+    public static void renderEntidade(bgy render, mp entidade, float parcial) {
+        render.a(entidade, parcial);
+    }
+
+    /** Chest and sign distance limit. */
+    public static void renderBlocoEspecial(bjd render, aqp bloco, float parcial) {
+        render.a(bloco, parcial);
+    }
+
+    /** Full brightness. */
+    public static float gama(float valor) {
+        return valor;
+    }
+
+    /** No rain or snow. */
+    public static boolean semChuva() {
+        return false;
+    }
+
+    /** Fixed field of view. */
+    public static float fovJogador(float valor) {
+        return valor;
+    }
+
+    /** Chunk updates per frame. */
+    public static int chunksPorQuadro() {
+        return 2;
+    }
+
+    /** Texture animations off. */
+    public static boolean semAnimacoes() {
+        return false;
+    }
+
+    /** Zoom. */
+    public static float fov(float valor) {
+        return valor;
+    }
+}

@@ -1,0 +1,5 @@
+public class aab {
+    public int h(int x, int y, int z, int minimo) {
+        return minimo;
+    }
+}

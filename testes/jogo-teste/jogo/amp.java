@@ -1,0 +1,5 @@
+public class amp extends apa {
+    public static lx p() {
+        return null;
+    }
+}

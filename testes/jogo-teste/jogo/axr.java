@@ -1,0 +1,5 @@
+public class axr extends awx {
+    public void b(int i) {
+        teste.Registro.jogo("axr.fundo");
+    }
+}

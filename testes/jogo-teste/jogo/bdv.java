@@ -1,0 +1,2 @@
+public class bdv extends bfj {
+}

@@ -1,0 +1,7 @@
+/** The local player: its field-of-view factor. */
+public class bfj extends sq {
+    public float g() {
+        if (F) return 1.0F;
+        return 0.9F;
+    }
+}

@@ -1,0 +1,31 @@
+import org.lwjgl.opengl.GL11;
+
+public class bfy {
+    public bgy q = new bgy();
+    public bjd s = new bjd();
+    public mp e = new mp();
+    public aqp t = new aqp();
+
+    public void a(mp entidade) {
+        entidade.ac();
+        entidade.ac();
+    }
+
+    public void b(sq j, ara alvo, int n, wm item, float parcial) {
+        GL11.glEnable(3042);
+        GL11.glColor4f(0.0F, 0.0F, 0.0F, 0.4F);
+        GL11.glLineWidth(2.0F);
+        GL11.glDisable(3042);
+    }
+
+    public void a(arc camera, bgh visao, float parcial) {
+        q.a(e, parcial);
+        s.a(t, parcial);
+    }
+
+    public boolean a(ng e, boolean b) {
+        int limite = 2;
+        int outro = 2;
+        return limite == outro;
+    }
+}

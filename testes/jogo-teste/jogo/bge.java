@@ -1,0 +1,13 @@
+/** The texture manager: downloads, binds, the animation tick. */
+public class bge {
+    public int a(String endereco, String padrao) {
+        return 7;
+    }
+
+    public void b(String textura) {
+    }
+
+    public void b() {
+        teste.Registro.jogo("bge.b");
+    }
+}

@@ -1,0 +1,5 @@
+public class bgy {
+    public void a(mp e, float f) {
+        teste.Registro.jogo("bgy.a");
+    }
+}

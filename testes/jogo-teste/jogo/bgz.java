@@ -1,0 +1,13 @@
+public class bgz {
+    public avy o = new avy();
+    public String h = "/mob/char.png";
+
+    public boolean a(String endereco, String padrao) {
+        teste.Registro.jogo("bgz.a " + endereco);
+        return true;
+    }
+
+    public void b(mp e, double x, double y, double z, float g, float p) {
+        if (o.j) teste.Registro.jogo("bgz.sombra");
+    }
+}

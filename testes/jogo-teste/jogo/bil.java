@@ -1,0 +1,5 @@
+public class bil {
+    public void l() {
+        teste.Registro.jogo("bil.l");
+    }
+}

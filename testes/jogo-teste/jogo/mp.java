@@ -1,0 +1,14 @@
+public class mp {
+    public float A = 10.0F, B = 20.0F, C = 1.0F, D = 2.0F;
+    public boolean F = true;
+    public String cv = "http://127.0.0.1/pele.png";
+    public String cw = "http://127.0.0.1/capa.png";
+
+    public void ac() {
+        teste.Registro.jogo("mp.ac");
+    }
+
+    public void c(float x, float y) {
+        teste.Registro.jogo("mp.c " + x + " " + y);
+    }
+}

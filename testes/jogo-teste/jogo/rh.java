@@ -1,0 +1,2 @@
+public class rh extends mp {
+}

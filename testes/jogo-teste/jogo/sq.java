@@ -1,0 +1,2 @@
+public class sq extends ng {
+}

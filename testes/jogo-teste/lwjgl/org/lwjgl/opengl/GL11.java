@@ -1,0 +1,116 @@
+package org.lwjgl.opengl;
+
+import java.nio.ByteBuffer;
+import java.util.Set;
+import java.util.TreeSet;
+import teste.Registro;
+
+/**
+ * Recording stand-in for the GL calls the game and the agent make. It keeps the state a frame
+ * must leave as it found it: matrix and attribute stack depths, enabled capabilities and the
+ * bound texture.
+ */
+public final class GL11 {
+    public static final int GL_FOG = 2912;
+    public static final int GL_BLEND = 3042;
+    public static final int GL_TEXTURE_2D = 3553;
+    public static final int GL_MODELVIEW = 5888;
+    public static final int GL_TEXTURE = 5890;
+
+    private static int pilhaModelo;
+    private static int pilhaTextura;
+    private static int pilhaAtributos;
+    private static int modo = GL_MODELVIEW;
+    private static int textura;
+    private static final Set<Integer> LIGADOS = new TreeSet<Integer>();
+
+    private GL11() {
+    }
+
+    /** What the frame left unbalanced, empty when nothing; resets the state for the next frame. */
+    static String desequilibrio() {
+        StringBuilder sb = new StringBuilder();
+        if (pilhaModelo != 0) sb.append("matriz ").append(pilhaModelo).append(' ');
+        if (pilhaTextura != 0) sb.append("matriz de textura ").append(pilhaTextura).append(' ');
+        if (pilhaAtributos != 0) sb.append("atributos ").append(pilhaAtributos).append(' ');
+        if (modo != GL_MODELVIEW) sb.append("modo ").append(modo).append(' ');
+        if (!LIGADOS.isEmpty()) sb.append("ligados ").append(LIGADOS).append(' ');
+        if (textura != 0) sb.append("textura ").append(textura).append(' ');
+        pilhaModelo = pilhaTextura = pilhaAtributos = textura = 0;
+        modo = GL_MODELVIEW;
+        LIGADOS.clear();
+        return sb.toString().trim();
+    }
+
+    public static void glEnable(int cap) {
+        Registro.gl("GL11.glEnable", cap);
+        LIGADOS.add(cap);
+    }
+
+    public static void glDisable(int cap) {
+        Registro.gl("GL11.glDisable", cap);
+        LIGADOS.remove(cap);
+    }
+
+    public static void glPushMatrix() {
+        if (modo == GL_TEXTURE) pilhaTextura++;
+        else pilhaModelo++;
+    }
+
+    public static void glPopMatrix() {
+        if (modo == GL_TEXTURE) pilhaTextura--;
+        else pilhaModelo--;
+    }
+
+    public static void glPushAttrib(int mascara) {
+        pilhaAtributos++;
+    }
+
+    public static void glPopAttrib() {
+        pilhaAtributos--;
+    }
+
+    public static void glMatrixMode(int m) {
+        modo = m;
+    }
+
+    public static void glLoadIdentity() {
+    }
+
+    public static void glBindTexture(int alvo, int t) {
+        Registro.gl("GL11.glBindTexture", alvo, t);
+        textura = t;
+    }
+
+    public static void glRotatef(float a, float x, float y, float z) {
+        Registro.gl("GL11.glRotatef", a, x, y, z);
+    }
+
+    public static void glTranslatef(float x, float y, float z) {
+    }
+
+    public static void glScalef(float x, float y, float z) {
+    }
+
+    public static void glColor4f(float r, float g, float b, float a) {
+        Registro.gl("GL11.glColor4f", r, g, b, a);
+    }
+
+    public static void glLineWidth(float l) {
+        Registro.gl("GL11.glLineWidth", l);
+    }
+
+    public static void glBlendFunc(int s, int d) {
+    }
+
+    public static void glDepthMask(boolean m) {
+    }
+
+    public static void glFinish() {
+    }
+
+    public static void glTexImage2D(int alvo, int nivel, int interno, int largura, int altura, int borda, int formato,
+            int tipo, ByteBuffer pixels) {
+        Registro.gl("GL11.glTexImage2D", largura, altura);
+    }
+}
