@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "api/sessao.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace api {
 

@@ -13,7 +13,7 @@
 
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/utf8.hpp"
 #include "sistema/tcp.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "api/auxiliares.hpp"
 #include "api/dispositivo.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace api {
 

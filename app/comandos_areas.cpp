@@ -3,7 +3,7 @@
 #include "api/cliente.hpp"
 #include "api/comandos.hpp"
 #include "api/sessao.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "app/janela_bandeja.hpp"
 #include "app/atualizacao.hpp"
 #include "api/servidor.hpp"

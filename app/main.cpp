@@ -9,7 +9,7 @@
 
 #include "api/sessao.hpp"
 #include "app/aplicacao_casca.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "app/contexto.hpp"
 #include "app/despachante.hpp"
 #include "app/instancia.hpp"

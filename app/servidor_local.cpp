@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
 #include "comum/utf8.hpp"

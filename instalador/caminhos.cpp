@@ -1,6 +1,6 @@
 #include "instalador/caminhos.hpp"
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 

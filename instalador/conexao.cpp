@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 

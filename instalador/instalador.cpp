@@ -4,7 +4,7 @@
 
 #include <zip.h>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 #include "sistema/pasta_raiz.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 

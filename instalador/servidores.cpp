@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 
 namespace instalador {

@@ -1,6 +1,6 @@
 #include "jogo/comandos_ajustes.hpp"
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/preferencias.hpp"
 #include "sistema/pasta_raiz.hpp"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 #include "instalador/instalador.hpp"
 
