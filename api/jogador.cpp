@@ -5,10 +5,10 @@
 
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
+#include "comum/texto.hpp"
 
 namespace api {
 
-using aux::maiusculas;
 using aux::membro;
 
 namespace {
@@ -60,7 +60,7 @@ Jogador ler_jogador(const comum::json& v) {
   j.rank_numero = static_cast<std::uint8_t>(natural(marca, "numero", 255));
   j.proximo_rank = proxima_p ? texto(*proxima_p, "nome").value_or("") : "";
   j.progresso = static_cast<std::uint8_t>(natural(marca, "progresso", 100));
-  if (auto vip = texto(v, "vip")) j.vip = maiusculas(*vip);
+  if (auto vip = texto(v, "vip")) j.vip = comum::maiusculas_ascii(*vip);
   j.vip_dias = static_cast<std::uint16_t>(natural(v, "vip_dias", 9999));
   j.desde = mes_e_ano(texto(v, "desde"));
   j.cargo = texto(v, "cargo").value_or("jogador");

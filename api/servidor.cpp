@@ -16,6 +16,7 @@
 #include "configuracao/configuracao.hpp"
 #include "comum/utf8.hpp"
 #include "sistema/tcp.hpp"
+#include "comum/texto.hpp"
 
 namespace api {
 
@@ -75,7 +76,7 @@ std::string utf8_de(std::u16string_view t) {
 // Upper case by the Unicode simple mapping (the locale's own tables, never the process locale).
 std::string maiusculas_unicode(const std::string& s) {
   static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (!loc) return aux::maiusculas(s);
+  if (!loc) return comum::maiusculas_ascii(s);
   std::string r;
   r.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {

@@ -3,6 +3,7 @@
 #include "api/auxiliares.hpp"
 #include "api/dispositivo.hpp"
 #include "configuracao/configuracao.hpp"
+#include "comum/texto.hpp"
 
 namespace api {
 
@@ -101,7 +102,7 @@ ResultadoLogin entrar_com_senha(const std::string& email, const std::string& sen
 
 ResultadoLogin entrar_com_codigo(const std::string& codigo) {
   (void)obter_impressao();
-  auto c = std::string(aux::aparar(codigo));
+  auto c = std::string(comum::aparar_ascii(codigo));
   if (!formato_de_codigo_valido(c)) {
     ResultadoLogin r;
     r.erro = std::string(MENSAGEM_FORMATO_DO_CODIGO);

@@ -2,7 +2,6 @@
 // The session: token, nick and pending challenge, each behind its own lock, only in memory.
 // Locks are held only to copy or replace a value, one at a time, never across a request.
 #include <expected>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,33 +9,14 @@
 #include "api/cliente.hpp"
 #include "api/jogador.hpp"
 #include "comum/json.hpp"
+#include "comum/texto_protegido.hpp"
 
 namespace api {
 
-class Celula {
- public:
-  std::optional<std::string> ler() const {
-    std::lock_guard l(m_);
-    return v_;
-  }
-  void definir(std::string v) {
-    std::lock_guard l(m_);
-    v_ = std::move(v);
-  }
-  void limpar() {
-    std::lock_guard l(m_);
-    v_.reset();
-  }
-
- private:
-  mutable std::mutex m_;
-  std::optional<std::string> v_;
-};
-
 struct Sessao {
-  Celula token;
-  Celula nick;
-  Celula desafio;
+  comum::TextoProtegido token;
+  comum::TextoProtegido nick;
+  comum::TextoProtegido desafio;
 };
 
 // The process's session; empty at start.

@@ -15,7 +15,7 @@
 #include "app/instancia.hpp"
 #include "app/janela_bandeja.hpp"
 #include "app/servidor_local.hpp"
-#include "app/threads.hpp"
+#include "comum/threads.hpp"
 #include "casca/casca.hpp"
 #include "jogo/estado_do_jogo.hpp"
 
@@ -30,7 +30,7 @@ struct Launcher {
 
 casca::Contexto contexto_em_thread_propria() {
   std::optional<casca::Contexto> ctx;
-  auto t = app::iniciar_thread([&ctx] { ctx = app::gerar_contexto(); }, app::PILHA_CONFIGURACAO);
+  auto t = comum::iniciar_thread([&ctx] { ctx = app::gerar_contexto(); }, comum::PILHA_CONFIGURACAO);
   if (!t || pthread_join(*t, nullptr) != 0 || !ctx) std::_Exit(1);
   return std::move(*ctx);
 }

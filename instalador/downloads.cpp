@@ -11,6 +11,7 @@
 
 #include "comum/cripto.hpp"
 #include "sistema/aplicacao.hpp"
+#include "comum/utf8.hpp"
 
 namespace instalador {
 
@@ -157,7 +158,7 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
 std::expected<void, std::string> conferir_entradas(const Prefixos& prefixos, const std::vector<ArquivoCliente>& lista) {
   for (auto& a : lista) {
     auto nome = a.destino.filename().string();
-    if (nome.empty() || nome == ".." || !utf8_valido(nome))
+    if (nome.empty() || nome == ".." || !comum::utf8_valido(nome))
       return std::unexpected("manifesto com nome de arquivo inválido");
     if (a.sha1.size() != 40) return std::unexpected("manifesto sem sha1 para " + nome);
     if (!url_permitida(prefixos, a.url)) return std::unexpected("endereço fora da Mojang no manifesto: " + a.url);

@@ -5,28 +5,11 @@
 
 #include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/texto.hpp"
 
 namespace instalador {
 
 namespace {
-
-std::string minusculas(std::string s) {
-  for (auto& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
-
-std::string aparado(const std::string& s) {
-  constexpr const char* brancos = " \t\n\r\f\v";
-  auto a = s.find_first_not_of(brancos);
-  if (a == std::string::npos) return {};
-  auto b = s.find_last_not_of(brancos);
-  return s.substr(a, b - a + 1);
-}
-
-bool iguais_sem_caixa(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && minusculas(a) == minusculas(b);
-}
 
 TagNbt texto(std::string s) { return TagNbt{StringNbt{std::move(s)}}; }
 
@@ -34,7 +17,7 @@ TagNbt texto(std::string s) { return TagNbt{StringNbt{std::move(s)}}; }
 
 EnderecosDoJogo enderecos_do_jogo(const configuracao::Configuracao& c) {
   return {c.endereco_jogo(),
-          {minusculas(c.host_jogo_antigo + ":25603"), minusculas(c.host_jogo_antigo), minusculas(c.host_jogo)}};
+          {comum::minusculas_ascii(c.host_jogo_antigo + ":25603"), comum::minusculas_ascii(c.host_jogo_antigo), comum::minusculas_ascii(c.host_jogo)}};
 }
 
 const TagNbt* achar_lista_servers(const std::vector<std::pair<std::string, TagNbt>>& membros) {
@@ -91,7 +74,7 @@ ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const 
 
   bool mudou = false;
   for (auto& s : lista) {
-    auto normal = minusculas(aparado(s.ip));
+    auto normal = comum::minusculas_ascii(comum::aparar_ascii(s.ip));
     if (std::ranges::find(end.antigos, normal) != end.antigos.end() && s.ip != end.atual) {
       s.ip = end.atual;
       mudou = true;
@@ -99,7 +82,7 @@ ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const 
   }
   bool achou = false;
   std::erase_if(lista, [&](const ServidorSalvo& s) {
-    if (!iguais_sem_caixa(s.ip, end.atual)) return false;
+    if (!comum::iguais_sem_caixa_ascii(s.ip, end.atual)) return false;
     if (!achou) return !(achou = true);
     mudou = true;
     return true;

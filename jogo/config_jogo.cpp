@@ -6,6 +6,7 @@
 
 #include "comum/arquivos.hpp"
 #include "jogo/preferencias.hpp"
+#include "comum/texto.hpp"
 
 namespace jogo {
 
@@ -42,17 +43,8 @@ constexpr std::uint32_t INTERVALO_MAX = 10000;
 
 fs::path pasta_do_agente(const fs::path& raiz) { return raiz / "quorvel"; }
 
-std::string maiusculas_ascii(std::string_view t) {
-  std::string s(t);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-bool iguais_sem_caixa(std::string_view a, std::string_view b) { return maiusculas_ascii(a) == maiusculas_ascii(b); }
-
 std::string tecla_ou(std::string_view tecla, std::string_view padrao) {
-  return tecla_valida(tecla) ? maiusculas_ascii(aparar(tecla)) : std::string(padrao);
+  return tecla_valida(tecla) ? comum::maiusculas_ascii(aparar(tecla)) : std::string(padrao);
 }
 
 // Unsigned 32-bit decimal: ASCII digits after one optional '+', no blanks, no overflow.
@@ -102,7 +94,7 @@ std::expected<std::string, std::string> texto_de(const json& o, const char* nome
 }  // namespace
 
 bool tecla_valida(std::string_view texto) {
-  std::string t = maiusculas_ascii(aparar(texto));
+  std::string t = comum::maiusculas_ascii(aparar(texto));
   for (auto nome : NOMES_DE_TECLA)
     if (nome == t) return true;
   return false;
@@ -126,13 +118,13 @@ ConfigJogo sanear_config_jogo(ConfigJogo c) {
     if (!tecla_valida(m.tecla)) continue;
     std::string comando = comando_limpo(m.comando);
     if (comando.size() < 2 || comando[0] != '/') continue;
-    macros.push_back({maiusculas_ascii(aparar(m.tecla)), std::move(comando)});
+    macros.push_back({comum::maiusculas_ascii(aparar(m.tecla)), std::move(comando)});
   }
   c.macros = std::move(macros);
-  std::string tecla = maiusculas_ascii(aparar(c.autoclick.tecla));
+  std::string tecla = comum::maiusculas_ascii(aparar(c.autoclick.tecla));
   bool mouse = tecla == "MOUSE3" || tecla == "MOUSE4" || tecla == "MOUSE5";
   c.autoclick.tecla = mouse || tecla_valida(tecla) ? tecla : "MOUSE4";
-  c.autoclick.botao = c.autoclick.botao.size() == 3 && iguais_sem_caixa(c.autoclick.botao, "dir") ? "dir" : "esq";
+  c.autoclick.botao = c.autoclick.botao.size() == 3 && comum::iguais_sem_caixa_ascii(c.autoclick.botao, "dir") ? "dir" : "esq";
   if (c.autoclick.intervalo == 0) c.autoclick.intervalo = 1;
   if (c.autoclick.intervalo > INTERVALO_MAX) c.autoclick.intervalo = INTERVALO_MAX;
   c.zoom_tecla = tecla_ou(c.zoom_tecla, zoom_tecla_padrao);
@@ -217,7 +209,7 @@ ConfigJogo config_de_propriedades(const MapaDePropriedades& p) {
   std::string chave;
   for (auto nome : TABELA_MODULOS) {
     chave.assign("modulo.").append(nome);
-    if (auto v = valor_de(p, chave)) c.modulos[std::string(nome)] = *v == "1" || iguais_sem_caixa(*v, "true");
+    if (auto v = valor_de(p, chave)) c.modulos[std::string(nome)] = *v == "1" || comum::iguais_sem_caixa_ascii(*v, "true");
   }
   for (int n = 1; n <= MACROS_LIDAS; ++n) {
     std::string base = "macro." + std::to_string(n);

@@ -21,6 +21,7 @@
 #include "agente/agente.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/threads.hpp"
 #include "comum/utf8.hpp"
 #include "instalador/plano.hpp"
 #include "jogo/config_jogo.hpp"
@@ -396,11 +397,7 @@ ResultadoJogo lancar_jogo(const fs::path& raiz, const std::string& nick, const s
   escrever_tudo(filho->entrada, entrada, std::chrono::seconds(3));
   ::close(filho->entrada);
 
-  try {  // L11
-    std::thread([pid = filho->pid, &app] { vigiar_jogo(pid, app); }).detach();
-  } catch (const std::system_error&) {
-    // Without a watcher the game still runs; the flag stays set until the launcher restarts.
-  }
+  comum::iniciar_thread_solta([pid = filho->pid, &app] { vigiar_jogo(pid, app); });  // L11
   return {.ok = true, .mensagem = "Cliente iniciado.", .comando_seguro = std::move(comando), .jvm = true};  // L12
 }
 
