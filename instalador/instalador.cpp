@@ -94,7 +94,7 @@ struct Runtime {
 };
 
 // Any failure here only leaves the private runtime out.
-std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, const fs::path& raiz) {
+std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, const sistema::Raiz& raiz) {
   auto indice = baixar_manifesto(cliente, o.runtime_java, std::nullopt);
   if (!indice) return std::nullopt;
   auto base = "/" + o.plataforma.chave_runtime + "/jre-legacy/0/manifest";
@@ -109,8 +109,8 @@ std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, con
 
 }  // namespace
 
-std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const fs::path& raiz) {
-  const auto pasta = raiz / "natives";
+std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const sistema::Raiz& raiz) {
+  const auto pasta = raiz.nativos();
   std::error_code ec;
   fs::create_directories(pasta, ec);
   if (ec) return std::unexpected(pasta.string() + ": " + ec.message());
@@ -146,7 +146,7 @@ std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoClient
   return {};
 }
 
-ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, const AvisoDeProgresso& progresso,
+ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz, const AvisoDeProgresso& progresso,
                                      const comum::http::Opcoes& http, const EnderecosDoJogo& jogo) {
   progresso({"Buscando a versão 1.5.2", 0, 0, 0});
   ClienteHttp cliente(http, o.prefixos_permitidos);
@@ -195,10 +195,10 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, con
   }
   if (java) criar_pastas_e_links(java->plano);
 
-  if (pasta_vazia_ou_ausente(raiz / "natives") || estado.nativos_baixados.load() > 0)
+  if (pasta_vazia_ou_ausente(raiz.nativos()) || estado.nativos_baixados.load() > 0)
     if (auto x = extrair_nativos(lista, raiz); !x) return falha("não consegui extrair os nativos: " + x.error());
 
-  auto bib = raiz / "bibliotecas.txt";
+  auto bib = raiz.lista_de_bibliotecas();
   if (auto w = comum::gravar_arquivo(bib, texto_bibliotecas(jogo_plano->nomes_classpath)); !w) return falha(w.error());
 
   (void)atualizar_servers_dat(raiz, jogo);
@@ -206,9 +206,9 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, con
   return r;
 }
 
-ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const std::filesystem::path& raiz) {
+ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Raiz& raiz) {
   if (r.ok)
-    if (auto g = agente::gravar_agente(raiz); !g) {
+    if (auto g = agente::gravar_agente(raiz.pasta()); !g) {
       r.ok = false;
       r.erro = "não consegui gravar o QuorvelCliente: " + g.error();
     }

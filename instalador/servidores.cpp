@@ -50,8 +50,8 @@ std::optional<std::vector<ServidorSalvo>> coletar_servidores(const std::vector<T
   return v;
 }
 
-ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const EnderecosDoJogo& end) {
-  auto arquivo = raiz / "servers.dat";
+ResultadoServers atualizar_servers_dat(const sistema::Raiz& raiz, const EnderecosDoJogo& end) {
+  auto arquivo = raiz.servers_dat();
   RaizNbt doc;
   std::vector<ServidorSalvo> lista;
   std::error_code ec;
@@ -111,9 +111,9 @@ ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const 
   else
     doc.conteudo.membros.emplace_back("servers", TagNbt{std::move(nova)});
 
-  std::filesystem::create_directories(raiz, ec);
+  std::filesystem::create_directories(raiz.pasta(), ec);
   if (ec) return ResultadoServers::intocado;
-  auto r = comum::substituir_arquivo(arquivo, raiz / "servers.dat.quorvel", escrever_arquivo_nbt(doc));
+  auto r = comum::substituir_arquivo(arquivo, raiz.servers_dat_temporario(), escrever_arquivo_nbt(doc));
   return r ? ResultadoServers::gravado : ResultadoServers::intocado;
 }
 

@@ -63,9 +63,9 @@ bool nome_de_print_valido(std::string_view nome) {
   return !tem_controle(nome);
 }
 
-fs::path pasta_de_prints(const fs::path& raiz) { return raiz / "screenshots"; }
+fs::path pasta_de_prints(const sistema::Raiz& raiz) { return raiz.prints(); }
 
-std::expected<fs::path, std::string> caminho_do_print(const fs::path& raiz, std::string_view nome) {
+std::expected<fs::path, std::string> caminho_do_print(const sistema::Raiz& raiz, std::string_view nome) {
   if (!nome_de_print_valido(nome)) return std::unexpected(std::string(NOME_DE_PRINT_INVALIDO));
   fs::path arquivo = pasta_de_prints(raiz) / nome;
   std::error_code ec;
@@ -78,7 +78,7 @@ std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos) {
   return static_cast<std::uint64_t>(segundos) * 1000 + static_cast<std::uint64_t>(nanossegundos / 1000000);
 }
 
-std::vector<InfoPrint> listar_prints(const fs::path& raiz) {
+std::vector<InfoPrint> listar_prints(const sistema::Raiz& raiz) {
   std::vector<InfoPrint> lista;
   DIR* d = ::opendir(pasta_de_prints(raiz).c_str());
   if (!d) return lista;
@@ -105,13 +105,13 @@ comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista) {
   return a;
 }
 
-std::expected<std::string, std::string> ler_print(const fs::path& raiz, std::string_view nome) {
+std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome) {
   auto arquivo = caminho_do_print(raiz, nome);
   if (!arquivo) return std::unexpected(arquivo.error());
   return comum::ler_arquivo(*arquivo);
 }
 
-std::expected<void, std::string> abrir_prints(const fs::path& raiz, const std::optional<std::string>& nome) {
+std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const std::optional<std::string>& nome) {
   fs::path pasta = pasta_de_prints(raiz);
   std::error_code ec;
   fs::create_directories(pasta, ec);
@@ -122,7 +122,7 @@ std::expected<void, std::string> abrir_prints(const fs::path& raiz, const std::o
   return sistema::mostrar_arquivo(*arquivo);
 }
 
-std::expected<void, std::string> copiar_print(const fs::path& raiz, std::string_view nome) {
+std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome) {
   auto arquivo = caminho_do_print(raiz, nome);
   if (!arquivo) return std::unexpected(arquivo.error());
   auto png = comum::ler_arquivo(*arquivo);
