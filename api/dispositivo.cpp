@@ -149,7 +149,7 @@ comum::json json_do_dispositivo(const ImpressaoDispositivo& d) {
   return {{"hwid", d.hwid}, {"plataforma", d.plataforma}, {"partes", std::move(partes)}};
 }
 
-comum::json_ordenado serializar_impressao(const ImpressaoDispositivo& d) {
+comum::json_ordenado para_json(const ImpressaoDispositivo& d) {
   comum::json_ordenado partes = comum::json_ordenado::array();
   for (auto& p : d.partes) {
     comum::json_ordenado o;

@@ -71,7 +71,7 @@ Jogador ler_jogador(const comum::json& v) {
   return j;
 }
 
-comum::json_ordenado serializar_jogador(const Jogador& j) {
+comum::json_ordenado para_json(const Jogador& j) {
   auto opcional = [](const std::optional<std::string>& t) { return t ? comum::json_ordenado(*t) : nullptr; };
   comum::json_ordenado o;
   o["id"] = j.id;

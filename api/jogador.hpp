@@ -34,7 +34,7 @@ struct Jogador {
 Jogador ler_jogador(const comum::json& valor);
 
 // The sixteen keys in the record's order.
-comum::json_ordenado serializar_jogador(const Jogador& j);
+comum::json_ordenado para_json(const Jogador& j);
 
 // GET /launcher/eu with the token: the record, or nothing on any error code.
 std::optional<Jogador> buscar_eu();

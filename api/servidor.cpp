@@ -244,12 +244,7 @@ MedicaoServidor pingar_servidor(const std::string& host, int porta) {
   return alcancado;
 }
 
-MedicaoServidor pingar_servidor() {
-  const auto& c = configuracao::atual();
-  return pingar_servidor(c.host_jogo, c.porta_jogo);
-}
-
-comum::json_ordenado serializar(const EstadoServidor& e) {
+comum::json_ordenado para_json(const EstadoServidor& e) {
   comum::json_ordenado j;
   j["online"] = e.online;
   j["tps"] = numero_float(e.tps);
@@ -258,7 +253,7 @@ comum::json_ordenado serializar(const EstadoServidor& e) {
   return j;
 }
 
-comum::json_ordenado serializar(const std::vector<Novidade>& lista) {
+comum::json_ordenado para_json(const std::vector<Novidade>& lista) {
   auto a = comum::json_ordenado::array();
   for (const auto& n : lista) {
     comum::json_ordenado j;
@@ -275,7 +270,7 @@ comum::json_ordenado serializar(const std::vector<Novidade>& lista) {
   return a;
 }
 
-comum::json_ordenado serializar(const MedicaoServidor& m) {
+comum::json_ordenado para_json(const MedicaoServidor& m) {
   comum::json_ordenado j;
   j["alcancado"] = m.alcancado;
   j["ping"] = m.ping;

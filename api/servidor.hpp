@@ -54,8 +54,6 @@ std::vector<Novidade> buscar_novidades();
 // The legacy ping to host:porta. Blocks for at most 2.5 s to connect plus 2.5 s per stalled
 // read or write.
 MedicaoServidor pingar_servidor(const std::string& host, int porta);
-// The same, to the game-server address of the settings.
-MedicaoServidor pingar_servidor();
 
 // Big-endian UTF-16 code units as text; unpaired surrogates become U+FFFD.
 std::u16string unidades_utf16_be(std::string_view bytes);
@@ -63,8 +61,8 @@ std::u16string unidades_utf16_be(std::string_view bytes);
 // read into the record's online, maximo and versao; nothing when it does not read.
 std::optional<MedicaoServidor> ler_resposta_de_ping(std::u16string_view texto);
 
-comum::json_ordenado serializar(const EstadoServidor& e);
-comum::json_ordenado serializar(const std::vector<Novidade>& lista);
-comum::json_ordenado serializar(const MedicaoServidor& m);
+comum::json_ordenado para_json(const EstadoServidor& e);
+comum::json_ordenado para_json(const std::vector<Novidade>& lista);
+comum::json_ordenado para_json(const MedicaoServidor& m);
 
 }  // namespace api

@@ -52,11 +52,11 @@ Sessao& sessao() {
   return s;
 }
 
-comum::json_ordenado serializar_resultado(const ResultadoLogin& r) {
+comum::json_ordenado para_json(const ResultadoLogin& r) {
   comum::json_ordenado o;
   o["ok"] = r.ok;
   o["erro"] = r.erro ? comum::json_ordenado(*r.erro) : nullptr;
-  o["jogador"] = r.jogador ? serializar_jogador(*r.jogador) : nullptr;
+  o["jogador"] = r.jogador ? para_json(*r.jogador) : nullptr;
   o["token"] = nullptr;
   o["dispositivo_novo"] = r.dispositivo_novo;
   o["mfa_necessario"] = r.mfa_necessario;

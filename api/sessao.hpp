@@ -33,7 +33,7 @@ struct ResultadoLogin {
 };
 
 // Keys ok, erro, jogador, token (always null), dispositivo_novo, mfa_necessario, aviso.
-comum::json_ordenado serializar_resultado(const ResultadoLogin& r);
+comum::json_ordenado para_json(const ResultadoLogin& r);
 
 inline constexpr std::string_view MENSAGEM_FORMATO_DO_CODIGO =
     "Digite os 6 dígitos do app ou um código de recuperação.";

@@ -1,7 +1,6 @@
 #include "app/despachante.hpp"
 
-#include "app/comandos_areas.hpp"
-#include "app/comandos_perfis_prints.hpp"
+#include "app/comandos.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -292,9 +291,11 @@ Resposta falso(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(
 using T = TipoDeArgumento;
 
 // The command table. An area adds a command with one row here and its handler, a plain
-// function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in the area's
-// app/comandos_<area>.hpp and defined in its .cpp; what the handler needs of the launcher
-// joins ContextoDeComandos. Pool rows also name their fallback reply.
+// function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in app/comandos.hpp
+// and defined in the area's app/comandos_<area>.cpp, the one place that reads the process's
+// globals and builds the reply; the subsystem exposes typed functions taking the data root
+// and the settings they need. What a handler needs of the launcher joins
+// ContextoDeComandos. Pool rows also name their fallback reply.
 namespace c = comandos;
 constexpr Comando TABELA[] = {
     {.nome = "abrir_prints", .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},

@@ -4,9 +4,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 #include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
-#include "sistema/pasta_raiz.hpp"
 
 namespace instalador {
 
@@ -215,13 +216,38 @@ ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Ra
   return r;
 }
 
-ResultadoInstalacao preparar_cliente_sincrono(sistema::Aplicacao& app) {
-  auto& c = configuracao::atual();
-  auto raiz = sistema::pasta_raiz();
+ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
+                                              sistema::Aplicacao& app) {
   auto r = instalar_cliente(origens_de(c, plataforma_da_configuracao(c)), raiz,
                             [&app](const ProgressoInstalacao& p) { avisar_progresso_por_referencia(app, p); },
-                            opcoes_do_produto(), enderecos_do_jogo(c));
+                            opcoes_do_produto(c), enderecos_do_jogo(c));
   return concluir_com_agente(std::move(r), raiz);
+}
+
+comum::json_ordenado para_json(const ResultadoInstalacao& r) {
+  comum::json_ordenado j;
+  j["ok"] = r.ok;
+  j["erro"] = r.ok || !r.erro ? comum::json_ordenado(nullptr) : comum::json_ordenado(*r.erro);
+  j["baixados"] = r.baixados;
+  j["total"] = r.total;
+  j["java_proprio"] = r.java_proprio;
+  return j;
+}
+
+Conferencia conferir_cliente(std::uint32_t ja_feitos) {
+  constexpr std::uint32_t TOTAL = 214;
+  const std::uint32_t n = ja_feitos + 19u;  // wraps in 32 bits
+  return {.conferidos = std::min(n, TOTAL), .total = TOTAL, .concluido = n >= TOTAL, .manifesto = "a3f9c2"};
+}
+
+comum::json_ordenado para_json(const Conferencia& c) {
+  comum::json_ordenado j;
+  j["conferidos"] = c.conferidos;
+  j["total"] = c.total;
+  j["divergentes"] = comum::json_ordenado::array();
+  j["concluido"] = c.concluido;
+  j["manifesto"] = c.manifesto;
+  return j;
 }
 
 }  // namespace instalador

@@ -169,7 +169,7 @@ std::expected<ConfigJogo, std::string> config_jogo_de_json(const json& v) {
   return c;
 }
 
-json_ordenado config_jogo_para_json(const ConfigJogo& c) {
+json_ordenado para_json(const ConfigJogo& c) {
   json_ordenado o = json_ordenado::object();
   json_ordenado modulos = json_ordenado::object();
   for (auto& [nome, ligado] : c.modulos) modulos[nome] = ligado;
@@ -193,8 +193,6 @@ json_ordenado config_jogo_para_json(const ConfigJogo& c) {
   o["andar_tecla"] = c.andar_tecla;
   return o;
 }
-
-std::string serializar_config_jogo(const ConfigJogo& c) { return comum::escrever_json(config_jogo_para_json(c)); }
 
 ConfigJogo config_de_propriedades(const MapaDePropriedades& p) {
   ConfigJogo c;
@@ -320,7 +318,7 @@ std::expected<ConfigJogo, std::string> salvar_config_jogo(const sistema::Raiz& r
   // The agent re-reads the file at any moment: it must never see it half written.
   std::string texto = texto_config_properties(c, endereco_servidor, anterior);
   if (auto r = regravar_config_properties(raiz, texto); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(raiz.launcher_json(), comum::escrever_json_bonito(config_jogo_para_json(c)));
+  if (auto r = comum::gravar_arquivo(raiz.launcher_json(), comum::escrever_json_bonito(para_json(c)));
       !r)
     return std::unexpected(r.error());
   copiar_pares_para_preferencias(raiz, ler_properties(texto));

@@ -63,8 +63,7 @@ ConfigJogo sanear_config_jogo(ConfigJogo c);
 
 // The JSON form from the page or launcher.json; the error names what is wrong.
 std::expected<ConfigJogo, std::string> config_jogo_de_json(const comum::json& v);
-comum::json_ordenado config_jogo_para_json(const ConfigJogo& c);
-std::string serializar_config_jogo(const ConfigJogo& c);  // compact
+comum::json_ordenado para_json(const ConfigJogo& c);
 
 // The record from the pairs of config.properties (not normalised).
 ConfigJogo config_de_propriedades(const MapaDePropriedades& p);

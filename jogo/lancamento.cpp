@@ -167,7 +167,7 @@ std::string texto_do_erro(int erro) { return std::system_category().message(erro
 
 }  // namespace
 
-comum::json_ordenado resultado_para_json(const ResultadoJogo& r) {
+comum::json_ordenado para_json(const ResultadoJogo& r) {
   comum::json_ordenado j = comum::json_ordenado::object();
   j["ok"] = r.ok;
   j["mensagem"] = r.mensagem;

@@ -26,7 +26,7 @@ struct ResultadoJogo {
   bool jvm = false;
   bool atualizar = false;
 };
-comum::json_ordenado resultado_para_json(const ResultadoJogo& r);
+comum::json_ordenado para_json(const ResultadoJogo& r);
 
 // What the launch needs of the rest of the launcher.
 struct FontesDoLancamento {

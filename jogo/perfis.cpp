@@ -130,7 +130,7 @@ std::optional<std::vector<Perfil>> perfis_de_json(const json& v) {
   return lista;
 }
 
-json_ordenado perfil_para_json(const Perfil& p) {
+json_ordenado para_json(const Perfil& p) {
   json_ordenado o = json_ordenado::object();
   o["nome"] = p.nome;
   o["valores"] = objeto_de(p.valores);
@@ -138,14 +138,14 @@ json_ordenado perfil_para_json(const Perfil& p) {
   return o;
 }
 
-json_ordenado perfis_para_json(const std::vector<Perfil>& lista) {
+json_ordenado para_json(const std::vector<Perfil>& lista) {
   json_ordenado a = json_ordenado::array();
-  for (auto& p : lista) a.push_back(perfil_para_json(p));
+  for (auto& p : lista) a.push_back(para_json(p));
   return a;
 }
 
 std::string texto_de_perfis(const std::vector<Perfil>& lista) {
-  return comum::escrever_json_bonito(perfis_para_json(lista));
+  return comum::escrever_json_bonito(para_json(lista));
 }
 
 std::vector<Perfil> perfis_do_texto(std::string_view texto) {

@@ -41,8 +41,8 @@ std::vector<Perfil> sanear_perfis(std::vector<Perfil> lista);
 // other shape.
 std::optional<Perfil> perfil_de_json(const comum::json& v);
 std::optional<std::vector<Perfil>> perfis_de_json(const comum::json& v);
-comum::json_ordenado perfil_para_json(const Perfil& p);
-comum::json_ordenado perfis_para_json(const std::vector<Perfil>& lista);
+comum::json_ordenado para_json(const Perfil& p);
+comum::json_ordenado para_json(const std::vector<Perfil>& lista);
 
 // perfis.json: its text as written, and the list read from a text (empty when malformed).
 std::string texto_de_perfis(const std::vector<Perfil>& lista);

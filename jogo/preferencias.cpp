@@ -153,7 +153,7 @@ std::optional<Preferencias> preferencias_de_texto(std::string_view texto) {
 
 std::string texto_de_preferencias(const Preferencias& p) { return comum::escrever_json_bonito(para_json(p, true)); }
 
-json_ordenado preferencias_para_pagina(const Preferencias& p) { return para_json(p, false); }
+json_ordenado para_json(const Preferencias& p) { return para_json(p, false); }
 
 Preferencias ler_arquivo_preferencias(const sistema::Raiz& raiz) {
   auto texto = comum::ler_arquivo(raiz.preferencias());

@@ -36,7 +36,7 @@ std::optional<Preferencias> preferencias_de_texto(std::string_view texto);
 // Pretty JSON text, members in record order, no line end at the end.
 std::string texto_de_preferencias(const Preferencias& p);
 // All eight members with `config_jogo` always {}, as the page sees them.
-comum::json_ordenado preferencias_para_pagina(const Preferencias& p);
+comum::json_ordenado para_json(const Preferencias& p);
 
 // Never fails: the defaults when the file is missing, unreadable or invalid.
 Preferencias ler_arquivo_preferencias(const sistema::Raiz& raiz);

@@ -93,7 +93,7 @@ std::vector<InfoPrint> listar_prints(const sistema::Raiz& raiz) {
   return lista;
 }
 
-comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista) {
+comum::json_ordenado para_json(const std::vector<InfoPrint>& lista) {
   comum::json_ordenado a = comum::json_ordenado::array();
   for (auto& p : lista) {
     comum::json_ordenado o = comum::json_ordenado::object();

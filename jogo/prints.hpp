@@ -40,7 +40,7 @@ std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos);
 // Newest first (ties by name, descending bytes), at most MAX_PRINTS; only directory
 // entries are read. A folder that cannot be listed gives the empty list.
 std::vector<InfoPrint> listar_prints(const sistema::Raiz& raiz);
-comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista);
+comum::json_ordenado para_json(const std::vector<InfoPrint>& lista);
 
 std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome);
 

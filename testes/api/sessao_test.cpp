@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "api/comandos.hpp"
 #include "api/dispositivo.hpp"
+#include "api/jogador.hpp"
 #include "rede.hpp"
 
 namespace {
@@ -11,6 +11,22 @@ namespace {
 using api::entrar_com_codigo;
 using api::entrar_com_senha;
 using api::sessao;
+
+// The replies the page gets, as the launcher's handlers build them.
+comum::json_ordenado comando_entrar(const std::string& email, const std::string& senha) {
+  return api::para_json(entrar_com_senha(email, senha));
+}
+comum::json_ordenado comando_entrar_codigo(const std::string& codigo) {
+  return api::para_json(entrar_com_codigo(codigo));
+}
+comum::json_ordenado comando_esquecer_desafio() {
+  api::esquecer_desafio();
+  return nullptr;
+}
+comum::json_ordenado comando_eu() {
+  auto j = api::buscar_eu();
+  return j ? api::para_json(*j) : comum::json_ordenado(nullptr);
+}
 
 const std::string MSG_VENCIDO = "O tempo para digitar o código acabou. Entre de novo com a senha.";
 const std::string MSG_PADRAO = "Algo deu errado do nosso lado. Tente de novo em instantes.";
@@ -29,7 +45,7 @@ class Entrar : public testes::ComRedeFalsa {
 };
 
 TEST_F(Entrar, ComSenhaAbreASessaoSemEntregarOToken) {
-  auto r = api::comando_entrar("ana@quorvel.test", "senha-da-ana");
+  auto r = comando_entrar("ana@quorvel.test", "senha-da-ana");
   EXPECT_EQ(r["ok"], true);
   EXPECT_EQ(r["erro"], nullptr);
   EXPECT_EQ(r["token"], nullptr);
@@ -44,7 +60,7 @@ TEST_F(Entrar, ComSenhaAbreASessaoSemEntregarOToken) {
                                               "aviso"}));
   EXPECT_TRUE(sessao().token.ler());
   EXPECT_EQ(api::nick_da_sessao(), "Ana");
-  EXPECT_EQ(api::comando_sessao_ativa(), true);
+  EXPECT_EQ(api::sessao_ativa(), true);
 
   auto p = pedidos();
   ASSERT_EQ(p.size(), 1u);
@@ -77,7 +93,7 @@ TEST_F(Entrar, RecusasDoServidorViramMensagens) {
       {"ANA@quorvel.test", "senha-da-ana", "E-mail ou senha errados."},  // the login goes as typed
   };
   for (auto& c : casos) {
-    auto r = api::comando_entrar(c.email, c.senha);
+    auto r = comando_entrar(c.email, c.senha);
     EXPECT_EQ(r["ok"], false) << c.email;
     EXPECT_EQ(r["erro"], c.mensagem) << c.email;
     EXPECT_EQ(r["jogador"], nullptr) << c.email;
@@ -86,7 +102,7 @@ TEST_F(Entrar, RecusasDoServidorViramMensagens) {
 }
 
 TEST_F(Entrar, DoisPassosComCodigoDoApp) {
-  auto r = api::comando_entrar("bruno@quorvel.test", "senha-do-bruno");
+  auto r = comando_entrar("bruno@quorvel.test", "senha-do-bruno");
   EXPECT_EQ(comum::escrever_json(r),
             R"({"ok":false,"erro":null,"jogador":null,"token":null,"dispositivo_novo":false,)"
             R"("mfa_necessario":true,"aviso":null})");
@@ -132,7 +148,7 @@ TEST_F(Entrar, FormatoDoCodigo) {
   // A refused format sends nothing and keeps the challenge.
   aguardando_codigo();
   auto antes = pedidos().size();
-  auto r = api::comando_entrar_codigo("12345");
+  auto r = comando_entrar_codigo("12345");
   EXPECT_EQ(comum::escrever_json(r),
             R"({"ok":false,"erro":"Digite os 6 dígitos do app ou um código de recuperação.","jogador":null,)"
             R"("token":null,"dispositivo_novo":false,"mfa_necessario":false,"aviso":null})");
@@ -176,7 +192,7 @@ TEST_F(Entrar, QuaisErrosDoSegundoPassoDescartamODesafio) {
 
 TEST_F(Entrar, EsquecerDesafioEvitaOPedido) {
   aguardando_codigo();
-  EXPECT_EQ(api::comando_esquecer_desafio(), nullptr);
+  EXPECT_EQ(comando_esquecer_desafio(), nullptr);
   auto r = entrar_com_codigo("123456");
   EXPECT_EQ(r.erro, MSG_VENCIDO);
   EXPECT_EQ(pedidos_de("/launcher/entrar/codigo"), 0u);
@@ -234,7 +250,7 @@ TEST_F(Entrar, RespostasEstranhasDoServidor) {
 TEST_F(Entrar, BilheteEEu) {
   // Signed out: no request for either.
   EXPECT_EQ(api::pedir_bilhete(), std::unexpected(std::string("sessao_expirada")));
-  EXPECT_EQ(api::comando_eu(), nullptr);
+  EXPECT_EQ(comando_eu(), nullptr);
   EXPECT_TRUE(pedidos().empty());
 
   ASSERT_TRUE(entrar_com_senha("ana@quorvel.test", "senha-da-ana").ok);
@@ -242,14 +258,14 @@ TEST_F(Entrar, BilheteEEu) {
   ASSERT_TRUE(b);
   EXPECT_EQ(b->size(), 32u);
   EXPECT_EQ(pedidos().back()["corpo"], "{}");
-  EXPECT_EQ(api::comando_eu()["nick"], "Ana");
+  EXPECT_EQ(comando_eu()["nick"], "Ana");
 
   falha({{"caminho", "/launcher/bilhete"}, {"status", 200}, {"corpo", {{"bilhete", 7}}}});
   EXPECT_EQ(api::pedir_bilhete(), std::unexpected(std::string("erro_interno")));
   falha({{"caminho", "/launcher/bilhete"}, {"status", 200}, {"corpo", {{"bilhete", ""}}}});
   EXPECT_EQ(api::pedir_bilhete(), "");
   falha({{"caminho", "/launcher/eu"}, {"status", 200}, {"corpo", {{"ok", true}}}});
-  EXPECT_EQ(api::comando_eu(), api::serializar_jogador(api::Jogador{}));  // defaults, not null
+  EXPECT_EQ(comando_eu(), api::para_json(api::Jogador{}));  // defaults, not null
 
   // The server ends the session: both cells go, and later calls send nothing.
   falha({{"caminho", "/launcher/bilhete"}, {"status", 401}, {"corpo", {{"erro", "sessao_expirada"}}}});
@@ -257,7 +273,7 @@ TEST_F(Entrar, BilheteEEu) {
   EXPECT_FALSE(sessao().token.ler());
   EXPECT_FALSE(api::nick_da_sessao());
   auto antes = pedidos().size();
-  EXPECT_EQ(api::comando_eu(), nullptr);
+  EXPECT_EQ(comando_eu(), nullptr);
   EXPECT_EQ(pedidos().size(), antes);
 }
 
