@@ -93,8 +93,8 @@ comum::json_ordenado para_json(const Jogador& j) {
   return o;
 }
 
-std::optional<Jogador> buscar_eu() {
-  auto r = chamar_api("GET", "/launcher/eu", std::nullopt, true);
+std::optional<Jogador> buscar_eu(const configuracao::Configuracao& c) {
+  auto r = chamar_api(c, "GET", "/launcher/eu", std::nullopt, true);
   if (!r) return std::nullopt;
   static const comum::json nada;
   const auto* jogador = r->is_object() && r->contains("jogador") ? &(*r)["jogador"] : &nada;

@@ -6,6 +6,10 @@
 
 #include "comum/json.hpp"
 
+namespace configuracao {
+struct Configuracao;
+}
+
 namespace api {
 
 struct Jogador {
@@ -37,6 +41,6 @@ Jogador ler_jogador(const comum::json& valor);
 comum::json_ordenado para_json(const Jogador& j);
 
 // GET /launcher/eu with the token: the record, or nothing on any error code.
-std::optional<Jogador> buscar_eu();
+std::optional<Jogador> buscar_eu(const configuracao::Configuracao& c);
 
 }  // namespace api

@@ -162,13 +162,13 @@ std::vector<Novidade> ler_novidades(const comum::json& r) {
   return lista;
 }
 
-EstadoServidor buscar_estado_servidor() {
-  auto r = chamar_api("GET", "/publico/status", std::nullopt, false);
+EstadoServidor buscar_estado_servidor(const configuracao::Configuracao& c) {
+  auto r = chamar_api(c, "GET", "/publico/status", std::nullopt, false);
   return r ? ler_estado_servidor(*r) : EstadoServidor{};
 }
 
-std::vector<Novidade> buscar_novidades() {
-  auto r = chamar_api("GET", "/publico/forum/novidades", std::nullopt, false);
+std::vector<Novidade> buscar_novidades(const configuracao::Configuracao& c) {
+  auto r = chamar_api(c, "GET", "/publico/forum/novidades", std::nullopt, false);
   return r ? ler_novidades(*r) : std::vector<Novidade>{};
 }
 

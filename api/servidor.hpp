@@ -10,6 +10,10 @@
 
 #include "comum/json.hpp"
 
+namespace configuracao {
+struct Configuracao;
+}
+
 namespace api {
 
 struct EstadoServidor {
@@ -48,8 +52,8 @@ std::vector<Novidade> ler_novidades(const comum::json& resposta);
 std::string data_curta(std::string_view criado_em);
 
 // GET /publico/status and /publico/forum/novidades, no token.
-EstadoServidor buscar_estado_servidor();
-std::vector<Novidade> buscar_novidades();
+EstadoServidor buscar_estado_servidor(const configuracao::Configuracao& c);
+std::vector<Novidade> buscar_novidades(const configuracao::Configuracao& c);
 
 // The legacy ping to host:porta. Blocks for at most 2.5 s to connect plus 2.5 s per stalled
 // read or write.

@@ -39,8 +39,9 @@ inline constexpr std::string_view MENSAGEM_FORMATO_DO_CODIGO =
     "Digite os 6 dígitos do app ou um código de recuperação.";
 
 // The blocking bodies of the two sign-in commands.
-ResultadoLogin entrar_com_senha(const std::string& email, const std::string& senha);
-ResultadoLogin entrar_com_codigo(const std::string& codigo);
+ResultadoLogin entrar_com_senha(const configuracao::Configuracao& c, const std::string& email,
+                                const std::string& senha);
+ResultadoLogin entrar_com_codigo(const configuracao::Configuracao& c, const std::string& codigo);
 
 ResultadoLogin falha_de_login(std::string_view codigo);
 
@@ -51,11 +52,11 @@ bool formato_de_codigo_valido(std::string_view codigo);
 void esquecer_desafio();
 // Signs out: POST /launcher/sair with the token (nothing is sent without one), reply ignored,
 // then the token and the nick are cleared; the pending challenge stays.
-void encerrar_sessao();
+void encerrar_sessao(const configuracao::Configuracao& c);
 bool sessao_ativa();
 std::optional<std::string> nick_da_sessao();
 
 // A fresh game-entry ticket (POST /launcher/bilhete with the token), or an error code.
-std::expected<std::string, CodigoDeErro> pedir_bilhete();
+std::expected<std::string, CodigoDeErro> pedir_bilhete(const configuracao::Configuracao& c);
 
 }  // namespace api

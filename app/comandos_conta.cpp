@@ -2,15 +2,16 @@
 #include "api/jogador.hpp"
 #include "api/sessao.hpp"
 #include "app/comandos.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace app::comandos {
 
 Resposta entrar(const Argumentos& a, ContextoDeComandos&) {
-  return Resposta::valor(api::para_json(api::entrar_com_senha(a.texto("email"), a.texto("senha"))));
+  return Resposta::valor(api::para_json(api::entrar_com_senha(configuracao::atual(), a.texto("email"), a.texto("senha"))));
 }
 
 Resposta entrar_codigo(const Argumentos& a, ContextoDeComandos&) {
-  return Resposta::valor(api::para_json(api::entrar_com_codigo(a.texto("codigo"))));
+  return Resposta::valor(api::para_json(api::entrar_com_codigo(configuracao::atual(), a.texto("codigo"))));
 }
 
 Resposta esquecer_desafio(const Argumentos&, ContextoDeComandos&) {
@@ -23,7 +24,7 @@ Resposta sessao_ativa(const Argumentos&, ContextoDeComandos&) {
 }
 
 Resposta eu(const Argumentos&, ContextoDeComandos&) {
-  auto j = api::buscar_eu();
+  auto j = api::buscar_eu(configuracao::atual());
   return j ? Resposta::valor(api::para_json(*j)) : Resposta::nulo();
 }
 

@@ -19,7 +19,7 @@ Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx) {
   if (!ctx.aplicacao) return Resposta::erro("erro interno no comando iniciar_jogo");
   const jogo::FontesDoLancamento fontes{
       .nick = api::nick_da_sessao,
-      .bilhete = api::pedir_bilhete,
+      .bilhete = [] { return api::pedir_bilhete(configuracao::atual()); },
       .mensagem_de_erro = api::mensagem_de_erro,
       .servidor_local_ligado = [] { return servidor_local_ligado.load(); },
       .endereco_servidor = configuracao::atual().endereco_jogo(),

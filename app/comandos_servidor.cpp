@@ -5,11 +5,11 @@
 namespace app::comandos {
 
 Resposta estado_servidor(const Argumentos&, ContextoDeComandos&) {
-  return Resposta::valor(api::para_json(api::buscar_estado_servidor()));
+  return Resposta::valor(api::para_json(api::buscar_estado_servidor(configuracao::atual())));
 }
 
 Resposta novidades(const Argumentos&, ContextoDeComandos&) {
-  return Resposta::valor(api::para_json(api::buscar_novidades()));
+  return Resposta::valor(api::para_json(api::buscar_novidades(configuracao::atual())));
 }
 
 Resposta medir_servidor(const Argumentos&, ContextoDeComandos&) {

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "api/sessao.hpp"
+#include "configuracao/configuracao.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -163,7 +164,7 @@ void encerrar_launcher(casca::Casca& c, std::function<void()> sair_da_conta, std
 }
 
 void encerrar_launcher(casca::Casca& c) {
-  encerrar_launcher(c, &api::encerrar_sessao, std::chrono::seconds(2), [] {
+  encerrar_launcher(c, [] { api::encerrar_sessao(configuracao::atual()); }, std::chrono::seconds(2), [] {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::_Exit(0);
   });

@@ -58,7 +58,7 @@ int main() {
     fontes->versao = configuracao::atual().versao;
     fontes->origens_site = {configuracao::atual().origem_site, configuracao::atual().origem_site_www};
     fontes->nick_da_sessao = &api::nick_da_sessao;
-    fontes->pedir_bilhete = &api::pedir_bilhete;
+    fontes->pedir_bilhete = [] { return api::pedir_bilhete(configuracao::atual()); };
     fontes->jogo_rodando = [] { return jogo::jogo_rodando.load(); };
     fontes->segredo_de_lancamento = [] { return jogo::segredo_de_lancamento().ler(); };
     fontes->mostrar_janela_na_thread_principal = [&c] { app::mostrar_janela_principal(c); };

@@ -61,7 +61,7 @@ TEST_F(Publico, EstadoDoServidorPeloFormatoDaResposta) {
   };
   for (auto& c : casos) {
     responder("/publico/status", c.resposta);
-    EXPECT_EQ(comum::escrever_json(api::para_json(api::buscar_estado_servidor())), c.esperado) << c.resposta.dump();
+    EXPECT_EQ(comum::escrever_json(api::para_json(api::buscar_estado_servidor(configuracao::atual()))), c.esperado) << c.resposta.dump();
   }
   auto p = pedidos();
   ASSERT_FALSE(p.empty());
@@ -71,11 +71,11 @@ TEST_F(Publico, EstadoDoServidorPeloFormatoDaResposta) {
 
 TEST_F(Publico, ErroDaApiDaValoresNeutros) {
   falha({{"caminho", "/publico/status"}, {"status", 503}, {"corpo", {{"ok", false}, {"erro", "manutencao"}}}});
-  EXPECT_EQ(api::buscar_estado_servidor(), api::EstadoServidor{});
+  EXPECT_EQ(api::buscar_estado_servidor(configuracao::atual()), api::EstadoServidor{});
   falha({{"caminho", "/publico/forum/novidades"}, {"resetar", true}});
-  EXPECT_TRUE(api::buscar_novidades().empty());
+  EXPECT_TRUE(api::buscar_novidades(configuracao::atual()).empty());
   responder("/publico/forum/novidades", {{"ok", true}, {"novidades", {{"titulo", "x"}}}});
-  EXPECT_TRUE(api::buscar_novidades().empty());
+  EXPECT_TRUE(api::buscar_novidades(configuracao::atual()).empty());
 }
 
 TEST_F(Publico, NovidadesPelaTabela) {
@@ -88,7 +88,7 @@ TEST_F(Publico, NovidadesPelaTabela) {
       "não é objeto",
   });
   responder("/publico/forum/novidades", {{"ok", true}, {"novidades", itens}});
-  auto lista = api::buscar_novidades();
+  auto lista = api::buscar_novidades(configuracao::atual());
   ASSERT_EQ(lista.size(), 4u);
   EXPECT_EQ(comum::escrever_json(api::para_json(std::vector{lista[0]})),
             R"([{"data":"5 jul","titulo":"Evento <b>","etiqueta":"EVENTO DE INVERNO","url":"https://quorvel.test/n/1",)"
