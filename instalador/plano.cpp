@@ -3,6 +3,7 @@
 #include <set>
 
 #include "configuracao/configuracao.hpp"
+#include "comum/texto.hpp"
 
 namespace instalador {
 
@@ -186,9 +187,7 @@ std::vector<ArquivoCliente> planejar_recursos(const json& indice, const sistema:
   auto* objetos = membro(indice, {"objects"});
   if (!objetos || !objetos->is_object()) return v;
   for (auto& [nome, valor] : objetos->items()) {
-    auto hash = texto_de(membro(valor, {"hash"}));
-    for (auto& ch : hash)
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    auto hash = comum::minusculas_ascii(texto_de(membro(valor, {"hash"})));
     auto relativo = caminho_relativo_seguro(nome);
     if (!relativo || hash.size() != 40 || hash.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
     ArquivoCliente a;

@@ -12,6 +12,7 @@
 #include "jogo/propriedades.hpp"
 #include "sistema/area_de_transferencia.hpp"
 #include "sistema/gerenciador_de_arquivos.hpp"
+#include "comum/texto.hpp"
 
 namespace jogo {
 
@@ -23,9 +24,7 @@ constexpr size_t MAX_NOME = 80;  // bytes
 
 bool termina_em_png(std::string_view nome) {
   if (nome.size() < 4) return false;
-  std::string_view fim = nome.substr(nome.size() - 4);
-  auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(fim, std::string_view(".png"), {}, minuscula);
+  return comum::iguais_sem_caixa_ascii(nome.substr(nome.size() - 4), ".png");
 }
 
 // C0, DEL and C1: a NUL would cut the path short, and the others have no place in a name
