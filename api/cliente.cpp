@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "api/sessao.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace api {
 
@@ -66,10 +66,9 @@ std::string texto_do_campo(const comum::json& valor, std::string_view chave) {
   return it->get<std::string>();
 }
 
-std::string url_base_da_api() { return configuracao::atual().origem_api; }
+std::string url_base_da_api(const configuracao::Configuracao& c) { return c.origem_api; }
 
-comum::http::Cliente novo_cliente_http() {
-  const auto& cfg = configuracao::atual();
+comum::http::Cliente novo_cliente_http(const configuracao::Configuracao& cfg) {
   comum::http::Opcoes o;
   o.tempo_conexao = std::chrono::seconds(6);
   o.tempo_leitura = std::chrono::seconds(40);
@@ -79,17 +78,18 @@ comum::http::Cliente novo_cliente_http() {
   return comum::http::Cliente(comum::http::opcoes_da_configuracao(cfg, std::move(o)));
 }
 
-bool redirecionamento_permitido(const std::string& url) {
+bool redirecionamento_permitido(const configuracao::Configuracao& c, const std::string& url) {
   auto destino = comum::http::origem_de(url);
-  return destino && destino->starts_with("https://") && destino == comum::http::origem_de(url_base_da_api());
+  return destino && destino->starts_with("https://") && destino == comum::http::origem_de(url_base_da_api(c));
 }
 
-std::expected<comum::json, CodigoDeErro> chamar_api(std::string_view metodo, std::string_view rota,
-                                                    const std::optional<comum::json>& corpo, bool com_token) {
+std::expected<comum::json, CodigoDeErro> chamar_api(const configuracao::Configuracao& c, std::string_view metodo,
+                                                    std::string_view rota, const std::optional<comum::json>& corpo,
+                                                    bool com_token) {
   if (!rota_valida(rota)) return std::unexpected("erro_interno");
   comum::http::Pedido p;
   p.metodo = std::string(metodo);
-  p.url = url_base_da_api() + std::string(rota);
+  p.url = url_base_da_api(c) + std::string(rota);
   if (com_token) {
     auto token = sessao().token.ler();
     if (!token) return std::unexpected("sessao_expirada");
@@ -100,8 +100,8 @@ std::expected<comum::json, CodigoDeErro> chamar_api(std::string_view metodo, std
     p.cabecalhos.emplace_back("Content-Type", "application/json");
   }
 
-  auto cliente = novo_cliente_http();
-  auto r = cliente.enviar(p, redirecionamento_permitido);
+  auto cliente = novo_cliente_http(c);
+  auto r = cliente.enviar(p, [&c](const std::string& url) { return redirecionamento_permitido(c, url); });
   if (!r) return std::unexpected("sem_conexao");
   if (r->status < 400) {
     auto j = comum::ler_json(r->corpo);

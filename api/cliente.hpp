@@ -8,6 +8,10 @@
 #include "comum/http.hpp"
 #include "comum/json.hpp"
 
+namespace configuracao {
+struct Configuracao;
+}
+
 namespace api {
 
 // A short lower-case word such as "sem_conexao"; from the reply's `erro` or made locally.
@@ -17,8 +21,10 @@ using CodigoDeErro = std::string;
 // Blocks until the exchange ends. With `com_token` it sends the session token and, when no
 // token is held, answers "sessao_expirada" without a request. A server "sessao_expirada"
 // clears the session's token, then its nick.
-std::expected<comum::json, CodigoDeErro> chamar_api(std::string_view metodo, std::string_view rota,
-                                                    const std::optional<comum::json>& corpo, bool com_token);
+// `c` gives the API origin, the version for the user agent and the test CA and redirections.
+std::expected<comum::json, CodigoDeErro> chamar_api(const configuracao::Configuracao& c, std::string_view metodo,
+                                                    std::string_view rota, const std::optional<comum::json>& corpo,
+                                                    bool com_token);
 
 // The Portuguese message shown for a code (exact, case-sensitive match).
 std::string mensagem_de_erro(std::string_view codigo);
@@ -27,13 +33,13 @@ std::string mensagem_de_erro(std::string_view codigo);
 std::string texto_do_campo(const comum::json& valor, std::string_view chave);
 
 // "https://host" of the API, without a trailing slash.
-std::string url_base_da_api();
+std::string url_base_da_api(const configuracao::Configuracao& c);
 
 // A fresh client with the API settings: connect 6 s, read 40 s, the launcher's user agent,
 // gzip, at most 5 redirects, TLS verified, no proxy from the environment.
-comum::http::Cliente novo_cliente_http();
+comum::http::Cliente novo_cliente_http(const configuracao::Configuracao& c);
 
 // The redirect rule of API requests: https and the API origin only.
-bool redirecionamento_permitido(const std::string& url);
+bool redirecionamento_permitido(const configuracao::Configuracao& c, const std::string& url);
 
 }  // namespace api

@@ -7,6 +7,7 @@
 #include "api/auxiliares.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/texto.hpp"
 
 #ifndef QUORVEL_SAL_DISPOSITIVO
 #error "QUORVEL_SAL_DISPOSITIVO must be set by the build"
@@ -20,8 +21,7 @@ namespace {
 
 static_assert(sizeof(QUORVEL_SAL_DISPOSITIVO) - 1 == 21, "the fingerprint salt has 21 characters");
 
-std::string aparado(std::string_view s) { return std::string(aux::aparar(s)); }
-using aux::maiusculas;
+std::string aparado(std::string_view s) { return std::string(comum::aparar_ascii(s)); }
 
 // A file's text trimmed; nothing when it cannot be read or is empty.
 std::optional<std::string> ler_texto(const fs::path& p) {
@@ -35,7 +35,7 @@ std::optional<std::string> ler_texto(const fs::path& p) {
 // Boards without a UUID report all zeros or all F.
 bool uuid_de_enfeite(const std::string& s) {
   if (s.size() >= 13 && s.starts_with("00000000-0000")) return true;
-  return s.size() == 36 && maiusculas(s) == "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
+  return s.size() == 36 && comum::maiusculas_ascii(s) == "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF";
 }
 
 fs::path sob(const fs::path& raiz, std::string_view absoluto) { return raiz / fs::path(absoluto).relative_path(); }
@@ -106,7 +106,7 @@ std::optional<std::string> FonteLinux::mac() {
     }
   }
   if (!escolhido) return std::nullopt;
-  auto m = maiusculas(*escolhido);
+  auto m = comum::maiusculas_ascii(*escolhido);
   for (auto& c : m)
     if (c == ':') c = '-';
   return m;
@@ -127,7 +127,7 @@ ImpressaoDispositivo calcular_impressao(FonteDeIdentificadores& fonte, std::stri
     ParteImpressao p;
     p.nome = nome;
     p.lido = valor.has_value();
-    p.resumo = comum::sha256_hex(std::string(sal) + "|" + nome + "|" + maiusculas(aparado(valor.value_or(""))));
+    p.resumo = comum::sha256_hex(std::string(sal) + "|" + nome + "|" + comum::maiusculas_ascii(aparado(valor.value_or(""))));
     total += p.resumo;
     d.partes.push_back(std::move(p));
   }
@@ -149,7 +149,7 @@ comum::json json_do_dispositivo(const ImpressaoDispositivo& d) {
   return {{"hwid", d.hwid}, {"plataforma", d.plataforma}, {"partes", std::move(partes)}};
 }
 
-comum::json_ordenado serializar_impressao(const ImpressaoDispositivo& d) {
+comum::json_ordenado para_json(const ImpressaoDispositivo& d) {
   comum::json_ordenado partes = comum::json_ordenado::array();
   for (auto& p : d.partes) {
     comum::json_ordenado o;

@@ -81,6 +81,6 @@ ImpressaoDispositivo obter_impressao();
 comum::json json_do_dispositivo(const ImpressaoDispositivo& d);
 
 // The whole record for the account page: hwid, curto, partes, plataforma.
-comum::json_ordenado serializar_impressao(const ImpressaoDispositivo& d);
+comum::json_ordenado para_json(const ImpressaoDispositivo& d);
 
 }  // namespace api

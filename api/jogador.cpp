@@ -5,10 +5,10 @@
 
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
+#include "comum/texto.hpp"
 
 namespace api {
 
-using aux::maiusculas;
 using aux::membro;
 
 namespace {
@@ -60,7 +60,7 @@ Jogador ler_jogador(const comum::json& v) {
   j.rank_numero = static_cast<std::uint8_t>(natural(marca, "numero", 255));
   j.proximo_rank = proxima_p ? texto(*proxima_p, "nome").value_or("") : "";
   j.progresso = static_cast<std::uint8_t>(natural(marca, "progresso", 100));
-  if (auto vip = texto(v, "vip")) j.vip = maiusculas(*vip);
+  if (auto vip = texto(v, "vip")) j.vip = comum::maiusculas_ascii(*vip);
   j.vip_dias = static_cast<std::uint16_t>(natural(v, "vip_dias", 9999));
   j.desde = mes_e_ano(texto(v, "desde"));
   j.cargo = texto(v, "cargo").value_or("jogador");
@@ -71,7 +71,7 @@ Jogador ler_jogador(const comum::json& v) {
   return j;
 }
 
-comum::json_ordenado serializar_jogador(const Jogador& j) {
+comum::json_ordenado para_json(const Jogador& j) {
   auto opcional = [](const std::optional<std::string>& t) { return t ? comum::json_ordenado(*t) : nullptr; };
   comum::json_ordenado o;
   o["id"] = j.id;
@@ -93,8 +93,8 @@ comum::json_ordenado serializar_jogador(const Jogador& j) {
   return o;
 }
 
-std::optional<Jogador> buscar_eu() {
-  auto r = chamar_api("GET", "/launcher/eu", std::nullopt, true);
+std::optional<Jogador> buscar_eu(const configuracao::Configuracao& c) {
+  auto r = chamar_api(c, "GET", "/launcher/eu", std::nullopt, true);
   if (!r) return std::nullopt;
   static const comum::json nada;
   const auto* jogador = r->is_object() && r->contains("jogador") ? &(*r)["jogador"] : &nada;

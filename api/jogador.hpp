@@ -6,6 +6,10 @@
 
 #include "comum/json.hpp"
 
+namespace configuracao {
+struct Configuracao;
+}
+
 namespace api {
 
 struct Jogador {
@@ -34,9 +38,9 @@ struct Jogador {
 Jogador ler_jogador(const comum::json& valor);
 
 // The sixteen keys in the record's order.
-comum::json_ordenado serializar_jogador(const Jogador& j);
+comum::json_ordenado para_json(const Jogador& j);
 
 // GET /launcher/eu with the token: the record, or nothing on any error code.
-std::optional<Jogador> buscar_eu();
+std::optional<Jogador> buscar_eu(const configuracao::Configuracao& c);
 
 }  // namespace api

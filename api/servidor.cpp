@@ -13,9 +13,10 @@
 
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/utf8.hpp"
 #include "sistema/tcp.hpp"
+#include "comum/texto.hpp"
 
 namespace api {
 
@@ -75,7 +76,7 @@ std::string utf8_de(std::u16string_view t) {
 // Upper case by the Unicode simple mapping (the locale's own tables, never the process locale).
 std::string maiusculas_unicode(const std::string& s) {
   static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (!loc) return aux::maiusculas(s);
+  if (!loc) return comum::maiusculas_ascii(s);
   std::string r;
   r.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
@@ -161,13 +162,13 @@ std::vector<Novidade> ler_novidades(const comum::json& r) {
   return lista;
 }
 
-EstadoServidor buscar_estado_servidor() {
-  auto r = chamar_api("GET", "/publico/status", std::nullopt, false);
+EstadoServidor buscar_estado_servidor(const configuracao::Configuracao& c) {
+  auto r = chamar_api(c, "GET", "/publico/status", std::nullopt, false);
   return r ? ler_estado_servidor(*r) : EstadoServidor{};
 }
 
-std::vector<Novidade> buscar_novidades() {
-  auto r = chamar_api("GET", "/publico/forum/novidades", std::nullopt, false);
+std::vector<Novidade> buscar_novidades(const configuracao::Configuracao& c) {
+  auto r = chamar_api(c, "GET", "/publico/forum/novidades", std::nullopt, false);
   return r ? ler_novidades(*r) : std::vector<Novidade>{};
 }
 
@@ -243,12 +244,7 @@ MedicaoServidor pingar_servidor(const std::string& host, int porta) {
   return alcancado;
 }
 
-MedicaoServidor pingar_servidor() {
-  const auto& c = configuracao::atual();
-  return pingar_servidor(c.host_jogo, c.porta_jogo);
-}
-
-comum::json_ordenado serializar(const EstadoServidor& e) {
+comum::json_ordenado para_json(const EstadoServidor& e) {
   comum::json_ordenado j;
   j["online"] = e.online;
   j["tps"] = numero_float(e.tps);
@@ -257,7 +253,7 @@ comum::json_ordenado serializar(const EstadoServidor& e) {
   return j;
 }
 
-comum::json_ordenado serializar(const std::vector<Novidade>& lista) {
+comum::json_ordenado para_json(const std::vector<Novidade>& lista) {
   auto a = comum::json_ordenado::array();
   for (const auto& n : lista) {
     comum::json_ordenado j;
@@ -274,7 +270,7 @@ comum::json_ordenado serializar(const std::vector<Novidade>& lista) {
   return a;
 }
 
-comum::json_ordenado serializar(const MedicaoServidor& m) {
+comum::json_ordenado para_json(const MedicaoServidor& m) {
   comum::json_ordenado j;
   j["alcancado"] = m.alcancado;
   j["ping"] = m.ping;

@@ -10,6 +10,10 @@
 
 #include "comum/json.hpp"
 
+namespace configuracao {
+struct Configuracao;
+}
+
 namespace api {
 
 struct EstadoServidor {
@@ -48,14 +52,12 @@ std::vector<Novidade> ler_novidades(const comum::json& resposta);
 std::string data_curta(std::string_view criado_em);
 
 // GET /publico/status and /publico/forum/novidades, no token.
-EstadoServidor buscar_estado_servidor();
-std::vector<Novidade> buscar_novidades();
+EstadoServidor buscar_estado_servidor(const configuracao::Configuracao& c);
+std::vector<Novidade> buscar_novidades(const configuracao::Configuracao& c);
 
 // The legacy ping to host:porta. Blocks for at most 2.5 s to connect plus 2.5 s per stalled
 // read or write.
 MedicaoServidor pingar_servidor(const std::string& host, int porta);
-// The same, to the game-server address of the settings.
-MedicaoServidor pingar_servidor();
 
 // Big-endian UTF-16 code units as text; unpaired surrogates become U+FFFD.
 std::u16string unidades_utf16_be(std::string_view bytes);
@@ -63,8 +65,8 @@ std::u16string unidades_utf16_be(std::string_view bytes);
 // read into the record's online, maximo and versao; nothing when it does not read.
 std::optional<MedicaoServidor> ler_resposta_de_ping(std::u16string_view texto);
 
-comum::json_ordenado serializar(const EstadoServidor& e);
-comum::json_ordenado serializar(const std::vector<Novidade>& lista);
-comum::json_ordenado serializar(const MedicaoServidor& m);
+comum::json_ordenado para_json(const EstadoServidor& e);
+comum::json_ordenado para_json(const std::vector<Novidade>& lista);
+comum::json_ordenado para_json(const MedicaoServidor& m);
 
 }  // namespace api

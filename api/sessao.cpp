@@ -2,7 +2,8 @@
 
 #include "api/auxiliares.hpp"
 #include "api/dispositivo.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
+#include "comum/texto.hpp"
 
 namespace api {
 
@@ -13,8 +14,8 @@ namespace {
 bool e_digito(char c) { return c >= '0' && c <= '9'; }
 bool e_letra_ou_digito(char c) { return e_digito(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-comum::json pedido_de_login(comum::json corpo) {
-  corpo["versao"] = configuracao::atual().versao;
+comum::json pedido_de_login(const configuracao::Configuracao& c, comum::json corpo) {
+  corpo["versao"] = c.versao;
   corpo["dispositivo"] = json_do_dispositivo(obter_impressao());
   return corpo;
 }
@@ -51,11 +52,11 @@ Sessao& sessao() {
   return s;
 }
 
-comum::json_ordenado serializar_resultado(const ResultadoLogin& r) {
+comum::json_ordenado para_json(const ResultadoLogin& r) {
   comum::json_ordenado o;
   o["ok"] = r.ok;
   o["erro"] = r.erro ? comum::json_ordenado(*r.erro) : nullptr;
-  o["jogador"] = r.jogador ? serializar_jogador(*r.jogador) : nullptr;
+  o["jogador"] = r.jogador ? para_json(*r.jogador) : nullptr;
   o["token"] = nullptr;
   o["dispositivo_novo"] = r.dispositivo_novo;
   o["mfa_necessario"] = r.mfa_necessario;
@@ -85,8 +86,9 @@ bool formato_de_codigo_valido(std::string_view c) {
   return sem_hifen == 8;
 }
 
-ResultadoLogin entrar_com_senha(const std::string& email, const std::string& senha) {
-  auto r = chamar_api("POST", "/launcher/entrar", pedido_de_login({{"login", email}, {"senha", senha}}), false);
+ResultadoLogin entrar_com_senha(const configuracao::Configuracao& cfg, const std::string& email,
+                                const std::string& senha) {
+  auto r = chamar_api(cfg, "POST", "/launcher/entrar", pedido_de_login(cfg, {{"login", email}, {"senha", senha}}), false);
   if (!r) return falha_de_login(r.error());
   if (auto* mfa = membro(*r, "mfa_necessario"); mfa && mfa->is_boolean() && mfa->get<bool>()) {
     auto* desafio = membro(*r, "desafio");
@@ -99,9 +101,9 @@ ResultadoLogin entrar_com_senha(const std::string& email, const std::string& sen
   return sucesso_de_login(*r);
 }
 
-ResultadoLogin entrar_com_codigo(const std::string& codigo) {
+ResultadoLogin entrar_com_codigo(const configuracao::Configuracao& cfg, const std::string& codigo) {
   (void)obter_impressao();
-  auto c = std::string(aux::aparar(codigo));
+  auto c = std::string(comum::aparar_ascii(codigo));
   if (!formato_de_codigo_valido(c)) {
     ResultadoLogin r;
     r.erro = std::string(MENSAGEM_FORMATO_DO_CODIGO);
@@ -109,8 +111,8 @@ ResultadoLogin entrar_com_codigo(const std::string& codigo) {
   }
   auto desafio = sessao().desafio.ler();
   if (!desafio) return falha_de_login("desafio_vencido");
-  auto r = chamar_api("POST", "/launcher/entrar/codigo", pedido_de_login({{"desafio", *desafio}, {"codigo", c}}),
-                      false);
+  auto r = chamar_api(cfg, "POST", "/launcher/entrar/codigo",
+                      pedido_de_login(cfg, {{"desafio", *desafio}, {"codigo", c}}), false);
   if (!r) {
     if (r.error() == "codigo_errado_entre_de_novo" || r.error() == "desafio_vencido") sessao().desafio.limpar();
     return falha_de_login(r.error());
@@ -118,8 +120,8 @@ ResultadoLogin entrar_com_codigo(const std::string& codigo) {
   return sucesso_de_login(*r);
 }
 
-void encerrar_sessao() {
-  (void)chamar_api("POST", "/launcher/sair", std::nullopt, true);
+void encerrar_sessao(const configuracao::Configuracao& c) {
+  (void)chamar_api(c, "POST", "/launcher/sair", std::nullopt, true);
   sessao().token.limpar();
   sessao().nick.limpar();
 }
@@ -130,8 +132,8 @@ std::optional<std::string> nick_da_sessao() { return sessao().nick.ler(); }
 
 bool sessao_ativa() { return sessao().token.ler().has_value() && nick_da_sessao().has_value(); }
 
-std::expected<std::string, CodigoDeErro> pedir_bilhete() {
-  auto r = chamar_api("POST", "/launcher/bilhete", std::nullopt, true);
+std::expected<std::string, CodigoDeErro> pedir_bilhete(const configuracao::Configuracao& c) {
+  auto r = chamar_api(c, "POST", "/launcher/bilhete", std::nullopt, true);
   if (!r) return std::unexpected(r.error());
   auto* b = membro(*r, "bilhete");
   if (!b || !b->is_string()) return std::unexpected("erro_interno");

@@ -2,7 +2,6 @@
 // The session: token, nick and pending challenge, each behind its own lock, only in memory.
 // Locks are held only to copy or replace a value, one at a time, never across a request.
 #include <expected>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,33 +9,14 @@
 #include "api/cliente.hpp"
 #include "api/jogador.hpp"
 #include "comum/json.hpp"
+#include "comum/texto_protegido.hpp"
 
 namespace api {
 
-class Celula {
- public:
-  std::optional<std::string> ler() const {
-    std::lock_guard l(m_);
-    return v_;
-  }
-  void definir(std::string v) {
-    std::lock_guard l(m_);
-    v_ = std::move(v);
-  }
-  void limpar() {
-    std::lock_guard l(m_);
-    v_.reset();
-  }
-
- private:
-  mutable std::mutex m_;
-  std::optional<std::string> v_;
-};
-
 struct Sessao {
-  Celula token;
-  Celula nick;
-  Celula desafio;
+  comum::TextoProtegido token;
+  comum::TextoProtegido nick;
+  comum::TextoProtegido desafio;
 };
 
 // The process's session; empty at start.
@@ -53,14 +33,15 @@ struct ResultadoLogin {
 };
 
 // Keys ok, erro, jogador, token (always null), dispositivo_novo, mfa_necessario, aviso.
-comum::json_ordenado serializar_resultado(const ResultadoLogin& r);
+comum::json_ordenado para_json(const ResultadoLogin& r);
 
 inline constexpr std::string_view MENSAGEM_FORMATO_DO_CODIGO =
     "Digite os 6 dígitos do app ou um código de recuperação.";
 
 // The blocking bodies of the two sign-in commands.
-ResultadoLogin entrar_com_senha(const std::string& email, const std::string& senha);
-ResultadoLogin entrar_com_codigo(const std::string& codigo);
+ResultadoLogin entrar_com_senha(const configuracao::Configuracao& c, const std::string& email,
+                                const std::string& senha);
+ResultadoLogin entrar_com_codigo(const configuracao::Configuracao& c, const std::string& codigo);
 
 ResultadoLogin falha_de_login(std::string_view codigo);
 
@@ -71,11 +52,11 @@ bool formato_de_codigo_valido(std::string_view codigo);
 void esquecer_desafio();
 // Signs out: POST /launcher/sair with the token (nothing is sent without one), reply ignored,
 // then the token and the nick are cleared; the pending challenge stays.
-void encerrar_sessao();
+void encerrar_sessao(const configuracao::Configuracao& c);
 bool sessao_ativa();
 std::optional<std::string> nick_da_sessao();
 
 // A fresh game-entry ticket (POST /launcher/bilhete with the token), or an error code.
-std::expected<std::string, CodigoDeErro> pedir_bilhete();
+std::expected<std::string, CodigoDeErro> pedir_bilhete(const configuracao::Configuracao& c);
 
 }  // namespace api

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "casca/contexto.hpp"
 
 namespace app {

@@ -1,9 +1,10 @@
 #include "app/despachante.hpp"
 
-#include "app/comandos_areas.hpp"
-#include "app/comandos_perfis_prints.hpp"
+#include "app/comandos.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -21,41 +22,65 @@ std::string erro_de_argumento(std::string_view comando, std::string_view chave) 
 
 // ---- Arguments ----
 
+namespace {
+// A handler that misspells a key would otherwise run on a silent default (0 MiB of memory,
+// an empty name) and answer as if all went well.
+void leitura_errada(const casca::Invocacao* inv, std::string_view chave, const char* motivo) {
+  std::fprintf(stderr, "quorvel: o comando %s lê a chave %.*s, %s\n", inv ? inv->comando.c_str() : "?",
+               static_cast<int>(chave.size()), chave.data(), motivo);
+#ifdef QUORVEL_TESTES
+  std::abort();
+#endif
+}
+}  // namespace
+
 const Argumentos::Valor* Argumentos::procurar(std::string_view chave) const {
   for (auto& [k, v] : valores_)
     if (k == chave) return &v;
+  leitura_errada(inv_, chave, "que a tabela não declara");
   return nullptr;
+}
+
+template <class T>
+const T* Argumentos::ler(std::string_view chave) const {
+  const Valor* v = procurar(chave);
+  if (!v || std::holds_alternative<std::monostate>(*v)) return nullptr;
+  const T* x = std::get_if<T>(v);
+  if (!x) leitura_errada(inv_, chave, "como outro tipo");
+  return x;
 }
 
 const std::string& Argumentos::texto(std::string_view chave) const {
   static const std::string vazio;
-  auto* v = procurar(chave);
-  auto* s = v ? std::get_if<std::string>(v) : nullptr;
+  auto* s = ler<std::string>(chave);
   return s ? *s : vazio;
 }
 
 std::uint32_t Argumentos::u32(std::string_view chave) const {
-  auto* v = procurar(chave);
-  auto* n = v ? std::get_if<std::uint32_t>(v) : nullptr;
+  auto* n = ler<std::uint32_t>(chave);
   return n ? *n : 0;
 }
 
 bool Argumentos::booleano(std::string_view chave) const {
-  auto* v = procurar(chave);
-  auto* b = v ? std::get_if<bool>(v) : nullptr;
+  auto* b = ler<bool>(chave);
   return b && *b;
 }
 
 const comum::json& Argumentos::valor(std::string_view chave) const {
   static const comum::json nulo;
-  auto* v = procurar(chave);
-  auto* j = v ? std::get_if<comum::json>(v) : nullptr;
+  auto* j = ler<comum::json>(chave);
   return j ? *j : nulo;
 }
 
 bool Argumentos::tem(std::string_view chave) const {
   auto* v = procurar(chave);
   return v && !std::holds_alternative<std::monostate>(*v);
+}
+
+std::vector<std::string_view> Argumentos::chaves() const {
+  std::vector<std::string_view> r;
+  for (auto& [k, v] : valores_) r.push_back(k);
+  return r;
 }
 
 namespace {
@@ -266,9 +291,11 @@ Resposta falso(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(
 using T = TipoDeArgumento;
 
 // The command table. An area adds a command with one row here and its handler, a plain
-// function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in the area's
-// app/comandos_<area>.hpp and defined in its .cpp; what the handler needs of the launcher
-// joins ContextoDeComandos. Pool rows also name their fallback reply.
+// function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in app/comandos.hpp
+// and defined in the area's app/comandos_<area>.cpp, the one place that reads the process's
+// globals and builds the reply; the subsystem exposes typed functions taking the data root
+// and the settings they need. What a handler needs of the launcher joins
+// ContextoDeComandos. Pool rows also name their fallback reply.
 namespace c = comandos;
 constexpr Comando TABELA[] = {
     {.nome = "abrir_prints", .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},

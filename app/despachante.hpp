@@ -88,7 +88,9 @@ struct Comando {
   bool corpo_bruto = false;
 };
 
-// The arguments of one call, each already checked against its declared type.
+// The arguments of one call, each already checked against its declared type. Reading a key
+// the row does not declare, or reading it as another type, is a programming error: a test
+// build aborts, a release build says so on standard error and gives the default.
 class Argumentos {
  public:
   using Valor = std::variant<std::monostate, std::string, std::uint32_t, bool, comum::json>;
@@ -100,12 +102,17 @@ class Argumentos {
   bool booleano(std::string_view chave) const;
   const comum::json& valor(std::string_view chave) const;  // objeto, lista and valor
   bool tem(std::string_view chave) const;                  // present and not null
+  // The keys the row declares, in its order.
+  std::vector<std::string_view> chaves() const;
   // The call itself: its window label, and the raw body and headers.
   const casca::Invocacao& invocacao() const { return *inv_; }
 
  private:
   friend std::expected<Argumentos, std::string> extrair_argumentos(const Comando&, const casca::Invocacao&);
+  // The declared key's value; nullptr (after the programming-error report) for any other key.
   const Valor* procurar(std::string_view chave) const;
+  template <class T>
+  const T* ler(std::string_view chave) const;
 
   const casca::Invocacao* inv_ = nullptr;
   std::vector<std::pair<std::string_view, Valor>> valores_;

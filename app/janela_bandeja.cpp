@@ -3,6 +3,7 @@
 #include <future>
 
 #include "api/sessao.hpp"
+#include "configuracao/configuracao.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,7 @@
 #include <fcntl.h>
 #include <thread>
 
-#include "app/threads.hpp"
+#include "comum/threads.hpp"
 #include "comum/arquivos.hpp"
 
 extern char** environ;
@@ -88,7 +89,7 @@ void registrar_protocolo() {
   posix_spawn_file_actions_destroy(&acoes);
   if (r != 0) return;
   // Reaped off the main thread; its outcome does not matter.
-  if (auto t = iniciar_thread([pid] { waitpid(pid, nullptr, 0); }, PILHA_PADRAO)) pthread_detach(*t);
+  comum::iniciar_thread_solta([pid] { waitpid(pid, nullptr, 0); });
 }
 
 casca::Janela* janela_principal(casca::Casca& c) { return c.janela(PRINCIPAL); }
@@ -119,7 +120,7 @@ casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta 
   registrar_protocolo();
   if (escuta >= 0 && laco) {
     servidor_local_ligado.store(true);
-    iniciar_thread_solta([escuta, laco = std::move(laco)] { laco(escuta); });
+    comum::iniciar_thread_solta([escuta, laco = std::move(laco)] { laco(escuta); });
   }
   return {};
 }
@@ -152,18 +153,18 @@ void encerrar_launcher(casca::Casca& c, std::function<void()> sair_da_conta, std
   // The logout runs on its own thread; a slow or absent API holds the quit at most `espera`.
   auto sinal = std::make_shared<std::promise<void>>();
   auto chegou = sinal->get_future();
-  iniciar_thread_solta([sair_da_conta = std::move(sair_da_conta), sinal] {
+  comum::iniciar_thread_solta([sair_da_conta = std::move(sair_da_conta), sinal] {
     sair_da_conta();
     sinal->set_value();
   });
   (void)chegou.wait_for(espera);
   c.remover_bandeja(PRINCIPAL);
-  iniciar_thread_solta(std::move(vigia));
+  comum::iniciar_thread_solta(std::move(vigia));
   if (!c.sair(0)) std::_Exit(0);
 }
 
 void encerrar_launcher(casca::Casca& c) {
-  encerrar_launcher(c, &api::encerrar_sessao, std::chrono::seconds(2), [] {
+  encerrar_launcher(c, [] { api::encerrar_sessao(configuracao::atual()); }, std::chrono::seconds(2), [] {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::_Exit(0);
   });

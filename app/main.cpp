@@ -9,13 +9,13 @@
 
 #include "api/sessao.hpp"
 #include "app/aplicacao_casca.hpp"
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "app/contexto.hpp"
 #include "app/despachante.hpp"
 #include "app/instancia.hpp"
 #include "app/janela_bandeja.hpp"
 #include "app/servidor_local.hpp"
-#include "app/threads.hpp"
+#include "comum/threads.hpp"
 #include "casca/casca.hpp"
 #include "jogo/estado_do_jogo.hpp"
 
@@ -30,7 +30,7 @@ struct Launcher {
 
 casca::Contexto contexto_em_thread_propria() {
   std::optional<casca::Contexto> ctx;
-  auto t = app::iniciar_thread([&ctx] { ctx = app::gerar_contexto(); }, app::PILHA_CONFIGURACAO);
+  auto t = comum::iniciar_thread([&ctx] { ctx = app::gerar_contexto(); }, comum::PILHA_CONFIGURACAO);
   if (!t || pthread_join(*t, nullptr) != 0 || !ctx) std::_Exit(1);
   return std::move(*ctx);
 }
@@ -58,7 +58,7 @@ int main() {
     fontes->versao = configuracao::atual().versao;
     fontes->origens_site = {configuracao::atual().origem_site, configuracao::atual().origem_site_www};
     fontes->nick_da_sessao = &api::nick_da_sessao;
-    fontes->pedir_bilhete = &api::pedir_bilhete;
+    fontes->pedir_bilhete = [] { return api::pedir_bilhete(configuracao::atual()); };
     fontes->jogo_rodando = [] { return jogo::jogo_rodando.load(); };
     fontes->segredo_de_lancamento = [] { return jogo::segredo_de_lancamento().ler(); };
     fontes->mostrar_janela_na_thread_principal = [&c] { app::mostrar_janela_principal(c); };

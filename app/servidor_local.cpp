@@ -13,11 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
 #include "comum/utf8.hpp"
 #include "sistema/tcp.hpp"
+#include "comum/texto.hpp"
+#include "comum/threads.hpp"
 
 namespace app {
 
@@ -46,22 +48,6 @@ constexpr auto MOSTRADA = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConne
 constexpr auto DEMAIS = "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"sv;
 constexpr auto GATEWAY_RUIM = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"sv;
 
-std::string_view aparar(std::string_view s) {
-  constexpr auto brancos = " \t\r\n\f\v"sv;
-  const auto ini = s.find_first_not_of(brancos);
-  if (ini == std::string_view::npos) return {};
-  return s.substr(ini, s.find_last_not_of(brancos) - ini + 1);
-}
-
-char minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool iguais_sem_caixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (minuscula(a[i]) != minuscula(b[i])) return false;
-  return true;
-}
-
 std::vector<std::string_view> partir(std::string_view texto, std::string_view separador) {
   std::vector<std::string_view> pedacos;
   for (;;) {
@@ -77,8 +63,8 @@ std::optional<std::string> ler_cabecalho(std::span<const std::string_view> linha
   for (const auto linha : linhas) {
     const auto dois_pontos = linha.find(':');
     if (dois_pontos == std::string_view::npos) continue;
-    if (iguais_sem_caixa(aparar(linha.substr(0, dois_pontos)), nome))
-      return std::string(aparar(linha.substr(dois_pontos + 1)));
+    if (comum::iguais_sem_caixa_ascii(comum::aparar_ascii(linha.substr(0, dois_pontos)), nome))
+      return std::string(comum::aparar_ascii(linha.substr(dois_pontos + 1)));
   }
   return std::nullopt;
 }
@@ -88,7 +74,7 @@ bool host_local(const std::optional<std::string>& host) {
   const auto porta = ":" + std::to_string(configuracao::atual().porta_local);
   for (const std::string& aceito : {std::string("127.0.0.1"), std::string("localhost"), "127.0.0.1" + porta,
                                     "localhost" + porta})
-    if (iguais_sem_caixa(*host, aceito)) return true;
+    if (comum::iguais_sem_caixa_ascii(*host, aceito)) return true;
   return false;
 }
 
@@ -214,11 +200,8 @@ void aceitar_conexoes(int escuta, std::shared_ptr<const FontesDoServidorLocal> f
       sistema::encerrar_tcp(conexao);
       continue;
     }
-    try {
-      std::thread(atender_conexao, std::move(conexao), fontes).detach();
-    } catch (...) {
-      std::abort();
-    }
+    comum::iniciar_thread_solta(
+        [conexao = std::move(conexao), fontes]() mutable { atender_conexao(std::move(conexao), fontes); });
   }
 }
 

@@ -15,6 +15,7 @@
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
 #include "casca/nucleo.hpp"
+#include "comum/texto.hpp"
 
 namespace casca {
 
@@ -630,8 +631,7 @@ class CascaGtk final : public Casca {
     soup_message_headers_iter_init(&it, h);
     const char *nome = nullptr, *valor = nullptr;
     while (soup_message_headers_iter_next(&it, &nome, &valor)) {
-      std::string n = nome;
-      for (auto& c : n) c = static_cast<char>(g_ascii_tolower(c));
+      std::string n = comum::minusculas_ascii(nome);
       if (n == CABECALHO_CHAVE) continue;
       inv.cabecalhos.emplace_back(std::move(n), valor);
     }

@@ -51,6 +51,13 @@ std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho) {
   return dados;
 }
 
+std::expected<void, std::string> criar_pastas(const fs::path& pasta) {
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  if (ec) return std::unexpected("não foi possível criar " + pasta.string() + ": " + ec.message());
+  return {};
+}
+
 std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::string_view dados) {
   int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return std::unexpected(texto_de_erro("não foi possível gravar", caminho, errno));

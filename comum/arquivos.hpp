@@ -13,6 +13,9 @@ namespace fs = std::filesystem;
 // Reads the whole file. The error is a short Portuguese text naming the file.
 std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho);
 
+// Creates the folder and its parents; the error names the folder.
+std::expected<void, std::string> criar_pastas(const fs::path& pasta);
+
 // Writes the whole file in place (created or truncated).
 std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::string_view dados);
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "comum/threads.hpp"
+
 namespace comum {
 namespace {
 
@@ -17,15 +19,6 @@ using namespace std::chrono_literals;
 constexpr auto OCIOSIDADE_BLOQUEANTE = 10s;
 // Far above what the launcher ever runs at once; beyond it jobs wait in the queue.
 constexpr std::size_t LIMITE_BLOQUEANTE = 512;
-
-template <class F>
-void iniciar_thread(F&& corpo) {
-  try {
-    std::thread(std::forward<F>(corpo)).detach();
-  } catch (...) {
-    std::abort();
-  }
-}
 
 void rodar(Trabalho& t) noexcept {
   try {
@@ -37,7 +30,7 @@ void rodar(Trabalho& t) noexcept {
 class PoolDeTarefas {
  public:
   explicit PoolDeTarefas(std::size_t n) : n_(n) {
-    for (std::size_t i = 0; i < n; ++i) iniciar_thread([this] { laco(); });
+    for (std::size_t i = 0; i < n; ++i) iniciar_thread_solta([this] { laco(); });
   }
 
   void enviar(Trabalho t) {
@@ -79,7 +72,7 @@ class PoolBloqueante {
       cv_.notify_one();
     } else if (vivas_ < LIMITE_BLOQUEANTE) {
       ++vivas_;
-      iniciar_thread([this] { laco(); });
+      iniciar_thread_solta([this] { laco(); });
     }
   }
 

@@ -9,16 +9,11 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/loopback.hpp"
+#include "comum/texto.hpp"
 
 namespace comum::http {
 
 namespace {
-
-std::string minusculas(std::string_view s) {
-  std::string r(s);
-  for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
 
 std::string_view aparado(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -81,7 +76,7 @@ size_t ao_cabecalho(char* dados, size_t, size_t n, void* u) {
   }
   auto p = l.find(':');
   if (p == std::string_view::npos) return n;
-  t->cabeca.cabecalhos.emplace_back(minusculas(aparado(l.substr(0, p))), std::string(aparado(l.substr(p + 1))));
+  t->cabeca.cabecalhos.emplace_back(minusculas_ascii(aparado(l.substr(0, p))), std::string(aparado(l.substr(p + 1))));
   return n;
 }
 
@@ -154,10 +149,10 @@ std::optional<std::string> esquema_de(const std::string& url) {
   if (!u.u || curl_url_set(u.u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
   auto e = u.parte(CURLUPART_SCHEME);
   if (!e) return std::nullopt;
-  return minusculas(*e);
+  return minusculas_ascii(*e);
 }
 
-bool e_autorizacao(const std::string& nome) { return minusculas(nome) == "authorization"; }
+bool e_autorizacao(const std::string& nome) { return minusculas_ascii(nome) == "authorization"; }
 
 }  // namespace
 
@@ -188,8 +183,8 @@ std::optional<std::string> origem_de(const std::string& url) {
   auto host = u.parte(CURLUPART_HOST);
   auto porta = u.parte(CURLUPART_PORT, CURLU_DEFAULT_PORT);
   if (!esquema || !host || !porta) return std::nullopt;
-  auto e = minusculas(*esquema);
-  std::string r = e + "://" + minusculas(*host);
+  auto e = minusculas_ascii(*esquema);
+  std::string r = e + "://" + minusculas_ascii(*host);
   bool padrao = (e == "https" && *porta == "443") || (e == "http" && *porta == "80");
   if (!padrao) r += ":" + *porta;
   return r;
@@ -248,7 +243,7 @@ struct Cliente::Estado {
     if (!u.u || curl_url_set(u.u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return;  // libcurl refuses it too
     // A scheme the client does not allow is refused by libcurl before it connects.
     auto esquema = u.parte(CURLUPART_SCHEME);
-    if (!esquema || !(minusculas(*esquema) == "https" || (o.permitir_http && minusculas(*esquema) == "http"))) return;
+    if (!esquema || !(minusculas_ascii(*esquema) == "https" || (o.permitir_http && minusculas_ascii(*esquema) == "http"))) return;
     auto host = u.parte(CURLUPART_HOST);
     auto porta = u.parte(CURLUPART_PORT, CURLU_DEFAULT_PORT);
     if (!host || !porta) return;
@@ -327,7 +322,7 @@ struct Cliente::Estado {
         if (p.metodo != "HEAD") p.metodo = "GET";
         p.corpo.reset();
         std::erase_if(p.cabecalhos, [](auto& kv) {
-          auto n = minusculas(kv.first);
+          auto n = minusculas_ascii(kv.first);
           return n == "content-type" || n == "content-length";
         });
       }

@@ -28,7 +28,7 @@ struct Opcoes {
   int max_redirecionamentos = 5;
   bool permitir_http = false;         // plain http besides https (never for redirects)
   // Test builds: an extra CA bundle (PEM file) trusted besides the system's, and libcurl
-  // connect-to entries ("host:port:address:port"). Fill them from configuracao::atual(),
+  // connect-to entries ("host:port:address:port"). Fill them from the settings,
   // see opcoes_da_configuracao.
   std::string ca_extra;
   std::vector<std::string> resolver;

@@ -11,9 +11,11 @@ struct Sequencia {
   std::size_t lida = 1;     // bytes to skip when it is ill-formed (its maximal subpart)
 };
 
-Sequencia sequencia_em(std::string_view s, std::size_t i) {
+// The modified form the game writes also takes C0 80 for NUL and surrogate halves as 3 bytes.
+Sequencia sequencia_em(std::string_view s, std::size_t i, bool modificado = false) {
   const auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x80) return {1, 1};
+  if (modificado && b == 0xC0 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80) return {2, 2};
   std::size_t seguintes = 0;
   unsigned char min = 0x80, max = 0xBF;  // allowed range of the second byte
   if (b >= 0xC2 && b <= 0xDF) {
@@ -21,7 +23,7 @@ Sequencia sequencia_em(std::string_view s, std::size_t i) {
   } else if (b >= 0xE0 && b <= 0xEF) {
     seguintes = 2;
     if (b == 0xE0) min = 0xA0;         // overlong
-    if (b == 0xED) max = 0x9F;         // surrogates
+    if (b == 0xED && !modificado) max = 0x9F;  // surrogates
   } else if (b >= 0xF0 && b <= 0xF4) {
     seguintes = 3;
     if (b == 0xF0) min = 0x90;         // overlong
@@ -40,9 +42,9 @@ Sequencia sequencia_em(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-bool utf8_valido(std::string_view bytes) {
+bool utf8_valido(std::string_view bytes, bool modificado) {
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto seq = sequencia_em(bytes, i);
+    const auto seq = sequencia_em(bytes, i, modificado);
     if (seq.valida == 0) return false;
     i += seq.valida;
   }

@@ -1,6 +1,7 @@
 #include "instalador/caminhos.hpp"
 
-#include "app/configuracao/configuracao.hpp"
+#include "comum/utf8.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 
@@ -10,42 +11,8 @@ Prefixos prefixos_permitidos(const configuracao::Configuracao& c) {
   return p;
 }
 
-bool utf8_valido(std::string_view t, bool modificado) {
-  size_t i = 0;
-  while (i < t.size()) {
-    auto c = static_cast<unsigned char>(t[i]);
-    size_t n;
-    char32_t v;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (modificado && c == 0xC0 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) == 0x80) {
-      i += 2;  // the game's two-byte NUL
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      n = 1, v = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 2, v = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 3, v = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + n >= t.size()) return false;
-    for (size_t k = 1; k <= n; ++k) {
-      auto d = static_cast<unsigned char>(t[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      v = (v << 6) | (d & 0x3F);
-    }
-    if ((n == 2 && v < 0x800) || (n == 3 && (v < 0x10000 || v > 0x10FFFF)) || (!modificado && v >= 0xD800 && v <= 0xDFFF))
-      return false;
-    i += n + 1;
-  }
-  return true;
-}
-
 bool url_permitida(const Prefixos& prefixos, std::string_view url) {
-  if (!utf8_valido(url)) return false;
+  if (!comum::utf8_valido(url)) return false;
   if (url.find_first_of("@\\ \n\r") != std::string_view::npos) return false;
   for (auto& p : prefixos)
     if (!p.empty() && url.starts_with(p)) return true;

@@ -28,8 +28,4 @@ std::optional<std::filesystem::path> caminho_relativo_seguro(std::string_view te
 // The text after the last "/" or "\"; "", "." and ".." give "".
 std::string ultimo_segmento(std::string_view texto);
 
-// UTF-8 without overlongs or values above U+10FFFF. Plain form refuses surrogates; the
-// modified form the game writes also takes C0 80 for NUL and surrogate halves as 3 bytes.
-bool utf8_valido(std::string_view texto, bool modificado = false);
-
 }  // namespace instalador

@@ -2,16 +2,16 @@
 
 #include <optional>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 
-comum::http::Opcoes opcoes_do_produto() {
+comum::http::Opcoes opcoes_do_produto(const configuracao::Configuracao& c) {
   comum::http::Opcoes o;
   o.tempo_conexao = std::chrono::seconds(15);
   o.tempo_leitura = std::chrono::seconds(60);
   o.agente = "Quorvel-Launcher/1.0";
-  return comum::http::opcoes_da_configuracao(configuracao::atual(), o);
+  return comum::http::opcoes_da_configuracao(c, o);
 }
 
 ConexaoHttp::ConexaoHttp(const comum::http::Opcoes& opcoes, const Prefixos& prefixos)

@@ -12,7 +12,7 @@
 namespace instalador {
 
 // Connect 15 s, read 60 s, "Quorvel-Launcher/1.0", plus the settings' test redirections.
-comum::http::Opcoes opcoes_do_produto();
+comum::http::Opcoes opcoes_do_produto(const configuracao::Configuracao& c);
 
 // Receives one block of the final body; an error stops the transfer with that text.
 using Receptor = std::function<std::expected<void, std::string>(std::string_view bloco)>;

@@ -11,6 +11,8 @@
 
 #include "comum/cripto.hpp"
 #include "sistema/aplicacao.hpp"
+#include "comum/utf8.hpp"
+#include "comum/texto.hpp"
 
 namespace instalador {
 
@@ -19,17 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t BLOCO = 65536;
-
-bool sha1_igual_sem_caixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string erro_do_sistema(int e) { return std::strerror(e); }
 
@@ -145,7 +136,7 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
     return {};
   });
   if (!r) return std::unexpected("não consegui abrir " + url + ": " + r.error());
-  if (sha1 && !sha1_igual_sem_caixa(comum::sha1_hex(corpo), *sha1))
+  if (sha1 && !comum::iguais_sem_caixa_ascii(comum::sha1_hex(corpo), *sha1))
     return std::unexpected("manifesto alterado (SHA-1 não bate): " + url);
   try {
     return comum::json::parse(corpo);
@@ -157,7 +148,7 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
 std::expected<void, std::string> conferir_entradas(const Prefixos& prefixos, const std::vector<ArquivoCliente>& lista) {
   for (auto& a : lista) {
     auto nome = a.destino.filename().string();
-    if (nome.empty() || nome == ".." || !utf8_valido(nome))
+    if (nome.empty() || nome == ".." || !comum::utf8_valido(nome))
       return std::unexpected("manifesto com nome de arquivo inválido");
     if (a.sha1.size() != 40) return std::unexpected("manifesto sem sha1 para " + nome);
     if (!url_permitida(prefixos, a.url)) return std::unexpected("endereço fora da Mojang no manifesto: " + a.url);

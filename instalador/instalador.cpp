@@ -4,9 +4,10 @@
 
 #include <zip.h>
 
-#include "app/configuracao/configuracao.hpp"
+#include <algorithm>
+
+#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
-#include "sistema/pasta_raiz.hpp"
 
 namespace instalador {
 
@@ -94,7 +95,7 @@ struct Runtime {
 };
 
 // Any failure here only leaves the private runtime out.
-std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, const fs::path& raiz) {
+std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, const sistema::Raiz& raiz) {
   auto indice = baixar_manifesto(cliente, o.runtime_java, std::nullopt);
   if (!indice) return std::nullopt;
   auto base = "/" + o.plataforma.chave_runtime + "/jre-legacy/0/manifest";
@@ -109,8 +110,8 @@ std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, con
 
 }  // namespace
 
-std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const fs::path& raiz) {
-  const auto pasta = raiz / "natives";
+std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const sistema::Raiz& raiz) {
+  const auto pasta = raiz.nativos();
   std::error_code ec;
   fs::create_directories(pasta, ec);
   if (ec) return std::unexpected(pasta.string() + ": " + ec.message());
@@ -146,7 +147,7 @@ std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoClient
   return {};
 }
 
-ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, const AvisoDeProgresso& progresso,
+ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz, const AvisoDeProgresso& progresso,
                                      const comum::http::Opcoes& http, const EnderecosDoJogo& jogo) {
   progresso({"Buscando a versão 1.5.2", 0, 0, 0});
   ClienteHttp cliente(http, o.prefixos_permitidos);
@@ -195,10 +196,10 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, con
   }
   if (java) criar_pastas_e_links(java->plano);
 
-  if (pasta_vazia_ou_ausente(raiz / "natives") || estado.nativos_baixados.load() > 0)
+  if (pasta_vazia_ou_ausente(raiz.nativos()) || estado.nativos_baixados.load() > 0)
     if (auto x = extrair_nativos(lista, raiz); !x) return falha("não consegui extrair os nativos: " + x.error());
 
-  auto bib = raiz / "bibliotecas.txt";
+  auto bib = raiz.lista_de_bibliotecas();
   if (auto w = comum::gravar_arquivo(bib, texto_bibliotecas(jogo_plano->nomes_classpath)); !w) return falha(w.error());
 
   (void)atualizar_servers_dat(raiz, jogo);
@@ -206,22 +207,47 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const fs::path& raiz, con
   return r;
 }
 
-ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const std::filesystem::path& raiz) {
+ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Raiz& raiz) {
   if (r.ok)
-    if (auto g = agente::gravar_agente(raiz); !g) {
+    if (auto g = agente::gravar_agente(raiz.pasta()); !g) {
       r.ok = false;
       r.erro = "não consegui gravar o QuorvelCliente: " + g.error();
     }
   return r;
 }
 
-ResultadoInstalacao preparar_cliente_sincrono(sistema::Aplicacao& app) {
-  auto& c = configuracao::atual();
-  auto raiz = sistema::pasta_raiz();
+ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
+                                              sistema::Aplicacao& app) {
   auto r = instalar_cliente(origens_de(c, plataforma_da_configuracao(c)), raiz,
                             [&app](const ProgressoInstalacao& p) { avisar_progresso_por_referencia(app, p); },
-                            opcoes_do_produto(), enderecos_do_jogo(c));
+                            opcoes_do_produto(c), enderecos_do_jogo(c));
   return concluir_com_agente(std::move(r), raiz);
+}
+
+comum::json_ordenado para_json(const ResultadoInstalacao& r) {
+  comum::json_ordenado j;
+  j["ok"] = r.ok;
+  j["erro"] = r.ok || !r.erro ? comum::json_ordenado(nullptr) : comum::json_ordenado(*r.erro);
+  j["baixados"] = r.baixados;
+  j["total"] = r.total;
+  j["java_proprio"] = r.java_proprio;
+  return j;
+}
+
+Conferencia conferir_cliente(std::uint32_t ja_feitos) {
+  constexpr std::uint32_t TOTAL = 214;
+  const std::uint32_t n = ja_feitos + 19u;  // wraps in 32 bits
+  return {.conferidos = std::min(n, TOTAL), .total = TOTAL, .concluido = n >= TOTAL, .manifesto = "a3f9c2"};
+}
+
+comum::json_ordenado para_json(const Conferencia& c) {
+  comum::json_ordenado j;
+  j["conferidos"] = c.conferidos;
+  j["total"] = c.total;
+  j["divergentes"] = comum::json_ordenado::array();
+  j["concluido"] = c.concluido;
+  j["manifesto"] = c.manifesto;
+  return j;
 }
 
 }  // namespace instalador

@@ -1,11 +1,15 @@
 #pragma once
 // The client installer: vendor documents to a verified client under the data root.
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
+#include "comum/json.hpp"
 #include "instalador/conexao.hpp"
 #include "instalador/downloads.hpp"
 #include "instalador/plano.hpp"
 #include "instalador/servidores.hpp"
+#include "sistema/raiz.hpp"
 
 namespace sistema {
 class Aplicacao;
@@ -13,19 +17,36 @@ class Aplicacao;
 
 namespace instalador {
 
-ResultadoInstalacao instalar_cliente(const Origens& origens, const std::filesystem::path& raiz,
+ResultadoInstalacao instalar_cliente(const Origens& origens, const sistema::Raiz& raiz,
                                      const AvisoDeProgresso& progresso, const comum::http::Opcoes& http,
                                      const EnderecosDoJogo& jogo);
 
 // Unpacks every natives archive of the list into R/natives, flat; error text on failure.
 std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista,
-                                                 const std::filesystem::path& raiz);
+                                                 const sistema::Raiz& raiz);
 
 // After a successful install the agent archive is written into the root; when that fails the
 // result turns into a failure with the writer's text, the counts unchanged.
-ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const std::filesystem::path& raiz);
+ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Raiz& raiz);
 
-// The blocking body of the install command: product sources, the data root, the installer.
-ResultadoInstalacao preparar_cliente_sincrono(sistema::Aplicacao& app);
+// The blocking body of the install command: the product's sources from the settings, the
+// installer with progress events, then the agent archive.
+ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
+                                              sistema::Aplicacao& app);
+
+// {ok, erro, baixados, total, java_proprio}.
+comum::json_ordenado para_json(const ResultadoInstalacao& r);
+
+// The check of an installed client's files, as far as it goes: fixed progress for the
+// count the page has seen.
+struct Conferencia {
+  std::uint32_t conferidos = 0;
+  std::uint32_t total = 0;
+  bool concluido = false;
+  std::string manifesto;
+};
+Conferencia conferir_cliente(std::uint32_t ja_feitos);
+// {conferidos, total, divergentes (always empty), concluido, manifesto}.
+comum::json_ordenado para_json(const Conferencia& c);
 
 }  // namespace instalador

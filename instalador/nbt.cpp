@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "instalador/caminhos.hpp"
+#include "comum/utf8.hpp"
 
 namespace instalador {
 
@@ -62,7 +63,7 @@ std::optional<std::string> ler_texto_nbt(CursorNbt& c) {
   auto n = ler_be<std::uint16_t>(c);
   if (!n) return std::nullopt;
   auto s = ler_bytes(c, *n);
-  if (!s || !utf8_valido(*s, true)) return std::nullopt;
+  if (!s || !comum::utf8_valido(*s, true)) return std::nullopt;
   return s;
 }
 

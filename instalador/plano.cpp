@@ -2,7 +2,8 @@
 
 #include <set>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
+#include "comum/texto.hpp"
 
 namespace instalador {
 
@@ -142,7 +143,7 @@ std::string trocar_lwjgl(ArquivoCliente& a, const std::string& nome, const Orige
   return nome;
 }
 
-std::expected<PlanoDoJogo, std::string> planejar_jogo(const json& versao, const fs::path& raiz, const Origens& o) {
+std::expected<PlanoDoJogo, std::string> planejar_jogo(const json& versao, const sistema::Raiz& raiz, const Origens& o) {
   PlanoDoJogo plano;
   auto url_cliente = texto_no_ponteiro(versao, "/downloads/client/url");
   if (!url_cliente) return std::unexpected("manifesto sem client.jar");
@@ -150,12 +151,12 @@ std::expected<PlanoDoJogo, std::string> planejar_jogo(const json& versao, const 
   cliente.url = *url_cliente;
   cliente.sha1 = texto_no_ponteiro(versao, "/downloads/client/sha1").value_or("");
   cliente.tamanho = tamanho_de(membro(versao, {"downloads", "client", "size"}));
-  cliente.destino = raiz / "cliente.jar";
+  cliente.destino = raiz.cliente_jar();
   plano.arquivos.push_back(std::move(cliente));
 
   auto* libs = membro(versao, {"libraries"});
   if (!libs || !libs->is_array()) return plano;
-  const auto pasta_libs = raiz / "libraries";
+
   for (auto& lib : *libs) {
     if (!biblioteca_incluida(lib, o.plataforma.os)) continue;
     if (auto* nat = membro(lib, {"natives", o.plataforma.os}); nat && nat->is_string()) {
@@ -163,7 +164,7 @@ std::expected<PlanoDoJogo, std::string> planejar_jogo(const json& versao, const 
       auto* d = membro(lib, {"downloads", "classifiers", classificador});
       if (!d) return std::unexpected("nativo " + classificador + " sem download");
       auto nome = ultimo_segmento(texto_de(membro(*d, {"path"})));
-      auto a = entrada_de(*d, pasta_libs / "nativos", nome);
+      auto a = entrada_de(*d, raiz.bibliotecas_nativas(), nome);
       a.nativo = true;
       trocar_lwjgl(a, nome, o);
       plano.arquivos.push_back(std::move(a));
@@ -172,7 +173,7 @@ std::expected<PlanoDoJogo, std::string> planejar_jogo(const json& versao, const 
     auto* art = membro(lib, {"downloads", "artifact"});
     if (!art) continue;
     auto nome = ultimo_segmento(texto_de(membro(*art, {"path"})));
-    auto a = entrada_de(*art, pasta_libs, nome);
+    auto a = entrada_de(*art, raiz.bibliotecas(), nome);
     nome = trocar_lwjgl(a, nome, o);
     if (std::ranges::find(plano.nomes_classpath, nome) != plano.nomes_classpath.end()) continue;
     plano.arquivos.push_back(std::move(a));
@@ -181,31 +182,29 @@ std::expected<PlanoDoJogo, std::string> planejar_jogo(const json& versao, const 
   return plano;
 }
 
-std::vector<ArquivoCliente> planejar_recursos(const json& indice, const fs::path& raiz, const Origens& o) {
+std::vector<ArquivoCliente> planejar_recursos(const json& indice, const sistema::Raiz& raiz, const Origens& o) {
   std::vector<ArquivoCliente> v;
   auto* objetos = membro(indice, {"objects"});
   if (!objetos || !objetos->is_object()) return v;
   for (auto& [nome, valor] : objetos->items()) {
-    auto hash = texto_de(membro(valor, {"hash"}));
-    for (auto& ch : hash)
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    auto hash = comum::minusculas_ascii(texto_de(membro(valor, {"hash"})));
     auto relativo = caminho_relativo_seguro(nome);
     if (!relativo || hash.size() != 40 || hash.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
     ArquivoCliente a;
     a.url = o.recursos + "/" + hash.substr(0, 2) + "/" + hash;
     a.sha1 = hash;
     a.tamanho = tamanho_de(membro(valor, {"size"}));
-    a.destino = raiz / "resources" / *relativo;
+    a.destino = raiz.recursos() / *relativo;
     v.push_back(std::move(a));
   }
   return v;
 }
 
-PlanoRuntime planejar_runtime(const json& manifesto, const fs::path& raiz) {
+PlanoRuntime planejar_runtime(const json& manifesto, const sistema::Raiz& raiz) {
   PlanoRuntime p;
   auto* arquivos = membro(manifesto, {"files"});
   if (!arquivos || !arquivos->is_object()) return p;
-  const auto java = raiz / "java";
+  const auto java = raiz.java();
   for (auto& [caminho, valor] : arquivos->items()) {
     auto tipo = texto_de(membro(valor, {"type"}));
     auto relativo = caminho_relativo_seguro(caminho);

@@ -11,6 +11,7 @@
 #include "comum/json.hpp"
 #include "instalador/caminhos.hpp"
 #include "instalador/tipos.hpp"
+#include "sistema/raiz.hpp"
 
 namespace instalador {
 
@@ -61,11 +62,11 @@ struct PlanoDoJogo {
   std::vector<std::string> nomes_classpath;
 };
 // Client jar and libraries from the version document.
-std::expected<PlanoDoJogo, std::string> planejar_jogo(const comum::json& versao, const std::filesystem::path& raiz,
+std::expected<PlanoDoJogo, std::string> planejar_jogo(const comum::json& versao, const sistema::Raiz& raiz,
                                                       const Origens& origens);
 
 // Asset objects from the asset index (bad names or hashes skipped).
-std::vector<ArquivoCliente> planejar_recursos(const comum::json& indice, const std::filesystem::path& raiz,
+std::vector<ArquivoCliente> planejar_recursos(const comum::json& indice, const sistema::Raiz& raiz,
                                               const Origens& origens);
 
 struct LinkRuntime {
@@ -77,7 +78,7 @@ struct PlanoRuntime {
   std::vector<std::filesystem::path> pastas;
   std::vector<LinkRuntime> links;  // only those whose target stays inside R/java
 };
-PlanoRuntime planejar_runtime(const comum::json& manifesto, const std::filesystem::path& raiz);
+PlanoRuntime planejar_runtime(const comum::json& manifesto, const sistema::Raiz& raiz);
 
 // Keeps the first entry of each (destino, nativo) pair, in order.
 std::vector<ArquivoCliente> deduplicar(std::vector<ArquivoCliente> arquivos);

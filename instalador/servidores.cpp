@@ -3,30 +3,13 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/texto.hpp"
 
 namespace instalador {
 
 namespace {
-
-std::string minusculas(std::string s) {
-  for (auto& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
-
-std::string aparado(const std::string& s) {
-  constexpr const char* brancos = " \t\n\r\f\v";
-  auto a = s.find_first_not_of(brancos);
-  if (a == std::string::npos) return {};
-  auto b = s.find_last_not_of(brancos);
-  return s.substr(a, b - a + 1);
-}
-
-bool iguais_sem_caixa(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && minusculas(a) == minusculas(b);
-}
 
 TagNbt texto(std::string s) { return TagNbt{StringNbt{std::move(s)}}; }
 
@@ -34,7 +17,7 @@ TagNbt texto(std::string s) { return TagNbt{StringNbt{std::move(s)}}; }
 
 EnderecosDoJogo enderecos_do_jogo(const configuracao::Configuracao& c) {
   return {c.endereco_jogo(),
-          {minusculas(c.host_jogo_antigo + ":25603"), minusculas(c.host_jogo_antigo), minusculas(c.host_jogo)}};
+          {comum::minusculas_ascii(c.host_jogo_antigo + ":25603"), comum::minusculas_ascii(c.host_jogo_antigo), comum::minusculas_ascii(c.host_jogo)}};
 }
 
 const TagNbt* achar_lista_servers(const std::vector<std::pair<std::string, TagNbt>>& membros) {
@@ -67,8 +50,8 @@ std::optional<std::vector<ServidorSalvo>> coletar_servidores(const std::vector<T
   return v;
 }
 
-ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const EnderecosDoJogo& end) {
-  auto arquivo = raiz / "servers.dat";
+ResultadoServers atualizar_servers_dat(const sistema::Raiz& raiz, const EnderecosDoJogo& end) {
+  auto arquivo = raiz.servers_dat();
   RaizNbt doc;
   std::vector<ServidorSalvo> lista;
   std::error_code ec;
@@ -91,7 +74,7 @@ ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const 
 
   bool mudou = false;
   for (auto& s : lista) {
-    auto normal = minusculas(aparado(s.ip));
+    auto normal = comum::minusculas_ascii(comum::aparar_ascii(s.ip));
     if (std::ranges::find(end.antigos, normal) != end.antigos.end() && s.ip != end.atual) {
       s.ip = end.atual;
       mudou = true;
@@ -99,7 +82,7 @@ ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const 
   }
   bool achou = false;
   std::erase_if(lista, [&](const ServidorSalvo& s) {
-    if (!iguais_sem_caixa(s.ip, end.atual)) return false;
+    if (!comum::iguais_sem_caixa_ascii(s.ip, end.atual)) return false;
     if (!achou) return !(achou = true);
     mudou = true;
     return true;
@@ -128,9 +111,9 @@ ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const 
   else
     doc.conteudo.membros.emplace_back("servers", TagNbt{std::move(nova)});
 
-  std::filesystem::create_directories(raiz, ec);
+  std::filesystem::create_directories(raiz.pasta(), ec);
   if (ec) return ResultadoServers::intocado;
-  auto r = comum::substituir_arquivo(arquivo, raiz / "servers.dat.quorvel", escrever_arquivo_nbt(doc));
+  auto r = comum::substituir_arquivo(arquivo, raiz.servers_dat_temporario(), escrever_arquivo_nbt(doc));
   return r ? ResultadoServers::gravado : ResultadoServers::intocado;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "instalador/nbt.hpp"
+#include "sistema/raiz.hpp"
 
 namespace configuracao {
 struct Configuracao;
@@ -38,6 +39,6 @@ enum class ResultadoServers { sem_mudanca, gravado, intocado };
 // (inserting the network's when there is none) and replaces the file through
 // servers.dat.quorvel when something changed. Any doubt about the file leaves it untouched.
 // The root's name and its other members are kept.
-ResultadoServers atualizar_servers_dat(const std::filesystem::path& raiz, const EnderecosDoJogo& enderecos);
+ResultadoServers atualizar_servers_dat(const sistema::Raiz& raiz, const EnderecosDoJogo& enderecos);
 
 }  // namespace instalador

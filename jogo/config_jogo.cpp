@@ -6,6 +6,7 @@
 
 #include "comum/arquivos.hpp"
 #include "jogo/preferencias.hpp"
+#include "comum/texto.hpp"
 
 namespace jogo {
 
@@ -40,19 +41,9 @@ constexpr size_t MAX_COMANDO = 100;  // characters
 constexpr int MACROS_LIDAS = 40;
 constexpr std::uint32_t INTERVALO_MAX = 10000;
 
-fs::path pasta_do_agente(const fs::path& raiz) { return raiz / "quorvel"; }
-
-std::string maiusculas_ascii(std::string_view t) {
-  std::string s(t);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-bool iguais_sem_caixa(std::string_view a, std::string_view b) { return maiusculas_ascii(a) == maiusculas_ascii(b); }
 
 std::string tecla_ou(std::string_view tecla, std::string_view padrao) {
-  return tecla_valida(tecla) ? maiusculas_ascii(aparar(tecla)) : std::string(padrao);
+  return tecla_valida(tecla) ? comum::maiusculas_ascii(aparar(tecla)) : std::string(padrao);
 }
 
 // Unsigned 32-bit decimal: ASCII digits after one optional '+', no blanks, no overflow.
@@ -85,13 +76,6 @@ void linha(std::string& s, std::string_view chave, std::string_view valor) {
   s.append(escapar_properties(chave, Parte::chave)).append(1, '=').append(escapar_properties(valor)).append(1, '\n');
 }
 
-std::expected<void, std::string> criar_pasta(const fs::path& pasta) {
-  std::error_code ec;
-  fs::create_directories(pasta, ec);
-  if (ec) return std::unexpected("não foi possível criar " + pasta.string() + ": " + ec.message());
-  return {};
-}
-
 std::expected<std::string, std::string> texto_de(const json& o, const char* nome) {
   auto it = o.find(nome);
   if (it == o.end()) return std::unexpected(std::string("falta o membro ") + nome);
@@ -102,7 +86,7 @@ std::expected<std::string, std::string> texto_de(const json& o, const char* nome
 }  // namespace
 
 bool tecla_valida(std::string_view texto) {
-  std::string t = maiusculas_ascii(aparar(texto));
+  std::string t = comum::maiusculas_ascii(aparar(texto));
   for (auto nome : NOMES_DE_TECLA)
     if (nome == t) return true;
   return false;
@@ -126,13 +110,13 @@ ConfigJogo sanear_config_jogo(ConfigJogo c) {
     if (!tecla_valida(m.tecla)) continue;
     std::string comando = comando_limpo(m.comando);
     if (comando.size() < 2 || comando[0] != '/') continue;
-    macros.push_back({maiusculas_ascii(aparar(m.tecla)), std::move(comando)});
+    macros.push_back({comum::maiusculas_ascii(aparar(m.tecla)), std::move(comando)});
   }
   c.macros = std::move(macros);
-  std::string tecla = maiusculas_ascii(aparar(c.autoclick.tecla));
+  std::string tecla = comum::maiusculas_ascii(aparar(c.autoclick.tecla));
   bool mouse = tecla == "MOUSE3" || tecla == "MOUSE4" || tecla == "MOUSE5";
   c.autoclick.tecla = mouse || tecla_valida(tecla) ? tecla : "MOUSE4";
-  c.autoclick.botao = c.autoclick.botao.size() == 3 && iguais_sem_caixa(c.autoclick.botao, "dir") ? "dir" : "esq";
+  c.autoclick.botao = c.autoclick.botao.size() == 3 && comum::iguais_sem_caixa_ascii(c.autoclick.botao, "dir") ? "dir" : "esq";
   if (c.autoclick.intervalo == 0) c.autoclick.intervalo = 1;
   if (c.autoclick.intervalo > INTERVALO_MAX) c.autoclick.intervalo = INTERVALO_MAX;
   c.zoom_tecla = tecla_ou(c.zoom_tecla, zoom_tecla_padrao);
@@ -185,7 +169,7 @@ std::expected<ConfigJogo, std::string> config_jogo_de_json(const json& v) {
   return c;
 }
 
-json_ordenado config_jogo_para_json(const ConfigJogo& c) {
+json_ordenado para_json(const ConfigJogo& c) {
   json_ordenado o = json_ordenado::object();
   json_ordenado modulos = json_ordenado::object();
   for (auto& [nome, ligado] : c.modulos) modulos[nome] = ligado;
@@ -210,14 +194,12 @@ json_ordenado config_jogo_para_json(const ConfigJogo& c) {
   return o;
 }
 
-std::string serializar_config_jogo(const ConfigJogo& c) { return comum::escrever_json(config_jogo_para_json(c)); }
-
 ConfigJogo config_de_propriedades(const MapaDePropriedades& p) {
   ConfigJogo c;
   std::string chave;
   for (auto nome : TABELA_MODULOS) {
     chave.assign("modulo.").append(nome);
-    if (auto v = valor_de(p, chave)) c.modulos[std::string(nome)] = *v == "1" || iguais_sem_caixa(*v, "true");
+    if (auto v = valor_de(p, chave)) c.modulos[std::string(nome)] = *v == "1" || comum::iguais_sem_caixa_ascii(*v, "true");
   }
   for (int n = 1; n <= MACROS_LIDAS; ++n) {
     std::string base = "macro." + std::to_string(n);
@@ -261,8 +243,8 @@ std::string texto_config_properties(const ConfigJogo& c, std::string_view endere
   return s;
 }
 
-std::expected<std::optional<std::string>, std::string> ler_config_properties(const fs::path& raiz) {
-  fs::path arquivo = pasta_do_agente(raiz) / "config.properties";
+std::expected<std::optional<std::string>, std::string> ler_config_properties(const sistema::Raiz& raiz) {
+  const fs::path arquivo = raiz.config_properties();
   auto texto = comum::ler_arquivo(arquivo);
   if (texto) return std::optional<std::string>(utf8_com_substituicao(*texto));
   std::error_code ec;
@@ -270,23 +252,26 @@ std::expected<std::optional<std::string>, std::string> ler_config_properties(con
   return std::unexpected(texto.error());
 }
 
-void restaurar_config_properties(const fs::path& raiz) {
-  fs::path pasta = pasta_do_agente(raiz);
+std::expected<void, std::string> regravar_config_properties(const sistema::Raiz& raiz, std::string_view texto) {
+  return comum::substituir_arquivo(raiz.config_properties(), raiz.config_properties_temporario(), texto);
+}
+
+void restaurar_config_properties(const sistema::Raiz& raiz) {
   std::error_code ec;
   // When we cannot even tell whether the file is there, leave it alone. The preferences
   // are read only when needed: this runs on every focus of the window.
-  if (fs::exists(pasta / "config.properties", ec) || ec) return;
+  if (fs::exists(raiz.config_properties(), ec) || ec) return;
   Preferencias p = ler_arquivo_preferencias(raiz);
   if (p.config_jogo.empty()) return;
-  if (!criar_pasta(pasta)) return;
+  if (!comum::criar_pastas(raiz.pasta_agente())) return;
   std::string s;
   s.append(CABECALHO_RESTAURADO).append(1, '\n');
   for (auto& [chave, valor] : p.config_jogo) linha(s, chave, valor);
-  (void)comum::substituir_arquivo(pasta / "config.properties", pasta / "config.properties.novo", s);
+  (void)regravar_config_properties(raiz, s);
 }
 
 namespace {
-void copiar_pares_para_preferencias(const fs::path& raiz, const MapaDePropriedades& pares) {
+void copiar_pares_para_preferencias(const sistema::Raiz& raiz, const MapaDePropriedades& pares) {
   if (pares.empty()) return;
   Preferencias p = ler_arquivo_preferencias(raiz);
   Preferencias nova = p;
@@ -298,11 +283,11 @@ void copiar_pares_para_preferencias(const fs::path& raiz, const MapaDePropriedad
 }
 }  // namespace
 
-void copiar_config_para_preferencias(const fs::path& raiz) {
+void copiar_config_para_preferencias(const sistema::Raiz& raiz) {
   if (auto texto = ler_config_properties(raiz); texto && *texto) copiar_pares_para_preferencias(raiz, ler_properties(**texto));
 }
 
-ConfigJogo ler_config_jogo(const fs::path& raiz) {
+ConfigJogo ler_config_jogo(const sistema::Raiz& raiz) {
   restaurar_config_properties(raiz);
   // The file is read once, for the backup and for the reply.
   if (auto texto = ler_config_properties(raiz); texto && *texto) {
@@ -310,7 +295,7 @@ ConfigJogo ler_config_jogo(const fs::path& raiz) {
     copiar_pares_para_preferencias(raiz, pares);
     return sanear_config_jogo(config_de_propriedades(pares));
   }
-  if (auto copia = comum::ler_arquivo(pasta_do_agente(raiz) / "launcher.json")) {
+  if (auto copia = comum::ler_arquivo(raiz.launcher_json())) {
     if (auto v = comum::ler_json_estrito(*copia))
       if (auto c = config_jogo_de_json(*v)) return sanear_config_jogo(std::move(*c));
   }
@@ -322,20 +307,18 @@ ConfigJogo ler_config_jogo(const fs::path& raiz) {
   return vazia;
 }
 
-std::expected<ConfigJogo, std::string> salvar_config_jogo(const fs::path& raiz, const ConfigJogo& config,
+std::expected<ConfigJogo, std::string> salvar_config_jogo(const sistema::Raiz& raiz, const ConfigJogo& config,
                                                           std::string_view endereco_servidor) {
   ConfigJogo c = sanear_config_jogo(config);
-  fs::path pasta = pasta_do_agente(raiz);
-  if (auto r = criar_pasta(pasta); !r) return std::unexpected(r.error());
+  if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
   // Only a missing file counts as empty: an unreadable one would lose the agent's keys.
   auto atual = ler_config_properties(raiz);
   if (!atual) return std::unexpected(atual.error());
   MapaDePropriedades anterior = *atual ? ler_properties(**atual) : MapaDePropriedades{};
   // The agent re-reads the file at any moment: it must never see it half written.
   std::string texto = texto_config_properties(c, endereco_servidor, anterior);
-  if (auto r = comum::substituir_arquivo(pasta / "config.properties", pasta / "config.properties.novo", texto); !r)
-    return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(pasta / "launcher.json", comum::escrever_json_bonito(config_jogo_para_json(c)));
+  if (auto r = regravar_config_properties(raiz, texto); !r) return std::unexpected(r.error());
+  if (auto r = comum::gravar_arquivo(raiz.launcher_json(), comum::escrever_json_bonito(para_json(c)));
       !r)
     return std::unexpected(r.error());
   copiar_pares_para_preferencias(raiz, ler_properties(texto));

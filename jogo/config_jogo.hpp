@@ -14,6 +14,7 @@
 
 #include "comum/json.hpp"
 #include "jogo/propriedades.hpp"
+#include "sistema/raiz.hpp"
 
 namespace jogo {
 
@@ -62,8 +63,7 @@ ConfigJogo sanear_config_jogo(ConfigJogo c);
 
 // The JSON form from the page or launcher.json; the error names what is wrong.
 std::expected<ConfigJogo, std::string> config_jogo_de_json(const comum::json& v);
-comum::json_ordenado config_jogo_para_json(const ConfigJogo& c);
-std::string serializar_config_jogo(const ConfigJogo& c);  // compact
+comum::json_ordenado para_json(const ConfigJogo& c);
 
 // The record from the pairs of config.properties (not normalised).
 ConfigJogo config_de_propriedades(const MapaDePropriedades& p);
@@ -72,14 +72,18 @@ std::string texto_config_properties(const ConfigJogo& c, std::string_view endere
                                     const MapaDePropriedades& anterior);
 
 // The file's text with invalid UTF-8 replaced; the error only when it exists but cannot be read.
-std::expected<std::optional<std::string>, std::string> ler_config_properties(const std::filesystem::path& raiz);
+std::expected<std::optional<std::string>, std::string> ler_config_properties(const sistema::Raiz& raiz);
 
-void restaurar_config_properties(const std::filesystem::path& raiz);
-void copiar_config_para_preferencias(const std::filesystem::path& raiz);
+// Replaces config.properties whole through config.properties.novo (written, flushed, then
+// renamed): the agent re-reads it at any moment and must never see it half written.
+std::expected<void, std::string> regravar_config_properties(const sistema::Raiz& raiz, std::string_view texto);
+
+void restaurar_config_properties(const sistema::Raiz& raiz);
+void copiar_config_para_preferencias(const sistema::Raiz& raiz);
 
 // Never fails.
-ConfigJogo ler_config_jogo(const std::filesystem::path& raiz);
-std::expected<ConfigJogo, std::string> salvar_config_jogo(const std::filesystem::path& raiz, const ConfigJogo& config,
+ConfigJogo ler_config_jogo(const sistema::Raiz& raiz);
+std::expected<ConfigJogo, std::string> salvar_config_jogo(const sistema::Raiz& raiz, const ConfigJogo& config,
                                                           std::string_view endereco_servidor);
 
 }  // namespace jogo

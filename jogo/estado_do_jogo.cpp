@@ -4,8 +4,8 @@ namespace jogo {
 
 std::atomic<bool> jogo_rodando{false};
 
-SegredoDeLancamento& segredo_de_lancamento() {
-  static SegredoDeLancamento s;
+comum::TextoProtegido& segredo_de_lancamento() {
+  static comum::TextoProtegido s;
   return s;
 }
 

@@ -21,6 +21,7 @@
 #include "agente/agente.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/threads.hpp"
 #include "comum/utf8.hpp"
 #include "instalador/plano.hpp"
 #include "jogo/config_jogo.hpp"
@@ -166,7 +167,7 @@ std::string texto_do_erro(int erro) { return std::system_category().message(erro
 
 }  // namespace
 
-comum::json_ordenado resultado_para_json(const ResultadoJogo& r) {
+comum::json_ordenado para_json(const ResultadoJogo& r) {
   comum::json_ordenado j = comum::json_ordenado::object();
   j["ok"] = r.ok;
   j["mensagem"] = r.mensagem;
@@ -199,10 +200,10 @@ std::string limpar_valor_stdin(std::string_view texto) {
   return saida;
 }
 
-fs::path escolher_java(const fs::path& raiz) {
+fs::path escolher_java(const sistema::Raiz& raiz) {
   // The runtime's launcher as the installer lays it out.
   const fs::path relativo = instalador::plataforma_do_produto().java;
-  if (auto p = raiz / "java" / relativo; existe(p)) return p;
+  if (auto p = raiz.java() / relativo; existe(p)) return p;
   if (const char* home = std::getenv("JAVA_HOME"); home && *home) {
     if (auto p = fs::path(home) / relativo; existe(p)) return p;
   }
@@ -211,19 +212,19 @@ fs::path escolher_java(const fs::path& raiz) {
 
 std::uint32_t memoria_do_jogo(std::uint32_t pedida) { return std::clamp<std::uint32_t>(pedida, 1024, 4096); }
 
-std::string classpath_do_jogo(const fs::path& raiz) {
+std::string classpath_do_jogo(const sistema::Raiz& raiz) {
   std::vector<std::string> nomes;
-  if (auto texto = comum::ler_arquivo(raiz / "bibliotecas.txt")) {
+  if (auto texto = comum::ler_arquivo(raiz.lista_de_bibliotecas())) {
     for (const auto& linha : comum::linhas_de_texto(*texto))
       if (auto nome = aparar(linha); !nome.empty()) nomes.emplace_back(nome);
   }
   if (nomes.empty()) nomes.assign(std::begin(BIBLIOTECAS_PADRAO), std::end(BIBLIOTECAS_PADRAO));
   std::string cp;
-  for (const auto& nome : nomes) cp += (raiz / "libraries" / nome).string() + ":";
-  return cp + (raiz / "cliente.jar").string();
+  for (const auto& nome : nomes) cp += (raiz.bibliotecas() / nome).string() + ":";
+  return cp + raiz.cliente_jar().string();
 }
 
-std::vector<std::string> argumentos_do_jogo(const fs::path& raiz, const std::string& nick, std::uint32_t memoria_mb) {
+std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std::string& nick, std::uint32_t memoria_mb) {
   const std::uint32_t m = memoria_do_jogo(memoria_mb);
   std::vector<std::string> a = {
       "-Xmx" + std::to_string(m) + "M",
@@ -235,12 +236,12 @@ std::vector<std::string> argumentos_do_jogo(const fs::path& raiz, const std::str
       "-XX:MaxGCPauseMillis=50",
       "-XX:G1HeapRegionSize=32M",
       "-Djava.net.preferIPv4Stack=true",
-      "-Djava.library.path=" + (raiz / "natives").string(),
-      "-Dquorvel.pasta=" + raiz.string(),
+      "-Djava.library.path=" + raiz.nativos().string(),
+      "-Dquorvel.pasta=" + raiz.pasta().string(),
   };
-  if (auto jar = raiz / "korrin-cliente.jar"; existe(jar)) a.push_back("-javaagent:" + jar.string());
+  if (auto jar = raiz.agente_jar(); existe(jar)) a.push_back("-javaagent:" + jar.string());
   a.insert(a.end(), {"-cp", classpath_do_jogo(raiz), "net.minecraft.launchwrapper.Launch", nick, "0", "--gameDir",
-                     raiz.string(), "--assetsDir", (raiz / "resources").string()});
+                     raiz.pasta().string(), "--assetsDir", raiz.recursos().string()});
   return a;
 }
 
@@ -275,27 +276,21 @@ std::optional<std::string> texto_com_linha_de_servidor(std::string_view texto, s
   return r;
 }
 
-void atualizar_linha_de_servidor(const fs::path& raiz, std::string_view endereco_servidor) {
-  const auto pasta = raiz / "quorvel";
-  auto texto = comum::ler_arquivo(pasta / "config.properties");
+void atualizar_linha_de_servidor(const sistema::Raiz& raiz, std::string_view endereco_servidor) {
+  auto texto = comum::ler_arquivo(raiz.config_properties());
   if (!texto || !comum::utf8_valido(*texto)) return;
-  auto novo = texto_com_linha_de_servidor(*texto, endereco_servidor);
-  if (!novo) return;
-  const auto temporario = pasta / "config.properties.novo";
-  if (!comum::gravar_arquivo(temporario, *novo)) return;
-  std::error_code ec;
-  fs::rename(temporario, pasta / "config.properties", ec);
+  if (auto novo = texto_com_linha_de_servidor(*texto, endereco_servidor)) (void)regravar_config_properties(raiz, *novo);
 }
 
-void aplicar_opcoes_pendentes(const fs::path& raiz) {
-  const auto pendentes = raiz / "quorvel" / "opcoes-pendentes.txt";
+void aplicar_opcoes_pendentes(const sistema::Raiz& raiz) {
+  const auto pendentes = raiz.opcoes_pendentes();
   auto texto = comum::ler_arquivo(pendentes);
   if (!texto || !comum::utf8_valido(*texto)) return;
   std::map<std::string, std::string> novos;
   LeitorDeOpcoesPendentes leitor(*texto);
   while (auto par = leitor.ler_opcoes_pendentes()) novos[std::move(par->first)] = std::move(par->second);
 
-  const auto opcoes = raiz / "options.txt";
+  const auto opcoes = raiz.options_txt();
   std::string atual;
   std::error_code ec;
   if (fs::exists(opcoes, ec)) {
@@ -359,14 +354,14 @@ void vigiar_jogo(pid_t filho, sistema::Aplicacao& app) {
   app.emitir("jogo-fechou", codigo ? std::to_string(*codigo) : "null");
 }
 
-ResultadoJogo lancar_jogo(const fs::path& raiz, const std::string& nick, const std::string& bilhete,
+ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
                           std::uint32_t memoria_mb, bool servidor_local, sistema::Aplicacao& app) {
   const fs::path java = escolher_java(raiz);                               // L1
   const auto argumentos = argumentos_do_jogo(raiz, nick, memoria_mb);      // L2–L4
   std::string comando = java.string();                                     // L5
   for (const auto& a : argumentos) comando += " " + a;
 
-  if (!existe(raiz / "cliente.jar"))  // L6
+  if (!existe(raiz.cliente_jar()))  // L6
     return falha("O cliente ainda não foi baixado. Feche e abra o launcher com internet.", comando);
   if (jogo_rodando.exchange(true)) return falha("O jogo já está aberto.", comando);
   const bool absoluto = java.is_absolute();
@@ -378,7 +373,7 @@ ResultadoJogo lancar_jogo(const fs::path& raiz, const std::string& nick, const s
   // L7: the graphics preference goes into the child's environment.
   auto ambiente = absoluto ? ambiente_do_jogo(environ, contar_placas_de_video()) : ambiente_do_jogo(environ, 0);
 
-  auto filho = iniciar_processo(java, argumentos, raiz, ambiente);  // L8
+  auto filho = iniciar_processo(java, argumentos, raiz.pasta(), ambiente);  // L8
   if (!filho) {
     jogo_rodando.store(false);
     if (absoluto) return falha("Não consegui subir a JVM: " + texto_do_erro(filho.error()), comando);
@@ -396,15 +391,11 @@ ResultadoJogo lancar_jogo(const fs::path& raiz, const std::string& nick, const s
   escrever_tudo(filho->entrada, entrada, std::chrono::seconds(3));
   ::close(filho->entrada);
 
-  try {  // L11
-    std::thread([pid = filho->pid, &app] { vigiar_jogo(pid, app); }).detach();
-  } catch (const std::system_error&) {
-    // Without a watcher the game still runs; the flag stays set until the launcher restarts.
-  }
+  comum::iniciar_thread_solta([pid = filho->pid, &app] { vigiar_jogo(pid, app); });  // L11
   return {.ok = true, .mensagem = "Cliente iniciado.", .comando_seguro = std::move(comando), .jvm = true};  // L12
 }
 
-ResultadoJogo iniciar_jogo(const fs::path& raiz, std::uint32_t memoria_mb, const FontesDoLancamento& f,
+ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, const FontesDoLancamento& f,
                            sistema::Aplicacao& app) {
   auto nick = f.nick();
   if (!nick) return falha("Entre na sua conta de novo para jogar.");
@@ -412,7 +403,7 @@ ResultadoJogo iniciar_jogo(const fs::path& raiz, std::uint32_t memoria_mb, const
   if (!bilhete)
     return falha(f.mensagem_de_erro(bilhete.error()), {}, bilhete.error() == "launcher_desatualizado");
 
-  (void)agente::gravar_agente(raiz);
+  (void)agente::gravar_agente(raiz.pasta());
   restaurar_config_properties(raiz);
   // A running game reads these files; its pending options wait for it to close.
   if (!jogo_rodando.load()) {

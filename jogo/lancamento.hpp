@@ -15,6 +15,7 @@
 
 #include "comum/json.hpp"
 #include "sistema/aplicacao.hpp"
+#include "sistema/raiz.hpp"
 
 namespace jogo {
 
@@ -25,7 +26,7 @@ struct ResultadoJogo {
   bool jvm = false;
   bool atualizar = false;
 };
-comum::json_ordenado resultado_para_json(const ResultadoJogo& r);
+comum::json_ordenado para_json(const ResultadoJogo& r);
 
 // What the launch needs of the rest of the launcher.
 struct FontesDoLancamento {
@@ -37,11 +38,11 @@ struct FontesDoLancamento {
 };
 
 // The whole command; `raiz` is the data root.
-ResultadoJogo iniciar_jogo(const std::filesystem::path& raiz, std::uint32_t memoria_mb, const FontesDoLancamento& f,
+ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, const FontesDoLancamento& f,
                            sistema::Aplicacao& app);
 
 // From the Java choice to the watcher's start.
-ResultadoJogo lancar_jogo(const std::filesystem::path& raiz, const std::string& nick, const std::string& bilhete,
+ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
                           std::uint32_t memoria_mb, bool servidor_local, sistema::Aplicacao& app);
 
 // ---- Pieces, public for the tests ----
@@ -50,25 +51,25 @@ ResultadoJogo lancar_jogo(const std::filesystem::path& raiz, const std::string& 
 std::string limpar_valor_stdin(std::string_view texto);
 
 // R/java/bin/java, else $JAVA_HOME/bin/java, else the bare name found on the path.
-std::filesystem::path escolher_java(const std::filesystem::path& raiz);
+std::filesystem::path escolher_java(const sistema::Raiz& raiz);
 
 // The requested heap clamped to 1024..4096 MiB.
 std::uint32_t memoria_do_jogo(std::uint32_t pedida);
 
 // The class path: the libraries named in bibliotecas.txt (or the seven defaults), then cliente.jar.
-std::string classpath_do_jogo(const std::filesystem::path& raiz);
+std::string classpath_do_jogo(const sistema::Raiz& raiz);
 
 // The JVM and game arguments, in order (no program name).
-std::vector<std::string> argumentos_do_jogo(const std::filesystem::path& raiz, const std::string& nick,
+std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std::string& nick,
                                             std::uint32_t memoria_mb);
 
 // Points the agent's config.properties at the game server; the file is never created here.
-void atualizar_linha_de_servidor(const std::filesystem::path& raiz, std::string_view endereco_servidor);
+void atualizar_linha_de_servidor(const sistema::Raiz& raiz, std::string_view endereco_servidor);
 // The text with its server lines replaced, or nothing when it already holds exactly the wanted one.
 std::optional<std::string> texto_com_linha_de_servidor(std::string_view texto, std::string_view endereco_servidor);
 
 // Merges opcoes-pendentes.txt into options.txt and deletes it.
-void aplicar_opcoes_pendentes(const std::filesystem::path& raiz);
+void aplicar_opcoes_pendentes(const sistema::Raiz& raiz);
 
 // The child's environment: ours, plus DRI_PRIME=1 when there are several GPUs and the user
 // set no preference.

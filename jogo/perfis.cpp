@@ -5,6 +5,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/utf8.hpp"
+#include "jogo/config_jogo.hpp"
 #include "jogo/propriedades.hpp"
 
 namespace jogo {
@@ -24,15 +25,6 @@ constexpr std::array<std::string_view, 14> AJUSTES_DE_PERFIL = {
     "mira.cor",           "dano.cor",           "mira.estilo",         "contorno.cor",       "particulas.cor",
     "cor.intensidade",    "particulas.tamanho", "video.antialias",     "video.anisotropico", "npcs.distancia",
     "hologramas.distancia", "entidades.distancia", "blocos.distancia", "nomes.distancia"};
-
-fs::path pasta_do_agente(const fs::path& raiz) { return raiz / "quorvel"; }
-
-std::expected<void, std::string> criar_pasta(const fs::path& pasta) {
-  std::error_code ec;
-  fs::create_directories(pasta, ec);
-  if (ec) return std::unexpected("não foi possível criar " + pasta.string() + ": " + ec.message());
-  return {};
-}
 
 // The file's bytes; a file that does not exist counts as the empty text. The bytes are
 // merged as they are, so lines that are not valid UTF-8 survive unchanged.
@@ -138,7 +130,7 @@ std::optional<std::vector<Perfil>> perfis_de_json(const json& v) {
   return lista;
 }
 
-json_ordenado perfil_para_json(const Perfil& p) {
+json_ordenado para_json(const Perfil& p) {
   json_ordenado o = json_ordenado::object();
   o["nome"] = p.nome;
   o["valores"] = objeto_de(p.valores);
@@ -146,14 +138,14 @@ json_ordenado perfil_para_json(const Perfil& p) {
   return o;
 }
 
-json_ordenado perfis_para_json(const std::vector<Perfil>& lista) {
+json_ordenado para_json(const std::vector<Perfil>& lista) {
   json_ordenado a = json_ordenado::array();
-  for (auto& p : lista) a.push_back(perfil_para_json(p));
+  for (auto& p : lista) a.push_back(para_json(p));
   return a;
 }
 
 std::string texto_de_perfis(const std::vector<Perfil>& lista) {
-  return comum::escrever_json_bonito(perfis_para_json(lista));
+  return comum::escrever_json_bonito(para_json(lista));
 }
 
 std::vector<Perfil> perfis_do_texto(std::string_view texto) {
@@ -164,9 +156,9 @@ std::vector<Perfil> perfis_do_texto(std::string_view texto) {
   return sanear_perfis(std::move(*lista));
 }
 
-Perfil perfil_atual(const fs::path& raiz) {
+Perfil perfil_atual(const sistema::Raiz& raiz) {
   Perfil p{.nome = "Atual", .valores = {}, .opcoes = {}};
-  if (auto texto = texto_utf8(pasta_do_agente(raiz) / "config.properties")) {
+  if (auto texto = texto_utf8(raiz.config_properties())) {
     for (auto& linha : comum::linhas_de_texto(*texto)) {
       if (linha.starts_with('#')) continue;
       size_t sep = linha.find('=');
@@ -177,7 +169,7 @@ Perfil perfil_atual(const fs::path& raiz) {
         p.valores.insert_or_assign(std::string(aparar(chave)), std::string(valor));
     }
   }
-  if (auto texto = texto_utf8(raiz / "options.txt")) {
+  if (auto texto = texto_utf8(raiz.options_txt())) {
     for (auto& linha : comum::linhas_de_texto(*texto)) {
       size_t sep = linha.find(':');
       if (sep == std::string::npos) continue;
@@ -189,36 +181,32 @@ Perfil perfil_atual(const fs::path& raiz) {
   return p;
 }
 
-std::vector<Perfil> ler_perfis(const fs::path& raiz) {
-  auto texto = comum::ler_arquivo(pasta_do_agente(raiz) / "perfis.json");
+std::vector<Perfil> ler_perfis(const sistema::Raiz& raiz) {
+  auto texto = comum::ler_arquivo(raiz.perfis_json());
   return texto ? perfis_do_texto(*texto) : std::vector<Perfil>{};
 }
 
-std::expected<std::vector<Perfil>, std::string> salvar_perfis(const fs::path& raiz, std::vector<Perfil> lista) {
+std::expected<std::vector<Perfil>, std::string> salvar_perfis(const sistema::Raiz& raiz, std::vector<Perfil> lista) {
   lista = sanear_perfis(std::move(lista));
-  fs::path pasta = pasta_do_agente(raiz);
-  if (auto r = criar_pasta(pasta); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(pasta / "perfis.json", texto_de_perfis(lista)); !r)
+  if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
+  if (auto r = comum::gravar_arquivo(raiz.perfis_json(), texto_de_perfis(lista)); !r)
     return std::unexpected(r.error());
   return lista;
 }
 
-std::expected<bool, std::string> aplicar_perfil(const fs::path& raiz, const Perfil& perfil, bool jogo_rodando) {
+std::expected<bool, std::string> aplicar_perfil(const sistema::Raiz& raiz, const Perfil& perfil, bool jogo_rodando) {
   auto p = sanear_perfil(perfil);
   if (!p) return std::unexpected(std::string(PERFIL_SEM_NOME));
-  fs::path pasta = pasta_do_agente(raiz);
-  if (auto r = criar_pasta(pasta); !r) return std::unexpected(r.error());
+  if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
 
   // The running agent re-reads this file every 2 seconds: it must never see it half written.
-  auto config = ler_ou_vazio(pasta / "config.properties");
+  auto config = ler_ou_vazio(raiz.config_properties());
   if (!config) return std::unexpected(config.error());
-  if (auto r = comum::substituir_arquivo(pasta / "config.properties", pasta / "config.properties.novo",
-                                         mesclar_linhas(*config, '=', p->valores));
-      !r)
+  if (auto r = regravar_config_properties(raiz, mesclar_linhas(*config, '=', p->valores)); !r)
     return std::unexpected(r.error());
   if (p->opcoes.empty()) return true;
 
-  fs::path pendentes = pasta / "opcoes-pendentes.txt";
+  const fs::path pendentes = raiz.opcoes_pendentes();
   if (jogo_rodando) {
     std::string texto;
     for (auto& [k, v] : p->opcoes) texto.append(k).append(1, ':').append(v).append(1, '\n');
@@ -227,9 +215,9 @@ std::expected<bool, std::string> aplicar_perfil(const fs::path& raiz, const Perf
   }
   std::error_code ec;
   fs::remove(pendentes, ec);
-  auto opcoes = ler_ou_vazio(raiz / "options.txt");
+  auto opcoes = ler_ou_vazio(raiz.options_txt());
   if (!opcoes) return std::unexpected(opcoes.error());
-  if (auto r = comum::gravar_arquivo(raiz / "options.txt", mesclar_linhas(*opcoes, ':', p->opcoes)); !r)
+  if (auto r = comum::gravar_arquivo(raiz.options_txt(), mesclar_linhas(*opcoes, ':', p->opcoes)); !r)
     return std::unexpected(r.error());
   return true;
 }

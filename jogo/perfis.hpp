@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comum/json.hpp"
+#include "sistema/raiz.hpp"
 
 namespace jogo {
 
@@ -40,23 +41,23 @@ std::vector<Perfil> sanear_perfis(std::vector<Perfil> lista);
 // other shape.
 std::optional<Perfil> perfil_de_json(const comum::json& v);
 std::optional<std::vector<Perfil>> perfis_de_json(const comum::json& v);
-comum::json_ordenado perfil_para_json(const Perfil& p);
-comum::json_ordenado perfis_para_json(const std::vector<Perfil>& lista);
+comum::json_ordenado para_json(const Perfil& p);
+comum::json_ordenado para_json(const std::vector<Perfil>& lista);
 
 // perfis.json: its text as written, and the list read from a text (empty when malformed).
 std::string texto_de_perfis(const std::vector<Perfil>& lista);
 std::vector<Perfil> perfis_do_texto(std::string_view texto);
 
 // "Atual": the profile keys of config.properties and options.txt as they are now.
-Perfil perfil_atual(const std::filesystem::path& raiz);
-std::vector<Perfil> ler_perfis(const std::filesystem::path& raiz);
-std::expected<std::vector<Perfil>, std::string> salvar_perfis(const std::filesystem::path& raiz,
+Perfil perfil_atual(const sistema::Raiz& raiz);
+std::vector<Perfil> ler_perfis(const sistema::Raiz& raiz);
+std::expected<std::vector<Perfil>, std::string> salvar_perfis(const sistema::Raiz& raiz,
                                                               std::vector<Perfil> lista);
 
 // Writes the profile's settings into config.properties at once. Its game options go into
 // options.txt when the game is closed (true), or wait in the pending file while it runs
 // (false). `jogo_rodando` is the game-running flag, read once by the caller.
-std::expected<bool, std::string> aplicar_perfil(const std::filesystem::path& raiz, const Perfil& perfil,
+std::expected<bool, std::string> aplicar_perfil(const sistema::Raiz& raiz, const Perfil& perfil,
                                                 bool jogo_rodando);
 
 }  // namespace jogo

@@ -153,24 +153,22 @@ std::optional<Preferencias> preferencias_de_texto(std::string_view texto) {
 
 std::string texto_de_preferencias(const Preferencias& p) { return comum::escrever_json_bonito(para_json(p, true)); }
 
-json_ordenado preferencias_para_pagina(const Preferencias& p) { return para_json(p, false); }
+json_ordenado para_json(const Preferencias& p) { return para_json(p, false); }
 
-Preferencias ler_arquivo_preferencias(const fs::path& raiz) {
-  auto texto = comum::ler_arquivo(raiz / "preferencias.json");
+Preferencias ler_arquivo_preferencias(const sistema::Raiz& raiz) {
+  auto texto = comum::ler_arquivo(raiz.preferencias());
   std::optional<Preferencias> p;
   if (texto) p = preferencias_de_texto(*texto);
   return normalizar_preferencias(p.value_or(Preferencias{}));
 }
 
-std::expected<void, std::string> gravar_arquivo_preferencias(const fs::path& raiz, const Preferencias& p) {
-  std::error_code ec;
-  fs::create_directories(raiz, ec);
-  if (ec) return std::unexpected("não foi possível criar " + raiz.string() + ": " + ec.message());
-  return comum::substituir_arquivo(raiz / "preferencias.json", raiz / "preferencias.json.tmp",
+std::expected<void, std::string> gravar_arquivo_preferencias(const sistema::Raiz& raiz, const Preferencias& p) {
+  if (auto r = comum::criar_pastas(raiz.pasta()); !r) return r;
+  return comum::substituir_arquivo(raiz.preferencias(), raiz.preferencias_temporario(),
                                    texto_de_preferencias(normalizar_preferencias(p)));
 }
 
-std::expected<Preferencias, std::string> aplicar_mudanca_preferencias(const fs::path& raiz, const json& mudanca) {
+std::expected<Preferencias, std::string> aplicar_mudanca_preferencias(const sistema::Raiz& raiz, const json& mudanca) {
   Preferencias p = ler_arquivo_preferencias(raiz);
   if (!mudanca.is_object()) return std::unexpected(std::string("preferências: esperava um objeto"));
   // The members arrive in byte order of their names (the object is a sorted map).

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "comum/json.hpp"
+#include "sistema/raiz.hpp"
 
 namespace jogo {
 
@@ -35,16 +36,16 @@ std::optional<Preferencias> preferencias_de_texto(std::string_view texto);
 // Pretty JSON text, members in record order, no line end at the end.
 std::string texto_de_preferencias(const Preferencias& p);
 // All eight members with `config_jogo` always {}, as the page sees them.
-comum::json_ordenado preferencias_para_pagina(const Preferencias& p);
+comum::json_ordenado para_json(const Preferencias& p);
 
 // Never fails: the defaults when the file is missing, unreadable or invalid.
-Preferencias ler_arquivo_preferencias(const std::filesystem::path& raiz);
+Preferencias ler_arquivo_preferencias(const sistema::Raiz& raiz);
 // Writes through preferencias.json.tmp and a rename; the error is the file system's text.
-std::expected<void, std::string> gravar_arquivo_preferencias(const std::filesystem::path& raiz, const Preferencias& p);
+std::expected<void, std::string> gravar_arquivo_preferencias(const sistema::Raiz& raiz, const Preferencias& p);
 
 // Applies the page's change (every member checked first, nothing written on a rejection)
 // and gives the saved record.
-std::expected<Preferencias, std::string> aplicar_mudanca_preferencias(const std::filesystem::path& raiz,
+std::expected<Preferencias, std::string> aplicar_mudanca_preferencias(const sistema::Raiz& raiz,
                                                                       const comum::json& mudanca);
 
 }  // namespace jogo

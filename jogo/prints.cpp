@@ -12,6 +12,7 @@
 #include "jogo/propriedades.hpp"
 #include "sistema/area_de_transferencia.hpp"
 #include "sistema/gerenciador_de_arquivos.hpp"
+#include "comum/texto.hpp"
 
 namespace jogo {
 
@@ -23,9 +24,7 @@ constexpr size_t MAX_NOME = 80;  // bytes
 
 bool termina_em_png(std::string_view nome) {
   if (nome.size() < 4) return false;
-  std::string_view fim = nome.substr(nome.size() - 4);
-  auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(fim, std::string_view(".png"), {}, minuscula);
+  return comum::iguais_sem_caixa_ascii(nome.substr(nome.size() - 4), ".png");
 }
 
 // C0, DEL and C1: a NUL would cut the path short, and the others have no place in a name
@@ -63,9 +62,9 @@ bool nome_de_print_valido(std::string_view nome) {
   return !tem_controle(nome);
 }
 
-fs::path pasta_de_prints(const fs::path& raiz) { return raiz / "screenshots"; }
+fs::path pasta_de_prints(const sistema::Raiz& raiz) { return raiz.prints(); }
 
-std::expected<fs::path, std::string> caminho_do_print(const fs::path& raiz, std::string_view nome) {
+std::expected<fs::path, std::string> caminho_do_print(const sistema::Raiz& raiz, std::string_view nome) {
   if (!nome_de_print_valido(nome)) return std::unexpected(std::string(NOME_DE_PRINT_INVALIDO));
   fs::path arquivo = pasta_de_prints(raiz) / nome;
   std::error_code ec;
@@ -78,7 +77,7 @@ std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos) {
   return static_cast<std::uint64_t>(segundos) * 1000 + static_cast<std::uint64_t>(nanossegundos / 1000000);
 }
 
-std::vector<InfoPrint> listar_prints(const fs::path& raiz) {
+std::vector<InfoPrint> listar_prints(const sistema::Raiz& raiz) {
   std::vector<InfoPrint> lista;
   DIR* d = ::opendir(pasta_de_prints(raiz).c_str());
   if (!d) return lista;
@@ -93,7 +92,7 @@ std::vector<InfoPrint> listar_prints(const fs::path& raiz) {
   return lista;
 }
 
-comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista) {
+comum::json_ordenado para_json(const std::vector<InfoPrint>& lista) {
   comum::json_ordenado a = comum::json_ordenado::array();
   for (auto& p : lista) {
     comum::json_ordenado o = comum::json_ordenado::object();
@@ -105,13 +104,13 @@ comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista) {
   return a;
 }
 
-std::expected<std::string, std::string> ler_print(const fs::path& raiz, std::string_view nome) {
+std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome) {
   auto arquivo = caminho_do_print(raiz, nome);
   if (!arquivo) return std::unexpected(arquivo.error());
   return comum::ler_arquivo(*arquivo);
 }
 
-std::expected<void, std::string> abrir_prints(const fs::path& raiz, const std::optional<std::string>& nome) {
+std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const std::optional<std::string>& nome) {
   fs::path pasta = pasta_de_prints(raiz);
   std::error_code ec;
   fs::create_directories(pasta, ec);
@@ -122,7 +121,7 @@ std::expected<void, std::string> abrir_prints(const fs::path& raiz, const std::o
   return sistema::mostrar_arquivo(*arquivo);
 }
 
-std::expected<void, std::string> copiar_print(const fs::path& raiz, std::string_view nome) {
+std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome) {
   auto arquivo = caminho_do_print(raiz, nome);
   if (!arquivo) return std::unexpected(arquivo.error());
   auto png = comum::ler_arquivo(*arquivo);

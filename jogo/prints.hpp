@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comum/json.hpp"
+#include "sistema/raiz.hpp"
 
 namespace jogo {
 
@@ -28,9 +29,9 @@ inline constexpr std::string_view PRINT_NAO_COPIADO = "Não consegui copiar a im
 // 1 to 80 bytes, ends in ".png" in any case, no "/", "\", ":", "..", nor control characters.
 bool nome_de_print_valido(std::string_view nome);
 
-std::filesystem::path pasta_de_prints(const std::filesystem::path& raiz);
+std::filesystem::path pasta_de_prints(const sistema::Raiz& raiz);
 // The screenshot's file, which must be a regular file (a link counts by its target).
-std::expected<std::filesystem::path, std::string> caminho_do_print(const std::filesystem::path& raiz,
+std::expected<std::filesystem::path, std::string> caminho_do_print(const sistema::Raiz& raiz,
                                                                    std::string_view nome);
 
 // A time since 1970 as listed: 0 before 1970, else whole milliseconds.
@@ -38,16 +39,16 @@ std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos);
 
 // Newest first (ties by name, descending bytes), at most MAX_PRINTS; only directory
 // entries are read. A folder that cannot be listed gives the empty list.
-std::vector<InfoPrint> listar_prints(const std::filesystem::path& raiz);
-comum::json_ordenado prints_para_json(const std::vector<InfoPrint>& lista);
+std::vector<InfoPrint> listar_prints(const sistema::Raiz& raiz);
+comum::json_ordenado para_json(const std::vector<InfoPrint>& lista);
 
-std::expected<std::string, std::string> ler_print(const std::filesystem::path& raiz, std::string_view nome);
+std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome);
 
 // Opens the folder in the desktop's file manager, with the screenshot selected when named.
 // The folder is created first.
-std::expected<void, std::string> abrir_prints(const std::filesystem::path& raiz, const std::optional<std::string>& nome);
+std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const std::optional<std::string>& nome);
 
 // Puts the screenshot on the clipboard as an image, in this process (main thread).
-std::expected<void, std::string> copiar_print(const std::filesystem::path& raiz, std::string_view nome);
+std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome);
 
 }  // namespace jogo

@@ -28,6 +28,8 @@ fs::path pasta_raiz() {
   return fs::path("cliente");
 }
 
-fs::path pasta_agente() { return pasta_raiz() / "quorvel"; }
+Raiz raiz_atual() { return Raiz(pasta_raiz()); }
+
+fs::path pasta_agente() { return raiz_atual().pasta_agente(); }
 
 }  // namespace sistema

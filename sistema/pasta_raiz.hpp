@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 
+#include "sistema/raiz.hpp"
+
 namespace sistema {
 
 // The data root shared by the launcher, the game and the agent. Computed afresh at every
@@ -9,6 +11,9 @@ namespace sistema {
 //   2. else "cliente" beside the executable;
 //   3. else "cliente" relative to the working directory.
 std::filesystem::path pasta_raiz();
+
+// The layout of the data root computed now.
+Raiz raiz_atual();
 
 // The agent folder inside the data root.
 std::filesystem::path pasta_agente();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/cliente.hpp"
+#include "configuracao/configuracao.hpp"
 #include "testes/rede-falsa/rede_falsa.hpp"
 
 extern char** environ;
@@ -28,7 +29,7 @@ testes::RedeFalsa& rede() {
 void chamar_api(benchmark::State& s) {
   rede();
   for (auto _ : s) {
-    auto r = api::chamar_api("GET", "/bench", std::nullopt, false);
+    auto r = api::chamar_api(configuracao::atual(), "GET", "/bench", std::nullopt, false);
     if (!r) s.SkipWithError(r.error().c_str());
     benchmark::DoNotOptimize(r);
   }

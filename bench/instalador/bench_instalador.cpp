@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 #include "instalador/instalador.hpp"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   for (auto& t : (*f)["trocas"]["linux"])
     o.plataforma.trocas.push_back({t["nome_manifesto"], t["caminho_repositorio"], t["sha1"], t["tamanho"]});
   auto inicio = std::chrono::steady_clock::now();
-  auto r = instalar_cliente(o, argv[2], [](const ProgressoInstalacao&) {}, opcoes_do_produto(),
+  auto r = instalar_cliente(o, argv[2], [](const ProgressoInstalacao&) {}, opcoes_do_produto(configuracao::atual()),
                             enderecos_do_jogo(configuracao::atual()));
   auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
   rusage u{};

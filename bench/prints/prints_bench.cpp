@@ -43,7 +43,7 @@ BENCHMARK(BM_listar_prints)->Unit(benchmark::kMillisecond);
 
 // The whole command's work: the listing and its JSON reply.
 void BM_listar_prints_json(benchmark::State& s) {
-  for (auto _ : s) benchmark::DoNotOptimize(comum::escrever_json(jogo::prints_para_json(jogo::listar_prints(raiz))));
+  for (auto _ : s) benchmark::DoNotOptimize(comum::escrever_json(jogo::para_json(jogo::listar_prints(raiz))));
 }
 BENCHMARK(BM_listar_prints_json)->Unit(benchmark::kMillisecond);
 

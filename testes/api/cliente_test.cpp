@@ -6,6 +6,7 @@
 
 #include "api/sessao.hpp"
 #include "rede.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(ChamarApi, ResultadoPorStatusECorpo) {
   for (auto& c : casos) {
     entrar_com_token();
     falha({{"caminho", "/teste"}, {"status", c.status}, {"corpo", c.corpo}, {"gzip", c.gzip}});
-    auto r = chamar_api("GET", "/teste", std::nullopt, true);
+    auto r = chamar_api(configuracao::atual(), "GET", "/teste", std::nullopt, true);
     auto rotulo = std::to_string(c.status) + " " + c.corpo;
     if (c.valor) {
       ASSERT_TRUE(r) << rotulo << ": " << r.error();
@@ -64,9 +65,9 @@ TEST_F(ChamarApi, ResultadoPorStatusECorpo) {
 
 TEST_F(ChamarApi, PedidoLevaAgenteCorpoEToken) {
   entrar_com_token();
-  ASSERT_FALSE(chamar_api("POST", "/launcher/sem-corpo", std::nullopt, true));
-  ASSERT_FALSE(chamar_api("GET", "/launcher/eu?x=1", std::nullopt, false));
-  ASSERT_FALSE(chamar_api("POST", "/launcher/com-corpo", comum::json{{"a", "é"}}, false));
+  ASSERT_FALSE(chamar_api(configuracao::atual(), "POST", "/launcher/sem-corpo", std::nullopt, true));
+  ASSERT_FALSE(chamar_api(configuracao::atual(), "GET", "/launcher/eu?x=1", std::nullopt, false));
+  ASSERT_FALSE(chamar_api(configuracao::atual(), "POST", "/launcher/com-corpo", comum::json{{"a", "é"}}, false));
   auto p = pedidos();
   ASSERT_EQ(p.size(), 3u);
   for (auto& x : p) {
@@ -88,13 +89,13 @@ TEST_F(ChamarApi, PedidoLevaAgenteCorpoEToken) {
 TEST_F(ChamarApi, RecusasSemPedido) {
   // No token held: sessao_expirada made here, nothing sent, the nick stays.
   api::sessao().nick.definir("Ana");
-  auto r = chamar_api("GET", "/launcher/eu", std::nullopt, true);
+  auto r = chamar_api(configuracao::atual(), "GET", "/launcher/eu", std::nullopt, true);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "sessao_expirada");
   EXPECT_EQ(api::sessao().nick.ler(), "Ana");
   // Routes that would not stay one path.
   for (const char* rota : {"launcher/eu", "", "/a b", "/a\nb", "/a\tb", "/a\x7f", "@evil.test/"}) {
-    auto x = chamar_api("GET", rota, std::nullopt, false);
+    auto x = chamar_api(configuracao::atual(), "GET", rota, std::nullopt, false);
     ASSERT_FALSE(x) << rota;
     EXPECT_EQ(x.error(), "erro_interno") << rota;
   }
@@ -118,7 +119,7 @@ TEST_F(ChamarApi, FalhasDeRedeDaoSemConexao) {
     } else {
       falha(c.falha);
     }
-    auto r = chamar_api("GET", "/launcher/eu", std::nullopt, true);
+    auto r = chamar_api(configuracao::atual(), "GET", "/launcher/eu", std::nullopt, true);
     ASSERT_FALSE(r) << c.nome;
     EXPECT_EQ(r.error(), "sem_conexao") << c.nome;
     for (auto& p : pedidos()) EXPECT_EQ(p["host"], "api.quorvel.test") << c.nome;  // the token never left
@@ -127,10 +128,10 @@ TEST_F(ChamarApi, FalhasDeRedeDaoSemConexao) {
 }
 
 TEST_F(ChamarApi, SegueRedirecionamentoNaMesmaOrigemEIgnoraProxyDoAmbiente) {
-  ASSERT_TRUE(api::entrar_com_senha("ana@quorvel.test", "senha-da-ana").ok);
+  ASSERT_TRUE(api::entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana").ok);
   for (const char* v : {"https_proxy", "HTTPS_PROXY", "ALL_PROXY"}) ::setenv(v, "http://127.0.0.1:9", 1);
   falha({{"caminho", "/launcher/velho"}, {"redirecionar", "/launcher/bilhete"}, {"status", 308}});
-  auto r = chamar_api("POST", "/launcher/velho", std::nullopt, true);
+  auto r = chamar_api(configuracao::atual(), "POST", "/launcher/velho", std::nullopt, true);
   for (const char* v : {"https_proxy", "HTTPS_PROXY", "ALL_PROXY"}) ::unsetenv(v);
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE((*r)["bilhete"].is_string());

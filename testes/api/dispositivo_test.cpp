@@ -101,7 +101,7 @@ TEST(Impressao, JsonDoDispositivoLevaSoResumos) {
   ASSERT_EQ(j["partes"].size(), 4u);
   EXPECT_EQ(j["partes"][3], (comum::json{{"nome", "mac"}, {"resumo", d.partes[3].resumo}, {"lido", true}}));
   EXPECT_EQ(comum::escrever_json(j).find("AA-BB"), std::string::npos);
-  auto inteiro = api::serializar_impressao(d);
+  auto inteiro = api::para_json(d);
   std::vector<std::string> chaves;
   for (auto& [k, v] : inteiro.items()) chaves.push_back(k);
   EXPECT_EQ(chaves, (std::vector<std::string>{"hwid", "curto", "partes", "plataforma"}));

@@ -46,14 +46,14 @@ TEST(Jogador, MapeiaTiposTetosEPadroes) {
     c.esperado(esperado);
     auto entrada = comum::ler_json(c.entrada);
     ASSERT_TRUE(entrada) << c.entrada;
-    EXPECT_EQ(comum::escrever_json(api::serializar_jogador(api::ler_jogador(*entrada))),
-              comum::escrever_json(api::serializar_jogador(esperado)))
+    EXPECT_EQ(comum::escrever_json(api::para_json(api::ler_jogador(*entrada))),
+              comum::escrever_json(api::para_json(esperado)))
         << c.entrada;
   }
 }
 
 TEST(Jogador, SerializaAsDezesseisChavesEmOrdem) {
-  EXPECT_EQ(comum::escrever_json(api::serializar_jogador(Jogador{})),
+  EXPECT_EQ(comum::escrever_json(api::para_json(Jogador{})),
             R"({"id":0,"nick":"","email":"","rank":"","rank_numero":0,"proximo_rank":"","progresso":0,)"
             R"("vip":null,"vip_dias":0,"skin":"padrao","desde":"","cargo":"jogador","avatar":null,)"
             R"("badge":null,"cla":null,"perfil":""})");

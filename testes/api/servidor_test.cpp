@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "api/servidor.hpp"
+#include "configuracao/configuracao.hpp"
 #include "sistema/tcp.hpp"
 #include "testes/api/rede.hpp"
 
@@ -60,7 +61,7 @@ TEST_F(Publico, EstadoDoServidorPeloFormatoDaResposta) {
   };
   for (auto& c : casos) {
     responder("/publico/status", c.resposta);
-    EXPECT_EQ(comum::escrever_json(api::serializar(api::buscar_estado_servidor())), c.esperado) << c.resposta.dump();
+    EXPECT_EQ(comum::escrever_json(api::para_json(api::buscar_estado_servidor(configuracao::atual()))), c.esperado) << c.resposta.dump();
   }
   auto p = pedidos();
   ASSERT_FALSE(p.empty());
@@ -70,11 +71,11 @@ TEST_F(Publico, EstadoDoServidorPeloFormatoDaResposta) {
 
 TEST_F(Publico, ErroDaApiDaValoresNeutros) {
   falha({{"caminho", "/publico/status"}, {"status", 503}, {"corpo", {{"ok", false}, {"erro", "manutencao"}}}});
-  EXPECT_EQ(api::buscar_estado_servidor(), api::EstadoServidor{});
+  EXPECT_EQ(api::buscar_estado_servidor(configuracao::atual()), api::EstadoServidor{});
   falha({{"caminho", "/publico/forum/novidades"}, {"resetar", true}});
-  EXPECT_TRUE(api::buscar_novidades().empty());
+  EXPECT_TRUE(api::buscar_novidades(configuracao::atual()).empty());
   responder("/publico/forum/novidades", {{"ok", true}, {"novidades", {{"titulo", "x"}}}});
-  EXPECT_TRUE(api::buscar_novidades().empty());
+  EXPECT_TRUE(api::buscar_novidades(configuracao::atual()).empty());
 }
 
 TEST_F(Publico, NovidadesPelaTabela) {
@@ -87,9 +88,9 @@ TEST_F(Publico, NovidadesPelaTabela) {
       "não é objeto",
   });
   responder("/publico/forum/novidades", {{"ok", true}, {"novidades", itens}});
-  auto lista = api::buscar_novidades();
+  auto lista = api::buscar_novidades(configuracao::atual());
   ASSERT_EQ(lista.size(), 4u);
-  EXPECT_EQ(comum::escrever_json(api::serializar(std::vector{lista[0]})),
+  EXPECT_EQ(comum::escrever_json(api::para_json(std::vector{lista[0]})),
             R"([{"data":"5 jul","titulo":"Evento <b>","etiqueta":"EVENTO DE INVERNO","url":"https://quorvel.test/n/1",)"
             R"("banner":"https://img/1.png","resumo":"Resumo","reacoes":42,"comentarios":7}])");
   EXPECT_EQ(lista[1].etiqueta, "ATUALIZAÇÃO");
@@ -108,7 +109,7 @@ class Ping : public testes::ComRedeFalsa {
  protected:
   api::MedicaoServidor medir(const json& roteiro) {
     EXPECT_TRUE(rede.controle("jogo", roteiro));
-    return api::pingar_servidor();
+    return api::pingar_servidor(configuracao::atual().host_jogo, configuracao::atual().porta_jogo);
   }
 };
 

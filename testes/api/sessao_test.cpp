@@ -2,15 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "api/comandos.hpp"
 #include "api/dispositivo.hpp"
+#include "api/jogador.hpp"
 #include "rede.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace {
 
 using api::entrar_com_codigo;
 using api::entrar_com_senha;
 using api::sessao;
+
+// The replies the page gets, as the launcher's handlers build them.
+comum::json_ordenado comando_entrar(const std::string& email, const std::string& senha) {
+  return api::para_json(entrar_com_senha(configuracao::atual(), email, senha));
+}
+comum::json_ordenado comando_entrar_codigo(const std::string& codigo) {
+  return api::para_json(entrar_com_codigo(configuracao::atual(), codigo));
+}
+comum::json_ordenado comando_esquecer_desafio() {
+  api::esquecer_desafio();
+  return nullptr;
+}
+comum::json_ordenado comando_eu() {
+  auto j = api::buscar_eu(configuracao::atual());
+  return j ? api::para_json(*j) : comum::json_ordenado(nullptr);
+}
 
 const std::string MSG_VENCIDO = "O tempo para digitar o código acabou. Entre de novo com a senha.";
 const std::string MSG_PADRAO = "Algo deu errado do nosso lado. Tente de novo em instantes.";
@@ -23,13 +40,13 @@ class Entrar : public testes::ComRedeFalsa {
     return n;
   }
   void aguardando_codigo() {
-    auto r = entrar_com_senha("bruno@quorvel.test", "senha-do-bruno");
+    auto r = entrar_com_senha(configuracao::atual(), "bruno@quorvel.test", "senha-do-bruno");
     ASSERT_TRUE(r.mfa_necessario);
   }
 };
 
 TEST_F(Entrar, ComSenhaAbreASessaoSemEntregarOToken) {
-  auto r = api::comando_entrar("ana@quorvel.test", "senha-da-ana");
+  auto r = comando_entrar("ana@quorvel.test", "senha-da-ana");
   EXPECT_EQ(r["ok"], true);
   EXPECT_EQ(r["erro"], nullptr);
   EXPECT_EQ(r["token"], nullptr);
@@ -44,7 +61,7 @@ TEST_F(Entrar, ComSenhaAbreASessaoSemEntregarOToken) {
                                               "aviso"}));
   EXPECT_TRUE(sessao().token.ler());
   EXPECT_EQ(api::nick_da_sessao(), "Ana");
-  EXPECT_EQ(api::comando_sessao_ativa(), true);
+  EXPECT_EQ(api::sessao_ativa(), true);
 
   auto p = pedidos();
   ASSERT_EQ(p.size(), 1u);
@@ -56,9 +73,9 @@ TEST_F(Entrar, ComSenhaAbreASessaoSemEntregarOToken) {
   EXPECT_FALSE(p[0]["cabecalhos"].contains("authorization"));
 
   // Same machine again: not new. A wrong password then leaves the session as it was.
-  EXPECT_FALSE(entrar_com_senha("ana@quorvel.test", "senha-da-ana").dispositivo_novo);
+  EXPECT_FALSE(entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana").dispositivo_novo);
   auto token = sessao().token.ler();
-  auto errada = entrar_com_senha("ana@quorvel.test", "outra");
+  auto errada = entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "outra");
   EXPECT_FALSE(errada.ok);
   EXPECT_EQ(errada.erro, "E-mail ou senha errados.");
   EXPECT_EQ(sessao().token.ler(), token);
@@ -77,7 +94,7 @@ TEST_F(Entrar, RecusasDoServidorViramMensagens) {
       {"ANA@quorvel.test", "senha-da-ana", "E-mail ou senha errados."},  // the login goes as typed
   };
   for (auto& c : casos) {
-    auto r = api::comando_entrar(c.email, c.senha);
+    auto r = comando_entrar(c.email, c.senha);
     EXPECT_EQ(r["ok"], false) << c.email;
     EXPECT_EQ(r["erro"], c.mensagem) << c.email;
     EXPECT_EQ(r["jogador"], nullptr) << c.email;
@@ -86,14 +103,14 @@ TEST_F(Entrar, RecusasDoServidorViramMensagens) {
 }
 
 TEST_F(Entrar, DoisPassosComCodigoDoApp) {
-  auto r = api::comando_entrar("bruno@quorvel.test", "senha-do-bruno");
+  auto r = comando_entrar("bruno@quorvel.test", "senha-do-bruno");
   EXPECT_EQ(comum::escrever_json(r),
             R"({"ok":false,"erro":null,"jogador":null,"token":null,"dispositivo_novo":false,)"
             R"("mfa_necessario":true,"aviso":null})");
   EXPECT_TRUE(sessao().desafio.ler());
   EXPECT_FALSE(api::sessao_ativa());
 
-  auto c = entrar_com_codigo(" \t123456\n");
+  auto c = entrar_com_codigo(configuracao::atual(), " \t123456\n");
   EXPECT_TRUE(c.ok);
   EXPECT_EQ(c.jogador->nick, "Bruno");
   EXPECT_EQ(c.aviso, std::nullopt);
@@ -109,7 +126,7 @@ TEST_F(Entrar, DoisPassosComCodigoDoApp) {
 
 TEST_F(Entrar, CodigoDeRecuperacaoSegueComHifenEAvisa) {
   aguardando_codigo();
-  auto c = entrar_com_codigo("ABCD-1234");
+  auto c = entrar_com_codigo(configuracao::atual(), "ABCD-1234");
   ASSERT_TRUE(c.ok);
   EXPECT_EQ(c.aviso, "Você entrou com um código de recuperação. Restam 2. Se perdeu o celular, desligue e ligue a "
                      "verificação de novo no painel do site.");
@@ -132,7 +149,7 @@ TEST_F(Entrar, FormatoDoCodigo) {
   // A refused format sends nothing and keeps the challenge.
   aguardando_codigo();
   auto antes = pedidos().size();
-  auto r = api::comando_entrar_codigo("12345");
+  auto r = comando_entrar_codigo("12345");
   EXPECT_EQ(comum::escrever_json(r),
             R"({"ok":false,"erro":"Digite os 6 dígitos do app ou um código de recuperação.","jogador":null,)"
             R"("token":null,"dispositivo_novo":false,"mfa_necessario":false,"aviso":null})");
@@ -160,13 +177,13 @@ TEST_F(Entrar, QuaisErrosDoSegundoPassoDescartamODesafio) {
     sessao().desafio.limpar();
     aguardando_codigo();
     c.preparar();
-    auto r = entrar_com_codigo(c.codigo);
+    auto r = entrar_com_codigo(configuracao::atual(), c.codigo);
     EXPECT_FALSE(r.ok) << c.nome;
     EXPECT_EQ(r.erro, c.mensagem) << c.nome;
     EXPECT_EQ(sessao().desafio.ler().has_value(), c.desafio_fica) << c.nome;
     // The next attempt: a request while the challenge stays, the expiry message without one after.
     auto antes = pedidos_de("/launcher/entrar/codigo");
-    auto de_novo = entrar_com_codigo("123456");
+    auto de_novo = entrar_com_codigo(configuracao::atual(), "123456");
     EXPECT_EQ(pedidos_de("/launcher/entrar/codigo"), antes + (c.desafio_fica ? 1 : 0)) << c.nome;
     if (!c.desafio_fica) {
       EXPECT_EQ(de_novo.erro, MSG_VENCIDO) << c.nome;
@@ -176,15 +193,15 @@ TEST_F(Entrar, QuaisErrosDoSegundoPassoDescartamODesafio) {
 
 TEST_F(Entrar, EsquecerDesafioEvitaOPedido) {
   aguardando_codigo();
-  EXPECT_EQ(api::comando_esquecer_desafio(), nullptr);
-  auto r = entrar_com_codigo("123456");
+  EXPECT_EQ(comando_esquecer_desafio(), nullptr);
+  auto r = entrar_com_codigo(configuracao::atual(), "123456");
   EXPECT_EQ(r.erro, MSG_VENCIDO);
   EXPECT_EQ(pedidos_de("/launcher/entrar/codigo"), 0u);
   EXPECT_FALSE(api::sessao_ativa());
 }
 
 TEST_F(Entrar, RespostasEstranhasDoServidor) {
-  ASSERT_TRUE(entrar_com_senha("ana@quorvel.test", "senha-da-ana").ok);
+  ASSERT_TRUE(entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana").ok);
   const auto token_da_ana = sessao().token.ler();
   struct Caso {
     const char* nome;
@@ -206,7 +223,7 @@ TEST_F(Entrar, RespostasEstranhasDoServidor) {
   for (auto& c : casos) {
     falha({{"caminho", "/launcher/entrar"}, {"status", 200}, {"corpo", c.corpo}});
     auto antes = sessao().token.ler();
-    auto r = entrar_com_senha("ana@quorvel.test", "senha-da-ana");
+    auto r = entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana");
     EXPECT_EQ(r.ok, c.ok) << c.nome;
     EXPECT_EQ(r.aviso, c.aviso) << c.nome;
     if (!c.ok) {
@@ -222,7 +239,7 @@ TEST_F(Entrar, RespostasEstranhasDoServidor) {
 
   // A success without jogador.nick: token held, nick empty, so no active session.
   falha({{"caminho", "/launcher/entrar"}, {"status", 200}, {"corpo", {{"token", "t9"}, {"dispositivo_novo", "sim"}}}});
-  auto r = entrar_com_senha("ana@quorvel.test", "senha-da-ana");
+  auto r = entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana");
   EXPECT_TRUE(r.ok);
   EXPECT_FALSE(r.dispositivo_novo);
   EXPECT_EQ(r.jogador, api::Jogador{});
@@ -233,31 +250,31 @@ TEST_F(Entrar, RespostasEstranhasDoServidor) {
 
 TEST_F(Entrar, BilheteEEu) {
   // Signed out: no request for either.
-  EXPECT_EQ(api::pedir_bilhete(), std::unexpected(std::string("sessao_expirada")));
-  EXPECT_EQ(api::comando_eu(), nullptr);
+  EXPECT_EQ(api::pedir_bilhete(configuracao::atual()), std::unexpected(std::string("sessao_expirada")));
+  EXPECT_EQ(comando_eu(), nullptr);
   EXPECT_TRUE(pedidos().empty());
 
-  ASSERT_TRUE(entrar_com_senha("ana@quorvel.test", "senha-da-ana").ok);
-  auto b = api::pedir_bilhete();
+  ASSERT_TRUE(entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana").ok);
+  auto b = api::pedir_bilhete(configuracao::atual());
   ASSERT_TRUE(b);
   EXPECT_EQ(b->size(), 32u);
   EXPECT_EQ(pedidos().back()["corpo"], "{}");
-  EXPECT_EQ(api::comando_eu()["nick"], "Ana");
+  EXPECT_EQ(comando_eu()["nick"], "Ana");
 
   falha({{"caminho", "/launcher/bilhete"}, {"status", 200}, {"corpo", {{"bilhete", 7}}}});
-  EXPECT_EQ(api::pedir_bilhete(), std::unexpected(std::string("erro_interno")));
+  EXPECT_EQ(api::pedir_bilhete(configuracao::atual()), std::unexpected(std::string("erro_interno")));
   falha({{"caminho", "/launcher/bilhete"}, {"status", 200}, {"corpo", {{"bilhete", ""}}}});
-  EXPECT_EQ(api::pedir_bilhete(), "");
+  EXPECT_EQ(api::pedir_bilhete(configuracao::atual()), "");
   falha({{"caminho", "/launcher/eu"}, {"status", 200}, {"corpo", {{"ok", true}}}});
-  EXPECT_EQ(api::comando_eu(), api::serializar_jogador(api::Jogador{}));  // defaults, not null
+  EXPECT_EQ(comando_eu(), api::para_json(api::Jogador{}));  // defaults, not null
 
   // The server ends the session: both cells go, and later calls send nothing.
   falha({{"caminho", "/launcher/bilhete"}, {"status", 401}, {"corpo", {{"erro", "sessao_expirada"}}}});
-  EXPECT_EQ(api::pedir_bilhete(), std::unexpected(std::string("sessao_expirada")));
+  EXPECT_EQ(api::pedir_bilhete(configuracao::atual()), std::unexpected(std::string("sessao_expirada")));
   EXPECT_FALSE(sessao().token.ler());
   EXPECT_FALSE(api::nick_da_sessao());
   auto antes = pedidos().size();
-  EXPECT_EQ(api::comando_eu(), nullptr);
+  EXPECT_EQ(comando_eu(), nullptr);
   EXPECT_EQ(pedidos().size(), antes);
 }
 
@@ -266,13 +283,13 @@ TEST_F(Entrar, BilheteEEu) {
 namespace {
 
 TEST_F(Entrar, SairAvisaAApiSoComTokenELimpaTokenENick) {
-  api::encerrar_sessao();
+  api::encerrar_sessao(configuracao::atual());
   EXPECT_TRUE(pedidos().empty());  // signed out: nothing sent
 
-  ASSERT_TRUE(entrar_com_senha("ana@quorvel.test", "senha-da-ana").ok);
+  ASSERT_TRUE(entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana").ok);
   sessao().desafio.definir("pendente");
   ASSERT_TRUE(rede.controle("limpar"));
-  api::encerrar_sessao();
+  api::encerrar_sessao(configuracao::atual());
   auto p = pedidos();
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0]["metodo"], "POST");

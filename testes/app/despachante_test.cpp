@@ -327,15 +327,22 @@ using T = app::TipoDeArgumento;
 // Echoes what it was given, so a test sees the converted values.
 Resposta eco(const app::Argumentos& a, app::ContextoDeComandos&) {
   comum::json j = comum::json::object();
-  for (const char* k : {"nome", "apelido"})
-    if (a.tem(k)) j[k] = a.texto(k);
-  if (a.tem("png")) {
-    j["png"] = comum::json::array();
-    for (unsigned char b : a.bytes("png")) j["png"].push_back(b);
+  for (std::string_view k : a.chaves()) {
+    if (!a.tem(k)) continue;
+    const std::string nome(k);
+    if (k == "png") {
+      j[nome] = comum::json::array();
+      for (unsigned char b : a.bytes(k)) j[nome].push_back(b);
+    } else if (k == "n") {
+      j[nome] = a.u32(k);
+    } else if (k == "sim") {
+      j[nome] = a.booleano(k);
+    } else if (k == "corpo") {
+      j[nome] = a.valor(k);
+    } else {
+      j[nome] = a.texto(k);
+    }
   }
-  if (a.tem("n")) j["n"] = a.u32("n");
-  if (a.tem("sim")) j["sim"] = a.booleano("sim");
-  if (a.tem("corpo")) j["corpo"] = a.valor("corpo");
   return Resposta::valor(j);
 }
 
@@ -344,6 +351,15 @@ Resposta bruto(const app::Argumentos& a, app::ContextoDeComandos&) {
 }
 
 Resposta lanca(const app::Argumentos&, app::ContextoDeComandos&) { throw std::runtime_error("sem resultado"); }
+
+// The mistakes strict keys catch: a key in another case than the row's, and a key read as
+// another type.
+Resposta le_chave_errada(const app::Argumentos& a, app::ContextoDeComandos&) {
+  return Resposta::valor(comum::json(a.u32("memoriaMB")));
+}
+Resposta le_tipo_errado(const app::Argumentos& a, app::ContextoDeComandos&) {
+  return Resposta::valor(comum::json(a.texto("memoriaMb")));
+}
 
 Resposta falha_interna() { return Resposta::valor(comum::json{{"erro", "erro_interno"}, {"ok", false}}); }
 
@@ -368,7 +384,22 @@ constexpr app::Comando TESTE[] = {
     {.nome = "pool_espera", .modo = app::Modo::pool, .tratador = espera_liberar,
      .resposta_de_falha = falha_interna},
     {.nome = "principal_lanca", .tratador = lanca},
+    {.nome = "chave_errada", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = le_chave_errada},
+    {.nome = "tipo_errado", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = le_tipo_errado},
+    {.nome = "sem_argumentos", .tratador = le_chave_errada},
 };
+
+using DespachanteMorte = Despachante;
+
+TEST_F(DespachanteMorte, LerChaveQueATabelaNaoDeclaraAborta) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(chamar("chave_errada", R"({"memoriaMb":2048,"memoriaMB":2048})", "principal", TESTE),
+               "chave_errada lê a chave memoriaMB, que a tabela não declara");
+  EXPECT_DEATH(chamar("sem_argumentos", R"({"memoriaMB":2048})", "principal", TESTE),
+               "sem_argumentos lê a chave memoriaMB");
+  EXPECT_DEATH(chamar("tipo_errado", R"({"memoriaMb":2048})", "principal", TESTE),
+               "tipo_errado lê a chave memoriaMb, como outro tipo");
+}
 
 TEST_F(Despachante, ArgumentosConvertidosOuRejeitadosPelaChave) {
   struct Caso {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/http.hpp"
 #include "comum/loopback.hpp"
 

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
-#include "app/atualizacao.hpp"
 #include "casca/atualizador.hpp"
 #include "casca/minisign.hpp"
 #include "comum/cripto.hpp"
@@ -105,7 +105,11 @@ class Plugin : public testes::ComAtualizacao {
     a.config.modo_instalacao = "passive";
     a.versao_atual = "1.20.0";
     a.http = rede.opcoes();
-    a.comparador = &app::comparar_versoes;
+    // Any other version is an update, as the launcher decides.
+    a.comparador = [](const casca::atualizador::Versao& x, const casca::atualizador::Versao& y) {
+      return std::tie(x.maior, x.menor, x.correcao, x.pre, x.build) !=
+             std::tie(y.maior, y.menor, y.correcao, y.pre, y.build);
+    };
     a.antes_de_sair = [this] { passos.push_back("limpou"); };
     a.fim = fim();
     return a;

@@ -4,7 +4,6 @@
 
 #include <thread>
 
-#include "app/contexto.hpp"
 #include "casca/casca.hpp"
 #include "comum/json.hpp"
 
@@ -25,9 +24,13 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   j.altura = 200;
   j.redimensionavel = false;
   ctx.janelas.push_back(j);
-  ctx.csp = app::politica_de_seguranca("https://api.teste");
-  ctx.capacidade = app::capacidade_principal();
-  ctx.padrao_abrir = app::padrao_de_abertura("site.teste", "api.teste");
+  // The page may reach its own scheme and the bridge, and run no eval.
+  ctx.csp = "default-src 'self'; script-src 'self'; connect-src 'self' " + std::string(casca::ESQUEMA_IPC) + ": " +
+            std::string(casca::ORIGEM_IPC_HTTP) + "; object-src 'none'";
+  // Only what the page's accepted cases use; its refused ones stay outside.
+  ctx.capacidade = {"app:version",   "evento:listen",         "evento:unlisten",  "abridor:open",
+                    "janela:minimize", "janela:start_dragging", "janela:is_visible", "janela:set_size"};
+  ctx.padrao_abrir = R"(https://(?:site\.teste|api\.teste)(?:/[^\s"'<>\\]*)?)";
   ctx.ativos = &testes_casca::ativos_de_teste();
 
   std::string resultados;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
 #include "instalador/tipos.hpp"

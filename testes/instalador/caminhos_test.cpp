@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 namespace {
@@ -72,20 +72,6 @@ TEST(UltimoSegmento, TabelaDeCasos) {
       {"a/", ""},
   };
   for (auto& c : casos) EXPECT_EQ(ultimo_segmento(c.texto), c.esperado) << c.texto;
-}
-
-TEST(Utf8, FormaModificadaSoQuandoPedida) {
-  const std::string nul_do_jogo = "a\xc0\x80" "b";
-  const std::string metade = "\xed\xa0\xbd\xed\xb8\x80";  // a supplementary character as two halves
-  EXPECT_FALSE(utf8_valido(nul_do_jogo));
-  EXPECT_TRUE(utf8_valido(nul_do_jogo, true));
-  EXPECT_FALSE(utf8_valido(metade));
-  EXPECT_TRUE(utf8_valido(metade, true));
-  EXPECT_TRUE(utf8_valido("ação \xf0\x9f\x98\x80"));
-  for (const char* ruim : {"\xff", "\xc3", "\xe0\x80\x80", "\xf4\x90\x80\x80", "\xc1\xbf"}) {
-    EXPECT_FALSE(utf8_valido(ruim)) << ruim;
-    EXPECT_FALSE(utf8_valido(ruim, true)) << ruim;
-  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class Downloads : public ::testing::Test {
   void SetUp() override {
     auto& rede = testes::rede_falsa();
     auto& c = configuracao::atual();
-    opcoes_ = opcoes_do_produto();
+    opcoes_ = opcoes_do_produto(configuracao::atual());
     prefixos_ = prefixos_permitidos(c);
     dados_ = "https://" + c.hosts_fornecedor[1];
     ASSERT_FALSE(pasta_.p.empty());

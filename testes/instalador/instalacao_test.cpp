@@ -9,7 +9,6 @@
 
 #include "auxiliares.hpp"
 #include "agente/agente.hpp"
-#include "instalador/comandos.hpp"
 
 namespace instalador {
 namespace {
@@ -49,7 +48,7 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   const std::uint32_t total = 1 + 6 + objetos + 2;  // client, libraries and natives, assets, runtime
 
   testes::Eventos ev;
-  auto r = instalar_cliente(o, R, ev.aviso(), opcoes_do_produto(), jogo);
+  auto r = instalar_cliente(o, R, ev.aviso(), opcoes_do_produto(configuracao::atual()), jogo);
   ASSERT_TRUE(r.ok) << r.erro.value_or("");
   EXPECT_EQ(r.total, total);
   EXPECT_EQ(r.baixados, total);
@@ -107,7 +106,7 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   fs::permissions(R / "java/bin/java", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::remove);
   ASSERT_TRUE(comum::gravar_arquivo(R / "natives/liblwjgl64.so", "marca"));
-  auto r2 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(), jogo);
+  auto r2 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
   ASSERT_TRUE(r2.ok) << r2.erro.value_or("");
   EXPECT_EQ(r2.baixados, 0u);
   EXPECT_EQ(r2.total, total);
@@ -117,7 +116,7 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
 
   // A changed natives archive is downloaded again and unpacked.
   ASSERT_TRUE(comum::gravar_arquivo(R / "libraries/nativos/jinput-platform-2.0.5-natives-linux.jar", "velho"));
-  auto r3 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(), jogo);
+  auto r3 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
   ASSERT_TRUE(r3.ok);
   EXPECT_EQ(r3.baixados, 1u);
   EXPECT_EQ(comum::ler_arquivo(R / "natives/liblwjgl64.so").value_or(""), "liblwjgl64.so novo de linux");
@@ -148,7 +147,7 @@ TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
     auto raiz = pasta.p / std::to_string(n++);
     ASSERT_TRUE(rede.controle("limpar"));
     ASSERT_TRUE(rede.controle("falha", caso.falha));
-    auto r = instalar_cliente(o, raiz, [](auto&) {}, opcoes_do_produto(), jogo);
+    auto r = instalar_cliente(o, raiz, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
     EXPECT_EQ(r.ok, caso.erro.empty());
     EXPECT_EQ(r.erro.value_or(""), caso.erro);
     EXPECT_EQ(r.java_proprio, caso.java);
@@ -158,8 +157,11 @@ TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
 
 TEST(Comandos, RespostasNaOrdemDasChaves) {
   ResultadoInstalacao ok{std::nullopt, 3, 950, true, true};
-  EXPECT_EQ(resposta_de_instalacao(ok), R"({"ok":true,"erro":null,"baixados":3,"total":950,"java_proprio":true})");
-  EXPECT_EQ(resposta_de_falha_da_tarefa("tarefa cancelada"),
+  ResultadoInstalacao falha;
+  falha.erro = "tarefa cancelada";
+  auto texto = [](const auto& r) { return comum::escrever_json(para_json(r)); };
+  EXPECT_EQ(texto(ok), R"({"ok":true,"erro":null,"baixados":3,"total":950,"java_proprio":true})");
+  EXPECT_EQ(texto(falha),
             R"({"ok":false,"erro":"tarefa cancelada","baixados":0,"total":0,"java_proprio":false})");
   struct Caso {
     std::uint32_t ja_feitos;
@@ -170,7 +172,7 @@ TEST(Comandos, RespostasNaOrdemDasChaves) {
       {194, R"({"conferidos":213,"total":214,"divergentes":[],"concluido":false,"manifesto":"a3f9c2"})"},
       {4294967290u, R"({"conferidos":13,"total":214,"divergentes":[],"concluido":false,"manifesto":"a3f9c2"})"},
   };
-  for (auto& c : casos) EXPECT_EQ(conferir_cliente(c.ja_feitos), c.resposta) << c.ja_feitos;
+  for (auto& c : casos) EXPECT_EQ(texto(conferir_cliente(c.ja_feitos)), c.resposta) << c.ja_feitos;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "comum/json.hpp"
-#include "jogo/comandos_ajustes.hpp"
 #include "jogo/preferencias.hpp"
 #include "pasta_temporaria.hpp"
 
@@ -140,6 +139,15 @@ class Config : public testes::PastaTemporaria {
  protected:
   std::filesystem::path props() const { return agente() / "config.properties"; }
   std::filesystem::path copia() const { return agente() / "launcher.json"; }
+  // What the page gets back from reading and from saving.
+  std::string ler_config_jogo() const { return comum::escrever_json(jogo::para_json(jogo::ler_config_jogo(raiz_))); }
+  std::expected<std::string, std::string> salvar_config_jogo(const json& config) const {
+    auto c = jogo::config_jogo_de_json(config);
+    if (!c) return std::unexpected(c.error());
+    auto salvo = jogo::salvar_config_jogo(raiz_, *c, SERVIDOR);
+    if (!salvo) return std::unexpected(salvo.error());
+    return comum::escrever_json(jogo::para_json(*salvo));
+  }
 };
 
 TEST_F(Config, SalvarEscreveOArquivoNaOrdemEMantemOsExtras) {
@@ -216,7 +224,7 @@ TEST_F(Config, ArquivoIlegivelNaoApagaAsChavesDoAgente) {
 
 TEST_F(Config, LeituraComRecursos) {
   // Nothing anywhere: the empty record, not normalised.
-  EXPECT_EQ(jogo::comandos::ler_config_jogo(),
+  EXPECT_EQ(ler_config_jogo(),
             R"({"modulos":{},"macros":[],"autoclick":{"tecla":"MOUSE4","botao":"esq","intervalo":100},)"
             R"("zoom_tecla":"","brilho_tecla":"","agachar_tecla":"","andar_tecla":""})");
   EXPECT_FALSE(std::filesystem::exists(props()));
@@ -251,10 +259,10 @@ TEST_F(Config, LeituraComRecursos) {
 }
 
 TEST_F(Config, ComandoSalvarValidaEResponde) {
-  auto r = jogo::comandos::salvar_config_jogo(json::parse(R"({"modulos":{"fps":true}})"));
+  auto r = salvar_config_jogo(json::parse(R"({"modulos":{"fps":true}})"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "falta o membro macros");
-  r = jogo::comandos::salvar_config_jogo(
+  r = salvar_config_jogo(
       json::parse(R"({"modulos":{"fps":true,"capas":false},"macros":[],"autoclick":{"tecla":"x","botao":"esq","intervalo":0}})"));
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, R"({"modulos":{"fps":true},"macros":[],"autoclick":{"tecla":"X","botao":"esq","intervalo":1},)"

@@ -224,7 +224,7 @@ TEST_F(Lancamento, RecusasAntesDoLancamento) {
   for (auto [codigo, atualizar] : {std::pair{"launcher_desatualizado", true}, {"sem_conexao", false}}) {
     erro_do_bilhete_ = codigo;
     r = iniciar();
-    EXPECT_EQ(comum::escrever_json(jogo::resultado_para_json(r)),
+    EXPECT_EQ(comum::escrever_json(jogo::para_json(r)),
               std::string(R"({"ok":false,"mensagem":"mensagem de )") + codigo +
                   R"(","comando_seguro":"","jvm":false,"atualizar":)" + (atualizar ? "true" : "false") + "}");
   }

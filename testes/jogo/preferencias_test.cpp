@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "comum/json.hpp"
-#include "jogo/comandos_ajustes.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace {
@@ -14,6 +13,15 @@ using jogo::Preferencias;
 class Prefs : public testes::PastaTemporaria {
  protected:
   std::filesystem::path arquivo() const { return raiz_ / "preferencias.json"; }
+  // What the page gets back from reading and from saving a change.
+  std::string ler_preferencias() const {
+    return comum::escrever_json(jogo::para_json(jogo::ler_arquivo_preferencias(raiz_)));
+  }
+  std::expected<std::string, std::string> salvar_preferencias(const json& mudanca) const {
+    auto p = jogo::aplicar_mudanca_preferencias(raiz_, mudanca);
+    if (!p) return std::unexpected(p.error());
+    return comum::escrever_json(jogo::para_json(*p));
+  }
 };
 
 // A config_jogo member of n entries "kNNN": "v".
@@ -65,7 +73,7 @@ TEST_F(Prefs, LeituraDoArquivo) {
 }
 
 TEST_F(Prefs, SemArquivoRespondeOPadraoENaoCriaNada) {
-  EXPECT_EQ(jogo::comandos::ler_preferencias(),
+  EXPECT_EQ(ler_preferencias(),
             R"({"versao":1,"migrado_do_navegador":false,"memoria_mb":null,"trilho_recolhido":null,)"
             R"("lembrar_email":null,"email":null,"skin_escolhida":null,"config_jogo":{}})");
   EXPECT_FALSE(std::filesystem::exists(raiz_));
@@ -96,7 +104,7 @@ TEST_F(Prefs, MudancaRejeitadaNaoGravaNada) {
   };
   for (auto& c : casos) {
     gravar(arquivo(), antes);
-    auto r = jogo::comandos::salvar_preferencias(json::parse(c.mudanca));
+    auto r = salvar_preferencias(json::parse(c.mudanca));
     ASSERT_FALSE(r) << c.mudanca;
     EXPECT_EQ(r.error(), c.erro) << c.mudanca;
     EXPECT_EQ(ler(arquivo()), antes) << c.mudanca;
@@ -105,7 +113,7 @@ TEST_F(Prefs, MudancaRejeitadaNaoGravaNada) {
 
 TEST_F(Prefs, MudancaAceitaGravaOArquivoInteiroEEscondeOBackup) {
   gravar(arquivo(), "{\"config_jogo\":{\"modulo.fps\":\"1\",\"b\":\"\\u00e9\"},\"velho\":true,\"memoria_mb\":1024}");
-  auto r = jogo::comandos::salvar_preferencias(
+  auto r = salvar_preferencias(
       json::parse(R"({"email":"  ana@x.br  ","lembrar_email":true,"memoria_mb":4096,"skin_escolhida":"s_1.a-b"})"));
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, R"({"versao":1,"migrado_do_navegador":false,"memoria_mb":4096,"trilho_recolhido":null,)"
@@ -126,7 +134,7 @@ TEST_F(Prefs, MudancaAceitaGravaOArquivoInteiroEEscondeOBackup) {
             "}");
   EXPECT_FALSE(std::filesystem::exists(raiz_ / "preferencias.json.tmp"));
   // Spaces only: null; null clears; an empty change still writes.
-  r = jogo::comandos::salvar_preferencias(json::parse(R"({"email":" \t ","skin_escolhida":null})"));
+  r = salvar_preferencias(json::parse(R"({"email":" \t ","skin_escolhida":null})"));
   ASSERT_TRUE(r);
   auto p = jogo::ler_arquivo_preferencias(raiz_);
   EXPECT_FALSE(p.email);
@@ -134,7 +142,7 @@ TEST_F(Prefs, MudancaAceitaGravaOArquivoInteiroEEscondeOBackup) {
   EXPECT_EQ(p.memoria_mb, 4096u);
   EXPECT_EQ(p.config_jogo.size(), 2u);
   std::filesystem::remove(arquivo());
-  ASSERT_TRUE(jogo::comandos::salvar_preferencias(json::object()));
+  ASSERT_TRUE(salvar_preferencias(json::object()));
   EXPECT_EQ(jogo::ler_arquivo_preferencias(raiz_), Preferencias{});
   EXPECT_TRUE(std::filesystem::exists(arquivo()));
 }
@@ -143,7 +151,7 @@ TEST_F(Prefs, FalhaDeGravacaoRejeitaEMantemOArquivo) {
   gravar(arquivo(), "{\"memoria_mb\":2048}");
   // A folder in the temporary's place makes the write fail, even for root.
   std::filesystem::create_directories(raiz_ / "preferencias.json.tmp");
-  auto r = jogo::comandos::salvar_preferencias(json::parse(R"({"memoria_mb":1024})"));
+  auto r = salvar_preferencias(json::parse(R"({"memoria_mb":1024})"));
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("preferencias.json.tmp"), std::string::npos) << r.error();
   EXPECT_EQ(ler(arquivo()), "{\"memoria_mb\":2048}");

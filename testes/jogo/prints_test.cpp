@@ -100,7 +100,7 @@ TEST_F(Prints, ListagemOrdenadaSemPastasLinksNemNomesInvalidos) {
                                                                 {"b.png", 10, 1700000000500},
                                                                 {"a.png", 20, 1700000000500},
                                                                 {"antigo.png", 40, 0}}));
-  EXPECT_EQ(comum::escrever_json(jogo::prints_para_json({{"b.png", 10, 1700000000500}})),
+  EXPECT_EQ(comum::escrever_json(jogo::para_json({{"b.png", 10, 1700000000500}})),
             R"([{"nome":"b.png","tamanho":10,"data":1700000000500}])");
 }
 

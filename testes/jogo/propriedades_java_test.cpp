@@ -10,8 +10,6 @@
 #include "jogo/propriedades.hpp"
 #include "pasta_temporaria.hpp"
 
-#ifdef QUORVEL_JAVA
-
 namespace {
 
 // UTF-16 code units as four hex digits each: the peer's wire form.
@@ -165,5 +163,3 @@ TEST_F(PropriedadesJava, SalvarConfigJogoMantemAsChavesDoAgente) {
 }
 
 }  // namespace
-
-#endif

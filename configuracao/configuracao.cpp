@@ -1,4 +1,4 @@
-#include "app/configuracao/configuracao.hpp"
+#include "configuracao/configuracao.hpp"
 
 #include <cstdlib>
 

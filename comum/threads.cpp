@@ -1,26 +1,29 @@
-#include "app/threads.hpp"
+#include "comum/threads.hpp"
 
 #include <cstdlib>
 #include <memory>
 
-namespace app {
+namespace comum {
 
 namespace {
 void* rodar(void* dado) {
-  std::unique_ptr<std::function<void()>> corpo(static_cast<std::function<void()>*>(dado));
-  (*corpo)();
+  std::unique_ptr<CorpoDeThread> corpo(static_cast<CorpoDeThread*>(dado));
+  try {
+    (*corpo)();
+  } catch (...) {
+  }
   return nullptr;
 }
 }  // namespace
 
-std::optional<pthread_t> iniciar_thread(std::function<void()> corpo, std::size_t pilha) {
+std::optional<pthread_t> iniciar_thread(CorpoDeThread corpo, std::size_t pilha) {
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return std::nullopt;
   if (pthread_attr_setstacksize(&attr, pilha) != 0) {
     pthread_attr_destroy(&attr);
     return std::nullopt;
   }
-  auto* dado = new std::function<void()>(std::move(corpo));
+  auto* dado = new CorpoDeThread(std::move(corpo));
   pthread_t t;
   int r = pthread_create(&t, &attr, &rodar, dado);
   pthread_attr_destroy(&attr);
@@ -31,10 +34,10 @@ std::optional<pthread_t> iniciar_thread(std::function<void()> corpo, std::size_t
   return t;
 }
 
-void iniciar_thread_solta(std::function<void()> corpo, std::size_t pilha) {
+void iniciar_thread_solta(CorpoDeThread corpo, std::size_t pilha) {
   auto t = iniciar_thread(std::move(corpo), pilha);
-  if (!t) std::_Exit(1);
+  if (!t) std::abort();
   pthread_detach(*t);
 }
 
-}  // namespace app
+}  // namespace comum

@@ -1,0 +1,69 @@
+#pragma once
+// The handlers of the commands whose work lies in the subsystem modules, one file per area
+// (app/comandos_<area>.cpp). A handler is the only adapter between a table row and its
+// subsystem: it alone reads the process's settings, data root and session, calls the
+// subsystem's typed functions and builds the reply.
+#include <expected>
+#include <string>
+#include <type_traits>
+
+#include "app/despachante.hpp"
+
+namespace app::comandos {
+
+// Account (comandos_conta.cpp).
+Resposta entrar(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta entrar_codigo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta esquecer_desafio(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta sessao_ativa(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta eu(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta impressao_dispositivo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta falha_de_login();
+Resposta falha_de_eu();
+
+// The Play tab's public data; never an error towards the page (comandos_servidor.cpp).
+Resposta estado_servidor(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta novidades(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta medir_servidor(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta falha_de_estado_servidor();
+Resposta falha_de_novidades();
+Resposta falha_de_medir_servidor();
+
+// Game installation (comandos_instalacao.cpp).
+Resposta preparar_cliente(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta falha_de_preparar_cliente();
+Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos& ctx);
+
+// Game launch and settings (comandos_jogo.cpp).
+Resposta jogo_aberto(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta ler_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta ler_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
+
+// Option profiles and screenshots, all main-thread commands (comandos_perfis_prints.cpp).
+Resposta perfil_atual(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta ler_perfis(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta salvar_perfis(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta aplicar_perfil(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta listar_prints(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta ler_print(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta abrir_prints(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta copiar_print(const Argumentos& a, ContextoDeComandos& ctx);
+
+// Self-update (comandos_atualizacao.cpp).
+Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
+
+// A reply of the subsystem's value, or the rejection with its error text.
+template <class T>
+Resposta valor_ou_erro(const std::expected<T, std::string>& r) {
+  if (!r) return Resposta::erro(r.error());
+  if constexpr (std::is_void_v<T>)
+    return Resposta::nulo();
+  else
+    return Resposta::valor(para_json(*r));
+}
+
+}  // namespace app::comandos

@@ -1,0 +1,24 @@
+#include "app/comandos.hpp"
+#include "configuracao/configuracao.hpp"
+#include "instalador/instalador.hpp"
+#include "sistema/pasta_raiz.hpp"
+
+namespace app::comandos {
+
+Resposta preparar_cliente(const Argumentos&, ContextoDeComandos& ctx) {
+  if (!ctx.aplicacao) return falha_de_preparar_cliente();
+  return Resposta::valor(
+      instalador::para_json(instalador::preparar_cliente_sincrono(sistema::raiz_atual(), configuracao::atual(), *ctx.aplicacao)));
+}
+
+Resposta falha_de_preparar_cliente() {
+  instalador::ResultadoInstalacao r;
+  r.erro = "erro interno na instalação";
+  return Resposta::valor(instalador::para_json(r));
+}
+
+Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos&) {
+  return Resposta::valor(instalador::para_json(instalador::conferir_cliente(a.u32("jaFeitos"))));
+}
+
+}  // namespace app::comandos

@@ -1,0 +1,49 @@
+#include "api/cliente.hpp"
+#include "api/sessao.hpp"
+#include "app/comandos.hpp"
+#include "app/janela_bandeja.hpp"
+#include "configuracao/configuracao.hpp"
+#include "jogo/config_jogo.hpp"
+#include "jogo/estado_do_jogo.hpp"
+#include "jogo/lancamento.hpp"
+#include "jogo/preferencias.hpp"
+#include "sistema/pasta_raiz.hpp"
+
+namespace app::comandos {
+
+Resposta jogo_aberto(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(comum::json(jogo::jogo_rodando.load()));
+}
+
+Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx) {
+  if (!ctx.aplicacao) return Resposta::erro("erro interno no comando iniciar_jogo");
+  const jogo::FontesDoLancamento fontes{
+      .nick = api::nick_da_sessao,
+      .bilhete = [] { return api::pedir_bilhete(configuracao::atual()); },
+      .mensagem_de_erro = api::mensagem_de_erro,
+      .servidor_local_ligado = [] { return servidor_local_ligado.load(); },
+      .endereco_servidor = configuracao::atual().endereco_jogo(),
+  };
+  return Resposta::valor(
+      jogo::para_json(jogo::iniciar_jogo(sistema::raiz_atual(), a.u32("memoriaMb"), fontes, *ctx.aplicacao)));
+}
+
+Resposta ler_preferencias(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(jogo::para_json(jogo::ler_arquivo_preferencias(sistema::raiz_atual())));
+}
+
+Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos&) {
+  return valor_ou_erro(jogo::aplicar_mudanca_preferencias(sistema::raiz_atual(), a.valor("mudanca")));
+}
+
+Resposta ler_config_jogo(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(jogo::para_json(jogo::ler_config_jogo(sistema::raiz_atual())));
+}
+
+Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos&) {
+  auto c = jogo::config_jogo_de_json(a.valor("config"));
+  if (!c) return Resposta::erro(std::move(c.error()));
+  return valor_ou_erro(jogo::salvar_config_jogo(sistema::raiz_atual(), *c, configuracao::atual().endereco_jogo()));
+}
+
+}  // namespace app::comandos

@@ -1,0 +1,53 @@
+#pragma once
+// The one owner of the data root's layout: every file and folder name under the data root
+// and under the agent folder. The launcher, the game and the agent share these names, so
+// nothing else joins a literal name to the root.
+#include <concepts>
+#include <filesystem>
+#include <utility>
+
+namespace sistema {
+
+class Raiz {
+ public:
+  // Implicit: any data-root path is a data root (tests hand their temporary folders in).
+  template <class T>
+    requires std::constructible_from<std::filesystem::path, T&&>
+  Raiz(T&& pasta) : pasta_(std::forward<T>(pasta)) {}  // NOLINT(google-explicit-constructor)
+
+  const std::filesystem::path& pasta() const { return pasta_; }
+
+  // The game client and what the installer lays out beside it.
+  std::filesystem::path cliente_jar() const { return pasta_ / "cliente.jar"; }
+  std::filesystem::path bibliotecas() const { return pasta_ / "libraries"; }          // class-path jars, flat
+  std::filesystem::path bibliotecas_nativas() const { return bibliotecas() / "nativos"; }  // natives jars
+  std::filesystem::path nativos() const { return pasta_ / "natives"; }                // unpacked, flat
+  std::filesystem::path recursos() const { return pasta_ / "resources"; }
+  std::filesystem::path java() const { return pasta_ / "java"; }                      // private runtime
+  std::filesystem::path lista_de_bibliotecas() const { return pasta_ / "bibliotecas.txt"; }
+  std::filesystem::path servers_dat() const { return pasta_ / "servers.dat"; }
+  std::filesystem::path servers_dat_temporario() const { return pasta_ / "servers.dat.quorvel"; }
+
+  // The game's own files.
+  std::filesystem::path options_txt() const { return pasta_ / "options.txt"; }
+  std::filesystem::path prints() const { return pasta_ / "screenshots"; }
+
+  // The launcher's files.
+  std::filesystem::path preferencias() const { return pasta_ / "preferencias.json"; }
+  std::filesystem::path preferencias_temporario() const { return pasta_ / "preferencias.json.tmp"; }
+  std::filesystem::path agente_jar() const { return pasta_ / "korrin-cliente.jar"; }
+  std::filesystem::path agente_jar_temporario() const { return pasta_ / "korrin-cliente.jar.novo"; }
+
+  // The agent folder: what the launcher and the agent exchange.
+  std::filesystem::path pasta_agente() const { return pasta_ / "quorvel"; }
+  std::filesystem::path config_properties() const { return pasta_agente() / "config.properties"; }
+  std::filesystem::path config_properties_temporario() const { return pasta_agente() / "config.properties.novo"; }
+  std::filesystem::path launcher_json() const { return pasta_agente() / "launcher.json"; }
+  std::filesystem::path perfis_json() const { return pasta_agente() / "perfis.json"; }
+  std::filesystem::path opcoes_pendentes() const { return pasta_agente() / "opcoes-pendentes.txt"; }
+
+ private:
+  std::filesystem::path pasta_;
+};
+
+}  // namespace sistema
