@@ -7,9 +7,6 @@ import static org.junit.Assert.assertTrue;
 import java.io.ByteArrayOutputStream;
 import java.io.PrintStream;
 import java.lang.reflect.Field;
-import java.net.InetAddress;
-import java.net.ServerSocket;
-import java.net.Socket;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Collections;
@@ -24,27 +21,18 @@ import org.junit.Test;
 /** The channel driven by the scripted server's bytes through the test game's packets and handler. */
 public class QuorvelCanalTest {
     private final List<Long> esperas = new CopyOnWriteArrayList<Long>();
-    private ServerSocket servidor;
-    private Socket socket;
+    private ServidorDeTeste.Par par;
 
-    // The game's connection goes to the network's server (the settings' address) unless a test changes it.
     @Before
     public void conectar() throws Exception {
-        servidor = new ServerSocket(0, 2, InetAddress.getLoopbackAddress());
-        socket = new Socket(InetAddress.getLoopbackAddress(), servidor.getLocalPort());
-        QuorvelRede.trafego(socket, 24);
-        QuorvelConfig.servidor = "localhost:" + servidor.getLocalPort();
+        par = new ServidorDeTeste.Par();
     }
 
     @After
     public void zerar() throws Exception {
-        socket.close();
-        servidor.close();
-        QuorvelCanal.zerar();
-        QuorvelCanal.dormir = null;
+        par.close();
         QuorvelTela.limpar();
         QuorvelHolo.zerar();
-        QuorvelConfig.zerar();
         campo("bilhete").set(null, null);
         campo("segredo").set(null, null);
     }
@@ -224,10 +212,10 @@ public class QuorvelCanalTest {
         {
             String[][] casos = {
                 // settings' server, ticket expected
-                {"localhost:" + servidor.getLocalPort(), "bilhete-1"},
-                {"LOCALHOST:" + servidor.getLocalPort(), "bilhete-1"},
-                {"localhost:" + (servidor.getLocalPort() + 1), ""},
-                {"127.0.0.2:" + servidor.getLocalPort(), ""},
+                {"localhost:" + par.porta(), "bilhete-1"},
+                {"LOCALHOST:" + par.porta(), "bilhete-1"},
+                {"localhost:" + (par.porta() + 1), ""},
+                {"127.0.0.2:" + par.porta(), ""},
                 {"", ""},  // the build's default server
             };
             for (String[] c : casos) {

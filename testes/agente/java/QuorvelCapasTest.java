@@ -6,9 +6,6 @@ import static org.junit.Assert.assertTrue;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
 import java.io.File;
-import java.net.InetAddress;
-import java.net.ServerSocket;
-import java.net.Socket;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
@@ -31,17 +28,13 @@ import org.lwjgl.opengl.GL11;
 public class QuorvelCapasTest {
     @Rule
     public TemporaryFolder tmp = new TemporaryFolder();
-    private ServerSocket servidor;
-    private Socket socket;
+    private ServidorDeTeste.Par par;
     private Minecraft mc;
 
     @Before
     public void iniciar() throws Exception {
         QuorvelConfig.iniciar(tmp.getRoot());
-        servidor = new ServerSocket(0, 2, InetAddress.getLoopbackAddress());
-        socket = new Socket(InetAddress.getLoopbackAddress(), servidor.getLocalPort());
-        QuorvelRede.trafego(socket, 24);
-        QuorvelConfig.servidor = "localhost:" + servidor.getLocalPort();
+        par = new ServidorDeTeste.Par();
         QuorvelCanal.dormir = ms -> { };
         mc = ServidorDeTeste.conectado();
         QuorvelCanal.tick(mc);
@@ -50,12 +43,8 @@ public class QuorvelCapasTest {
 
     @After
     public void zerar() throws Exception {
-        socket.close();
-        servidor.close();
-        QuorvelCanal.zerar();
-        QuorvelCanal.dormir = null;
+        par.close();
         QuorvelCapas.zerar();
-        QuorvelConfig.zerar();
     }
 
     static byte[] png(int w, int h) throws Exception {

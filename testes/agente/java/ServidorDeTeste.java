@@ -76,6 +76,35 @@ final class ServidorDeTeste {
         return QuorvelCanal.receber(pacote());
     }
 
+    /**
+     * A loopback peer for the game's server connection, named as the network's server in the
+     * settings: the connection counts as the network's own until a test changes the address.
+     */
+    static final class Par implements AutoCloseable {
+        final java.net.ServerSocket servidor;
+        final java.net.Socket socket;
+
+        Par() throws java.io.IOException {
+            servidor = new java.net.ServerSocket(0, 2, java.net.InetAddress.getLoopbackAddress());
+            socket = new java.net.Socket(java.net.InetAddress.getLoopbackAddress(), servidor.getLocalPort());
+            QuorvelRede.trafego(socket, 24);
+            QuorvelConfig.servidor = "localhost:" + servidor.getLocalPort();
+        }
+
+        int porta() {
+            return servidor.getLocalPort();
+        }
+
+        @Override
+        public void close() throws java.io.IOException {
+            socket.close();
+            servidor.close();
+            QuorvelCanal.zerar();
+            QuorvelCanal.dormir = null;
+            QuorvelConfig.zerar();
+        }
+    }
+
     /** A game connected to a server: a player with a network handler. */
     static Minecraft conectado() {
         Minecraft mc = new Minecraft();
