@@ -152,6 +152,12 @@ public final class QuorvelConfig {
         reler();
     }
 
+    /** The agent folder of the files shared with the launcher (relative until iniciar ran). */
+    static File pasta() {
+        File f = arquivo;
+        return f == null ? new File("quorvel") : f.getParentFile();
+    }
+
     /** The poll: at most every 2 s, a read when the file's modification time changed. */
     public static void talvezReler() {
         talvezReler(System.currentTimeMillis());

@@ -3,6 +3,12 @@ public final class QuorvelMobs {
     private QuorvelMobs() {
     }
 
+    public static void limpar() {
+    }
+
+    public static void recebida(String nome, byte[] png) {
+    }
+
     public static boolean textura(ng mob) {
         return false;
     }

@@ -1,6 +1,17 @@
+import net.minecraft.client.Minecraft;
+
 /** Launcher skins; until built every call keeps the game's behaviour. */
 public final class QuorvelSkins {
     private QuorvelSkins() {
+    }
+
+    public static void limpar() {
+    }
+
+    public static void aoConectar(Minecraft mc) {
+    }
+
+    public static void recebida(String jogador, byte[] png) {
     }
 
     /** Skin texture bind. */

@@ -13,6 +13,16 @@ public class Minecraft {
     public bfq u = new bfq();
     public bge p = new bge();
     public axr s;
+    public bds e;
+    private static Minecraft instancia;
+
+    public Minecraft() {
+        instancia = this;
+    }
+
+    public static Minecraft x() {
+        return instancia;
+    }
 
     public void janela() throws LWJGLException {
         Display.create(new PixelFormat().withSamples(4));

@@ -1,4 +1,8 @@
 public class awv {
+    public int a(String s) {
+        return s.length() * 6;
+    }
+
     public int a(String s, int x, int y, int cor) {
         teste.Registro.jogo("awv.a " + s);
         return 1;

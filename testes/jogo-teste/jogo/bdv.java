@@ -1,2 +1,3 @@
 public class bdv extends bfj {
+    public bdk a;
 }

@@ -1,5 +1,15 @@
-/** The texture manager: downloads, binds, the animation tick. */
+import java.awt.image.BufferedImage;
+import java.util.Map;
+import java.util.TreeMap;
+
+/** The texture manager: downloads, binds, the animation tick, uploads and deletes. */
 public class bge {
+    // Private, as in the game: the agent reaches it by reflection.
+    private int k = 7;
+    private int proxima = 100;
+    /** Live uploaded textures with their images. */
+    public final Map<Integer, BufferedImage> vivas = new TreeMap<Integer, BufferedImage>();
+
     public int a(String endereco, String padrao) {
         return 7;
     }
@@ -9,5 +19,19 @@ public class bge {
 
     public void b() {
         teste.Registro.jogo("bge.b");
+    }
+
+    public int a(BufferedImage imagem) {
+        int t = proxima++;
+        vivas.put(t, imagem);
+        return t;
+    }
+
+    public void a(int textura) {
+        vivas.remove(textura);
+    }
+
+    public int ligada() {
+        return k;
     }
 }

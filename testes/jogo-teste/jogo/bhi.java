@@ -1,4 +1,8 @@
 public class bhi extends bgz {
+    public void b(awv fonte, bge texturas, wm item, int x, int y) {
+        teste.Registro.jogo("bhi.icone " + x + " " + y);
+    }
+
     public void a(rh item, double x, double y, double z, float g, float p) {
         float escala = 1.0F;
         float bob = p + 0.5F;

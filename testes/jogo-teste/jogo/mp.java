@@ -3,6 +3,9 @@ public class mp {
     public boolean F = true;
     public String cv = "http://127.0.0.1/pele.png";
     public String cw = "http://127.0.0.1/capa.png";
+    public double r, t, u, w;
+    public int ac;
+    public boolean invisivel, agachado, correndo;
 
     public void ac() {
         teste.Registro.jogo("mp.ac");
@@ -10,5 +13,17 @@ public class mp {
 
     public void c(float x, float y) {
         teste.Registro.jogo("mp.c " + x + " " + y);
+    }
+
+    public boolean ai() {
+        return invisivel;
+    }
+
+    public boolean ag() {
+        return agachado;
+    }
+
+    public boolean ah() {
+        return correndo;
     }
 }

@@ -1,2 +1,7 @@
 public class wm {
+    public wm() {
+    }
+
+    public wm(int id, int n, int dano) {
+    }
 }

@@ -23,6 +23,10 @@ public final class GL11 {
     private static int modo = GL_MODELVIEW;
     private static int textura;
     private static final Set<Integer> LIGADOS = new TreeSet<Integer>();
+    private static boolean semProfundidade;
+    private static int listas;
+    private static int listaAberta;
+    private static final Set<Integer> VIVAS = new TreeSet<Integer>();
 
     private GL11() {
     }
@@ -36,7 +40,10 @@ public final class GL11 {
         if (modo != GL_MODELVIEW) sb.append("modo ").append(modo).append(' ');
         if (!LIGADOS.isEmpty()) sb.append("ligados ").append(LIGADOS).append(' ');
         if (textura != 0) sb.append("textura ").append(textura).append(' ');
-        pilhaModelo = pilhaTextura = pilhaAtributos = textura = 0;
+        if (semProfundidade) sb.append("sem escrita de profundidade ");
+        if (listaAberta != 0) sb.append("lista aberta ").append(listaAberta).append(' ');
+        pilhaModelo = pilhaTextura = pilhaAtributos = textura = listaAberta = 0;
+        semProfundidade = false;
         modo = GL_MODELVIEW;
         LIGADOS.clear();
         return sb.toString().trim();
@@ -104,6 +111,42 @@ public final class GL11 {
     }
 
     public static void glDepthMask(boolean m) {
+        semProfundidade = !m;
+    }
+
+    public static boolean glIsEnabled(int cap) {
+        return LIGADOS.contains(cap);
+    }
+
+    /** Display lists: made, compiled, called and deleted; the live ones are kept. */
+    public static int glGenLists(int n) {
+        int l = ++listas;
+        VIVAS.add(l);
+        return l;
+    }
+
+    public static void glNewList(int lista, int modo) {
+        if (listaAberta != 0) throw new IllegalStateException("lista dentro de lista");
+        Registro.gl("GL11.glNewList", lista, modo);
+        listaAberta = lista;
+    }
+
+    public static void glEndList() {
+        listaAberta = 0;
+    }
+
+    public static void glCallList(int lista) {
+        Registro.gl("GL11.glCallList", lista);
+    }
+
+    public static void glDeleteLists(int lista, int n) {
+        Registro.gl("GL11.glDeleteLists", lista, n);
+        VIVAS.remove(lista);
+    }
+
+    /** Display lists made and not deleted. */
+    public static Set<Integer> listasVivas() {
+        return new TreeSet<Integer>(VIVAS);
     }
 
     public static void glFinish() {

@@ -1,0 +1,4 @@
+/** The player's abilities: flying. */
+public class sp {
+    public boolean b;
+}
