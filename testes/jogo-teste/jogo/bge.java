@@ -1,5 +1,13 @@
 /** The texture manager: downloads, binds, the animation tick. */
 public class bge {
+    public int a(java.awt.image.BufferedImage imagem) {
+        return Pintor.atual.textura(imagem);
+    }
+
+    public void c(int textura) {
+        Pintor.atual.ligar(textura);
+    }
+
     public int a(String endereco, String padrao) {
         return 7;
     }

@@ -1,0 +1,4 @@
+public class QuorvelConfigTela extends axr {
+    public QuorvelConfigTela(axr anterior) {
+    }
+}
