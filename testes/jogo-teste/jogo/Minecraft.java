@@ -16,6 +16,7 @@ public class Minecraft {
     // What the agent's HUD, screens and input features read.
     public int c = 854, d = 480;
     public bdr b = new bdr();
+    public bds e = new bds();
     public aww w = new aww();
     public avw C = new avw();
     public static Minecraft instancia;
