@@ -1,5 +1,5 @@
 # Builds korrin-cliente.jar and its C++ embedding from scratch, so no stale class file is packed.
-# Called by agente/CMakeLists.txt with -D for JAVA, JAVAC, ASM, FONTE, BIN.
+# Called by agente/CMakeLists.txt with -D for JAVA, JAVAC, ASM, JINPUT, FONTE, BIN.
 set(ferr ${BIN}/ferramentas)
 set(stubs ${BIN}/stubs)
 set(conteudo ${BIN}/conteudo)
@@ -18,7 +18,7 @@ rodar(${JAVA} -cp ${ferr}:${ASM} GerarStubs ${FONTE}/stubs/membros.txt ${stubs})
 
 # Stubs stay on the class path only: -implicit:none keeps javac from writing them beside ours.
 file(GLOB_RECURSE fontes_agente ${FONTE}/fontes/*.java)
-rodar(${JAVAC} ${javac_comum} --release 8 -implicit:none -cp ${ASM}:${stubs} -d ${conteudo} ${fontes_agente})
+rodar(${JAVAC} ${javac_comum} --release 8 -implicit:none -cp ${ASM}:${stubs}:${JINPUT} -d ${conteudo} ${fontes_agente})
 
 # The game brings ASM 4.1; we compile against a newer one.
 rodar(${JAVA} -cp ${ferr}:${ASM} ConferirAsm ${FONTE}/ferramentas/asm-4.1.txt ${conteudo})

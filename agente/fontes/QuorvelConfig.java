@@ -230,6 +230,11 @@ public final class QuorvelConfig {
         return p == null ? null : p.clone();
     }
 
+    /** The saved positions themselves, read-only, for the per-frame reads of the HUD. */
+    static Map<String, float[]> hud() {
+        return hud;
+    }
+
     public static List<Macro> macros() {
         return macros;
     }

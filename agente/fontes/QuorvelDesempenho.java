@@ -12,6 +12,10 @@ public final class QuorvelDesempenho {
         Display.update();
     }
 
+    /** The frame-time graph, from the HUD frame. */
+    public static void lagometro(net.minecraft.client.Minecraft jogo, int largura, int altura) {
+    }
+
     /** NPC skins and capes are not downloaded. */
     public static void antesDeBaixar(mp entidade) {
     }

@@ -4,7 +4,16 @@ import org.lwjgl.opengl.PixelFormat;
 
 /** Rendering tweaks reached from the game's hooks; until they are built every call keeps the game's behaviour. */
 public final class QuorvelVisual {
+    /** Read by the HUD's status line. */
+    public static volatile boolean zoomAtivo, brilhoAtivo;
+    /** Antialiasing samples in use; 0 until the window-creation step records them. */
+    public static volatile int amostras;
+
     private QuorvelVisual() {
+    }
+
+    /** Every HUD frame: keys and one-time video defaults. */
+    public static void tick(net.minecraft.client.Minecraft jogo) {
     }
 
     /** Window creation: antialiasing by falling back sample count by sample count. */

@@ -37,7 +37,7 @@ public class JogoTesteTest {
         File jt = new File(System.getProperty("jogo.teste"));
         File pasta = tmp.newFolder("pasta do jogo");
         String cp = new File(jt, "gravadores") + ":" + new File(jt, "jogo") + ":" + new File(jt, "lwjgl") + ":"
-                + System.getProperty("asm.jar");
+                + System.getProperty("asm.jar") + ":" + System.getProperty("jinput.jar");
         List<String> cmd = Arrays.asList(JAVA, "-Dquorvel.pasta=" + pasta, "-javaagent:" + System.getProperty("agente.jar"),
                 "-cp", cp, "JogoTeste");
         Process p = new ProcessBuilder(cmd).directory(tmp.getRoot()).redirectError(new File(tmp.getRoot(), "erro.txt"))

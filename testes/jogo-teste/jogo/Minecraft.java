@@ -13,15 +13,29 @@ public class Minecraft {
     public bfq u = new bfq();
     public bge p = new bge();
     public axr s;
-    public bds e;
-    private static Minecraft instancia;
+    // What the agent's HUD, screens and input features read.
+    public int c = 854, d = 480;
+    public bdr b = new bdr();
+    public bds e = new bds();
+    public aww w = new aww();
+    public avw C = new avw();
+    public static Minecraft instancia;
 
     public Minecraft() {
         instancia = this;
+        w.d = this;
     }
 
     public static Minecraft x() {
         return instancia;
+    }
+
+    private void c(int botao) {
+        teste.Registro.jogo("clique " + botao);
+    }
+
+    public void g() {
+        teste.Registro.jogo("sair");
     }
 
     public void janela() throws LWJGLException {
@@ -39,6 +53,17 @@ public class Minecraft {
     }
 
     public void a(axr tela) {
+        trocarTela(tela);
+    }
+
+    private void trocarTela(axr tela) {
+        if (s != null) s.b();
         s = tela;
+        if (tela != null) {
+            int f = 1;
+            int k = z.al == 0 ? 1000 : z.al;
+            while (f < k && c / (f + 1) >= 320 && d / (f + 1) >= 240) f++;
+            tela.a(this, (c + f - 1) / f, (d + f - 1) / f);
+        }
     }
 }

@@ -1,6 +1,9 @@
 public class aww extends awx {
     public Minecraft d;
 
+    public aww() {
+    }
+
     public void a(are objetivo, int altura, int largura, awv fonte) {
         String s = new StringBuilder().append("Pontos: ").append(altura).toString();
         fonte.b(s, 1, 2, 0);

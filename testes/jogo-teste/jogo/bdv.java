@@ -1,3 +1,7 @@
 public class bdv extends bfj {
-    public bdk a;
+    public bdk a = new bdk();
+
+    public void d(String mensagem) {
+        teste.Registro.jogo("chat " + mensagem);
+    }
 }

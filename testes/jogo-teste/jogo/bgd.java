@@ -15,6 +15,7 @@ public class bgd {
     public void b() {
         if (desenhando) throw new IllegalStateException("Already tesselating!");
         desenhando = true;
+        Pintor.atual.quads();
     }
 
     public void a(double x, double y, double z) {
@@ -23,6 +24,7 @@ public class bgd {
 
     public void a(double x, double y, double z, double u, double v) {
         vertices++;
+        Pintor.atual.vertice(x, y, z, u, v);
     }
 
     public void b(float x, float y, float z) {
@@ -31,6 +33,7 @@ public class bgd {
     public int a() {
         if (!desenhando) throw new IllegalStateException("Not tesselating!");
         desenhando = false;
+        Pintor.atual.fimQuads();
         return 0;
     }
 }

@@ -10,6 +10,10 @@ public class bge {
     /** Live uploaded textures with their images. */
     public final Map<Integer, BufferedImage> vivas = new TreeMap<Integer, BufferedImage>();
 
+    public void c(int textura) {
+        Pintor.atual.ligar(textura);
+    }
+
     public int a(String endereco, String padrao) {
         return 7;
     }
@@ -22,7 +26,8 @@ public class bge {
     }
 
     public int a(BufferedImage imagem) {
-        int t = proxima++;
+        // The window tier's painter uploads it for real and names it; the recording tier counts.
+        int t = Pintor.atual.getClass() == Pintor.class ? proxima++ : Pintor.atual.textura(imagem);
         vivas.put(t, imagem);
         return t;
     }

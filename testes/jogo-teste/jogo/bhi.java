@@ -1,6 +1,15 @@
 public class bhi extends bgz {
     public void b(awv fonte, bge texturas, wm item, int x, int y) {
         teste.Registro.jogo("bhi.icone " + x + " " + y);
+        Pintor.atual.item(item, x, y);
+    }
+
+    public void c(awv fonte, bge texturas, wm item, int x, int y) {
+        if (item != null && item.a > 1) Pintor.atual.textoItem(String.valueOf(item.a), x, y);
+    }
+
+    public void a(awv fonte, bge texturas, wm item, int x, int y, String texto) {
+        if (texto != null) Pintor.atual.textoItem(texto, x, y);
     }
 
     public void a(rh item, double x, double y, double z, float g, float p) {

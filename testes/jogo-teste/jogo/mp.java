@@ -1,9 +1,10 @@
 public class mp {
     public float A = 10.0F, B = 20.0F, C = 1.0F, D = 2.0F;
     public boolean F = true;
+    public double u = 10.5, v = 64.0, w = -3.25;
     public String cv = "http://127.0.0.1/pele.png";
     public String cw = "http://127.0.0.1/capa.png";
-    public double r, t, u, w;
+    public double r, t;
     public int ac;
     public boolean invisivel, agachado, correndo;
 

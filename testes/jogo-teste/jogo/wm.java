@@ -1,7 +1,25 @@
+/** An item stack: id, count, damage; items 256 and up (tools and armour) wear out. */
 public class wm {
+    public int a, c, e;
+
     public wm() {
     }
 
-    public wm(int id, int n, int dano) {
+    public wm(int id, int quantos, int dano) {
+        c = id;
+        a = quantos;
+        e = dano;
+    }
+
+    public boolean g() {
+        return c == 276 || (c >= 298 && c <= 317);
+    }
+
+    public int k() {
+        return e;
+    }
+
+    public int l() {
+        return g() ? 200 : 0;
     }
 }

@@ -54,6 +54,9 @@ public final class Keyboard {
         return SEGURADAS.contains(codigo);
     }
 
+    public static void enableRepeatEvents(boolean sim) {
+    }
+
     public static void segurar(int codigo, boolean sim) {
         if (sim) SEGURADAS.add(codigo);
         else SEGURADAS.remove(codigo);

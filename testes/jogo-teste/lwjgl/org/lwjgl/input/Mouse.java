@@ -26,6 +26,35 @@ public final class Mouse {
         dy = y;
     }
 
+    private static int x, y, roda;
+
+    public static int getX() {
+        return x;
+    }
+
+    public static int getY() {
+        return y;
+    }
+
+    public static int getEventDWheel() {
+        return roda;
+    }
+
+    public static int getEventButton() {
+        return -1;
+    }
+
+    public static boolean getEventButtonState() {
+        return false;
+    }
+
+    /** Pointer in window pixels (from the bottom, as LWJGL counts) and the wheel of the current event. */
+    public static void apontar(int px, int py, int r) {
+        x = px;
+        y = py;
+        roda = r;
+    }
+
     public static void segurar(int botao, boolean sim) {
         BOTOES[botao] = sim;
     }

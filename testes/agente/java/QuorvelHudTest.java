@@ -1,0 +1,256 @@
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
+
+import java.io.ByteArrayOutputStream;
+import java.io.PrintStream;
+import java.nio.file.Files;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+import org.junit.Before;
+import org.junit.BeforeClass;
+import org.junit.Test;
+import org.lwjgl.input.Keyboard;
+import org.lwjgl.input.Mouse;
+import org.lwjgl.opengl.Display;
+
+/**
+ * The HUD driver, the editor and the settings screen on the test game's classes, with the
+ * recording copies of the agent's classes ahead on the class path (teste.Registro shows the
+ * action-bar texts and the GL balance) and a fake clock.
+ */
+public class QuorvelHudTest {
+    static long agora = 1_000_000;
+    net.minecraft.client.Minecraft jogo;
+
+    @BeforeClass
+    public static void pasta() throws Exception {
+        QuorvelConfig.iniciar(Files.createTempDirectory("hud").toFile());
+        QuorvelHud.relogio = () -> agora;
+    }
+
+    @Before
+    public void limpo() {
+        jogo = new net.minecraft.client.Minecraft();
+        Arrays.fill(QuorvelHud.falhas, 0);
+        QuorvelHud.editando = false;
+        QuorvelHud.edicao = null;
+        QuorvelHud.placarEscondido = false;
+        QuorvelHud.teclaPlacarAntes = false;
+        QuorvelConfig.definirHud(new HashMap<String, float[]>());
+        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        for (int k = 0; k < 256; k++) Keyboard.segurar(k, false);
+        for (int b = 0; b < 8; b++) Mouse.segurar(b, false);
+        teste.Registro.tirar();
+    }
+
+    private void quadro() {
+        agora += 16;
+        QuorvelHud.desenhar(jogo, 0.5F);
+    }
+
+    private static List<String> gravado(String prefixo) {
+        List<String> l = new ArrayList<String>();
+        for (String s : teste.Registro.tirar()) if (s.startsWith(prefixo)) l.add(s);
+        return l;
+    }
+
+    private static String err(Runnable r) {
+        PrintStream antes = System.err;
+        ByteArrayOutputStream b = new ByteArrayOutputStream();
+        System.setErr(new PrintStream(b, true));
+        try {
+            r.run();
+        } finally {
+            System.setErr(antes);
+        }
+        return b.toString();
+    }
+
+    @Test
+    public void casosDoHud() {
+        // All info lines off: no block and no rectangle.
+        for (String m : new String[] {"fps", "cps", "ping", "coords", "bussola", "sprint", "combo", "alcance", "saturacao"}) {
+            QuorvelConfig.definirModulo(m, false);
+        }
+        quadro();
+        assertNull(QuorvelHud.retangulos[0]);
+
+        // (1, 1, 1) at the bottom-right whatever the size; on a screen smaller than the block, at 0.
+        Map<String, float[]> pos = new HashMap<String, float[]>();
+        pos.put("keystrokes", new float[] {1, 1, 1});
+        pos.put("info", new float[] {1, 1, 2});
+        QuorvelConfig.definirModulo("fps", true);
+        QuorvelConfig.definirHud(pos);
+        quadro();
+        assertArrayEquals(new int[] {427 - 58, 240 - 72, 58, 72}, QuorvelHud.retangulos[3]);
+        int[] info = QuorvelHud.retangulos[0];
+        assertEquals(427, info[0] + info[2]);
+        assertEquals(240, info[1] + info[3]);
+        jogo.c = 40;
+        jogo.d = 40;
+        quadro();
+        assertEquals(0, QuorvelHud.retangulos[3][0]);
+        assertEquals(0, QuorvelHud.retangulos[3][1]);
+
+        // Default places on 427 × 240.
+        QuorvelConfig.definirHud(new HashMap<String, float[]>());
+        jogo.c = 854;
+        jogo.d = 480;
+        quadro();
+        assertArrayEquals(new int[] {427 - 58 - 3, 240 - 72 - 26, 58, 72}, QuorvelHud.retangulos[3]);
+        assertEquals(1, QuorvelHud.retangulos[0][0]);
+    }
+
+    @Test
+    public void placarEscondidoComAvisoEOEditorAindaMostra() {
+        are objetivo = new are();
+        objetivo.pontos.add(new atb("Ana", 3));
+        awv fonte = jogo.q;
+        Keyboard.segurar(Keyboard.getKeyIndex("P"), true);
+        quadro();
+        assertEquals(Arrays.asList("QuorvelTela.actionBar(\"§7Placar escondido §8(P mostra)\", 40)"), gravado("QuorvelTela.actionBar"));
+        assertTrue(QuorvelHud.placarInicio(objetivo, 240, 427, fonte));
+        QuorvelHud.editando = true;
+        QuorvelHud.edicao = new HashMap<String, float[]>();
+        assertFalse(QuorvelHud.placarInicio(objetivo, 240, 427, fonte));
+        // Without numbers (on by default) "Arena" (5 × 6 pixels) is the widest: the game's own rectangle: the game's own rectangle, right-centred.
+        assertArrayEquals(new int[] {427 - 30 - 5, 120 + 3 - 9 - 10, 34, 19}, QuorvelHud.retangulos[5]);
+        Keyboard.segurar(Keyboard.getKeyIndex("P"), false);
+        quadro();
+        Keyboard.segurar(Keyboard.getKeyIndex("P"), true);
+        quadro();
+        assertEquals(Arrays.asList("QuorvelTela.actionBar(\"§7Placar de volta\", 40)"), gravado("QuorvelTela.actionBar"));
+    }
+
+    @Test
+    public void blocoQueFalhaParaDepoisDe21QuadrosComDuasLinhasEGlEquilibrado() {
+        jogo.g.efeitos = new ArrayList<ml>() {
+            @Override
+            public java.util.Iterator<ml> iterator() {
+                throw new IllegalStateException("quebrado");
+            }
+        };
+        String erros = err(() -> {
+            for (int n = 0; n < 30; n++) {
+                quadro();
+                Display.update();
+            }
+        });
+        String[] linhas = erros.trim().split("\n");
+        assertEquals(Arrays.asList("[QuorvelCliente] modulo bloco pocoes falhou: java.lang.IllegalStateException: quebrado",
+                "[QuorvelCliente] modulo bloco pocoes desligado: java.lang.IllegalStateException: quebrado"), Arrays.asList(linhas));
+        assertEquals(21, QuorvelHud.falhas[QuorvelHud.BLOCO0 + 1]);
+        List<String> gl = gravado("Display.update");
+        assertEquals(30, gl.size());
+        for (String s : gl) assertEquals("Display.update(\"equilibrado\")", s);
+        assertNull(QuorvelHud.retangulos[1]);
+    }
+
+    @Test
+    public void pocoesTempoECores() {
+        String[][] casos = {{"1", "1", "90", "Velocidade II 1:30"}, {"5", "0", "45", "Forca 0:45"}, {"2", "4", "3600", "Lentidao V **:**"},
+            {"21", "5", "5", "Efeito 21 6 0:05"}, {"19", "0", "61", "Veneno 1:01"}};
+        for (String[] c : casos) {
+            assertEquals(c[3], QuorvelHud.textoPocao(Integer.parseInt(c[0]), Integer.parseInt(c[1]), Integer.parseInt(c[2])));
+        }
+        assertEquals(QuorvelHud.VERMELHO, QuorvelHud.corPocao(1, 10));
+        assertEquals(QuorvelHud.LARANJA, QuorvelHud.corPocao(19, 11));
+        assertEquals(QuorvelHud.AZUL, QuorvelHud.corPocao(1, 11));
+    }
+
+    @Test
+    public void bussola() {
+        Object[][] casos = {{0F, "Sul (S)"}, {22.4F, "Sul (S)"}, {22.5F, "Sudoeste (SO)"}, {90F, "Oeste (O)"}, {180F, "Norte (N)"},
+            {270F, "Leste (L)"}, {-90F, "Leste (L)"}, {337.5F, "Sul (S)"}, {720F + 135F, "Noroeste (NO)"}, {-22.6F, "Sudeste (SE)"}};
+        for (Object[] c : casos) assertEquals(String.valueOf(c[0]), c[1], QuorvelHud.direcao((Float) c[0]));
+    }
+
+    @Test
+    public void editorRodaEArrasta() {
+        quadro();
+        QuorvelHudTela tela = new QuorvelHudTela(null);
+        jogo.a(tela);
+        assertTrue(QuorvelHud.editando);
+        quadro();
+        int[] r = QuorvelHud.retangulos[3].clone();
+        // Never moved: the wheel stores its current place first, then scales.
+        QuorvelHudTela.rodar(3, 1, 427, 240);
+        float[] p = QuorvelHud.edicao.get("keystrokes");
+        assertEquals(1.25F, p[2], 0);
+        assertEquals(r[0], Math.round(p[0] * (427 - r[2])));
+        assertEquals(r[1], Math.round(p[1] * (240 - r[3])));
+        for (int n = 0; n < 10; n++) QuorvelHudTela.rodar(3, 1, 427, 240);
+        assertEquals(2.5F, QuorvelHud.edicao.get("keystrokes")[2], 0);
+        QuorvelHudTela.rodar(3, -1, 427, 240);
+        assertEquals(2.25F, QuorvelHud.edicao.get("keystrokes")[2], 0);
+        // Dragged to the far left and top: fractions clamp at 0.
+        quadro();
+        QuorvelHudTela.arrastar(3, -50, -50, 427, 240);
+        assertEquals(0F, QuorvelHud.edicao.get("keystrokes")[0], 0);
+        assertEquals(2.25F, QuorvelHud.edicao.get("keystrokes")[2], 0);
+        // "Concluido" saves; leaving clears the editing state.
+        tela.a(new awg(1, 0, 0, 100, 20, "Concluido"));
+        assertFalse(QuorvelHud.editando);
+        assertNull(QuorvelHud.edicao);
+        assertEquals(2.25F, QuorvelConfig.hudPos("keystrokes")[2], 0);
+    }
+
+    @Test
+    public void editorDeMacros() {
+        QuorvelConfig.definirMacros(new ArrayList<QuorvelConfig.Macro>());
+        QuorvelConfigTela t = new QuorvelConfigTela(null);
+        QuorvelConfigTela.abaAtual = QuorvelConfigTela.ABA_MACROS;
+        jogo.a(t);
+        for (int n = 0; n < 20; n++) t.novoMacro();
+        t.A_();
+        assertFalse(botao(t, 400).g);
+        assertEquals(Keyboard.getKeyIndex("F6"), (int) t.teclas.get(9));
+        // "/" alone is not stored, the row stays.
+        assertEquals(0, QuorvelConfig.macros().size());
+        t.campos.get(0).texto = "/bau";
+        t.salvarMacros();
+        assertEquals(1, QuorvelConfig.macros().size());
+        assertEquals("/bau", QuorvelConfig.macros().get(0).comando);
+        assertEquals("F6", QuorvelConfig.macros().get(0).nomeTecla);
+        assertEquals(20, t.campos.size());
+        // 6 rows: the only row of page 2 removed moves back to page 1.
+        while (t.teclas.size() > 6) t.removerMacro(6);
+        t.pagina = 1;
+        t.removerMacro(5);
+        assertEquals(0, t.pagina);
+        assertEquals(5, t.teclas.size());
+        assertEquals(-1, t.esperando);
+        t.b();
+    }
+
+    @Test
+    public void ciclosERodape() {
+        assertEquals(24, QuorvelConfigTela.proximo(QuorvelConfigTela.DIST_NPCS, 100));
+        assertEquals(0, QuorvelConfigTela.proximo(QuorvelConfigTela.DIST_NPCS, 64));
+        assertEquals(16, QuorvelConfigTela.proximo(QuorvelConfigTela.DIST_NPCS, 0));
+        assertEquals(59, QuorvelConfigTela.DESCRICOES.size());
+        assertEquals(29, QuorvelConfigTela.DICAS_BOTAO.size());
+        for (String m : QuorvelConfig.MODULOS) {
+            boolean sem = m.equals("capas") || m.equals("skins") || m.equals("ping_tab");
+            assertEquals(m, !sem, QuorvelConfigTela.DESCRICOES.containsKey(m));
+        }
+        QuorvelConfig.proibirPorNome("combo");
+        assertEquals("Combo: §6Bloqueado aqui", QuorvelConfigTela.rotuloModulo("combo"));
+        assertTrue(QuorvelConfigTela.textoDica(100 + QuorvelConfigTela.indice("combo")).endsWith(" §6(Bloqueado aqui pelo servidor.)"));
+        QuorvelConfig.proibirPorNome(null);
+        assertEquals(Arrays.asList("mais.servidor.com", 25565), Arrays.asList(QuorvelMenu.hostEPorta("mais.servidor.com:abc")));
+        assertEquals(Arrays.asList("h", 25570), Arrays.asList(QuorvelMenu.hostEPorta("h:25570")));
+        assertEquals(Arrays.asList(":1", 25565), Arrays.asList(QuorvelMenu.hostEPorta(":1")));
+    }
+
+    private static QuorvelBotao botao(axr t, int id) {
+        for (Object o : t.k) if (((awg) o).f == id) return (QuorvelBotao) o;
+        throw new AssertionError("sem botao " + id);
+    }
+}

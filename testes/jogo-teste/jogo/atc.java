@@ -1,0 +1,5 @@
+public class atc {
+    public static String a(atc time, String nome) {
+        return nome;
+    }
+}

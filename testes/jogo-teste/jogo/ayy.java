@@ -1,0 +1,2 @@
+public class ayy extends ayl {
+}

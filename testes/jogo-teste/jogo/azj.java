@@ -1,0 +1,2 @@
+public class azj extends ayl {
+}
