@@ -40,6 +40,7 @@ casca::Resultado<Atualizador> montar_atualizador(ContextoDeComandos& ctx) {
   casca::atualizador::Ajustes a;
   a.config = config_do_atualizador(cfg);
   a.versao_atual = cfg.versao;
+  a.produto = "quorvel";
   a.http = comum::http::opcoes_da_configuracao(cfg);
   a.http.agente = "Quorvel-Launcher/" + cfg.versao;
   a.comparador = &comparar_versoes;

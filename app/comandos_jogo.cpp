@@ -41,7 +41,11 @@ Resposta ler_config_jogo(const Argumentos&, ContextoDeComandos&) {
 }
 
 Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos&) {
-  auto c = jogo::config_jogo_de_json(a.valor("config"));
+  // The settings refuse a member given twice, which the table's own parse lets through
+  // (the last one would win).
+  auto estrito = comum::ler_json_estrito(a.invocacao().corpo);
+  if (!estrito) return Resposta::erro(erro_de_argumento("salvar_config_jogo", "config") + ": " + estrito.error());
+  auto c = jogo::config_jogo_de_json((*estrito)["config"]);
   if (!c) return Resposta::erro(std::move(c.error()));
   return valor_ou_erro(jogo::salvar_config_jogo(sistema::raiz_atual(), *c, configuracao::atual().endereco_jogo()));
 }

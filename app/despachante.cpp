@@ -190,7 +190,8 @@ struct Pedido {
 void rodar_assincrono(std::shared_ptr<Pedido> p) {
   auto a = extrair_argumentos(p->comando, p->inv);
   if (!a) return p->r->rejeitar(std::move(a.error()));
-  if (p->comando.modo == Modo::tarefa) return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
+  if (p->comando.modo == Modo::tarefa && !p->comando.espera)
+    return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
   comum::executar_bloqueante([p, a = std::move(*a)]() {
     auto resp = rodar(p->comando, a, *p->ctx);
     if (!resp && p->comando.resposta_de_falha) resp = p->comando.resposta_de_falha();
@@ -322,7 +323,7 @@ constexpr Comando TABELA[] = {
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
     {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
     {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
-    {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao},
+    {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao, .espera = true},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
     {.nome = "ler_perfis", .tratador = c::ler_perfis},
@@ -350,7 +351,8 @@ constexpr Comando TABELA[] = {
     {.nome = "verificar_atualizacao",
      .modo = Modo::tarefa,
      .argumentos = {{{"manual", T::booleano, true}}},
-     .tratador = c::verificar_atualizacao},
+     .tratador = c::verificar_atualizacao,
+     .espera = true},
     {.nome = "versao_de_teste", .tratador = falso},
 };
 

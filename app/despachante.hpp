@@ -86,6 +86,9 @@ struct Comando {
   Resposta (*resposta_de_falha)() = nullptr;
   // The handler reads the raw body and headers instead of a JSON object.
   bool corpo_bruto = false;
+  // Task commands that wait on the network (the update plug-in's transfers): the task hands
+  // its body to the blocking pool and awaits it there, so no task worker is held.
+  bool espera = false;
 };
 
 // The arguments of one call, each already checked against its declared type. Reading a key

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -69,70 +70,6 @@ std::optional<std::uint64_t> tamanho_anunciado(const comum::http::Resposta& cabe
   if (!v) return std::nullopt;
   return numero(*v);
 }
-
-bool gravar_tudo(int fd, std::string_view dados) {
-  while (!dados.empty()) {
-    ssize_t n = ::write(fd, dados.data(), dados.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    dados.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The temporary file beside the executable, removed unless it was renamed into place.
-class Temporario {
- public:
-  explicit Temporario(fs::path caminho) : caminho_(std::move(caminho)) {}
-  ~Temporario() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!entregue_) ::unlink(caminho_.c_str());
-  }
-  Temporario(const Temporario&) = delete;
-  Temporario& operator=(const Temporario&) = delete;
-
-  Resultado<void> abrir() {
-    ::unlink(caminho_.c_str());  // a leftover of an interrupted install
-    fd_ = ::open(caminho_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-    if (fd_ >= 0) return {};
-    int e = errno;
-    entregue_ = true;  // nothing of ours to remove
-    const std::string pasta = caminho_.parent_path().string();
-    if (e == EACCES || e == EPERM || e == EROFS)
-      return std::unexpected("a pasta do launcher não aceita gravação (" + pasta + "): " + texto_do_erro(e));
-    return std::unexpected("não consegui criar a atualização em " + pasta + ": " + texto_do_erro(e));
-  }
-
-  Resultado<void> gravar(std::string_view dados, mode_t modo) {
-    const std::string erro = "não consegui gravar a atualização em " + caminho_.string() + ": ";
-    if (!gravar_tudo(fd_, dados) || ::fchmod(fd_, modo) != 0 || ::fsync(fd_) != 0)
-      return std::unexpected(erro + texto_do_erro(errno));
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return std::unexpected(erro + texto_do_erro(errno));
-    return {};
-  }
-
-  Resultado<void> renomear_sobre(const fs::path& destino) {
-    if (::rename(caminho_.c_str(), destino.c_str()) != 0)
-      return std::unexpected("não consegui substituir " + destino.string() + ": " + texto_do_erro(errno));
-    entregue_ = true;
-    // The new name reaches the disk before the old process goes away.
-    int pasta = ::open(destino.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (pasta >= 0) {
-      (void)::fsync(pasta);
-      ::close(pasta);
-    }
-    return {};
-  }
-
- private:
-  fs::path caminho_;
-  int fd_ = -1;
-  bool entregue_ = false;
-};
 
 // The running executable's permission bits, executable for its owner; 0755 when unknown.
 mode_t modo_do_executavel(const fs::path& exe) {
@@ -237,13 +174,15 @@ Resultado<std::optional<Lancamento>> Atualizador::verificar() {
   return std::unexpected(erros);
 }
 
-Resultado<std::string> Atualizador::baixar(const Lancamento& l, const Progresso& progresso) {
+Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progresso, comum::Substituicao& destino) {
   comum::http::Opcoes o = a_.http;
   o.gzip = false;  // the announced length is then the length of what arrives
   comum::http::Cliente cliente(std::move(o));
-  std::string dados;
   long status_recusado = 0;
   bool primeiro = true;
+  bool grande_demais = false;
+  std::string erro_de_gravacao;
+  std::uint64_t recebidos = 0;
   std::optional<std::uint64_t> total;
   auto r = cliente.enviar({"GET", l.url, {}, std::nullopt},
                           [&](const comum::http::Resposta& cabeca, std::string_view pedaco) {
@@ -255,16 +194,47 @@ Resultado<std::string> Atualizador::baixar(const Lancamento& l, const Progresso&
                               total = tamanho_anunciado(cabeca);
                               primeiro = false;
                             }
-                            dados.append(pedaco);
+                            // The transfer stops at the limit, announced or not.
+                            if ((total && *total > a_.limite_do_artefato) ||
+                                pedaco.size() > a_.limite_do_artefato - recebidos) {
+                              grande_demais = true;
+                              return false;
+                            }
+                            if (auto g = destino.gravar(pedaco); !g) {
+                              erro_de_gravacao = g.error();
+                              return false;
+                            }
+                            recebidos += pedaco.size();
                             if (progresso) progresso(pedaco.size(), total);
                             return true;
                           });
   const std::string prefixo = "o download da atualização falhou: ";
   if (status_recusado) return std::unexpected(prefixo + "HTTP " + std::to_string(status_recusado));
+  if (grande_demais)
+    return std::unexpected(prefixo + "maior que " + std::to_string(a_.limite_do_artefato) + " bytes");
+  if (!erro_de_gravacao.empty()) return std::unexpected(prefixo + erro_de_gravacao);
   if (!r) return std::unexpected(prefixo + r.error().texto);
   if (r->status != 200) return std::unexpected(prefixo + "HTTP " + std::to_string(r->status));
-  return dados;
+  return {};
 }
+
+namespace {
+
+// The signature check over the file as written, mapped rather than read into memory.
+Resultado<void> verificar_arquivo(const minisign::ChavePublica& chave, const minisign::Assinatura& assinatura,
+                                  int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return std::unexpected("não consegui ler a atualização: " + texto_do_erro(errno));
+  const auto tamanho = static_cast<std::size_t>(st.st_size);
+  if (tamanho == 0) return minisign::verificar(chave, assinatura, {});
+  void* p = ::mmap(nullptr, tamanho, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (p == MAP_FAILED) return std::unexpected("não consegui ler a atualização: " + texto_do_erro(errno));
+  auto r = minisign::verificar(chave, assinatura, std::string_view(static_cast<const char*>(p), tamanho));
+  ::munmap(p, tamanho);
+  return r;
+}
+
+}  // namespace
 
 Resultado<void> Atualizador::instalar(const Lancamento& l, const Progresso& progresso) {
   fs::path exe = a_.fim.executavel;
@@ -275,18 +245,28 @@ Resultado<void> Atualizador::instalar(const Lancamento& l, const Progresso& prog
   }
   auto assinatura = minisign::ler_assinatura(l.assinatura);
   if (!assinatura) return std::unexpected(assinatura.error());
-
   // The folder must take the new file before anything is downloaded.
-  Temporario novo(fs::path(exe).concat(".novo"));
-  if (auto r = novo.abrir(); !r) return r;
+  auto novo = comum::Substituicao::abrir(exe, fs::path(exe).concat(".novo"), 0700);
+  if (!novo) {
+    const int e = novo.error().codigo;
+    const std::string pasta = exe.parent_path().string();
+    if (e == EACCES || e == EPERM || e == EROFS)
+      return std::unexpected("a pasta do launcher não aceita gravação (" + pasta + "): " + texto_do_erro(e));
+    return std::unexpected("não consegui criar a atualização em " + pasta + ": " + texto_do_erro(e));
+  }
 
-  auto dados = baixar(l, progresso);
-  if (!dados) return std::unexpected(dados.error());
-  if (auto v = minisign::verificar(chave_, *assinatura, *dados); !v)
+  if (auto r = baixar(l, progresso, *novo); !r) return r;
+  if (auto v = verificar_arquivo(chave_, *assinatura, novo->descritor()); !v)
     return std::unexpected("a atualização não passou na verificação: " + v.error());
+  // The comment is trusted only now that its global signature holds.
+  const std::string esperado = (a_.produto.empty() ? "" : a_.produto + " ") + l.versao + " " + a_.plataforma;
+  if (assinatura->comentario_confiavel != esperado)
+    return std::unexpected("a assinatura não é desta versão: o comentário confiável diz \"" +
+                           assinatura->comentario_confiavel + "\" e o manifesto pede \"" + esperado + "\"");
 
-  if (auto r = novo.gravar(*dados, modo_do_executavel(exe)); !r) return r;
-  if (auto r = novo.renomear_sobre(exe); !r) return r;
+  if (::fchmod(novo->descritor(), modo_do_executavel(exe)) != 0)
+    return std::unexpected("não consegui gravar a atualização em " + exe.string() + ".novo: " + texto_do_erro(errno));
+  if (auto r = novo->concluir(); !r) return std::unexpected(r.error());
 
   // The child waits for this process to end, so the new launcher starts after the clean-up
   // below and finds the single-instance port free.

@@ -8,8 +8,9 @@
 //   {"versao": "1.20.1", "notas": "texto" | null,
 //    "plataformas": {"linux-x86_64": {"url": "https://...", "assinatura": "<.minisig text>"}, ...}}
 //
-// On Linux the artifact is the new executable: it is written beside the running one under a
-// temporary name, made executable, renamed over it and started once this process has ended.
+// On Linux the artifact is the new executable: it is streamed beside the running one under a
+// temporary name (at most limite_do_artefato bytes), checked, made executable, renamed over
+// it and started once this process has ended.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "casca/contexto.hpp"
 #include "casca/minisign.hpp"
 #include "casca/ponte.hpp"
+#include "comum/arquivos.hpp"
 #include "comum/http.hpp"
 
 namespace casca::atualizador {
@@ -54,10 +56,17 @@ struct FimDaInstalacao {
   std::function<void()> sair;
 };
 
+// The artifact is streamed to disk and refused once it grows past this.
+inline constexpr std::uint64_t LIMITE_DO_ARTEFATO = 256u << 20;  // 256 MiB
+
 struct Ajustes {
   ConfigAtualizador config;           // endpoints, public key, Windows install mode
   std::string versao_atual;
   std::string plataforma = "linux-x86_64";
+  // The signature's trusted comment must read "<produto> <versao> <plataforma>" with the
+  // manifest's version, so a signed artifact cannot be served under another label.
+  std::string produto;
+  std::uint64_t limite_do_artefato = LIMITE_DO_ARTEFATO;
   comum::http::Opcoes http;
   Comparador comparador;
   std::function<void()> antes_de_sair;  // the shell's clean-up
@@ -87,7 +96,7 @@ class Atualizador {
   Atualizador(Ajustes a, minisign::ChavePublica chave, Versao atual)
       : a_(std::move(a)), chave_(chave), atual_(std::move(atual)) {}
   Resultado<Lancamento> ler_manifesto(const std::string& texto) const;
-  Resultado<std::string> baixar(const Lancamento& l, const Progresso& progresso);
+  Resultado<void> baixar(const Lancamento& l, const Progresso& progresso, comum::Substituicao& destino);
 
   Ajustes a_;
   minisign::ChavePublica chave_;

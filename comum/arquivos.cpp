@@ -66,17 +66,63 @@ std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::st
   return r;
 }
 
+std::expected<Substituicao, Substituicao::Erro> Substituicao::abrir(fs::path destino, fs::path temporario,
+                                                                   unsigned modo) {
+  constexpr int FLAGS = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temporario.c_str(), FLAGS, static_cast<mode_t>(modo));
+  // A link left at the temporary name is removed, never written through.
+  if (fd < 0 && errno == ELOOP && ::unlink(temporario.c_str()) == 0)
+    fd = ::open(temporario.c_str(), FLAGS, static_cast<mode_t>(modo));
+  if (fd < 0) {
+    int e = errno;
+    return std::unexpected(Erro{e, texto_de_erro("não foi possível gravar", temporario, e)});
+  }
+  return Substituicao(std::move(destino), std::move(temporario), fd);
+}
+
+Substituicao::Substituicao(Substituicao&& o) noexcept
+    : destino_(std::move(o.destino_)), temporario_(std::move(o.temporario_)), fd_(o.fd_), entregue_(o.entregue_) {
+  o.fd_ = -1;
+  o.entregue_ = true;
+}
+
+Substituicao::~Substituicao() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!entregue_) ::unlink(temporario_.c_str());
+}
+
+std::expected<void, std::string> Substituicao::gravar(std::string_view pedaco) {
+  if (fd_ < 0) return std::unexpected(texto_de_erro("não foi possível gravar", temporario_, EBADF));
+  return gravar_todo(fd_, pedaco, temporario_);
+}
+
+std::expected<void, std::string> Substituicao::concluir() {
+  if (fd_ < 0) return std::unexpected(texto_de_erro("não foi possível gravar", temporario_, EBADF));
+  std::expected<void, std::string> r;
+  if (::fsync(fd_) != 0) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && r) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
+  if (r && ::rename(temporario_.c_str(), destino_.c_str()) != 0)
+    r = std::unexpected(texto_de_erro("não foi possível substituir", destino_, errno));
+  if (!r) return r;
+  entregue_ = true;
+  // The new name reaches the disk too.
+  auto pasta = destino_.parent_path();
+  int d = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d >= 0) {
+    (void)::fsync(d);
+    ::close(d);
+  }
+  return r;
+}
+
 std::expected<void, std::string> substituir_arquivo(const fs::path& destino, const fs::path& temporario,
                                                     std::string_view dados) {
-  int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::unexpected(texto_de_erro("não foi possível gravar", temporario, errno));
-  auto r = gravar_todo(fd, dados, temporario);
-  if (r && ::fsync(fd) != 0) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario, errno));
-  if (::close(fd) != 0 && r) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario, errno));
-  if (r && ::rename(temporario.c_str(), destino.c_str()) != 0)
-    r = std::unexpected(texto_de_erro("não foi possível substituir", destino, errno));
-  if (!r) ::unlink(temporario.c_str());
-  return r;
+  auto s = Substituicao::abrir(destino, temporario);
+  if (!s) return std::unexpected(std::move(s.error().texto));
+  if (auto r = s->gravar(dados); !r) return r;
+  return s->concluir();
 }
 
 std::vector<std::string> linhas_de_texto(std::string_view texto) {

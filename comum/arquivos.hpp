@@ -19,8 +19,39 @@ std::expected<void, std::string> criar_pastas(const fs::path& pasta);
 // Writes the whole file in place (created or truncated).
 std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::string_view dados);
 
-// Writes `temporario` whole, flushes it and renames it over `destino`, so a reader
-// never sees a half-written file. The temporary is removed when anything fails.
+// A replacement written piece by piece: the temporary is opened without following a link
+// at its name, written, flushed to disk and only then renamed over the target (and the
+// folder flushed), so after a crash the target is either the old file or the whole new one.
+// Dropped before concluir, the temporary is removed.
+class Substituicao {
+ public:
+  // errno of a failed open, beside its text.
+  struct Erro {
+    int codigo = 0;
+    std::string texto;
+  };
+  static std::expected<Substituicao, Erro> abrir(fs::path destino, fs::path temporario, unsigned modo = 0644);
+  Substituicao(Substituicao&& o) noexcept;
+  Substituicao& operator=(Substituicao&&) = delete;
+  ~Substituicao();
+
+  std::expected<void, std::string> gravar(std::string_view pedaco);
+  // The temporary's descriptor, for reading it back or changing its mode before concluir.
+  int descritor() const { return fd_; }
+  // Flush, close and rename; the temporary is removed when any step fails.
+  std::expected<void, std::string> concluir();
+
+ private:
+  Substituicao(fs::path destino, fs::path temporario, int fd)
+      : destino_(std::move(destino)), temporario_(std::move(temporario)), fd_(fd) {}
+  fs::path destino_;
+  fs::path temporario_;
+  int fd_ = -1;
+  bool entregue_ = false;
+};
+
+// Writes `temporario` whole, flushes it and renames it over `destino` (a Substituicao), so a
+// reader never sees a half-written file. The temporary is removed when anything fails.
 std::expected<void, std::string> substituir_arquivo(const fs::path& destino, const fs::path& temporario,
                                                     std::string_view dados);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "sistema/aplicacao.hpp"
 #include "comum/utf8.hpp"
@@ -22,12 +23,12 @@ namespace {
 
 constexpr size_t BLOCO = 65536;
 
-std::string erro_do_sistema(int e) { return std::strerror(e); }
 
 // The file is kept when present with the expected size (or none given) and digest.
 bool arquivo_confere(const ArquivoCliente& a) {
   std::error_code ec;
-  auto st = fs::status(a.destino, ec);
+  // A link is never taken for the file, whatever it points at.
+  auto st = fs::symlink_status(a.destino, ec);
   if (ec || !fs::is_regular_file(st) || a.sha1.empty()) return false;
   if (a.tamanho != 0 && fs::file_size(a.destino, ec) != a.tamanho) return false;
   if (ec) return false;
@@ -41,11 +42,28 @@ void marcar_executavel(const fs::path& p) {
                   ec);
 }
 
-// One attempt into the temporary file; the digest is computed while the body streams to disk.
+// The folder's real path is the folder itself under the real `base`: no link on the way. A
+// folder not made yet is judged by its nearest existing parent inside `base`.
+bool pasta_sem_desvio(const fs::path& pasta, const fs::path& base) {
+  std::error_code ec;
+  auto base_real = fs::canonical(base, ec);
+  if (ec) return !fs::exists(fs::symlink_status(base, ec));
+  auto relativo = pasta.lexically_relative(base);
+  if (relativo.empty() || *relativo.begin() == "..") return false;
+  fs::path existente = pasta;
+  while (existente != base && !fs::exists(fs::symlink_status(existente, ec))) existente = existente.parent_path();
+  auto real = fs::canonical(existente, ec);
+  if (ec) return false;
+  auto resto = existente.lexically_relative(base);
+  return real == (resto == "." ? base_real : (base_real / resto).lexically_normal());
+}
+
+// One attempt into the temporary file, renamed over the target once whole and checked; the
+// digest is computed while the body streams to disk.
 std::expected<void, std::string> tentar(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a,
                                         const fs::path& parcial) {
-  int fd = ::open(parcial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::unexpected(parcial.string() + ": " + erro_do_sistema(errno));
+  auto saida = comum::Substituicao::abrir(a.destino, parcial);
+  if (!saida) return std::unexpected(saida.error().texto);
   comum::Sha1 sha1;
   std::uint64_t escritos = 0;
   auto r = conexao.obter(a.url, [&](std::string_view bloco) -> std::expected<void, std::string> {
@@ -53,21 +71,15 @@ std::expected<void, std::string> tentar(EstadoDownloads& e, ConexaoHttp& conexao
     if (a.tamanho != 0 && escritos + bloco.size() > a.tamanho)
       return std::unexpected("maior que o tamanho do manifesto (" + std::to_string(a.tamanho) + " bytes)");
     sha1.atualizar(bloco);
-    for (size_t feito = 0; feito < bloco.size();) {
-      auto n = ::write(fd, bloco.data() + feito, bloco.size() - feito);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return std::unexpected(parcial.string() + ": " + erro_do_sistema(errno));
-      feito += static_cast<size_t>(n);
-    }
+    if (auto w = saida->gravar(bloco); !w) return w;
     escritos += bloco.size();
     e.bytes_recebidos.fetch_add(bloco.size());
     return {};
   });
-  if (::close(fd) != 0 && r) r = std::unexpected(parcial.string() + ": " + erro_do_sistema(errno));
   if (!r) return r;
   auto digest = sha1.hex_final();
   if (a.sha1.empty() || digest != a.sha1) return std::unexpected("SHA-1 não bate (" + digest + ")");
-  return {};
+  return saida->concluir();
 }
 
 void registrar_falha(EstadoDownloads& e, std::string texto) {
@@ -79,27 +91,26 @@ void registrar_falha(EstadoDownloads& e, std::string texto) {
 bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a) {
   std::error_code ec;
   auto pasta = a.destino.parent_path();
+  auto desvia = [&] {
+    if (a.dentro_de.empty() || pasta_sem_desvio(pasta, a.dentro_de)) return false;
+    registrar_falha(e, pasta.string() + ": um link leva para fora de " + a.dentro_de.string());
+    return true;
+  };
+  // Checked before the folders are made (they would follow a link) and again after.
+  if (desvia()) return false;
   fs::create_directories(pasta, ec);
   if (ec) {
     registrar_falha(e, pasta.string() + ": " + ec.message());
     return false;
   }
+  if (desvia()) return false;
   auto parcial = pasta / (a.destino.filename().string() + ".parcial");
   std::string ultimo_erro;
   for (int tentativa = 0; tentativa < 3; ++tentativa) {
     auto r = tentar(e, conexao, a, parcial);
-    if (!r) {
-      ultimo_erro = r.error();
-      continue;
-    }
-    fs::remove(a.destino, ec);
-    if (::rename(parcial.c_str(), a.destino.c_str()) != 0) {
-      registrar_falha(e, a.destino.string() + ": " + erro_do_sistema(errno));
-      return false;
-    }
-    return true;
+    if (r) return true;
+    ultimo_erro = r.error();
   }
-  fs::remove(parcial, ec);
   registrar_falha(e, ultimo_segmento(a.url) + ": " + ultimo_erro);
   return false;
 }
@@ -131,8 +142,10 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
   if (sha1 && sha1->empty()) return std::unexpected("manifesto sem sha1: " + url);
   std::string corpo;
   auto r = cliente.documentos.obter(url, [&](std::string_view bloco) -> std::expected<void, std::string> {
-    // Stops reading at the limit; the cut body then fails its digest or its parse.
-    corpo.append(bloco.substr(0, LIMITE_DOCUMENTO - std::min(corpo.size(), LIMITE_DOCUMENTO)));
+    // The transfer ends at the cap, so an endless body cannot hold the install.
+    if (bloco.size() > LIMITE_DOCUMENTO - corpo.size())
+      return std::unexpected("documento maior que " + std::to_string(LIMITE_DOCUMENTO >> 20) + " MiB");
+    corpo.append(bloco);
     return {};
   });
   if (!r) return std::unexpected("não consegui abrir " + url + ": " + r.error());

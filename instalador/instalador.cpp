@@ -42,14 +42,10 @@ std::string erro_zip(zip_t* z) { return zip_strerror(z); }
 // One entry to a temporary name, then renamed over the target: a game that has the old
 // library mapped keeps its copy instead of seeing it truncated.
 std::expected<void, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const fs::path& alvo) {
+  auto saida = comum::Substituicao::abrir(alvo, alvo.parent_path() / (alvo.filename().string() + ".novo"));
+  if (!saida) return std::unexpected(saida.error().texto);
   zip_file_t* f = zip_fopen_index(z, i, 0);
   if (!f) return std::unexpected(erro_zip(z));
-  auto temporario = alvo.parent_path() / (alvo.filename().string() + ".novo");
-  std::FILE* saida = std::fopen(temporario.c_str(), "wbe");
-  if (!saida) {
-    zip_fclose(f);
-    return std::unexpected(temporario.string() + ": " + std::strerror(errno));
-  }
   std::expected<void, std::string> r;
   char buf[8192];
   while (true) {
@@ -59,34 +55,18 @@ std::expected<void, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const
       break;
     }
     if (n == 0) break;
-    if (std::fwrite(buf, 1, static_cast<size_t>(n), saida) != static_cast<size_t>(n)) {
-      r = std::unexpected(temporario.string() + ": " + std::strerror(errno));
-      break;
-    }
+    r = saida->gravar(std::string_view(buf, static_cast<size_t>(n)));
+    if (!r) break;
   }
   zip_fclose(f);
-  if (std::fclose(saida) != 0 && r) r = std::unexpected(temporario.string() + ": " + std::strerror(errno));
-  if (r && std::rename(temporario.c_str(), alvo.c_str()) != 0)
-    r = std::unexpected(alvo.string() + ": " + std::strerror(errno));
-  if (!r) std::remove(temporario.c_str());
-  return r;
+  if (!r) return r;
+  return saida->concluir();
 }
 
 bool pasta_vazia_ou_ausente(const fs::path& p) {
   std::error_code ec;
   fs::directory_iterator it(p, ec);
   return ec || it == fs::directory_iterator();
-}
-
-void criar_pastas_e_links(const PlanoRuntime& runtime) {
-  std::error_code ec;
-  for (auto& p : runtime.pastas) fs::create_directories(p, ec);
-  for (auto& l : runtime.links) {
-    fs::create_directories(l.caminho.parent_path(), ec);
-    if (fs::is_symlink(fs::symlink_status(l.caminho, ec)) && fs::read_symlink(l.caminho, ec) == l.alvo) continue;
-    fs::remove(l.caminho, ec);
-    fs::create_symlink(l.alvo, l.caminho, ec);
-  }
 }
 
 struct Runtime {
@@ -109,6 +89,59 @@ std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, con
 }
 
 }  // namespace
+
+namespace {
+bool dentro_de(const fs::path& pasta_real, const fs::path& caminho) {
+  auto r = caminho.lexically_relative(pasta_real);
+  return !r.empty() && *r.begin() != "..";
+}
+
+// Where the link really leads, through the links already on disk; nothing when it cannot be
+// resolved (a loop, an unreadable folder).
+std::optional<fs::path> destino_real(const fs::path& link) {
+  std::error_code ec;
+  auto pasta = fs::canonical(link.parent_path(), ec);
+  if (ec) return std::nullopt;
+  auto alvo = fs::read_symlink(link, ec);
+  if (ec) return std::nullopt;
+  auto real = fs::weakly_canonical(pasta / alvo, ec);
+  if (ec) return std::nullopt;
+  return real;
+}
+
+}  // namespace
+
+// Removes every planned link that leads outside the runtime folder, until none does: one
+// link can carry another one out (d/y -> .. and then a -> d/y/..).
+void remover_links_que_escapam(const PlanoRuntime& runtime, const fs::path& java) {
+  std::error_code ec;
+  auto java_real = fs::canonical(java, ec);
+  if (ec) return;
+  for (bool removeu = true; removeu;) {
+    removeu = false;
+    for (auto& l : runtime.links) {
+      if (!fs::is_symlink(fs::symlink_status(l.caminho, ec))) continue;
+      auto real = destino_real(l.caminho);
+      if (real && dentro_de(java_real, *real)) continue;
+      fs::remove(l.caminho, ec);
+      removeu = true;
+    }
+  }
+}
+
+void criar_pastas_e_links(const PlanoRuntime& runtime, const fs::path& java) {
+  std::error_code ec;
+  // Links left by an earlier install are judged first, so no folder is made through them.
+  remover_links_que_escapam(runtime, java);
+  for (auto& p : runtime.pastas) fs::create_directories(p, ec);
+  for (auto& l : runtime.links) {
+    fs::create_directories(l.caminho.parent_path(), ec);
+    if (fs::is_symlink(fs::symlink_status(l.caminho, ec)) && fs::read_symlink(l.caminho, ec) == l.alvo) continue;
+    fs::remove(l.caminho, ec);
+    fs::create_symlink(l.alvo, l.caminho, ec);
+  }
+  remover_links_que_escapam(runtime, java);
+}
 
 std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const sistema::Raiz& raiz) {
   const auto pasta = raiz.nativos();
@@ -180,6 +213,8 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
   if (auto r = conferir_entradas(o.prefixos_permitidos, lista); !r) return falha(r.error());
 
   auto java = planejar_java(cliente, o, raiz);
+  // No download goes through a link of an earlier install that leads out of the runtime.
+  if (java) remover_links_que_escapam(java->plano, raiz.java());
   if (java) lista.insert(lista.end(), java->arquivos.begin(), java->arquivos.end());
 
   lista = deduplicar(std::move(lista));
@@ -194,7 +229,7 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
     r.erro = std::to_string(estado.falhas.size()) + " arquivo(s) não baixaram. Primeiro: " + estado.falhas.front();
     return r;
   }
-  if (java) criar_pastas_e_links(java->plano);
+  if (java) criar_pastas_e_links(java->plano, raiz.java());
 
   if (pasta_vazia_ou_ausente(raiz.nativos()) || estado.nativos_baixados.load() > 0)
     if (auto x = extrair_nativos(lista, raiz); !x) return falha("não consegui extrair os nativos: " + x.error());

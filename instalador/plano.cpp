@@ -214,6 +214,7 @@ PlanoRuntime planejar_runtime(const json& manifesto, const sistema::Raiz& raiz) 
       if (!raw) continue;
       auto a = entrada_de(*raw, java, "");
       a.destino = java / *relativo;
+      a.dentro_de = java;
       auto* exe = membro(valor, {"executable"});
       a.executavel = exe && exe->is_boolean() && exe->get<bool>();
       p.arquivos.push_back(std::move(a));

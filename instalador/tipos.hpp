@@ -14,6 +14,9 @@ struct ArquivoCliente {
   std::uint64_t tamanho = 0;      // 0: the manifest gave none
   bool nativo = false;            // a natives archive, unpacked after the downloads
   bool executavel = false;        // a runtime file marked executable
+  // Runtime files: the folder the file must really lie in; its folder is written only when no
+  // link on the way leads elsewhere. Empty: not checked.
+  std::filesystem::path dentro_de;
 };
 
 struct ProgressoInstalacao {

@@ -258,9 +258,12 @@ std::expected<void, std::string> regravar_config_properties(const sistema::Raiz&
 
 void restaurar_config_properties(const sistema::Raiz& raiz) {
   std::error_code ec;
-  // When we cannot even tell whether the file is there, leave it alone. The preferences
+  // When we cannot even tell whether the file is there, leave it alone. An empty file is what
+  // a crash in the middle of an older write leaves, so it counts as missing. The preferences
   // are read only when needed: this runs on every focus of the window.
-  if (fs::exists(raiz.config_properties(), ec) || ec) return;
+  auto st = fs::status(raiz.config_properties(), ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return;
+  if (fs::exists(st) && !(fs::is_regular_file(st) && fs::file_size(raiz.config_properties(), ec) == 0 && !ec)) return;
   Preferencias p = ler_arquivo_preferencias(raiz);
   if (p.config_jogo.empty()) return;
   if (!comum::criar_pastas(raiz.pasta_agente())) return;

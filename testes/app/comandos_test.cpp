@@ -33,6 +33,11 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
       {"ler_preferencias", "{}", T::json, "\"memoria_mb\""},
       {"salvar_preferencias", R"({"mudanca":"x"})", T::rejeicao, "mudanca"},
       {"salvar_config_jogo", "{}", T::rejeicao, "config"},
+      {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true},"macros":[],"modulos":{}}})", T::rejeicao,
+       "chave config: membro repetido"},
+      {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true,"fps":false},"macros":[]}})", T::rejeicao,
+       "chave config: membro repetido"},
+      {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true},"macros":[]}})", T::json, R"("modulos":{"fps":true})"},
       {"entrar_codigo", R"({"codigo":"12"})", T::json, "\"ok\":false"},
       {"entrar", R"({"email":"a@b.c"})", T::rejeicao, "senha"},
   };

@@ -2,6 +2,7 @@
 // One command call through the real table, waiting for its one answer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,16 @@ class Resolvedor : public casca::Resolvedor {
     std::unique_lock l(m_);
     cv_.wait(l, [&] { return r_.has_value(); });
     return *r_;
+  }
+  // The answer, if it arrives within `prazo`.
+  std::optional<app::Resposta> esperar_por(std::chrono::milliseconds prazo) {
+    std::unique_lock l(m_);
+    cv_.wait_for(l, prazo, [&] { return r_.has_value(); });
+    return r_;
+  }
+  bool respondido() {
+    std::lock_guard l(m_);
+    return r_.has_value();
   }
 
  private:

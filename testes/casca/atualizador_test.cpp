@@ -104,6 +104,7 @@ class Plugin : public testes::ComAtualizacao {
     a.config.chave_publica = chave();
     a.config.modo_instalacao = "passive";
     a.versao_atual = "1.20.0";
+    a.produto = "quorvel";
     a.http = rede.opcoes();
     // Any other version is an update, as the launcher decides.
     a.comparador = [](const casca::atualizador::Versao& x, const casca::atualizador::Versao& y) {
@@ -284,6 +285,12 @@ TEST_F(Plugin, DownloadRuimDeixaOLauncherComoEstava) {
       {"cortado", {{"truncar", 40'000}}, "o download da atualização falhou: "},
       {"cortado sem tamanho", {{"truncar", 40'000}, {"semTamanho", true}}, "o download da atualização falhou: "},
       {"404", {{"statusArtefato", 404}}, "o download da atualização falhou: HTTP 404"},
+      // A validly signed artifact of another release or platform, served under this label.
+      {"outra versão", {{"comentario", "quorvel 1.19.0 linux-x86_64"}},
+       "a assinatura não é desta versão: o comentário confiável diz \"quorvel 1.19.0 linux-x86_64\" e o manifesto "
+       "pede \"quorvel 1.20.1 linux-x86_64\""},
+      {"outra plataforma", {{"comentario", "quorvel 1.20.1 windows-x86_64"}}, "a assinatura não é desta versão"},
+      {"comentário antigo", {{"comentario", "quorvel 1.20.1"}}, "a assinatura não é desta versão"},
   };
   for (auto& c : casos) {
     json roteiro = c.roteiro;
@@ -293,6 +300,23 @@ TEST_F(Plugin, DownloadRuimDeixaOLauncherComoEstava) {
     auto r = montar().instalar(l, {});
     ASSERT_FALSE(r) << c.nome;
     EXPECT_NE(r.error().find(c.erro), std::string::npos) << c.nome << ": " << r.error();
+    intacto();
+  }
+}
+
+TEST_F(Plugin, DownloadAcimaDoLimiteParaNoLimite) {
+  for (bool sem_tamanho : {false, true}) {
+    SCOPED_TRACE(sem_tamanho ? "sem tamanho" : "com tamanho");
+    auto l = oferecida({{"versao", "1.20.1"}, {"artefato", std::string(300'000, 'g')}, {"semTamanho", sem_tamanho}});
+    auto a = ajustes();
+    a.limite_do_artefato = 100'000;
+    auto at = Atualizador::montar(std::move(a));
+    ASSERT_TRUE(at);
+    std::size_t recebido = 0;
+    auto r = at->instalar(l, [&](std::size_t n, std::optional<std::uint64_t>) { recebido += n; });
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "o download da atualização falhou: maior que 100000 bytes");
+    EXPECT_LE(recebido, 100'000u);
     intacto();
   }
 }

@@ -39,7 +39,7 @@ class Downloads : public ::testing::Test {
   ArquivoCliente arquivo(const std::string& tipo, const std::string& nome, bool com_tamanho = true) {
     auto corpo = corpo_certo(nome);
     return {dados_ + "/falhas/" + tipo + "/" + nome, comum::sha1_hex(corpo), pasta_.p / "d" / nome,
-            com_tamanho ? corpo.size() : 0, false, false};
+            com_tamanho ? corpo.size() : 0, false, false, {}};
   }
   comum::http::Opcoes opcoes_;
   Prefixos prefixos_;
@@ -195,10 +195,18 @@ TEST_F(Downloads, ManifestoConfereDigestoSemCaixaEForaDaListaNaoPede) {
   for (auto& p : rede.pedidos()) EXPECT_EQ(p["host"].get<std::string>().find("fora"), std::string::npos) << p["host"];
 }
 
+TEST_F(Downloads, DocumentoSemFimParaNoLimite) {
+  (void)testes::rede_falsa();
+  ClienteHttp cliente(opcoes_, prefixos_);
+  auto r = baixar_manifesto(cliente, dados_ + "/sem-fim/versoes.json", std::nullopt);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "não consegui abrir " + dados_ + "/sem-fim/versoes.json: documento maior que 64 MiB");
+}
+
 TEST(ConferirEntradas, PrimeiraEntradaRuimDecide) {
   auto c = configuracao::construir(R"({"hosts_fornecedor":["a.t","b.t","c.t","d.t","e.t","f.t"]})");
   auto p = prefixos_permitidos(c);
-  ArquivoCliente bom{"https://b.t/x", std::string(40, 'a'), "/r/x.jar", 0, false, false};
+  ArquivoCliente bom{"https://b.t/x", std::string(40, 'a'), "/r/x.jar", 0, false, false, {}};
   auto com = [&](auto mudar) {
     auto a = bom;
     mudar(a);

@@ -155,6 +155,7 @@ TEST(PlanoDoRuntime, ArquivosPastasELinksQueFicamDentro) {
   ASSERT_EQ(p.arquivos.size(), 2u);
   EXPECT_EQ(p.arquivos[0].destino, "/r/java/bin/java");
   EXPECT_TRUE(p.arquivos[0].executavel);
+  EXPECT_EQ(p.arquivos[0].dentro_de, "/r/java");
   EXPECT_FALSE(p.arquivos[1].executavel);
   EXPECT_EQ(p.pastas, (std::vector<std::filesystem::path>{"/r/java/lib"}));
   ASSERT_EQ(p.links.size(), 1u);
@@ -162,9 +163,9 @@ TEST(PlanoDoRuntime, ArquivosPastasELinksQueFicamDentro) {
 }
 
 TEST(PlanoAuxiliares, DeduplicarTextoEPonteiro) {
-  std::vector<ArquivoCliente> v{{"u1", "", "/r/a", 0, false, false},
-                                {"u2", "", "/r/a", 0, true, false},
-                                {"u3", "", "/r/a", 0, false, false}};
+  std::vector<ArquivoCliente> v{{"u1", "", "/r/a", 0, false, false, {}},
+                                {"u2", "", "/r/a", 0, true, false, {}},
+                                {"u3", "", "/r/a", 0, false, false, {}}};
   auto d = deduplicar(v);
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[1].url, "u2");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comum/arquivos.hpp"
 #include "comum/json.hpp"
 #include "jogo/preferencias.hpp"
 #include "pasta_temporaria.hpp"
@@ -238,18 +239,24 @@ TEST_F(Config, LeituraComRecursos) {
   gravar(copia(), R"({"modulos":{},"macros":[],"modulos":{}})");
   EXPECT_TRUE(jogo::ler_config_jogo(raiz_).zoom_tecla.empty());
 
-  // config.properties gone, a backup in the preferences: the file is made again from it.
+  // config.properties gone, or left empty by a crash, and a backup in the preferences: the
+  // file is made again from it.
   jogo::Preferencias p;
   p.config_jogo = {{"modulo.fps", "1"}, {"hud.info", "a:b"}, {"zoom.tecla", "Z"}};
   ASSERT_TRUE(jogo::gravar_arquivo_preferencias(raiz_, p));
-  c = jogo::ler_config_jogo(raiz_);
-  EXPECT_EQ(ler(props()),
-            "# Refeito pelo launcher do Quorvel a partir das suas preferencias.\n"
-            "hud.info=a\\:b\n"
-            "modulo.fps=1\n"
-            "zoom.tecla=Z\n");
-  EXPECT_EQ(c.modulos, (std::map<std::string, bool>{{"fps", true}}));
-  EXPECT_EQ(c.zoom_tecla, "Z");
+  for (bool vazio : {false, true}) {
+    SCOPED_TRACE(vazio ? "vazio" : "ausente");
+    if (vazio) ASSERT_TRUE(comum::gravar_arquivo(props(), ""));
+    else std::filesystem::remove(props());
+    c = jogo::ler_config_jogo(raiz_);
+    EXPECT_EQ(ler(props()),
+              "# Refeito pelo launcher do Quorvel a partir das suas preferencias.\n"
+              "hud.info=a\\:b\n"
+              "modulo.fps=1\n"
+              "zoom.tecla=Z\n");
+    EXPECT_EQ(c.modulos, (std::map<std::string, bool>{{"fps", true}}));
+    EXPECT_EQ(c.zoom_tecla, "Z");
+  }
 
   // An empty backup makes no file.
   std::filesystem::remove(props());

@@ -96,9 +96,9 @@ async function abrirPainel(p, nome) {
 }
 
 const botaoJogar = (p) => p.evaluate(() => {
-  const bt = document.getElementById('bt-jogar');
+  const bt = document.getElementById('btn-jogar');
   return {
-    rotulo: bt.querySelector('.bt-jogar-rot').textContent,
+    rotulo: bt.querySelector('.btn-jogar-rot').textContent,
     travado: bt.disabled,
     icone: getComputedStyle(bt.querySelector('svg')).display !== 'none',
     selo: !document.getElementById('selo-desatualizado').hidden,
@@ -162,7 +162,7 @@ test('with an update pending the button reads ATUALIZAR, shows the badge and ins
   }
   await pintarCom(p, { alerta: true });
   const antes = (await comandos('instalar_atualizacao')).length;
-  await p.click('#bt-jogar');
+  await p.click('#btn-jogar');
   await esperarContagem('instalar_atualizacao', antes + 1);
   assert.deepEqual(await comandos('iniciar_jogo'), []);
   // The repair is not started either: the only install call is the splash's held one.
@@ -176,7 +176,7 @@ test('a click launches with the chosen memory, shows INICIANDO… meanwhile and 
   await mostrarApp(p);
   await p.evaluate(() => { QUORVEL_APP.estado.memoria = 3072; });
   await pintarCom(p, {});
-  await p.click('#bt-jogar');
+  await p.click('#btn-jogar');
   await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'iniciar_jogo'));
   assert.deepEqual((await comandos('iniciar_jogo')).map((i) => i.corpo), [{ memoriaMb: 3072 }]);
   assert.deepEqual(await botaoJogar(p), { rotulo: 'INICIANDO…', travado: true, icone: false, selo: false });
@@ -209,9 +209,9 @@ test('launch replies: refusals, an outdated launcher, a missing reply and a reje
     const p = await pagina({ roteiro: { iniciar_jogo: c.resposta, sessao_ativa: { json: c.ativa }, verificar_atualizacao: { json: null } } });
     await mostrarApp(p);
     await pintarCom(p, {});
-    await p.click('#bt-jogar');
+    await p.click('#btn-jogar');
     await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'iniciar_jogo'));
-    await p.waitForFunction(() => document.querySelector('#bt-jogar .bt-jogar-rot').textContent !== 'INICIANDO…');
+    await p.waitForFunction(() => document.querySelector('#btn-jogar .btn-jogar-rot').textContent !== 'INICIANDO…');
     if (c.sessao) await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'sessao_ativa'));
     if (c.etapa === 'entrar') await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'entrar');
     if (c.avisos.length) await esperarAviso(p, c.avisos[0]);
@@ -228,7 +228,7 @@ test('a click with the client needing repair repairs and launches nothing', asyn
   const p = await pagina();
   await mostrarApp(p);
   await pintarCom(p, { alerta: true });
-  await p.click('#bt-jogar');
+  await p.click('#btn-jogar');
   await esperarContagem('preparar_cliente', 2);
   assert.equal((await botaoJogar(p)).rotulo, 'REPARANDO…');
   assert.deepEqual(await comandos('iniciar_jogo'), []);

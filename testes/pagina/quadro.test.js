@@ -197,7 +197,7 @@ test('the rail shows the player escaped, the plates, the client box and switches
     prog: document.querySelector('.tr-prog-topo').textContent,
     cliente: document.querySelector('.tr-cliente').textContent,
     // As the rail draws it; the painting that follows reads the server status too.
-    jogarDesligado: /<button[^>]*id="bt-jogar"[^>]*disabled/.test(QUORVEL.trilho({ alerta: true })),
+    jogarDesligado: /<button[^>]*id="btn-jogar"[^>]*disabled/.test(QUORVEL.trilho({ alerta: true })),
   }));
   assert.deepEqual(trilho, {
     nick: 'Corvo_<b>x</b>', marcacao: 0, rank: 'MESTRE', vip: ['pl-vip safira', 'VIP SAFIRA', 'SAFIRA'],

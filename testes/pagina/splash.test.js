@@ -157,7 +157,7 @@ test('the repair shows its progress on the Play button and ends with its notice'
       QUORVEL_APP.abrirAplicativo();
       QUORVEL_APP.repararCliente();
     });
-    const botao = () => p.$eval('#bt-jogar', (e) => [e.disabled, e.textContent]);
+    const botao = () => p.$eval('#btn-jogar', (e) => [e.disabled, e.textContent]);
     assert.deepEqual(await botao(), [true, 'REPARANDO…']);
     await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'preparar_cliente').length === 2);
     await emitirInstalacao(p, { etapa: 'Buscando a versão 1.5.2', feitos: 0, total: 0, baixado_mb: 0 });

@@ -33,12 +33,13 @@ function iniciar(ctx) {
 
 let serie = 0;
 
-// Signs `dados` as the site would: the .minisig text.
-function assinar(dados, { outraChave, legado, versao }) {
+// Signs `dados` as the site would: the .minisig text, its trusted comment
+// "quorvel <versao> <plataforma>" unless the script names another one.
+function assinar(dados, { outraChave, legado, comentario }) {
   const arquivo = path.join(pasta, `artefato-${++serie}`);
   fs.writeFileSync(arquivo, dados);
   minisign(['-S', ...(legado ? ['-l'] : []), '-s', outraChave ? 'outra.key' : 'lancamento.key', '-m', arquivo,
-    '-t', `quorvel ${versao}`]);
+    '-t', comentario]);
   return fs.readFileSync(arquivo + '.minisig', 'utf8');
 }
 
@@ -49,8 +50,9 @@ function montarLancamento(ctx, v) {
   const nome = `quorvel-${versao}-${plataforma}`.replace(/[^A-Za-z0-9._-]/g, '_');
   const dados = v.artefatoBase64 !== undefined ? Buffer.from(v.artefatoBase64, 'base64')
     : Buffer.from(v.artefato ?? `artefato de teste ${versao}\n`, 'utf8');
-  let assinatura = assinar(dados, { outraChave: v.outraChave, legado: v.legado, versao });
-  if (v.adulterarComentario) assinatura = assinatura.replace(/^trusted comment: .*$/m, `trusted comment: quorvel ${versao} (editado)`);
+  const comentario = v.comentario ?? `quorvel ${versao} ${plataforma}`;
+  let assinatura = assinar(dados, { outraChave: v.outraChave, legado: v.legado, comentario });
+  if (v.adulterarComentario) assinatura = assinatura.replace(/^trusted comment: .*$/m, `trusted comment: ${comentario} (editado)`);
   let servido = dados;
   if (v.adulterar) {
     servido = Buffer.from(dados);

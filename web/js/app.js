@@ -81,9 +81,9 @@
 
   // The JOGAR button's label, kept apart from its icon.
   function rotularJogar(texto) {
-    const b = $('bt-jogar');
+    const b = $('btn-jogar');
     if (!b) return;
-    const rot = b.querySelector('.bt-jogar-rot');
+    const rot = b.querySelector('.btn-jogar-rot');
     (rot || b).textContent = texto;
   }
 
@@ -272,7 +272,7 @@
     });
     seHouver(window.QUORVEL_AMIGOS, 'repintar');
     pintarVersao();
-    $('bt-jogar').addEventListener('click', () => botaoJogar.iniciar());
+    $('btn-jogar').addEventListener('click', () => botaoJogar.iniciar());
     botaoJogar.pintar();
   }
 
@@ -345,6 +345,13 @@
     const VOLTA_DO_CODIGO_MS = 2600;
     const FOCO_CODIGO_MS = 30;
     let emailDoDesafio = '';
+    // The return to the password form after an expired code; dropped whenever the form changes.
+    let voltaDoCodigo = 0;
+
+    function cancelarVoltaDoCodigo() {
+      clearTimeout(voltaDoCodigo);
+      voltaDoCodigo = 0;
+    }
 
     function mostrarErro(id, texto) {
       const el = $(id);
@@ -369,6 +376,7 @@
     }
 
     function mostrarFormCodigo(email) {
+      cancelarVoltaDoCodigo();
       emailDoDesafio = email;
       $('form-senha').hidden = true;
       esconderErro('erro-codigo');
@@ -379,6 +387,7 @@
     }
 
     function voltarParaSenha() {
+      cancelarVoltaDoCodigo();
       $('form-codigo').hidden = true;
       $('form-senha').hidden = false;
       chamar('esquecer_desafio').catch(nada);
@@ -433,7 +442,8 @@
         texto = texto || 'Não consegui conferir o código.';
         mostrarErro('erro-codigo', texto);
         if (texto.includes('tempo para digitar') || texto.includes('Entre de novo com a senha')) {
-          setTimeout(voltarParaSenha, VOLTA_DO_CODIGO_MS);
+          cancelarVoltaDoCodigo();
+          voltaDoCodigo = setTimeout(voltarParaSenha, VOLTA_DO_CODIGO_MS);
         } else {
           campo.select();
         }
@@ -592,7 +602,7 @@
       atualizarServidor();
       if (!intervaloServidor) {
         intervaloServidor = setInterval(() => {
-          if (!document.hidden && estado.aba === 'jogar' && !estado.jogando) atualizarServidor();
+          if (!document.hidden && estado.etapa === 'app' && estado.aba === 'jogar' && !estado.jogando) atualizarServidor();
         }, INTERVALO_SERVIDOR_MS);
       }
       ligarUmaVez($('ver-todas-nov'), (e) => {
@@ -623,7 +633,8 @@
       definirTexto('conta-nick', j.nick || '');
       const placas = $('conta-placas');
       if (placas) {
-        placas.innerHTML = `<span class="pl-rank">${esc(String(j.rank || '').toUpperCase())}</span>` + QUORVEL.placaVip(j.vip);
+        const rank = j.rank ? String(j.rank).toUpperCase() : 'SEM RANK';
+        placas.innerHTML = `<span class="pl-rank">${esc(rank)}</span>` + QUORVEL.placaVip(j.vip);
       }
       definirTexto('conta-dias', j.vip ? j.vip_dias + ' dias restantes' : 'sem plano');
       definirTexto('conta-id', 'jogador #' + j.id + ' · desde ' + (j.desde || ''));
@@ -644,7 +655,7 @@
 
   // ---- splash: client install and repair ----
 
-  function criarCliente({ chamar, ouvir, estado, aviso, irPara, montarTrilho }) {
+  function criarCliente({ chamar, ouvir, estado, aviso, irPara, montarTrilho, assumirDoSplash }) {
     const SPLASH_OK_MS = 420;
     const SPLASH_FALHA_MS = 1600;
     const TXT_CONFERINDO = 'Conferindo arquivos do cliente';
@@ -703,11 +714,12 @@
       let texto = 'Não consegui baixar o cliente';
       if (r.ok) texto = r.baixados ? 'Cliente instalado' : 'Cliente verificado';
       pintarSplash(100, texto, r.ok ? r.total + '/' + r.total : undefined);
-      setTimeout(() => irPara('entrar'), r.ok ? SPLASH_OK_MS : SPLASH_FALHA_MS);
+      // An update found during the install goes first; it returns to the sign-in when it fails.
+      setTimeout(() => { if (!assumirDoSplash()) irPara('entrar'); }, r.ok ? SPLASH_OK_MS : SPLASH_FALHA_MS);
     }
 
     async function repararCliente() {
-      const b = $('bt-jogar');
+      const b = $('btn-jogar');
       if (b) b.disabled = true;
       reparando = true;
       rotularJogar('REPARANDO…');
@@ -840,6 +852,8 @@
     let atualizando = false;
     let verificandoManual = false;
     let vigiaAtualizacoes = 0;
+    // A release found while the splash installs the client waits for the splash to hand over.
+    let seguradaNoSplash = false;
 
     const MINIMO_ETAPA_ATUALIZACAO_MS = 900;
     const DESISTENCIA_ATUALIZACAO_MS = 1400;
@@ -953,10 +967,23 @@
       if (atualizando) return Promise.resolve(null);
       return invocar('verificar_atualizacao').then((nova) => {
         if (!nova) return null;
-        if (!forcar && estado.etapa === 'app' && estado.jogador) guardarAtualizacao(nova);
+        if (estado.etapa === 'splash') {
+          atualizacaoPendente = nova;
+          seguradaNoSplash = true;
+          repintarJogar();
+        } else if (!forcar && estado.etapa === 'app' && estado.jogador) guardarAtualizacao(nova);
         else forcarAtualizacao(nova);
         return nova;
       }, () => null);
+    }
+
+    // The splash's hand-over: installs a release held during the splash; true when it did.
+    function assumirDoSplash() {
+      if (!seguradaNoSplash) return false;
+      seguradaNoSplash = false;
+      if (!atualizacaoPendente || atualizando || estado.jogando) return false;
+      forcarAtualizacao(atualizacaoPendente);
+      return true;
     }
 
     function vigiarAtualizacoes() {
@@ -1032,6 +1059,7 @@
       forcar: forcarAtualizacao,
       verificarManual: verificarAtualizacaoManual,
       vigiar: vigiarAtualizacoes,
+      assumirDoSplash,
       pendente: () => atualizacaoPendente,
       emAndamento: () => atualizando,
     };
@@ -1048,7 +1076,7 @@
       const nova = atualizacao.pendente();
       const selo = $('selo-desatualizado');
       if (selo) selo.hidden = !nova;
-      const b = $('bt-jogar');
+      const b = $('btn-jogar');
       if (!b || cliente.reparando()) return;
       let rotulo = 'JOGAR';
       let travado = false;
@@ -1523,7 +1551,9 @@
 
   const prefs = criarPreferencias({ chamar, estado, aviso, preferencias });
   const conta = criarConta({ chamar, estado, abrirNoSite, trocarAba });
-  const cliente = criarCliente({ chamar, ouvir, estado, aviso, irPara, montarTrilho });
+  const cliente = criarCliente({
+    chamar, ouvir, estado, aviso, irPara, montarTrilho, assumirDoSplash: () => atualizacao.assumirDoSplash(),
+  });
   const modulos = criarModulos({ chamar, estado, aviso, redesenharSkins });
   const pintarBotaoJogar = () => botaoJogar.pintar();
   const atualizacao = criarAtualizacao({ chamar, ouvir, invocar, estado, aviso, irPara, pintarBotaoJogar });

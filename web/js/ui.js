@@ -103,7 +103,7 @@
           `</div>` +
         `</div>` +
         cliente +
-        `<button type="button" id="bt-jogar" class="bt-jogar"${o.alerta ? ' disabled' : ''}>${ICONE_JOGAR}<span class="bt-jogar-rot">JOGAR</span></button>` +
+        `<button type="button" id="btn-jogar" class="btn-jogar"${o.alerta ? ' disabled' : ''}>${ICONE_JOGAR}<span class="btn-jogar-rot">JOGAR</span></button>` +
       `</div>`;
   }
 
