@@ -11,7 +11,11 @@ public final class JogoTeste {
     private JogoTeste() {
     }
 
-    private static void bloco(String n) {
+    private static void bloco(String n) throws InterruptedException {
+        // The agent's ticket thread records from its own thread: let it finish first, so every
+        // line lands in the block that started it.
+        for (Thread t : Thread.getAllStackTraces().keySet())
+            if (t.getName().equals("QuorvelCliente-bilhete")) t.join(10000);
         for (String l : teste.Registro.tirar()) System.out.println(l);
         System.out.println("== " + n);
     }
