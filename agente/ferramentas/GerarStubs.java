@@ -2,6 +2,7 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.util.Arrays;
 import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -56,9 +57,16 @@ public final class GerarStubs implements Opcodes {
                 case "classe":
                 case "interface":
                     boolean interface_ = p[0].equals("interface");
-                    if (p.length < 2 || p.length > (interface_ ? 2 : 3)) throw erro(n, p[0] + " <nome> [<superclasse>]");
+                    // The interfaces a game class implements let agent code pass it where the
+                    // game does (the world as a block access).
+                    int impl = Arrays.asList(p).indexOf("implements");
+                    int fim = impl < 0 ? p.length : impl;
+                    if (fim < 2 || fim > (interface_ ? 2 : 3) || (impl >= 0 && (interface_ || impl == p.length - 1))) {
+                        throw erro(n, p[0] + " <nome> [<superclasse>] [implements <interface>...]");
+                    }
                     if (classes.containsKey(p[1])) throw erro(n, "classe repetida " + p[1]);
-                    atual = new Classe(p[1], p.length == 3 ? p[2] : "java/lang/Object", interface_);
+                    String[] interfaces = impl < 0 ? null : Arrays.copyOfRange(p, impl + 1, p.length);
+                    atual = new Classe(p[1], fim == 3 ? p[2] : "java/lang/Object", interfaces, interface_);
                     classes.put(p[1], atual);
                     break;
                 case "campo":
@@ -71,9 +79,18 @@ public final class GerarStubs implements Opcodes {
                     atual.cw.visitField(ACC_PUBLIC | (estatico ? ACC_STATIC : 0), p[i + 1], p[i], null, null).visitEnd();
                     break;
                 case "metodo":
-                    if (atual == null || p.length != i + 2) throw erro(n, "metodo [static] <descritor> <nome>");
+                    // Checked exceptions are declared so that agent code can catch or pass on the
+                    // game's and the library's own (LWJGLException from window creation).
+                    boolean lanca = p.length > i + 3 && p[i + 2].equals("throws");
+                    if (atual == null || (p.length != i + 2 && !lanca)) {
+                        throw erro(n, "metodo [static] <descritor> <nome> [throws <classe>...]");
+                    }
                     if (atual.interface_ && estatico) throw erro(n, "metodo static em interface");
-                    metodo(atual, p[i], p[i + 1], estatico, n);
+                    String[] excecoes = lanca ? Arrays.copyOfRange(p, i + 3, p.length) : null;
+                    for (int k = i + 3; lanca && k < p.length; k++) {
+                        if (p[k].indexOf(';') >= 0 || p[k].indexOf('[') >= 0) throw erro(n, "excecao invalida " + p[k]);
+                    }
+                    metodo(atual, p[i], p[i + 1], estatico, excecoes, n);
                     break;
                 default:
                     throw erro(n, "linha desconhecida: " + p[0]);
@@ -91,23 +108,23 @@ public final class GerarStubs implements Opcodes {
         final ClassWriter cw = new ClassWriter(ClassWriter.COMPUTE_MAXS);
         final Set<String> membros = new HashSet<>();
 
-        Classe(String nome, String superclasse, boolean interface_) {
+        Classe(String nome, String superclasse, String[] interfaces, boolean interface_) {
             this.nome = nome;
             this.superclasse = superclasse;
             this.interface_ = interface_;
             int acesso = ACC_PUBLIC | (interface_ ? ACC_INTERFACE | ACC_ABSTRACT : ACC_SUPER);
-            cw.visit(V1_8, acesso, nome, null, interface_ ? "java/lang/Object" : superclasse, null);
+            cw.visit(V1_8, acesso, nome, null, interface_ ? "java/lang/Object" : superclasse, interfaces);
         }
 
         byte[] terminar() {
             // Game code builds its objects itself; stubs only need a constructor to extend.
-            if (!interface_ && !membros.contains("metodo <init>()V")) construtor(ACC_PROTECTED, "()V");
+            if (!interface_ && !membros.contains("metodo <init>()V")) construtor(ACC_PROTECTED, "()V", null);
             cw.visitEnd();
             return cw.toByteArray();
         }
 
-        void construtor(int acesso, String desc) {
-            MethodVisitor mv = cw.visitMethod(acesso, "<init>", desc, null, null);
+        void construtor(int acesso, String desc, String[] excecoes) {
+            MethodVisitor mv = cw.visitMethod(acesso, "<init>", desc, null, excecoes);
             mv.visitCode();
             mv.visitVarInsn(ALOAD, 0);
             mv.visitMethodInsn(INVOKESPECIAL, superclasse, "<init>", "()V", false);
@@ -117,7 +134,7 @@ public final class GerarStubs implements Opcodes {
         }
     }
 
-    private static void metodo(Classe c, String descritor, String nome, boolean estatico, int n) {
+    private static void metodo(Classe c, String descritor, String nome, boolean estatico, String[] excecoes, int n) {
         if (!descritor.startsWith("(") || descritor.indexOf(')') < 0) throw erro(n, "descritor invalido " + descritor);
         int[] pos = {1};
         while (pos[0] < descritor.length() && descritor.charAt(pos[0]) != ')') {
@@ -129,14 +146,14 @@ public final class GerarStubs implements Opcodes {
         if (!c.membros.add("metodo " + nome + descritor)) throw erro(n, "metodo repetido " + nome + descritor);
         if (nome.equals("<init>")) {
             if (estatico || c.interface_ || retorno != 'V') throw erro(n, "construtor invalido");
-            c.construtor(ACC_PUBLIC, descritor);
+            c.construtor(ACC_PUBLIC, descritor, excecoes);
             return;
         }
         if (c.interface_) {
-            c.cw.visitMethod(ACC_PUBLIC | ACC_ABSTRACT, nome, descritor, null, null).visitEnd();
+            c.cw.visitMethod(ACC_PUBLIC | ACC_ABSTRACT, nome, descritor, null, excecoes).visitEnd();
             return;
         }
-        MethodVisitor mv = c.cw.visitMethod(ACC_PUBLIC | (estatico ? ACC_STATIC : 0), nome, descritor, null, null);
+        MethodVisitor mv = c.cw.visitMethod(ACC_PUBLIC | (estatico ? ACC_STATIC : 0), nome, descritor, null, excecoes);
         mv.visitCode();
         mv.visitTypeInsn(NEW, "java/lang/Error");
         mv.visitInsn(DUP);

@@ -1,3 +1,4 @@
+import org.lwjgl.LWJGLException;
 import org.lwjgl.opengl.Display;
 import org.lwjgl.opengl.GL11;
 import org.lwjgl.opengl.PixelFormat;
@@ -16,8 +17,8 @@ public final class QuorvelVisual {
     public static void tick(net.minecraft.client.Minecraft jogo) {
     }
 
-    /** Window creation: antialiasing by falling back sample count by sample count. */
-    public static void criarJanela(PixelFormat formato) {
+    /** Window creation: antialiasing by falling back sample count by sample count; the game's own failure reaches the game. */
+    public static void criarJanela(PixelFormat formato) throws LWJGLException {
         Display.create(formato);
     }
 

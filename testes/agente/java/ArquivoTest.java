@@ -135,8 +135,11 @@ public class ArquivoTest {
         final Map<String, byte[]> f = GerarStubs.gerar(Arrays.asList(
                 "# comentario", "classe a/b/C  # mapa: Coisa", "campo static [[Ljava/lang/String; x", "campo I y",
                 "metodo (IJ[Lmp;)Lmp; f", "metodo (Z)V <init>", "", "classe mp bfq", "metodo static ()[F g",
-                "classe bfq", "interface lx #nome com cerquilha", "metodo ()I a"));
-        assertEquals(Arrays.asList("a/b/C", "mp", "bfq", "lx"), new ArrayList<>(f.keySet()));
+                "classe bfq", "interface lx #nome com cerquilha", "metodo ()I a",
+                "classe a/Falha java/lang/Exception", "classe a/Janela implements lx java/io/Closeable",
+                "metodo static (Lmp;)V criar throws a/Falha java/io/IOException  # dado",
+                "metodo (I)V <init> throws a/Falha"));
+        assertEquals(Arrays.asList("a/b/C", "mp", "bfq", "lx", "a/Falha", "a/Janela"), new ArrayList<>(f.keySet()));
         ClassLoader carregador = new ClassLoader(null) {
             @Override
             protected Class<?> findClass(String nome) throws ClassNotFoundException {
@@ -166,6 +169,15 @@ public class ArquivoTest {
         assertEquals("bfq", mp.getSuperclass().getName());
         assertTrue(Modifier.isStatic(mp.getMethod("g").getModifiers()));
         assertEquals(float[].class, mp.getMethod("g").getReturnType());
+        Class<?> falha = carregador.loadClass("a.Falha");
+        Class<?> janela = carregador.loadClass("a.Janela");
+        assertEquals(Exception.class, falha.getSuperclass());
+        assertEquals(Arrays.asList(carregador.loadClass("lx"), java.io.Closeable.class), Arrays.asList(janela.getInterfaces()));
+        assertEquals(0, mp.getInterfaces().length);
+        assertEquals(Arrays.asList(falha, java.io.IOException.class),
+                Arrays.asList(janela.getMethod("criar", mp).getExceptionTypes()));
+        assertEquals(Arrays.asList(falha), Arrays.asList(janela.getConstructor(int.class).getExceptionTypes()));
+        assertEquals(0, m.getExceptionTypes().length);
         Class<?> lx = carregador.loadClass("lx");
         assertTrue(lx.isInterface());
         assertTrue(Modifier.isAbstract(lx.getMethod("a").getModifiers()));
@@ -190,6 +202,13 @@ public class ArquivoTest {
             {"classe a", "metodo ()V x", "metodo ()V x"},
             {"interface a", "campo I x"},
             {"interface a", "metodo static ()V x"},
+            {"classe a", "metodo ()V x throws"},
+            {"classe a", "metodo ()V x lanca b"},
+            {"classe a", "metodo ()V x throws Lb;"},
+            {"classe a", "metodo ()V x throws [b"},
+            {"classe a implements"},
+            {"classe a b c implements d"},
+            {"interface a implements b"},
         };
         for (String[] r : ruins) {
             try {
