@@ -27,6 +27,7 @@ public final class QuorvelSkins {
     private static long bytesNovos;
     /** Render thread only. */
     static final Map<String, Skin> prontas = new HashMap<String, Skin>();
+    private static final Map<String, String> chaves = new HashMap<String, String>();
     static volatile boolean limparTudo;
     static long lidoEm = -1, conferidoEm;
     static volatile byte[] minha;
@@ -119,12 +120,23 @@ public final class QuorvelSkins {
     private static String proprio(Minecraft mc) {
         bdv j = mc == null ? null : mc.g;
         String nome = j == null ? null : j.bS;
-        return nome == null ? null : nome.toLowerCase(Locale.ROOT);
+        return nome == null ? null : chave(nome);
+    }
+
+    // Names in lower case without a new text per player and frame (render thread).
+    private static String chave(String nome) {
+        String c = chaves.get(nome);
+        if (c == null) {
+            if (chaves.size() >= MAX_PRONTAS) chaves.clear();
+            c = nome.toLowerCase(Locale.ROOT);
+            chaves.put(nome, c);
+        }
+        return c;
     }
 
     /** The player's skin, turning waiting bytes into a texture first (render thread); null when none. */
     static Skin skinDe(Minecraft mc, String nome) {
-        String chave = nome.toLowerCase(Locale.ROOT);
+        String chave = chave(nome);
         String meu = proprio(mc);
         if (limparTudo) {
             limparTudo = false;
@@ -255,6 +267,7 @@ public final class QuorvelSkins {
     static void zerar() {
         limpar();
         prontas.clear();
+        chaves.clear();
         limparTudo = false;
         lidoEm = -1;
         conferidoEm = 0;
