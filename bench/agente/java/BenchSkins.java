@@ -1,6 +1,5 @@
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
-import java.lang.management.ManagementFactory;
 import javax.imageio.ImageIO;
 import net.minecraft.client.Minecraft;
 
@@ -47,22 +46,15 @@ public final class BenchSkins {
     }
 
     private static void medir(String nome, sq[] jogadores, bbz doJogo) {
-        com.sun.management.ThreadMXBean mx = (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
-        long id = Thread.currentThread().getId();
-        for (int r = 0; r < 5; r++) {
-            int n = r == 0 ? 2_000 : 20_000;
-            long a0 = mx.getThreadAllocatedBytes(id);
-            long t0 = System.nanoTime();
-            for (int i = 0; i < n; i++) {
+        for (int v = 0; v < Medir.VOLTAS; v++) {
+            Medir m = new Medir();
+            for (int i = Medir.quadros(v); i > 0; i--) {
                 for (sq j : jogadores) {
                     QuorvelSkins.modelo(j, doJogo);
                     QuorvelSkins.textura(false, j);
                 }
             }
-            long ns = System.nanoTime() - t0;
-            long a1 = mx.getThreadAllocatedBytes(id);
-            if (r > 0) System.out.printf("  %s: %.0f ns por quadro, %.1f bytes alocados por quadro%n", nome,
-                    (double) ns / n, (double) (a1 - a0) / n);
+            m.fim(nome, v);
         }
     }
 }
