@@ -68,11 +68,13 @@ public final class QuorvelCanal {
     }
 
     private static void iniciarBilhete(final Minecraft mc, final bdk rede, final boolean nosso) {
+        // Taken now: a thread still running after its connection ended keeps its own wait.
+        final LongConsumer d = dormir;
         Thread t = new Thread(new Runnable() {
             @Override
             public void run() {
                 // Another server gets no ticket, and none is fetched for it.
-                String b = nosso ? buscarBilhete() : null;
+                String b = nosso ? buscarBilhete(d) : null;
                 if (Thread.currentThread().isInterrupted() || rede(mc) != rede) return;
                 try {
                     enviar(mc, mensagem(1, b == null ? "" : b, VERSAO));
@@ -85,11 +87,10 @@ public final class QuorvelCanal {
         t.start();
     }
 
-    private static String buscarBilhete() {
+    private static String buscarBilhete(LongConsumer d) {
         String b = doAgente("pegarBilhete");
         if (b == null) b = doAgente("novoBilhete");
         if (b != null) return b;
-        LongConsumer d = dormir;
         if (d != null) {
             d.accept(ESPERA_BILHETE_MS);
         } else {

@@ -1,5 +1,8 @@
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
 import javax.imageio.ImageIO;
 
 /** Header checks of received PNG images, before any decoding. */
@@ -33,8 +36,21 @@ public final class QuorvelPng {
         return d != null && d[0] == 64 && (d[1] == 32 || d[1] == 64);
     }
 
-    /** The decoded image, or null. */
-    static BufferedImage ler(byte[] b) throws java.io.IOException {
-        return ImageIO.read(new ByteArrayInputStream(b));
+    /** The decoded image; an exception when no reader takes the bytes. */
+    static BufferedImage ler(byte[] b) throws IOException {
+        BufferedImage img = ImageIO.read(new ByteArrayInputStream(b));
+        if (img == null) throw new IOException("imagem sem leitor");
+        return img;
+    }
+
+    /** The whole stream in 4,096-byte pieces, or null past max bytes (a file may grow while read). */
+    static byte[] ate(InputStream in, int max) throws IOException {
+        ByteArrayOutputStream b = new ByteArrayOutputStream();
+        byte[] pedaco = new byte[4096];
+        for (int n; (n = in.read(pedaco)) != -1; ) {
+            if (b.size() + n > max) return null;
+            b.write(pedaco, 0, n);
+        }
+        return b.toByteArray();
     }
 }

@@ -1,4 +1,3 @@
-import java.lang.management.ManagementFactory;
 import net.minecraft.client.Minecraft;
 
 /**
@@ -54,20 +53,13 @@ public final class BenchTela {
     }
 
     private static void medir(String nome, Minecraft mc, bhi itens) {
-        com.sun.management.ThreadMXBean mx = (com.sun.management.ThreadMXBean) ManagementFactory.getThreadMXBean();
-        long id = Thread.currentThread().getId();
-        for (int r = 0; r < 5; r++) {
-            int n = r == 0 ? 2_000 : 20_000;
-            long a0 = mx.getThreadAllocatedBytes(id);
-            long t0 = System.nanoTime();
-            for (int i = 0; i < n; i++) {
+        for (int v = 0; v < Medir.VOLTAS; v++) {
+            Medir m = new Medir();
+            for (int i = Medir.quadros(v); i > 0; i--) {
                 QuorvelHolo.desenhar(0.5F);
                 QuorvelTela.desenhar(mc, 854, 480, itens);
             }
-            long ns = System.nanoTime() - t0;
-            long a1 = mx.getThreadAllocatedBytes(id);
-            if (r > 0) System.out.printf("  %s: %.0f ns por quadro, %.1f bytes alocados por quadro%n", nome,
-                    (double) ns / n, (double) (a1 - a0) / n);
+            m.fim(nome, v);
         }
     }
 }

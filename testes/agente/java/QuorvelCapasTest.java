@@ -35,10 +35,7 @@ public class QuorvelCapasTest {
     public void iniciar() throws Exception {
         QuorvelConfig.iniciar(tmp.getRoot());
         par = new ServidorDeTeste.Par();
-        QuorvelCanal.dormir = ms -> { };
-        mc = ServidorDeTeste.conectado();
-        QuorvelCanal.tick(mc);
-        teste.Registro.tirar();
+        mc = ServidorDeTeste.jaConectado();
     }
 
     @After

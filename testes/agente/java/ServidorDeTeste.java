@@ -112,6 +112,20 @@ final class ServidorDeTeste {
         return mc;
     }
 
+    /** A game whose connection the agent has set up (ticket thread without its wait), nothing recorded yet. */
+    static Minecraft jaConectado() {
+        return jaConectado(null);
+    }
+
+    static Minecraft jaConectado(String jogador) {
+        QuorvelCanal.dormir = ms -> { };
+        Minecraft mc = conectado();
+        mc.g.bS = jogador;
+        QuorvelCanal.tick(mc);
+        teste.Registro.tirar();
+        return mc;
+    }
+
     /** The custom payloads the agent queued on the handler. */
     static List<dk> enviados(bdk rede) {
         List<dk> l = new ArrayList<dk>();

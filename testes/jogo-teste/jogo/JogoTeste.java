@@ -83,6 +83,8 @@ public final class JogoTeste {
         new axr().b(0);
         bloco("20");
         new bho().a(new ng());
+        // The giant: the agent's built-in texture from the archive instead of the game's.
+        new bho().a(new rz());
         bloco("21");
         mc.u.a(0.5F, 0L);
         bloco("22");

@@ -1,2 +1,4 @@
 public class bcd {
+    public int t = 64;
+    public int u = 32;
 }

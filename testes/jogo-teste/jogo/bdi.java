@@ -1,0 +1,36 @@
+import java.util.ArrayList;
+import java.util.List;
+
+/** One model part: its texture origin, boxes, pivot and children, kept for the tests to read. */
+public class bdi {
+    public final bcd modelo;
+    public final int u, v;
+    /** The model's texture size when the part was made. */
+    public final int largura, altura;
+    /** Each box: x, y, z, w, h, d, inflation. */
+    public final List<float[]> caixas = new ArrayList<float[]>();
+    public final List<bdi> filhos = new ArrayList<bdi>();
+    public float px, py, pz;
+
+    public bdi(bcd modelo, int u, int v) {
+        this.modelo = modelo;
+        this.u = u;
+        this.v = v;
+        largura = modelo.t;
+        altura = modelo.u;
+    }
+
+    public void a(float x, float y, float z, int w, int h, int d, float inflar) {
+        caixas.add(new float[] {x, y, z, w, h, d, inflar});
+    }
+
+    public void a(float x, float y, float z) {
+        px = x;
+        py = y;
+        pz = z;
+    }
+
+    public void a(bdi filho) {
+        filhos.add(filho);
+    }
+}

@@ -1,0 +1,3 @@
+/** The giant. */
+public class rz extends ng {
+}
