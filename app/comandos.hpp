@@ -52,6 +52,15 @@ Resposta ler_print(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta abrir_prints(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta copiar_print(const Argumentos& a, ContextoDeComandos& ctx);
 
+// Worn and imported skins, all main-thread commands (comandos_visual.cpp).
+Resposta salvar_skin(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta skin_atual(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta listar_skins(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta skin_importada(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta importar_skin(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta renomear_skin(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta excluir_skin(const Argumentos& a, ContextoDeComandos& ctx);
+
 // Self-update (comandos_atualizacao.cpp).
 Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
