@@ -321,6 +321,7 @@ constexpr Comando TABELA[] = {
      .resposta_de_falha = c::falha_de_estado_servidor},
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
     {.nome = "excluir_skin", .argumentos = {{{"id", T::texto}}}, .tratador = c::excluir_skin},
+    {.nome = "imagem_item", .argumentos = {{{"id", T::texto}}}, .tratador = c::imagem_item},
     {.nome = "importar_skin",
      .argumentos = {{{"png", T::bytes}, {"nome", T::texto}}},
      .tratador = c::importar_skin},
@@ -329,9 +330,11 @@ constexpr Comando TABELA[] = {
     {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
+    {.nome = "ler_guarda_roupa", .tratador = c::ler_guarda_roupa},
     {.nome = "ler_perfis", .tratador = c::ler_perfis},
     {.nome = "ler_preferencias", .tratador = c::ler_preferencias},
     {.nome = "ler_print", .argumentos = {{{"nome", T::texto}}}, .tratador = c::ler_print},
+    {.nome = "ler_visuais", .tratador = c::ler_visuais},
     {.nome = "listar_prints", .tratador = c::listar_prints},
     {.nome = "listar_skins", .tratador = c::listar_skins},
     {.nome = "medir_servidor",
@@ -353,6 +356,7 @@ constexpr Comando TABELA[] = {
     {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista}}}, .tratador = c::salvar_perfis},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
     {.nome = "salvar_skin", .argumentos = {{{"png", T::bytes}}}, .tratador = c::salvar_skin},
+    {.nome = "salvar_visuais", .argumentos = {{{"visuais", T::lista}}}, .tratador = c::salvar_visuais},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "skin_atual", .tratador = c::skin_atual},
     {.nome = "skin_importada", .argumentos = {{{"id", T::texto}}}, .tratador = c::skin_importada},
@@ -361,6 +365,9 @@ constexpr Comando TABELA[] = {
      .argumentos = {{{"manual", T::booleano, true}}},
      .tratador = c::verificar_atualizacao},
     {.nome = "versao_de_teste", .tratador = falso},
+    {.nome = "vestir",
+     .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}},
+     .tratador = c::vestir},
 };
 
 consteval bool tabela_coerente() {

@@ -1,4 +1,4 @@
-// The skin rows of the real command table.
+// The wardrobe's rows of the real command table.
 #include <gtest/gtest.h>
 
 #include "app/despachante.hpp"
@@ -6,6 +6,7 @@
 #include "testes/app/resolvedor.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 #include "testes/visual/png_de_teste.hpp"
+#include "visual/guarda_roupa.hpp"
 #include "visual/skins.hpp"
 
 namespace {
@@ -48,6 +49,23 @@ TEST_F(ComandosVisual, SkinsPelaTabela) {
   EXPECT_EQ(chamar("renomear_skin", R"({"id": "x", "nome": "Outra"})"), Resposta::erro("Essa skin não existe mais."));
   EXPECT_EQ(chamar("excluir_skin", "{\"id\": \"" + id + "\"}"), Resposta::valor(comum::json(true)));
   EXPECT_EQ(chamar("excluir_skin", "{\"id\": \"" + id + "\"}"), Resposta::erro("Essa skin não existe mais."));
+}
+
+TEST_F(ComandosVisual, GuardaRoupaEVisuaisPelaTabela) {
+  using T = Resposta::Tipo;
+  EXPECT_EQ(chamar("ler_guarda_roupa").conteudo, R"({"capa":"","asas":"","atualizado":0,"itens":[]})");
+  EXPECT_EQ(chamar("imagem_item", R"({"id": "c1"})"), Resposta::dados(""));
+  EXPECT_EQ(chamar("vestir"), Resposta::nulo());
+  EXPECT_EQ(chamar("vestir", R"({"capa": "c1", "asas": null})"), Resposta::nulo());
+  EXPECT_EQ(chamar("vestir", R"({"asas": "a.b"})"), Resposta::erro("Item inválido."));
+  EXPECT_EQ(chamar("vestir", R"({"capa": 1})").tipo, T::rejeicao);
+  EXPECT_EQ(chamar("ler_guarda_roupa").conteudo, R"({"capa":"c1","asas":"","atualizado":0,"itens":[]})");
+  EXPECT_EQ(chamar("ler_visuais"), Resposta::valor(comum::json::array()));
+  EXPECT_EQ(chamar("salvar_visuais", R"({"visuais": [{"nome": " V ", "capa": "c1"}, {"nome": "v"}]})").conteudo,
+            R"([{"nome":"V","skin":"","capa":"c1","asas":""}])");
+  EXPECT_EQ(chamar("salvar_visuais", R"({"visuais": [{"nome": "ok"}, {"capa": "c1"}]})"),
+            Resposta::erro(app::erro_de_argumento("salvar_visuais", "visuais")));
+  EXPECT_EQ(chamar("ler_visuais").conteudo, R"([{"nome":"V","skin":"","capa":"c1","asas":""}])");
 }
 
 }  // namespace
