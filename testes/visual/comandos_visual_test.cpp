@@ -1,4 +1,5 @@
-// The wardrobe's rows of the real command table.
+// The wardrobe's rows of the real command table, and the files a game session leaves behind
+// (written by the agent's own classes at build time).
 #include <gtest/gtest.h>
 
 #include "app/despachante.hpp"
@@ -66,6 +67,39 @@ TEST_F(ComandosVisual, GuardaRoupaEVisuaisPelaTabela) {
   EXPECT_EQ(chamar("salvar_visuais", R"({"visuais": [{"nome": "ok"}, {"capa": "c1"}]})"),
             Resposta::erro(app::erro_de_argumento("salvar_visuais", "visuais")));
   EXPECT_EQ(chamar("ler_visuais").conteudo, R"([{"nome":"V","skin":"","capa":"c1","asas":""}])");
+}
+
+// guarda-roupa.json, cache-capas and skin.png as the agent's classes wrote them.
+TEST_F(ComandosVisual, ArquivosDoAgenteChegamAPagina) {
+  fs::create_directories(raiz_);
+  fs::copy(QUORVEL_GUARDA_ROUPA_DO_AGENTE "/quorvel", agente(), fs::copy_options::recursive);
+  const std::string texto = ler(agente() / "guarda-roupa.json");
+  ASSERT_TRUE(texto.starts_with("{\n  \"capa\": \"capa_aurora\",\n  \"asas\": \"\",\n  \"atualizado\": ")) << texto;
+  EXPECT_NE(texto.find("    {\"id\": \"asas_fenix\", \"nome\": \"Asas de F\\u00eanix\", \"tipo\": \"1\"},\n"),
+            std::string::npos) << texto;
+  visual::GuardaRoupa g = visual::ler_guarda_roupa(raiz_);
+  EXPECT_GT(g.atualizado, 1600000000000u);
+  EXPECT_EQ(g.capa, "capa_aurora");
+  std::vector<visual::Item> esperados = {
+      {"capa_aurora", "Capa Aurora", visual::TipoItem::capa, true},
+      {"capa_cometa", "Capa Cometa", visual::TipoItem::capa, true},
+      {"capa_fantasma", "Capa Fantasma", visual::TipoItem::capa, false},
+      {"asas_fenix", "Asas de Fênix", visual::TipoItem::asas, true},
+      {"asas_corvo", "Asas do Corvo", visual::TipoItem::asas, true},
+      {"skin_evento", "Skin do Evento", visual::TipoItem::skin, false},
+  };
+  EXPECT_EQ(g.itens, esperados);
+  for (auto& i : esperados) {
+    if (!i.imagem) continue;
+    std::string png = chamar("imagem_item", "{\"id\": \"" + i.id + "\"}").conteudo;
+    EXPECT_EQ(png, ler(agente() / "cache-capas" / (i.id + ".png"))) << i.id;
+    EXPECT_TRUE(visual::imagem_de_item_aceitavel(png)) << i.id;
+  }
+  EXPECT_TRUE(visual::conferir_png_de_skin(visual::ler_skin_atual(raiz_)));
+  std::vector<std::string> nomes;
+  for (auto& e : fs::directory_iterator(agente())) nomes.push_back(e.path().filename().string());
+  std::ranges::sort(nomes);
+  EXPECT_EQ(nomes, (std::vector<std::string>{"cache-capas", "guarda-roupa.json", "skin.png"}));
 }
 
 }  // namespace
