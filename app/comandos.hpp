@@ -52,6 +52,20 @@ Resposta ler_print(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta abrir_prints(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta copiar_print(const Argumentos& a, ContextoDeComandos& ctx);
 
+// Skins, capes, wings and saved looks, all main-thread commands (comandos_visual.cpp).
+Resposta salvar_skin(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta skin_atual(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta listar_skins(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta skin_importada(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta importar_skin(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta renomear_skin(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta excluir_skin(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta ler_guarda_roupa(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta imagem_item(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta vestir(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta ler_visuais(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta salvar_visuais(const Argumentos& a, ContextoDeComandos& ctx);
+
 // Self-update (comandos_atualizacao.cpp).
 Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);

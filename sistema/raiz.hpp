@@ -46,6 +46,17 @@ class Raiz {
   std::filesystem::path perfis_json() const { return pasta_agente() / "perfis.json"; }
   std::filesystem::path opcoes_pendentes() const { return pasta_agente() / "opcoes-pendentes.txt"; }
 
+  // The wardrobe: the worn skin, the imported ones, the chosen cape and wings, the saved looks,
+  // and the catalogue and images the agent writes.
+  std::filesystem::path skin_png() const { return pasta_agente() / "skin.png"; }
+  std::filesystem::path pasta_skins() const { return pasta_agente() / "skins"; }
+  std::filesystem::path lista_skins() const { return pasta_skins() / "lista.json"; }
+  std::filesystem::path lista_skins_temporario() const { return pasta_skins() / "lista.json.tmp"; }
+  std::filesystem::path visual_properties() const { return pasta_agente() / "visual.properties"; }
+  std::filesystem::path visuais_json() const { return pasta_agente() / "visuais.json"; }
+  std::filesystem::path guarda_roupa_json() const { return pasta_agente() / "guarda-roupa.json"; }
+  std::filesystem::path cache_capas() const { return pasta_agente() / "cache-capas"; }
+
  private:
   std::filesystem::path pasta_;
 };

@@ -10,6 +10,10 @@ const BANCADA = process.env.QUORVEL_BANCADA || path.resolve(__dirname, '../../bu
 const CAPTURAS = process.env.QUORVEL_CAPTURAS || path.resolve(__dirname, '../../build/capturas-pagina');
 
 const REDE_FALSA = path.resolve(__dirname, '../rede-falsa/rede-falsa.js');
+// guarda-roupa.json, cache-capas and skin.png of a game session, written by the agent's own
+// classes at build time (testes/visual/CMakeLists.txt).
+const GUARDA_ROUPA = process.env.QUORVEL_GUARDA_ROUPA ||
+  path.resolve(__dirname, '../../build/testes/visual/guarda-roupa-do-agente');
 
 // Bound of every wait of the bench's own (a loaded two-core machine stays well inside it).
 const ESPERA_MAXIMA = 30000;
@@ -131,6 +135,8 @@ async function montar(opcoes = {}) {
     async pagina(opcoes = {}) {
       await api.pedir('/__bancada/limpar', {});
       if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });
+      // {guardaRoupa: true}: the agent folder holds what a game session left there.
+      if (opcoes.guardaRoupa) fs.cpSync(path.join(GUARDA_ROUPA, 'quorvel'), path.join(api.raiz, 'quorvel'), { recursive: true });
       // By default no launcher update is published.
       const roteiro = Object.assign({ verificar_atualizacao: { json: null } },
         opcoes.instalarDeVerdade ? {} : { preparar_cliente: { segurar: true } }, opcoes.roteiro);

@@ -41,6 +41,10 @@ export DISPLAY=:$(head -1 "$tmp/tela")
 xdo() { timeout 15 xdotool "$@"; }
 export XDG_DATA_HOME=$tmp/dados XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+# The agent folder holds what a game session left there: the wardrobe catalogue, its images
+# and the worn skin, written by the agent's own classes at build time.
+mkdir -p "$XDG_DATA_HOME/.quorvel"
+cp -r "$build/testes/visual/guarda-roupa-do-agente/quorvel" "$XDG_DATA_HOME/.quorvel/"
 chmod 700 "$XDG_RUNTIME_DIR"
 porta=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
 # Update checks go to a closed loopback port unless a case points them at the fake network.
