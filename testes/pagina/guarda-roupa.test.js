@@ -119,6 +119,10 @@ test('twelve imported skins: the import tile refuses without opening the picker'
   await p.click('#grade-skin .importar');
   await esperarAviso(p, 'Você já tem 12 skins importadas. Exclua uma (no ×) antes de importar outra.');
   assert.equal(await abriu, false);
+  // A second sign-in repaints the account photo in place of the old canvas.
+  await p.evaluate(() => { QUORVEL_APP.irPara('entrar'); QUORVEL_APP.abrirAplicativo(); });
+  await p.waitForFunction(() => document.getElementById('conta-cabeca').style.width === '56px');
+  assert.equal(await p.locator('.perfil-conta canvas').count(), 1);
   await p.close();
 });
 
