@@ -53,7 +53,9 @@ class Raiz {
   std::filesystem::path lista_skins() const { return pasta_skins() / "lista.json"; }
   std::filesystem::path lista_skins_temporario() const { return pasta_skins() / "lista.json.tmp"; }
   std::filesystem::path visual_properties() const { return pasta_agente() / "visual.properties"; }
+  std::filesystem::path visual_properties_temporario() const { return pasta_agente() / ".visual.properties.tmp"; }
   std::filesystem::path visuais_json() const { return pasta_agente() / "visuais.json"; }
+  std::filesystem::path visuais_json_temporario() const { return pasta_agente() / ".visuais.json.tmp"; }
   std::filesystem::path guarda_roupa_json() const { return pasta_agente() / "guarda-roupa.json"; }
   std::filesystem::path cache_capas() const { return pasta_agente() / "cache-capas"; }
 

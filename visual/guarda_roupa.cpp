@@ -213,7 +213,8 @@ std::expected<void, std::string> vestir(const sistema::Raiz& raiz, const std::op
   std::string texto = std::string(LINHA_DO_LAUNCHER) + "\n";
   if (nova_capa) texto += "capa=" + *nova_capa + "\n";
   if (novas_asas) texto += "asas=" + *novas_asas + "\n";
-  return comum::gravar_arquivo(raiz.visual_properties(), texto);
+  // Whole or not at all: the running agent polls this file.
+  return comum::substituir_arquivo(raiz.visual_properties(), raiz.visual_properties_temporario(), texto);
 }
 
 std::vector<Visual> sanear_visuais(std::vector<Visual> lista) {
@@ -265,7 +266,8 @@ std::vector<Visual> ler_visuais(const sistema::Raiz& raiz) {
 std::expected<std::vector<Visual>, std::string> salvar_visuais(const sistema::Raiz& raiz, std::vector<Visual> lista) {
   lista = sanear_visuais(std::move(lista));
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(raiz.visuais_json(), comum::escrever_json_bonito(para_json(lista))); !r)
+  if (auto r = comum::substituir_arquivo(raiz.visuais_json(), raiz.visuais_json_temporario(),
+                                        comum::escrever_json_bonito(para_json(lista))); !r)
     return std::unexpected(r.error());
   return lista;
 }

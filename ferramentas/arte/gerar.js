@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Draws the launcher's own art into web/assets/: the wordmark, the shield, the update crow, the
-// two splash pictures, the texture-pack icon and the six sign-in pictures. Every shape comes
+// two splash pictures, the texture-pack icon, the six sign-in pictures and the wardrobe's skins,
+// capes and wings (guarda-roupa.js). Every shape comes
 // from this file and a fixed seed, so the output is the same on every run. JPEG files are
 // encoded by ImageMagick from the drawn PNG.
 'use strict';
@@ -191,6 +192,7 @@ function lutador(t, x, y, e, lado, tinta, lamina) {
 
 function salvar(nome, tela) {
   const destino = path.join(DESTINO, nome);
+  fs.mkdirSync(path.dirname(destino), { recursive: true });
   if (nome.endsWith('.png')) {
     fs.writeFileSync(destino, tela.png());
     return;
@@ -554,6 +556,7 @@ const QUADROS = {
   'arte-taverna.jpg': arteTaverna,
   'arte-tesouro.jpg': arteTesouro,
 };
+Object.assign(QUADROS, require('./guarda-roupa.js'));
 
 fs.mkdirSync(DESTINO, { recursive: true });
 const so = process.argv.slice(2);

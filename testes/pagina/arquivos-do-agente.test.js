@@ -32,7 +32,7 @@ test('catálogo, imagens e skin vestida do agente', async () => {
     ['capa_fantasma', 'Capa Fantasma', 0, false],
     ['asas_fenix', 'Asas de Fênix', 1, true],
     ['asas_corvo', 'Asas do Corvo', 1, true],
-    ['skin_evento', 'Skin do Evento', 2, false],
+    ['skin_guardiao-inverno', 'Guardião do Inverno', 2, false],
   ]);
   assert.deepEqual(Object.fromEntries(Object.entries(r.imagens).map(([id, a]) => [id, medidas(a)])), {
     capa_aurora: [64, 32], capa_cometa: [64, 128], asas_fenix: [32, 32], asas_corvo: [32, 32],

@@ -95,7 +95,8 @@ test('a refused save shows no notice, warns on the console and keeps the page co
   const esperarAvisos = async (n) => { while (avisosDoConsole.length < n) await new Promise((ok) => setTimeout(ok, 20)); };
   const p = await b.pagina({
     // The module settings keep their own copy in the preferences file; kept out of this one.
-    roteiro: { salvar_preferencias: { rejeitar: 'trilho_recolhido: true ou false' }, salvar_config_jogo: { json: null } },
+    // The imported-skin list answers as for an empty data root; its failure would warn too.
+    roteiro: { salvar_preferencias: { rejeitar: 'trilho_recolhido: true ou false' }, salvar_config_jogo: { json: null }, listar_skins: { json: [] } },
     antes: (pg) => pg.on('console', (m) => { if (m.type() === 'warning') avisosDoConsole.push(m.text()); }),
   });
   await esperarAvisos(1); // the refused move at start

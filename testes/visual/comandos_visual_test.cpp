@@ -86,7 +86,7 @@ TEST_F(ComandosVisual, ArquivosDoAgenteChegamAPagina) {
       {"capa_fantasma", "Capa Fantasma", visual::TipoItem::capa, false},
       {"asas_fenix", "Asas de Fênix", visual::TipoItem::asas, true},
       {"asas_corvo", "Asas do Corvo", visual::TipoItem::asas, true},
-      {"skin_evento", "Skin do Evento", visual::TipoItem::skin, false},
+      {"skin_guardiao-inverno", "Guardião do Inverno", visual::TipoItem::skin, false},
   };
   EXPECT_EQ(g.itens, esperados);
   for (auto& i : esperados) {

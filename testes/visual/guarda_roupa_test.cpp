@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "comum/arquivos.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 #include "testes/visual/png_de_teste.hpp"
@@ -267,6 +270,30 @@ TEST_F(GuardaRoupaNoDisco, VisuaisGravadosNaOrdemDosMembros) {
     EXPECT_TRUE(visual::ler_visuais(raiz_).empty()) << ruim;
     EXPECT_EQ(ler(agente() / "visuais.json"), ruim);
   }
+}
+
+// visual.properties (polled by the running agent) and visuais.json are replaced whole: a reader
+// that opened the old file keeps reading the old text, never a truncated or half-written one.
+TEST_F(GuardaRoupaNoDisco, GravacoesTrocamOArquivoInteiro) {
+  ASSERT_TRUE(visual::vestir(raiz_, std::optional<std::string>("c1"), std::nullopt));
+  ASSERT_TRUE(visual::salvar_visuais(raiz_, {{"Treino", "", "c1", ""}}));
+  for (const char* nome : {"visual.properties", "visuais.json"}) {
+    const std::string antes = ler(agente() / nome);
+    const int leitor = ::open((agente() / nome).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(leitor, 0) << nome;
+    if (std::string(nome) == "visual.properties")
+      ASSERT_TRUE(visual::vestir(raiz_, std::optional<std::string>("c2"), std::optional<std::string>("w2")));
+    else
+      ASSERT_TRUE(visual::salvar_visuais(raiz_, {{"Outro", "", "", ""}, {"Mais um", "", "c2", ""}}));
+    std::string visto(4096, '\0');
+    const ssize_t n = ::read(leitor, visto.data(), visto.size());
+    ::close(leitor);
+    visto.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(visto, antes) << nome;
+    EXPECT_NE(ler(agente() / nome), antes) << nome;
+  }
+  EXPECT_FALSE(fs::exists(agente() / ".visual.properties.tmp"));
+  EXPECT_FALSE(fs::exists(agente() / ".visuais.json.tmp"));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@
       `<div class="tr-baixo">` +
         `<div class="tr-jogador">` +
           `<button type="button" id="tr-cartao" class="tr-cartao" aria-expanded="false" aria-controls="tr-painel">` +
-            `<canvas id="tr-cabeca" class="tr-cabeca" width="34" height="34"></canvas>` +
+            `<canvas id="tr-cabeca" class="tr-cabeca" width="34" height="34" data-skin-cabeca></canvas>` +
             `<span class="tr-dados"><span class="tr-linha"><span class="tr-nick">${o.nick ? esc(o.nick) : 'Jogador'}</span><span class="tr-seta">${ICONE_SETA}</span></span>` +
             `<span class="tr-placas"><span class="pl-rank">${rank}</span>${placaVip(o.vip)}</span></span>` +
           `</button>` +

@@ -29,7 +29,7 @@ public final class GuardaRoupaDoAgente {
                 new String[] {"capa_fantasma", "Capa Fantasma", "0"},
                 new String[] {"asas_fenix", "Asas de F\u00eanix", "1"},
                 new String[] {"asas_corvo", "&5Asas   do Corvo", "1"},
-                new String[] {"skin_evento", "Skin do Evento", "2"});
+                new String[] {"skin_guardiao-inverno", "Guardião do Inverno", "2"});
         QuorvelCapas.guardaRoupa("capa_aurora", "", itens);
         // capa_fantasma has no image: the server never sent one.
         QuorvelCapas.imagem("capa_aurora", png(capa(1, new Color(0x2f6fd6), new Color(0xf2c14e))));
