@@ -423,6 +423,9 @@ class CascaGtk final : public Casca {
       WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
       webkit_settings_set_enable_developer_extras(ajustes, FALSE);
       webkit_settings_set_javascript_can_open_windows_automatically(ajustes, FALSE);
+      // The pages are small interfaces with no 3D or video: painting them on the CPU keeps the
+      // web process near a bare view (the GL compositor's layers cost it about 150 MB when idle).
+      webkit_settings_set_hardware_acceleration_policy(ajustes, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
       gtk_container_add(GTK_CONTAINER(w), v);
 
       auto janela = std::make_unique<JanelaGtk>(*this, cj.rotulo, gw, vista, cj.redimensionavel,

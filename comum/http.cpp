@@ -1,13 +1,14 @@
 #include "comum/http.hpp"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
 
-#include "comum/arquivos.hpp"
+#include "comum/confianca.hpp"
 #include "comum/loopback.hpp"
 #include "comum/texto.hpp"
 
@@ -193,7 +194,7 @@ std::optional<std::string> origem_de(const std::string& url) {
 struct Cliente::Estado {
   Opcoes o;
   CURL* h = nullptr;
-  std::string ca;            // system bundle + extra, when an extra CA is set
+  X509_STORE* loja = nullptr;  // shared, never freed
   Lista conectar_a;
   char erro[CURL_ERROR_SIZE] = {};
 
@@ -216,16 +217,7 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, o.permitir_http ? "https,http" : "https");
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!o.ca_extra.empty()) {
-      const char* padrao = nullptr;
-      curl_easy_getinfo(h, CURLINFO_CAINFO, &padrao);
-      auto sistema = ler_arquivo(padrao ? padrao : "/etc/ssl/certs/ca-certificates.crt");
-      auto extra = ler_arquivo(o.ca_extra);
-      if (sistema) ca = *sistema + "\n";
-      if (extra) ca += *extra;
-      curl_blob b{ca.data(), ca.size(), CURL_BLOB_COPY};
-      curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &b);
-    }
+    usar_loja_compartilhada();
     for (auto& r : o.resolver) conectar_a.juntar(r);
     if (conectar_a.p) curl_easy_setopt(h, CURLOPT_CONNECT_TO, conectar_a.p);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ao_cabecalho);
@@ -233,6 +225,30 @@ struct Cliente::Estado {
   }
   ~Estado() {
     if (h) curl_easy_cleanup(h);
+  }
+
+  // Every connection verifies against the process's one trust store instead of libcurl
+  // parsing the CA bundle again for each new TLS session.
+  void usar_loja_compartilhada() {
+    loja = loja_de_confianca(o.ca_extra);
+    if (!loja) {
+      // Nothing to trust: verification fails closed.
+      curl_easy_setopt(h, CURLOPT_CAINFO, "");
+      return;
+    }
+    if (curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &ao_contexto_tls) != CURLE_OK) {
+      // A TLS back end without contexts: libcurl's own system store, or the extra file alone.
+      if (!o.ca_extra.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, o.ca_extra.c_str());
+      return;
+    }
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, loja);
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  }
+
+  static CURLcode ao_contexto_tls(CURL*, void* ctx, void* loja) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ctx), static_cast<X509_STORE*>(loja));
+    return CURLE_OK;
   }
 
   // Test builds: the host libcurl would really connect to (after the connect-to entries)

@@ -6,6 +6,8 @@
 //
 // First paint: the first moment the window's centre pixel shows the page's dark background
 // instead of the light colour a web view has before it paints.
+// The launcher runs against the fake network on loopback (its settings reach nothing else),
+// with the local endpoint on a free port.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -99,21 +101,62 @@ long campo_kb(const fs::path& arquivo, const std::string& campo) {
   return 0;
 }
 
-struct Medida {
-  double primeira_pintura_ms = -1;
+struct Processo {
+  std::string nome;
   long pss_kb = 0;
   long rss_kb = 0;
 };
 
-Medida medir(const std::string& programa, Display* d) {
+struct Medida {
+  double primeira_pintura_ms = -1;
+  long pss_kb = 0;
+  long rss_kb = 0;
+  std::vector<Processo> processos;
+};
+
+std::string ler(const fs::path& p) {
+  std::ifstream f(p);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The fake network in a child that ends with our standard input; returns the settings file
+// it wrote with the local port made free.
+std::optional<fs::path> iniciar_rede(const fs::path& pasta, pid_t& pid) {
+  int tubo[2];
+  if (pipe(tubo) != 0) return std::nullopt;
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_adddup2(&acoes, tubo[0], 0);
+  posix_spawn_file_actions_addclose(&acoes, tubo[1]);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  std::string script = std::string(QUORVEL_FONTE) + "/testes/rede-falsa/rede-falsa.js", p = pasta.string();
+  char* argv[] = {const_cast<char*>("node"), script.data(), const_cast<char*>("--pasta"), p.data(),
+                  const_cast<char*>("--sair-com-stdin"), nullptr};
+  int r = posix_spawnp(&pid, "node", &acoes, nullptr, argv, environ);
+  close(tubo[0]);
+  if (r != 0) return std::nullopt;
+  fcntl(tubo[1], F_SETFD, FD_CLOEXEC);  // held open until we exit
+  for (int i = 0; i < 600 && !fs::exists(pasta / "estado.json"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string c = ler(pasta / "config-teste.json");
+  auto chave = c.find('{');
+  if (chave == std::string::npos) return std::nullopt;
+  c.insert(chave + 1, "\"porta_local\": 0, ");
+  fs::path saida = pasta / "config-bench.json";
+  std::ofstream(saida) << c;
+  return saida;
+}
+
+Medida medir(const std::string& programa, Display* d, const fs::path& config) {
   fs::path tmp = fs::temp_directory_path() / ("bench-inicio-" + std::to_string(getpid()));
   fs::remove_all(tmp);
   fs::create_directories(tmp / "dados");
   fs::create_directories(tmp / "config");
-  { std::ofstream(tmp / "config-teste.json") << "{\"porta_local\": 0}"; }
   setenv("XDG_DATA_HOME", (tmp / "dados").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
-  setenv("QUORVEL_CONFIG_TESTE", (tmp / "config-teste.json").c_str(), 1);
+  setenv("QUORVEL_CONFIG_TESTE", config.c_str(), 1);
 
   posix_spawnattr_t at;
   posix_spawnattr_init(&at);
@@ -138,8 +181,12 @@ Medida medir(const std::string& programa, Display* d) {
   }
   std::this_thread::sleep_for(std::chrono::seconds(4));
   for (pid_t q : arvore(pid)) {
-    m.pss_kb += campo_kb("/proc/" + std::to_string(q) + "/smaps_rollup", "Pss:");
-    m.rss_kb += campo_kb("/proc/" + std::to_string(q) + "/status", "VmRSS:");
+    fs::path proc = "/proc/" + std::to_string(q);
+    Processo pr{ler(proc / "comm"), campo_kb(proc / "smaps_rollup", "Pss:"), campo_kb(proc / "status", "VmRSS:")};
+    while (!pr.nome.empty() && pr.nome.back() == '\n') pr.nome.pop_back();
+    m.pss_kb += pr.pss_kb;
+    m.rss_kb += pr.rss_kb;
+    m.processos.push_back(std::move(pr));
   }
   kill(-pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -169,13 +216,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(&ignorar_erro);
+  fs::path pasta_rede = fs::temp_directory_path() / ("bench-inicio-rede-" + std::to_string(getpid()));
+  fs::create_directories(pasta_rede);
+  pid_t rede = 0;
+  auto config = iniciar_rede(pasta_rede, rede);
+  if (!config) {
+    std::fprintf(stderr, "a rede falsa não iniciou\n");
+    return 1;
+  }
   std::vector<double> t[2], pss[2], rss[2];
   const char* nomes[2] = {"quorvel", "minimo"};
   for (int i = 0; i < vezes; ++i)
     for (int k = 0; k < 2; ++k) {
-      Medida m = medir(argv[1 + k], d);
+      Medida m = medir(argv[1 + k], d, *config);
       std::printf("%-8s pintura %8.1f ms   PSS %7ld KiB   RSS %7ld KiB\n", nomes[k], m.primeira_pintura_ms, m.pss_kb,
                   m.rss_kb);
+      for (auto& pr : m.processos)
+        std::printf("           %-16s PSS %7ld KiB   RSS %7ld KiB\n", pr.nome.c_str(), pr.pss_kb, pr.rss_kb);
       std::fflush(stdout);
       t[k].push_back(m.primeira_pintura_ms);
       pss[k].push_back(static_cast<double>(m.pss_kb));
@@ -185,4 +242,7 @@ int main(int argc, char** argv) {
               vezes, mediana(t[0]), mediana(t[1]), mediana(t[0]) / mediana(t[1]), mediana(pss[0]), mediana(pss[1]),
               mediana(pss[0]) / mediana(pss[1]), mediana(rss[0]), mediana(rss[1]), mediana(rss[0]) / mediana(rss[1]));
   XCloseDisplay(d);
+  kill(rede, SIGTERM);
+  waitpid(rede, nullptr, 0);
+  fs::remove_all(pasta_rede);
 }

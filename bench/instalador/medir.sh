@@ -28,8 +28,10 @@ conecta=()
 for h in meta dados meta-antigo baixar-antigo bibliotecas recursos; do
   conecta+=(--connect-to "$h.fornecedor.test:443:127.0.0.1:$porta")
 done
+# The launcher trusts the system's CAs and the test CA: so does curl.
+cat "$(openssl version -d | sed 's/^OPENSSLDIR: "\(.*\)"$/\1/')/cert.pem" "$tmp/rede/ca.pem" > "$tmp/confianca.pem"
 t0=$(ms)
-curl -s --no-progress-meter --parallel --parallel-max 6 --create-dirs --cacert "$tmp/rede/ca.pem" "${conecta[@]}" -K "$tmp/urls.cfg"
+curl -s --no-progress-meter --parallel --parallel-max 6 --create-dirs --cacert "$tmp/confianca.pem" "${conecta[@]}" -K "$tmp/urls.cfg"
 find "$tmp/c" -type f -print0 | xargs -0 sha1sum >/dev/null
 t1=$(ms)
 echo "{\"referencia\":\"curl --parallel-max 6 + sha1sum\",\"arquivos\":$(grep -c '^url' "$tmp/urls.cfg"),\"ms\":$(echo "$t1 - $t0" | bc)}"

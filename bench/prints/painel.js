@@ -94,6 +94,22 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
   });
   const painel = await p.evaluate(medir, { seletor: '#grade-prints', abrir: true });
   const lidos = (await (await fetch(base + '/__bancada/registro')).json()).invocacoes.filter((i) => i.comando === 'ler_print').length;
+  // Where the first screen's time goes: the listing's round trip, one file's read through the
+  // bridge, and decoding it (median of 5 each, the panel idle).
+  const partes = await p.evaluate(async () => {
+    const med = async (f) => {
+      const v = [];
+      for (let i = 0; i < 5; i++) { const t = performance.now(); await f(); v.push(performance.now() - t); }
+      return v.sort((a, b) => a - b)[2];
+    };
+    const nome = (await QUORVEL_APP.chamar('listar_prints'))[0].nome;
+    const bytes = await QUORVEL_APP.chamar('ler_print', { nome });
+    return {
+      listar: await med(() => QUORVEL_APP.chamar('listar_prints')),
+      ler: await med(() => QUORVEL_APP.chamar('ler_print', { nome })),
+      decodificar: await med(() => { const i = new Image(); i.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' })); return i.decode(); }),
+    };
+  });
 
   // The static page.
   const q = await (await nav.newContext({ viewport: TELA })).newPage();
@@ -108,6 +124,8 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
   console.log(`${N} prints de ${LARGURA}x${ALTURA} (${megas.toFixed(0)} MiB no total), janela ${TELA.width}x${TELA.height}, uma rodada`);
   console.log(`painel de prints: abriu('prints') -> miniaturas visíveis decodificadas  ${painel.ms.toFixed(1)} ms` +
     `  (${painel.visiveis} visíveis de ${painel.itens}; ${lidos} arquivos lidos)`);
+  console.log(`  partes: listar_prints ${partes.listar.toFixed(1)} ms, ler_print de um arquivo ${partes.ler.toFixed(1)} ms, ` +
+    `decodificar um ${partes.decodificar.toFixed(1)} ms`);
   console.log(`referência: página estática com ${N} <img> -> as visíveis decodificadas  ${ref.ms.toFixed(1)} ms` +
     `  (${ref.visiveis} visíveis; evento load, com as ${N} carregadas, em ${ref.carga.toFixed(1)} ms)`);
 

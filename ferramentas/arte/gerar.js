@@ -3,13 +3,14 @@
 // two splash pictures, the texture-pack icon, the six sign-in pictures and the wardrobe's skins,
 // capes and wings (guarda-roupa.js). Every shape comes
 // from this file and a fixed seed, so the output is the same on every run. JPEG files are
-// encoded by ImageMagick from the drawn PNG.
+// encoded by ImageMagick from the drawn PNG, and so is any picture `tamanhos.js` scales down.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const R = require('./raster.js');
+const TAMANHOS = require('./tamanhos.js');
 const { Tela, Mascara, aleatorio, cor, ret, elipse, retRedondo, traco, arco, mover, linear, radial } = R;
 
 const DESTINO = path.resolve(__dirname, '../../web/assets');
@@ -193,14 +194,18 @@ function lutador(t, x, y, e, lado, tinta, lamina) {
 function salvar(nome, tela) {
   const destino = path.join(DESTINO, nome);
   fs.mkdirSync(path.dirname(destino), { recursive: true });
-  if (nome.endsWith('.png')) {
+  const tamanho = TAMANHOS[nome];
+  if (nome.endsWith('.png') && !tamanho) {
     fs.writeFileSync(destino, tela.png());
     return;
   }
   const tmp = path.join(os.tmpdir(), `quorvel-arte-${process.pid}.png`);
   fs.writeFileSync(tmp, tela.png());
-  execFileSync(CONVERT, [tmp, '-alpha', 'remove', '-strip', '-sampling-factor', '4:2:0', '-interlace', 'none',
-    '-quality', '86', destino]);
+  const escala = tamanho ? ['-filter', 'Lanczos', '-resize', `${tamanho[0]}x${tamanho[1]}!`] : [];
+  const formato = nome.endsWith('.png')
+    ? ['-strip', '-define', 'png:exclude-chunks=date,time']
+    : ['-alpha', 'remove', '-strip', '-sampling-factor', '4:2:0', '-interlace', 'none', '-quality', '86'];
+  execFileSync(CONVERT, [tmp, ...escala, ...formato, destino]);
   fs.rmSync(tmp);
 }
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <openssl/pem.h>
+#include <openssl/x509_vfy.h>
 
+#include <cstdlib>
+#include <cstdio>
+#include <thread>
+
+#include "comum/confianca.hpp"
 #include "comum/json.hpp"
 #include "testes/rede-falsa/rede_falsa.hpp"
 
@@ -187,6 +193,87 @@ TEST_F(Http, ReceptorVeACabecaEPodeAbortar) {
   ASSERT_TRUE(inteiro);
   EXPECT_EQ(recebidos, 300000u);
   EXPECT_TRUE(inteiro->corpo.empty());
+}
+
+// Stores are shared per extra CA: trusting one CA in a client never makes another client
+// trust it, and the shared store holds up under parallel handshakes.
+TEST_F(Http, ConfiancaPorCaExtraEmConexoesParalelas) {
+  struct Caso {
+    const char* nome;
+    std::string ca_extra;
+    bool servidor_estranho;  // the server presents the untrusted CA's certificate
+    bool aceita;
+  } casos[] = {
+      {"CA de teste, servidor de teste", rede.ca, false, true},
+      {"CA de teste, servidor de outra CA", rede.ca, true, false},
+      {"outra CA, servidor de teste", rede.ca_outra, false, false},
+      {"outra CA, servidor de outra CA", rede.ca_outra, true, true},
+      {"só o sistema, servidor de teste", "", false, false},
+  };
+  for (auto& c : casos) {
+    ASSERT_TRUE(rede.controle("limpar"));
+    if (c.servidor_estranho) {
+      ASSERT_TRUE(rede.controle("certificado-estranho"));
+    }
+    auto o = opcoes();
+    o.ca_extra = c.ca_extra;
+    auto r = Cliente(o).enviar({"GET", rede.api + "/launcher/eu", {}, {}});
+    EXPECT_EQ(r.has_value(), c.aceita) << c.nome;
+    if (!r) {
+      EXPECT_EQ(r.error().falha, Falha::tls) << c.nome << ": " << r.error().texto;
+    }
+  }
+
+  ASSERT_TRUE(rede.controle("limpar"));
+  constexpr int kLinhas = 6, kClientes = 4;
+  std::vector<long> status(kLinhas * kClientes, 0);
+  std::vector<std::jthread> linhas;
+  for (int i = 0; i < kLinhas; ++i)
+    linhas.emplace_back([&, i] {
+      for (int k = 0; k < kClientes; ++k) {
+        auto r = Cliente(opcoes()).enviar({"GET", rede.api + "/launcher/eu", {}, {}});
+        status[i * kClientes + k] = r ? r->status : -1;
+      }
+    });
+  linhas.clear();
+  for (long s : status) EXPECT_EQ(s, 401);
+  EXPECT_EQ(rede.pedidos().size(), status.size());
+}
+
+// The production configuration (no extra CA) verifies against the system's CAs.
+TEST(LojaDeConfianca, SemCaExtraEaDoSistema) {
+  X509_STORE* sistema = comum::http::loja_de_confianca("");
+  ASSERT_NE(sistema, nullptr);
+  EXPECT_EQ(comum::http::loja_de_confianca(""), sistema);
+  auto verifica = [](X509_STORE* loja, X509* cert) {
+    X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+    X509_STORE_CTX_init(ctx, loja, cert, nullptr);
+    bool ok = X509_verify_cert(ctx) == 1;
+    X509_STORE_CTX_free(ctx);
+    return ok;
+  };
+  auto ler = [](const std::string& arquivo) {
+    std::vector<X509*> v;
+    if (FILE* f = std::fopen(arquivo.c_str(), "r")) {
+      while (X509* x = PEM_read_X509(f, nullptr, nullptr, nullptr)) v.push_back(x);
+      std::fclose(f);
+    }
+    return v;
+  };
+  auto raizes = ler(X509_get_default_cert_file());
+  ASSERT_GT(raizes.size(), 50u);
+  size_t confiadas = 0;
+  for (X509* x : raizes) {
+    confiadas += verifica(sistema, x);
+    X509_free(x);
+  }
+  EXPECT_GT(confiadas, raizes.size() * 9 / 10);  // the few left out are expired roots
+
+  auto teste = ler(testes::rede_falsa().ca);
+  ASSERT_EQ(teste.size(), 1u);
+  EXPECT_FALSE(verifica(sistema, teste[0]));
+  EXPECT_TRUE(verifica(comum::http::loja_de_confianca(testes::rede_falsa().ca), teste[0]));
+  X509_free(teste[0]);
 }
 
 TEST(Origem, NormalizaEsquemaHostEPorta) {
