@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Draws the launcher's own art into web/assets/: the wordmark, the shield, the update crow, the
-// two splash pictures, the texture-pack icon and the six sign-in pictures. Every shape comes
-// from this file and a fixed seed, so the output is the same on every run. JPEG files are
-// encoded by ImageMagick from the drawn PNG.
+// two splash pictures, the texture-pack icon, the six sign-in pictures and (loja.js) the
+// store's. Every shape comes from these files and a fixed seed, so the output is the same on
+// every run. JPEG files are encoded by ImageMagick from the drawn PNG.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -554,6 +554,8 @@ const QUADROS = {
   'arte-taverna.jpg': arteTaverna,
   'arte-tesouro.jpg': arteTesouro,
 };
+// The store's pictures.
+Object.assign(QUADROS, require('./loja.js'));
 
 fs.mkdirSync(DESTINO, { recursive: true });
 const so = process.argv.slice(2);
