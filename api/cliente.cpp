@@ -101,19 +101,23 @@ std::expected<comum::json, CodigoDeErro> chamar_api(const configuracao::Configur
   }
 
   auto cliente = novo_cliente_http(c);
-  auto r = cliente.enviar(p, [&c](const std::string& url) { return redirecionamento_permitido(c, url); });
+  auto r = ler_resposta(cliente.enviar(p, [&c](const std::string& url) { return redirecionamento_permitido(c, url); }));
+  if (!r && r.error() == "sessao_expirada") {
+    sessao().token.limpar();
+    sessao().nick.limpar();
+  }
+  return r;
+}
+
+std::expected<comum::json, CodigoDeErro> ler_resposta(
+    const std::expected<comum::http::Resposta, comum::http::Erro>& r) {
   if (!r) return std::unexpected("sem_conexao");
   if (r->status < 400) {
     auto j = comum::ler_json(r->corpo);
     if (!j) return std::unexpected("erro_interno");
     return std::move(*j);
   }
-  auto codigo = codigo_da_resposta(*r);
-  if (codigo == "sessao_expirada") {
-    sessao().token.limpar();
-    sessao().nick.limpar();
-  }
-  return std::unexpected(std::move(codigo));
+  return std::unexpected(codigo_da_resposta(*r));
 }
 
 }  // namespace api

@@ -42,4 +42,10 @@ comum::http::Cliente novo_cliente_http(const configuracao::Configuracao& c);
 // The redirect rule of API requests: https and the API origin only.
 bool redirecionamento_permitido(const configuracao::Configuracao& c, const std::string& url);
 
+// The outcome of one exchange as chamar_api maps it, the session left alone: no reply ->
+// "sem_conexao"; below 400 -> the body's JSON (else "erro_interno"); 400 or above -> the
+// body's `erro` text (else "erro_interno").
+std::expected<comum::json, CodigoDeErro> ler_resposta(
+    const std::expected<comum::http::Resposta, comum::http::Erro>& r);
+
 }  // namespace api

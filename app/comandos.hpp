@@ -66,6 +66,13 @@ Resposta vestir(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_visuais(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_visuais(const Argumentos& a, ContextoDeComandos& ctx);
 
+// Store, friends and support, all pool commands answering {ok, ...} (comandos_loja.cpp).
+Resposta catalogo_loja(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta amigos(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta suporte(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta falha_de_loja();
+
 // Self-update (comandos_atualizacao.cpp).
 Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);

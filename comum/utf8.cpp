@@ -84,4 +84,48 @@ void anexar_utf8(std::string& s, char32_t c) {
   }
 }
 
+namespace {
+// The code point of a well-formed sequence of `n` bytes.
+char32_t codigo_em(std::string_view s, std::size_t i, std::size_t n) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return c;
+}
+}  // namespace
+
+bool espaco_unicode(char32_t c) {
+  if (c >= 0x09 && c <= 0x0D) return true;
+  switch (c) {
+    case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
+std::string_view aparar_unicode(std::string_view texto) {
+  std::size_t inicio = texto.size(), fim = 0;
+  for (std::size_t i = 0; i < texto.size();) {
+    const auto seq = sequencia_em(texto, i);
+    const std::size_t n = seq.valida ? seq.valida : seq.lida;
+    if (!seq.valida || !espaco_unicode(codigo_em(texto, i, n))) {
+      if (inicio == texto.size()) inicio = i;
+      fim = i + n;
+    }
+    i += n;
+  }
+  return inicio < fim ? texto.substr(inicio, fim - inicio) : std::string_view{};
+}
+
+std::size_t contar_codigos(std::string_view texto) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < texto.size(); ++n) {
+    const auto seq = sequencia_em(texto, i);
+    i += seq.valida ? seq.valida : seq.lida;
+  }
+  return n;
+}
+
 }  // namespace comum

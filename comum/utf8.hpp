@@ -1,5 +1,6 @@
 #pragma once
 // UTF-8 checks for bytes that arrive from sockets, files and vendor documents.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,15 @@ std::string utf8_com_substituicao(std::string_view bytes);
 
 // Appends one code point as UTF-8.
 void anexar_utf8(std::string& saida, char32_t c);
+
+// Unicode White_Space (tab, LF, VT, FF, CR, blank, U+0085, U+00A0, U+1680, U+2000..U+200A,
+// U+2028, U+2029, U+202F, U+205F, U+3000).
+bool espaco_unicode(char32_t c);
+
+// Well-formed text without Unicode white space at either end.
+std::string_view aparar_unicode(std::string_view texto);
+
+// Code points of well-formed text (each ill-formed byte counts as one).
+std::size_t contar_codigos(std::string_view texto);
 
 }  // namespace comum

@@ -75,17 +75,6 @@ void anexar_unidade_u(std::string& saida, unsigned unidade) {
 
 }  // namespace
 
-bool espaco_unicode(char32_t c) {
-  if (c >= 0x09 && c <= 0x0D) return true;
-  switch (c) {
-    case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
-  }
-}
-
 std::string_view aparar_inicio(std::string_view texto) {
   size_t pos = 0;
   while (pos < texto.size()) {

@@ -12,9 +12,7 @@
 
 namespace jogo {
 
-// Unicode White_Space (tab, LF, VT, FF, CR, blank, U+0085, U+00A0, U+1680, U+2000..U+200A,
-// U+2028, U+2029, U+202F, U+205F, U+3000).
-bool espaco_unicode(char32_t c);
+using comum::espaco_unicode;
 std::string_view aparar_inicio(std::string_view texto);
 std::string_view aparar_fim(std::string_view texto);
 std::string_view aparar(std::string_view texto);

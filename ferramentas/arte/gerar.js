@@ -1,9 +1,9 @@
 #!/usr/bin/env node
 // Draws the launcher's own art into web/assets/: the wordmark, the shield, the update crow, the
-// two splash pictures, the texture-pack icon, the six sign-in pictures and the wardrobe's skins,
-// capes and wings (guarda-roupa.js). Every shape comes
-// from this file and a fixed seed, so the output is the same on every run. JPEG files are
-// encoded by ImageMagick from the drawn PNG, and so is any picture `tamanhos.js` scales down.
+// two splash pictures, the texture-pack icon, the six sign-in pictures, the wardrobe's skins,
+// capes and wings (guarda-roupa.js) and the store's (loja.js). Every shape comes from these
+// files and a fixed seed, so the output is the same on every run. JPEG files are encoded by
+// ImageMagick from the drawn PNG, and so is any picture `tamanhos.js` scales down.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -562,6 +562,8 @@ const QUADROS = {
   'arte-tesouro.jpg': arteTesouro,
 };
 Object.assign(QUADROS, require('./guarda-roupa.js'));
+// The store's pictures.
+Object.assign(QUADROS, require('./loja.js'));
 
 fs.mkdirSync(DESTINO, { recursive: true });
 const so = process.argv.slice(2);

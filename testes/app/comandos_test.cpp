@@ -40,6 +40,10 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
       {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true},"macros":[]}})", T::json, R"("modulos":{"fps":true})"},
       {"entrar_codigo", R"({"codigo":"12"})", T::json, "\"ok\":false"},
       {"entrar", R"({"email":"a@b.c"})", T::rejeicao, "senha"},
+      {"amigos", R"({"metodo":"get","caminho":"/amigos","corpo":null})", T::json, "caminho_invalido"},
+      {"suporte", R"({"metodo":"GET"})", T::rejeicao, "caminho"},
+      {"suporte_anexo", R"({"bytes":[],"tipo":"image/gif"})", T::json, "tipo_de_foto_invalido"},
+      {"suporte_anexo", R"({"bytes":[256],"tipo":"image/png"})", T::rejeicao, "bytes"},
   };
   for (auto& c : casos) {
     auto r = chamar(c.comando, c.corpo);

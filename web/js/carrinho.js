@@ -1,5 +1,140 @@
-// Store cart; its screens fill this object.
+// Store cart, in page memory only: at most 20 different items, 1 to 10 of each. The pill at
+// the bottom right opens the side panel; "Finalizar no site" hands the site's cart address
+// to the hub's opener and empties the cart when the site opened.
 (function () {
   'use strict';
-  window.QUORVEL_CARRINHO = {};
+
+  const MAX_ITENS = 20;
+  const MAX_QTD = 10;
+  const CODIGO = /^[a-z0-9_]{1,40}$/;
+  const esc = (t) => window.QUORVEL.esc(t);
+
+  let itens = [];  // {codigo, nome, preco (centavos), qtd, icone}
+  let tela = null;
+  let aoFinalizar = null;
+  let aberto = false;
+
+  function paraReais(centavos) {
+    const c = Math.max(0, Math.round(Number(centavos) || 0));
+    const inteiro = String(Math.floor(c / 100)).replace(/\B(?=(\d{3})+(?!\d))/g, '.');
+    return inteiro + ',' + String(c % 100).padStart(2, '0');
+  }
+
+  const total = () => itens.reduce((s, i) => s + i.preco * i.qtd, 0);
+  const contagem = () => itens.reduce((s, i) => s + i.qtd, 0);
+
+  function adicionar(codigo, nome, centavos, icone) {
+    if (typeof codigo !== 'string' || !CODIGO.test(codigo) || !(Number(centavos) > 0)) return false;
+    const ja = itens.find((i) => i.codigo === codigo);
+    if (ja) {
+      if (ja.qtd >= MAX_QTD) return false;
+      ja.qtd++;
+    } else {
+      if (itens.length >= MAX_ITENS) return false;
+      itens.push({ codigo, nome: String(nome || codigo), preco: Number(centavos), qtd: 1, icone: String(icone || '') });
+    }
+    pintar();
+    return true;
+  }
+
+  function mudar(codigo, passo) {
+    const i = itens.find((x) => x.codigo === codigo);
+    if (!i) return;
+    i.qtd = Math.min(MAX_QTD, i.qtd + passo);
+    if (i.qtd <= 0) itens = itens.filter((x) => x !== i);
+    pintar();
+  }
+
+  // Every item takes the catalogue's name and price; items it no longer has leave the cart.
+  function conferir(achar) {
+    itens = itens.filter((i) => {
+      const p = achar(i.codigo);
+      if (!p) return false;
+      i.nome = p.nome;
+      i.preco = p.centavos;
+      return true;
+    });
+    pintar();
+  }
+
+  function limpar() {
+    itens = [];
+    pintar();
+  }
+
+  const $ = (sel) => (tela ? tela.querySelector(sel) : null);
+
+  function linha(i) {
+    return `<li class="car-item" data-codigo="${esc(i.codigo)}">` +
+      `<span class="car-arte">${i.icone ? `<img src="${esc(i.icone)}" alt="" draggable="false">` : ''}</span>` +
+      `<span class="car-dados"><b class="car-nome" title="${esc(i.nome)}">${esc(i.nome)}</b>` +
+      `<small>R$ ${paraReais(i.preco)} cada</small></span>` +
+      `<span class="car-passo"><button type="button" data-passo="-1" aria-label="Menos um">−</button>` +
+      `<span class="car-qtd">${i.qtd}</span><button type="button" data-passo="1" aria-label="Mais um"${i.qtd >= MAX_QTD ? ' disabled' : ''}>+</button></span>` +
+      `<b class="car-linha-total">R$ ${paraReais(i.preco * i.qtd)}</b></li>`;
+  }
+
+  function pintar() {
+    if (!tela) return;
+    const n = contagem();
+    $('#carrinho-valor').textContent = n ? 'R$ ' + paraReais(total()) : 'vazio';
+    const selo = $('#carrinho-conta');
+    selo.textContent = String(n);
+    selo.classList.toggle('vazio', n === 0);
+    $('#carrinho-pilula').classList.toggle('aberto', aberto);
+    $('#carrinho-pilula').setAttribute('aria-expanded', String(aberto));
+    $('#carrinho-veu').hidden = !aberto;
+    $('#carrinho-painel').hidden = !aberto;
+    $('#carrinho-lista').innerHTML = itens.map(linha).join('');
+    $('#carrinho-vazio').hidden = itens.length > 0;
+    $('#carrinho-total').textContent = 'R$ ' + paraReais(total());
+    $('#carrinho-finalizar').disabled = itens.length === 0;
+  }
+
+  function abrir(sim) {
+    aberto = sim;
+    pintar();
+  }
+
+  function finalizar() {
+    if (!itens.length) return;
+    const caminho = '/loja?carrinho=' + itens.map((i) => i.codigo + '.' + i.qtd).join(',');
+    const n = contagem();
+    const texto = n + (n === 1 ? ' item' : ' itens') + ' · R$ ' + paraReais(total()) +
+      '. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.';
+    const abriu = aoFinalizar ? aoFinalizar(caminho) === true : false;
+    if (abriu) {
+      window.QUORVEL_APP.aviso(texto);
+      itens = [];
+    }
+    abrir(false);
+  }
+
+  // tela: the store tab holding the cart's markup; fim(caminho) opens the site, true when it did.
+  function montar(t, fim) {
+    tela = t;
+    aoFinalizar = fim;
+    $('#carrinho-pilula').addEventListener('click', () => abrir(!aberto));
+    $('#carrinho-veu').addEventListener('click', () => abrir(false));
+    $('#carrinho-fechar').addEventListener('click', () => abrir(false));
+    $('#carrinho-finalizar').addEventListener('click', finalizar);
+    $('#carrinho-esvaziar').addEventListener('click', limpar);
+    $('#carrinho-lista').addEventListener('click', (e) => {
+      const b = e.target instanceof Element ? e.target.closest('button[data-passo]') : null;
+      if (!b) return;
+      mudar(b.closest('.car-item').dataset.codigo, Number(b.dataset.passo));
+    });
+    pintar();
+  }
+
+  window.QUORVEL_CARRINHO = {
+    montar,
+    adicionar,
+    conferir,
+    limpar,
+    total,
+    contagem,
+    paraReais,
+    get itens() { return itens.map((i) => ({ ...i })); },
+  };
 })();

@@ -1,0 +1,261 @@
+// The store tab through the real dispatcher: the catalogue's timing on a fake clock, the four
+// categories with and without a catalogue, the cart's limits and notices, "Finalizar no site"
+// and the price format; screenshots of every view.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { montar } = require('./bancada.js');
+const { CATALOGO } = require('../rede-falsa/rotas-loja.js');
+
+let b;
+before(async () => { b = await montar(); });
+after(async () => { await b.fechar(); });
+
+const SITE = 'https://quorvel.com.br';
+const MAXIMO = 'No máximo 10 de cada item por compra.';
+
+// The fake network's catalogue as the native side answers it.
+const produtos = (lista) => lista.map((p) => ({ produto: p.produto, categoria: p.categoria, nome: p.nome,
+  descricao: p.descricao || null, centavos: Math.round(p.preco * 100) }));
+const CATALOGO_OK = { ok: true, aberta: true, produtos: produtos(CATALOGO.produtos) };
+
+async function abrir(catalogo = CATALOGO_OK, opcoes = {}) {
+  const p = await b.pagina({ ...opcoes, roteiro: { catalogo_loja: { json: catalogo } } });
+  await p.evaluate(() => {
+    QUORVEL_APP.estado.jogador = { nick: 'Corvo' };
+    QUORVEL_APP.abrirAplicativo();
+    QUORVEL_APP.trocarAba('loja');
+  });
+  await b.esperarRegistro((r) => pedidosDeCatalogo(r) === 1);
+  return p;
+}
+const pedidosDeCatalogo = (r) => r.invocacoes.filter((i) => i.comando === 'catalogo_loja').length;
+const categoria = async (p, id) => {
+  await p.click(`.loja-cat-cartao[data-categoria="${id}"]`);
+  await p.waitForSelector('#loja-categoria:not([hidden])');
+};
+const esperarAviso = (p, texto) => p.waitForFunction((t) =>
+  [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto);
+const carrinho = (p) => p.evaluate(() => ({ itens: QUORVEL_CARRINHO.itens.map((i) => [i.codigo, i.qtd, i.preco]),
+  total: QUORVEL_CARRINHO.total(), contagem: QUORVEL_CARRINHO.contagem() }));
+// Screenshots once every picture on the page has loaded.
+async function capturar(p, nome) {
+  await p.waitForFunction(() => [...document.images].every((i) => i.complete));
+  await b.capturar(p, nome);
+}
+const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent.trim()));
+
+test('the catalogue is asked at the mount and then at most once a minute from the request; a refusal asks again', async () => {
+  const p = await abrir({ ok: false, erro: 'sem_conexao' });
+  // The refusal keeps the fallback showcase.
+  await categoria(p, 'creditos');
+  assert.equal(await p.textContent('.loja-banner'),
+    'Sem conexão com a loja: os preços podem estar desatualizados. A compra é sempre no site, com PIX ou cartão.');
+  assert.equal((await textos(p, '.loja-item .li-preco s')).length, 6);
+  await capturar(p, 'loja-creditos-sem-catalogo');
+
+  const trocar = () => p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('loja'); });
+  const ate = (n) => b.esperarRegistro((r) => pedidosDeCatalogo(r) === n);
+  await trocar();
+  await ate(2);
+  await p.waitForFunction(() => QUORVEL_APP.estado.catalogoEm === undefined);
+  await b.roteiro({ catalogo_loja: { json: CATALOGO_OK } });
+  await trocar();
+  await ate(3);
+  // The open category is redrawn in place with the catalogue.
+  await p.waitForFunction(() => document.querySelector('.loja-banner').textContent.startsWith('Monte o carrinho'));
+  assert.equal(await p.textContent('#loja-titulo'), 'Créditos');
+  const inicio = await p.evaluate(() => QUORVEL_APP.estado.catalogoEm);
+  await p.clock.fastForward(59000);
+  await trocar();
+  assert.equal(await p.evaluate(() => QUORVEL_APP.estado.catalogoEm), inicio);
+  await p.clock.fastForward(1000);
+  await trocar();
+  await ate(4);
+  assert.ok(await p.evaluate(() => QUORVEL_APP.estado.catalogoEm) >= inicio + 60000);
+  assert.equal(pedidosDeCatalogo(await b.registro()), 4);
+  await p.close();
+});
+
+test('the four categories with the catalogue and without it', async () => {
+  const p = await abrir();
+  assert.deepEqual(await textos(p, '.loja-cat-cartao .lcc-topo b'), ['VIPs', 'Créditos', 'Boosters', 'Extras']);
+  await capturar(p, 'loja-grade');
+
+  await categoria(p, 'vips');
+  assert.deepEqual(await textos(p, '.loja-planos .lp-nome'), ['VIP Esmeralda', 'VIP Safira', 'VIP Ametista', 'VIP Topázio']);
+  assert.equal(await p.textContent('.loja-plano.recomendado .pilula-rec'), 'Recomendado');
+  assert.equal(await p.textContent('.loja-plano.recomendado .lp-nome'), 'VIP Ametista');
+  assert.equal(await p.textContent('.loja-pacote h3'), 'VIP Ametista');
+  assert.equal(await p.textContent('.loja-plano.largo .lp-nome'), 'VIP Turquesa');
+  assert.equal(await p.textContent('.loja-pacote .pac-preco'), 'R$ 49,90');
+  assert.equal(await p.$$eval('.loja-tabela tbody tr', (r) => r.length), 35);
+  assert.equal(await p.$$eval('.loja-tabela thead th', (r) => r.length), 6);
+  await capturar(p, 'loja-vips');
+  // A plan card replaces the package and is marked pressed.
+  await p.click('.loja-plano.largo');
+  assert.equal(await p.textContent('.loja-pacote h3'), 'VIP Turquesa');
+  assert.deepEqual(await textos(p, '.loja-pacote h4'), ['Na ativação', 'Benefícios', 'Kit diário, a cada 24 h']);
+  assert.equal(await p.getAttribute('.loja-plano.largo', 'aria-pressed'), 'true');
+  await p.evaluate(() => document.querySelector('#loja-pacote').scrollIntoView());
+  await capturar(p, 'loja-vips-pacote');
+  await p.evaluate(() => document.querySelector('.loja-tabela').scrollIntoView());
+  await capturar(p, 'loja-vips-tabela');
+
+  await p.click('#loja-voltar');
+  await categoria(p, 'creditos');
+  assert.deepEqual(await textos(p, '.loja-item .li-preco b'),
+    ['R$ 4,90', 'R$ 9,90', 'R$ 19,90', 'R$ 37,90', 'R$ 69,90', 'R$ 1.849,90']);
+  assert.deepEqual(await p.$$eval('.loja-item .li-arte img', (is) => is.map((i) => i.getAttribute('src'))),
+    [1, 2, 3, 4, 5, 6].map((k) => `assets/creditos-${k}.png`));
+  await capturar(p, 'loja-creditos');
+
+  await p.click('#loja-voltar');
+  await categoria(p, 'boosters');
+  assert.equal(await p.$$eval('.loja-item', (r) => r.length), 6);
+  assert.deepEqual(await textos(p, '.loja-item button:disabled'), ['Indisponível']);
+  await capturar(p, 'loja-boosters');
+
+  await p.click('#loja-voltar');
+  await categoria(p, 'extras');
+  assert.deepEqual(await textos(p, '.loja-item button'), Array(6).fill('Em breve'));
+  assert.ok((await p.textContent('.loja-banner')).startsWith('Os extras entram à venda'));
+  await capturar(p, 'loja-extras');
+  await p.close();
+});
+
+test('without a catalogue: fallback prices, "Preço em breve" and purchases on the site', async () => {
+  const p = await abrir({ ok: false, erro: 'erro_interno' });
+  await categoria(p, 'boosters');
+  assert.deepEqual(await textos(p, '.loja-item .li-selo'), Array(6).fill('-30%'));
+  assert.equal(await p.textContent('.loja-item .li-preco'), 'R$ 4,99R$ 3,49');
+  await capturar(p, 'loja-boosters-sem-catalogo');
+  await p.click('.loja-item button[data-acao="site"]');
+  await esperarAviso(p, 'A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
+  await b.esperarRegistro((r) => r.abertos.includes(SITE + '/loja/boosters'));
+  await p.click('#loja-voltar');
+  await categoria(p, 'vips');
+  assert.deepEqual(await textos(p, '.loja-plano .lp-preco'), Array(5).fill('Preço em breve'));
+  assert.equal(await p.textContent('.loja-pacote button'), 'Comprar no site ↗');
+  await capturar(p, 'loja-vips-sem-catalogo');
+  // A catalogue whose shop is closed says so.
+  await b.roteiro({ catalogo_loja: { json: { ...CATALOGO_OK, aberta: false } } });
+  await p.evaluate(() => QUORVEL_APP.carregarCatalogo());
+  await p.waitForFunction(() => document.querySelector('.loja-banner').textContent.startsWith('A loja do site ainda não'));
+  await p.close();
+});
+
+test('the cart: 10 of each, 20 different items, the steppers and its notices', async () => {
+  const p = await abrir();
+  await categoria(p, 'vips');
+  for (let i = 1; i <= 10; i++) {
+    await p.click('.loja-pacote button[data-acao="adicionar"]');
+    await esperarAviso(p, '“VIP Ametista” foi para o carrinho.');
+  }
+  assert.deepEqual((await carrinho(p)).itens, [['vip_ametista', 10, 4990]]);
+  await p.click('.loja-pacote button[data-acao="adicionar"]');
+  await esperarAviso(p, MAXIMO);
+  assert.equal((await carrinho(p)).contagem, 10);
+  // Nineteen more different items fill the cart; the twenty-first is refused the same way.
+  assert.deepEqual(await p.evaluate(() => Array.from({ length: 19 }, (_, i) => QUORVEL_CARRINHO.adicionar('item_' + i, 'Item ' + i, 100, ''))),
+    Array(19).fill(true));
+  await p.click('#loja-voltar');
+  await categoria(p, 'creditos');
+  await p.click('.loja-item button[data-acao="adicionar"]');
+  await esperarAviso(p, MAXIMO);
+  assert.equal((await carrinho(p)).itens.length, 20);
+  assert.deepEqual(await p.evaluate(() => [QUORVEL_CARRINHO.adicionar('Maiuscula', 'x', 1, ''),
+    QUORVEL_CARRINHO.adicionar('a'.repeat(41), 'x', 1, ''), QUORVEL_CARRINHO.adicionar('zero', 'x', 0, '')]), [false, false, false]);
+
+  // The panel: steppers, "+" disabled at 10, "−" to 0 removes the item.
+  await p.evaluate(() => { QUORVEL_CARRINHO.limpar(); QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990, 'assets/plano-ametista.png'); });
+  assert.equal(await p.textContent('#carrinho-conta'), '1');
+  await p.click('#carrinho-pilula');
+  await p.waitForSelector('#carrinho-painel:not([hidden])');
+  for (let i = 0; i < 9; i++) await p.click('.car-item [data-passo="1"]');
+  assert.equal(await p.isDisabled('.car-item [data-passo="1"]'), true);
+  assert.equal(await p.textContent('#carrinho-total'), 'R$ 499,00');
+  assert.equal(await p.textContent('.car-item small'), 'R$ 49,90 cada');
+  await capturar(p, 'loja-carrinho');
+  for (let i = 0; i < 10; i++) await p.click('.car-item [data-passo="-1"]');
+  assert.equal((await carrinho(p)).itens.length, 0);
+  assert.equal(await p.isVisible('#carrinho-vazio'), true);
+  assert.equal(await p.isDisabled('#carrinho-finalizar'), true);
+  await capturar(p, 'loja-carrinho-vazio');
+  await p.click('#carrinho-veu', { position: { x: 40, y: 300 } });
+  assert.equal(await p.isHidden('#carrinho-painel'), true);
+  assert.equal(await p.textContent('#carrinho-valor'), 'vazio');
+  await p.close();
+});
+
+test('"Finalizar no site" opens the site cart and empties it; a path over the limit keeps the items', async () => {
+  const p = await abrir();
+  await categoria(p, 'vips');
+  await p.click('.loja-pacote button[data-acao="adicionar"]');
+  await p.click('.loja-pacote button[data-acao="adicionar"]');
+  await p.click('#loja-voltar');
+  await categoria(p, 'creditos');
+  await p.click('.loja-item button[data-acao="adicionar"]');
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await esperarAviso(p, '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
+  await b.esperarRegistro((r) => r.abertos.includes(SITE + '/loja?carrinho=vip_ametista.2,creditos_500.1'));
+  assert.equal((await carrinho(p)).itens.length, 0);
+  assert.equal(await p.isHidden('#carrinho-painel'), true);
+
+  // Twenty items of 40-character codes make a query far over 600 characters.
+  await p.evaluate(() => { for (let i = 0; i < 20; i++) QUORVEL_CARRINHO.adicionar(String(i).padStart(2, '0') + 'x'.repeat(38), 'Longo', 100, ''); });
+  const abertos = (await b.registro()).abertos.length;
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  assert.equal(await p.isHidden('#carrinho-painel'), true);
+  assert.equal((await carrinho(p)).itens.length, 20);
+  // One item opens: the earlier refusal made no request of its own.
+  await p.evaluate(() => { QUORVEL_CARRINHO.limpar(); QUORVEL_CARRINHO.adicionar('booster_xp_1h', 'XP', 349, ''); });
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await esperarAviso(p, '1 item · R$ 3,49. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
+  const r = await b.esperarRegistro((x) => x.abertos.length === abertos + 1);
+  assert.equal(r.abertos.at(-1), SITE + '/loja?carrinho=booster_xp_1h.1');
+  await p.close();
+});
+
+test('a new catalogue updates the cart: products that left go, prices follow', async () => {
+  const p = await abrir();
+  await p.evaluate(() => {
+    QUORVEL_CARRINHO.adicionar('vip_safira', 'VIP Safira', 3490, '');
+    QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, '');
+    QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, '');
+  });
+  assert.equal((await carrinho(p)).total, 3490 + 980);
+  const novo = { ok: true, aberta: true, produtos: CATALOGO_OK.produtos.filter((x) => x.produto !== 'vip_safira')
+    .map((x) => (x.produto === 'creditos_500' ? { ...x, centavos: 590, nome: '500 créditos+' } : x)) };
+  await b.roteiro({ catalogo_loja: { json: novo } });
+  await p.clock.fastForward(60000);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('loja'));
+  await p.waitForFunction(() => QUORVEL_CARRINHO.itens.length === 1);
+  assert.deepEqual(await carrinho(p), { itens: [['creditos_500', 2, 590]], total: 1180, contagem: 2 });
+  assert.equal(await p.textContent('#carrinho-valor'), 'R$ 11,80');
+  await p.close();
+});
+
+test('prices in reais, and catalogue texts shown as text', async () => {
+  const p = await abrir({ ok: true, aberta: true, produtos: [
+    { produto: 'creditos_500', categoria: 'creditos', nome: '<img src=x onerror=alert(1)>', descricao: null, centavos: 100000 },
+    { produto: 'vip_safira', categoria: 'vip', nome: 'VIP "Safira"', descricao: null, centavos: 5 },
+    { produto: 'sem_preco', categoria: 'creditos', nome: 'Zero', descricao: null, centavos: 0 },
+  ] });
+  assert.deepEqual(await p.evaluate(() => [100000, 5, 184990, 0, 99, 123456789].map(QUORVEL_CARRINHO.paraReais)),
+    ['1.000,00', '0,05', '1.849,90', '0,00', '0,99', '1.234.567,89']);
+  await categoria(p, 'creditos');
+  assert.deepEqual(await textos(p, '.loja-item .li-nome'), ['<img src=x onerror=alert(1)>']);
+  assert.equal(await p.$$eval('.loja-item .li-arte img', (is) => is.length), 1);
+  assert.equal(await p.textContent('.loja-item .li-preco'), 'R$ 1.000,00');
+  await p.click('.loja-item button[data-acao="adicionar"]');
+  await esperarAviso(p, '“<img src=x onerror=alert(1)>” foi para o carrinho.');
+  await p.click('#loja-voltar');
+  await categoria(p, 'vips');
+  assert.equal(await p.textContent('.loja-plano[data-plano="safira"] .lp-preco'), 'R$ 0,05');
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
