@@ -73,6 +73,16 @@ Resposta suporte(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_loja();
 
+// Texture packs (comandos_texturas.cpp); importar_textura and converter_textura run inside
+// their task, reading the raw body and converting there.
+Resposta listar_texturas(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta icone_textura(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta usar_textura(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta apagar_textura(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta abrir_texturas(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta importar_textura(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta converter_textura(const Argumentos& a, ContextoDeComandos& ctx);
+
 // Self-update (comandos_atualizacao.cpp).
 Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);

@@ -31,6 +31,8 @@ class Raiz {
   // The game's own files.
   std::filesystem::path options_txt() const { return pasta_ / "options.txt"; }
   std::filesystem::path prints() const { return pasta_ / "screenshots"; }
+  std::filesystem::path pacotes_de_textura() const { return pasta_ / "texturepacks"; }
+  std::filesystem::path originais_de_textura() const { return pacotes_de_textura() / "originais"; }
 
   // The launcher's files.
   std::filesystem::path preferencias() const { return pasta_ / "preferencias.json"; }
@@ -45,6 +47,8 @@ class Raiz {
   std::filesystem::path launcher_json() const { return pasta_agente() / "launcher.json"; }
   std::filesystem::path perfis_json() const { return pasta_agente() / "perfis.json"; }
   std::filesystem::path opcoes_pendentes() const { return pasta_agente() / "opcoes-pendentes.txt"; }
+  std::filesystem::path textura_properties() const { return pasta_agente() / "textura.properties"; }
+  std::filesystem::path texturas_json() const { return pasta_agente() / "texturas.json"; }
 
   // The wardrobe: the worn skin, the imported ones, the chosen cape and wings, the saved looks,
   // and the catalogue and images the agent writes.

@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { montar } = require('./bancada.js');
 const { png } = require('./png.js');
+const { abrirPainel, painel } = require('./paineis.js');
 
 let b;
 before(async () => { b = await montar(); });
@@ -34,35 +35,7 @@ const serie = (n, inicio = new Date(2024, 0, 1, 10, 0)) =>
 const dois = (n) => String(n).padStart(2, '0');
 const data = (d) => `${dois(d.getDate())}/${dois(d.getMonth() + 1)}/${d.getFullYear()} ${dois(d.getHours())}:${dois(d.getMinutes())}`;
 
-// Records every object address made and released, before the page's scripts run.
-const contarUrls = (pg) => pg.addInitScript(() => {
-  window.urls = { criadas: [], soltas: [] };
-  const criar = URL.createObjectURL.bind(URL);
-  const soltar = URL.revokeObjectURL.bind(URL);
-  URL.createObjectURL = (o) => { const u = criar(o); window.urls.criadas.push(u); return u; };
-  URL.revokeObjectURL = (u) => { window.urls.soltas.push(u); soltar(u); };
-});
-
-// `dados` writes files into the emptied data root before the page loads.
-async function abrir(opcoes = {}) {
-  const p = await b.pagina({ ...opcoes, antes: async (pg) => {
-    if (opcoes.dados) opcoes.dados();
-    await contarUrls(pg);
-    if (opcoes.antes) await opcoes.antes(pg);
-  } });
-  await p.evaluate(() => {
-    QUORVEL_APP.estado.jogador = { nick: 'Corvo' };
-    QUORVEL_APP.abrirAplicativo();
-    QUORVEL_APP.trocarAba('modulos');
-  });
-  await painel(p, 'prints');
-  return p;
-}
-// What the Modules screen does when a panel opens.
-const painel = (p, nome) => p.evaluate((n) => {
-  for (const el of document.querySelectorAll('[data-tela="modulos"] [data-mod]')) el.hidden = el.dataset.mod !== n;
-  return QUORVEL_GR.abriu(n);
-}, nome);
+const abrir = (opcoes) => abrirPainel(b, 'prints', opcoes);
 
 const lidos = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'ler_print').map((i) => i.corpo.nome);
 const avisos = (p) => p.$$eval('.aviso-flutuante', (as) => as.map((a) => a.textContent));

@@ -1,0 +1,50 @@
+#include "app/comandos.hpp"
+#include "comum/texto.hpp"
+#include "jogo/estado_do_jogo.hpp"
+#include "sistema/pasta_raiz.hpp"
+#include "texturas/biblioteca.hpp"
+#include "texturas/importacao.hpp"
+
+namespace app::comandos {
+
+Resposta listar_texturas(const Argumentos&, ContextoDeComandos&) {
+  return Resposta::valor(texturas::para_json(texturas::listar_texturas(sistema::raiz_atual())));
+}
+
+Resposta icone_textura(const Argumentos& a, ContextoDeComandos&) {
+  return Resposta::dados(texturas::icone_textura(sistema::raiz_atual(), a.texto("arquivo")));
+}
+
+Resposta usar_textura(const Argumentos& a, ContextoDeComandos&) {
+  const bool rodando = jogo::jogo_rodando.load();
+  auto r = texturas::aplicar_pacote(sistema::raiz_atual(), a.texto("arquivo"), rodando);
+  if (!r) return Resposta::erro(std::move(r.error()));
+  return Resposta::valor(comum::json(*r));
+}
+
+Resposta apagar_textura(const Argumentos& a, ContextoDeComandos&) {
+  const bool rodando = jogo::jogo_rodando.load();
+  return valor_ou_erro(texturas::apagar_textura(sistema::raiz_atual(), a.texto("arquivo"), rodando));
+}
+
+Resposta abrir_texturas(const Argumentos&, ContextoDeComandos&) {
+  return valor_ou_erro(texturas::abrir_texturas(sistema::raiz_atual()));
+}
+
+Resposta importar_textura(const Argumentos& a, ContextoDeComandos&) {
+  const casca::Invocacao& inv = a.invocacao();
+  const bool bruto =
+      comum::minusculas_ascii(inv.cabecalho("content-type").value_or("")).starts_with("application/octet-stream");
+  auto nome = texturas::nome_do_cabecalho(inv.cabecalho("x-nome"));
+  // A raw body is converted where it lies: an import holds up to 400 MiB.
+  if (bruto) return valor_ou_erro(texturas::importar_textura(sistema::raiz_atual(), inv.corpo, nome));
+  auto bytes = texturas::bytes_de_lista_json(inv.corpo);
+  if (!bytes) return Resposta::erro(std::move(bytes.error()));
+  return valor_ou_erro(texturas::importar_textura(sistema::raiz_atual(), *bytes, nome));
+}
+
+Resposta converter_textura(const Argumentos& a, ContextoDeComandos&) {
+  return valor_ou_erro(texturas::converter_textura(sistema::raiz_atual(), a.texto("arquivo")));
+}
+
+}  // namespace app::comandos

@@ -1,0 +1,266 @@
+// The pack library over a private data root: the name rule, the listing, inspection of each
+// layout, the selected pack in textura.properties and options.txt, deleting and the records.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "gerador.hpp"
+#include "testes/jogo/pasta_temporaria.hpp"
+#include "texturas/biblioteca.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gerador::Entradas;
+
+class Biblioteca : public testes::PastaTemporaria {
+ protected:
+  fs::path pacotes() const { return raiz_ / "texturepacks"; }
+  void zip(const std::string& nome, const Entradas& e) const { gravar(pacotes() / nome, gerador::zip(e)); }
+  void pasta(const std::string& nome, const Entradas& e) const {
+    for (auto& [n, d] : e) gravar(pacotes() / nome / n, d);
+  }
+  std::vector<std::string> listados() const {
+    std::vector<std::string> r;
+    for (auto& p : texturas::listar_texturas(raiz_).pacotes) r.push_back(p.arquivo);
+    return r;
+  }
+};
+
+const Entradas PACOTE_152 = {{"pack.txt", "Meu pacote\n"}, {"textures/blocks/stone.png", gerador::png(32, 32, {9, 9, 9, 255})}};
+
+TEST(NomeDePacote, Regra) {
+  struct Caso {
+    std::string nome;
+    bool valido;
+  } casos[] = {
+      {"a.zip", true}, {"Originais", true}, {"ação.zip", true}, {std::string(120, 'a'), true},
+      {"", false}, {".oculto.zip", false}, {"a..b.zip", false}, {std::string(121, 'a'), false},
+      {"originais", false}, {"a\nskin:x.zip", false}, {"a\x7f.zip", false}, {"a\tb.zip", false},
+  };
+  for (auto& c : casos) EXPECT_EQ(texturas::nome_de_pacote_valido(c.nome), c.valido) << c.nome;
+  for (char c : std::string("/\\:*?\"<>|"))
+    EXPECT_FALSE(texturas::nome_de_pacote_valido(std::string("a") + c + "b.zip")) << c;
+}
+
+TEST_F(Biblioteca, ListagemOrdemFiltroELimite) {
+  zip("B.zip", PACOTE_152);
+  zip("a.zip", PACOTE_152);
+  zip("É.zip", PACOTE_152);
+  zip("é.zip", PACOTE_152);
+  zip("pack.ZIP", PACOTE_152);
+  zip("pack.Zip", PACOTE_152);
+  zip("pack.rar", PACOTE_152);
+  zip(".oculto.zip", PACOTE_152);
+  pasta("originais", PACOTE_152);
+  pasta("Originais", PACOTE_152);
+  // A link is neither a file nor a folder of the pack folder.
+  fs::create_symlink(pacotes() / "a.zip", pacotes() / "link.zip");
+
+  auto l = texturas::listar_texturas(raiz_);
+  std::vector<std::string> nomes, exibidos;
+  for (auto& p : l.pacotes) nomes.push_back(p.arquivo), exibidos.push_back(p.nome);
+  // "É" and "é" lower to the same text: their order is the listing's, so only their place is fixed.
+  ASSERT_EQ(nomes.size(), 7u);
+  EXPECT_EQ(std::vector(nomes.begin(), nomes.begin() + 5),
+            (std::vector<std::string>{"a.zip", "B.zip", "Originais", "pack.Zip", "pack.ZIP"}));
+  EXPECT_EQ(std::set(nomes.begin() + 5, nomes.end()), (std::set<std::string>{"É.zip", "é.zip"}));
+  EXPECT_EQ(exibidos[3], "pack.Zip");
+  EXPECT_EQ(exibidos[4], "pack");
+  EXPECT_TRUE(l.pacotes[2].pasta);
+  EXPECT_EQ(l.ativo, "");
+}
+
+TEST_F(Biblioteca, DuzentosNoMaximo) {
+  fs::create_directories(pacotes());
+  for (int i = 0; i < 201; ++i) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "p%03d.zip", i);
+    gravar(pacotes() / nome, "");
+  }
+  auto nomes = listados();
+  ASSERT_EQ(nomes.size(), 200u);
+  EXPECT_EQ(nomes.front(), "p000.zip");
+  EXPECT_EQ(nomes.back(), "p199.zip");
+  EXPECT_EQ(texturas::listar_texturas(raiz_).pacotes[0].problema, texturas::PROBLEMA_ABRIR);
+}
+
+TEST_F(Biblioteca, InspecaoDeCadaFormato) {
+  const std::string pedra = gerador::png(64, 64, {1, 2, 3, 255});
+  zip("moderno.zip", {{"X/pack.mcmeta", gerador::mcmeta(15, R"("§6Ótimo\nlinha")")},
+                      {"X/pack.png", gerador::png(8, 8, {1, 1, 1, 255})},
+                      {"X/assets/minecraft/textures/block/stone.png", pedra}});
+  zip("mcmeta-grande.zip", {{"pack.mcmeta", gerador::mcmeta(15, '"' + std::string(70'000, 'a') + '"')},
+                            {"assets/minecraft/textures/block/stone.png", pedra}});
+  zip("velho.zip", {{"pack.txt", "Meu pacote\nConvertido de 1.20 pelo Quorvel\n  \npor alguém\nmais\n"},
+                    {"pack.png", "x"},
+                    {"textures/blocks/stone.png", pedra},
+                    {"textures/items/clock.png", pedra}});
+  zip("sem-pedra.zip", {{"textures/blocks/dirt.png", pedra}});
+  zip("pasta-dentro.zip", {{"Y/pack.txt", "oi"}, {"Y/textures/blocks/stone.png", pedra}});
+  zip("antigo.zip", {{"terrain.png", pedra}});
+  zip("nada.zip", {{"leia-me.txt", "oi"}});
+  gravar(pacotes() / "quebrado.zip", "não é zip");
+  pasta("Pasta", {{"pack.txt", "Da pasta"}, {"textures/blocks/stone.png", pedra}});
+
+  auto ver = [&](const std::string& n) { return texturas::inspecionar_pacote(raiz_, n, {}); };
+  auto m = ver("moderno.zip");
+  EXPECT_EQ(m.origem, "1.20");
+  EXPECT_EQ(m.descricao, "Otimo\nlinha");
+  EXPECT_TRUE(m.tem_icone && m.precisa_converter);
+  EXPECT_EQ(m.resolucao, 0u);
+  EXPECT_EQ(m.porcento, 0u);
+  auto g = ver("mcmeta-grande.zip");
+  EXPECT_EQ(g.origem, "1.6 a 1.8") << "an oversized pack.mcmeta counts as absent";
+  EXPECT_EQ(g.descricao, "");
+  auto v = ver("velho.zip");
+  EXPECT_EQ(v.descricao, "Meu pacote · por alguém");
+  EXPECT_EQ(v.resolucao, 64u);
+  EXPECT_EQ(v.origem, "1.5");
+  EXPECT_EQ(v.porcento, texturas::porcento_de(2));
+  EXPECT_TRUE(v.tem_icone);
+  EXPECT_FALSE(v.precisa_converter);
+  EXPECT_EQ(v.nome, "velho");
+  EXPECT_EQ(ver("sem-pedra.zip").resolucao, 0u);
+  auto d = ver("pasta-dentro.zip");
+  EXPECT_TRUE(d.precisa_converter);
+  EXPECT_EQ(d.problema, "");
+  EXPECT_EQ(ver("antigo.zip").problema, texturas::PROBLEMA_14);
+  EXPECT_EQ(ver("nada.zip").problema, texturas::PROBLEMA_NAO_E_PACOTE);
+  EXPECT_EQ(ver("quebrado.zip").problema, texturas::PROBLEMA_ABRIR);
+  auto p = ver("Pasta");
+  EXPECT_TRUE(p.pasta);
+  EXPECT_EQ(p.descricao, "Da pasta");
+  EXPECT_EQ(p.resolucao, 64u);
+
+  texturas::Registros r{{"velho.zip", {"1.20", 87}}};
+  auto com = texturas::inspecionar_pacote(raiz_, "velho.zip", r);
+  EXPECT_EQ(com.origem, "1.20");
+  EXPECT_EQ(com.porcento, 87u);
+}
+
+TEST_F(Biblioteca, PastaNaoSegueLinksNemPassaDoLimite) {
+  pasta("P", PACOTE_152);
+  gravar(base_ / "fora" / "pack.png", "segredo");
+  fs::create_symlink(base_ / "fora" / "pack.png", pacotes() / "P" / "pack.png");
+  fs::create_directory_symlink(base_ / "fora", pacotes() / "P" / "textures" / "items");
+  auto f = texturas::FontePacote::abrir(pacotes() / "P");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(std::set(f->nomes().begin(), f->nomes().end()),
+            (std::set<std::string>{"pack.txt", "textures/blocks/stone.png"}));
+  EXPECT_EQ(texturas::icone_textura(raiz_, "P"), "");
+
+  fs::create_directories(pacotes() / "Grande" / "a");
+  for (size_t i = 0; i < texturas::MAX_NOMES_DE_PASTA + 10; ++i)
+    std::fclose(std::fopen((pacotes() / "Grande" / "a" / std::to_string(i)).c_str(), "w"));
+  auto grande = texturas::FontePacote::abrir(pacotes() / "Grande");
+  ASSERT_TRUE(grande);
+  EXPECT_EQ(grande->nomes().size(), texturas::MAX_NOMES_DE_PASTA + 1);
+}
+
+TEST_F(Biblioteca, Icone) {
+  const std::string png = gerador::png(8, 8, {1, 2, 3, 255});
+  zip("m.zip", {{"X/pack.png", png}, {"X/assets/minecraft/textures/block/stone.png", png}});
+  zip("t.zip", {{"pack.png", png}, {"terrain.png", png}});
+  zip("g.zip", {{"pack.png", std::string(texturas::MAX_ICONE + 1, 'x')}, {"textures/blocks/a.png", png}});
+  pasta("originais", {{"pack.png", png}, {"textures/blocks/a.png", png}});
+  EXPECT_EQ(texturas::icone_textura(raiz_, "m.zip"), png);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "t.zip"), png);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "g.zip"), "");
+  EXPECT_EQ(texturas::icone_textura(raiz_, "originais"), "");
+  EXPECT_EQ(texturas::icone_textura(raiz_, "../m.zip"), "");
+}
+
+TEST_F(Biblioteca, UsarEscreveOsDoisArquivos) {
+  zip(" a=b.zip", PACOTE_152);
+  zip("ação😀.zip", PACOTE_152);
+  zip("moderno.zip", {{"assets/minecraft/textures/block/stone.png", "x"}});
+  zip("antigo.zip", {{"terrain.png", "x"}});
+  gravar(raiz_ / "options.txt", "music:1.0\r\nskin:A.zip\nfov:0\nskin:B.zip");
+  const std::string cabecalho = "# Gerado pelo launcher (Texturas). O QuorvelCliente troca o pacote com o jogo aberto.\n";
+
+  auto r = texturas::aplicar_pacote(raiz_, " a=b.zip", false);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(*r);
+  EXPECT_EQ(ler(agente() / "textura.properties"), cabecalho + "pacote=\\ a\\=b.zip\n");
+  EXPECT_EQ(ler(raiz_ / "options.txt"), "music:1.0\nskin: a=b.zip\nfov:0\nskin: a=b.zip\n");
+  EXPECT_EQ(texturas::ler_pacote_ativo(raiz_), "a=b.zip") << "the active name is read trimmed";
+
+  // With the game running only the agent's file changes.
+  r = texturas::aplicar_pacote(raiz_, "ação😀.zip", true);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(*r);
+  EXPECT_EQ(ler(agente() / "textura.properties"), cabecalho + "pacote=a\\u00e7\\u00e3o\\ud83d\\ude00.zip\n");
+  EXPECT_EQ(ler(raiz_ / "options.txt"), "music:1.0\nskin: a=b.zip\nfov:0\nskin: a=b.zip\n");
+
+  r = texturas::aplicar_pacote(raiz_, "", false);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(ler(agente() / "textura.properties"), cabecalho + "pacote=\n");
+  EXPECT_EQ(ler(raiz_ / "options.txt"), "music:1.0\nskin:Default\nfov:0\nskin:Default\n");
+  EXPECT_EQ(texturas::ler_pacote_ativo(raiz_), "");
+
+  EXPECT_EQ(texturas::aplicar_pacote(raiz_, "sumiu.zip", false).error(), texturas::PACOTE_SUMIU);
+  EXPECT_EQ(texturas::aplicar_pacote(raiz_, "a\nskin:x", false).error(), texturas::PACOTE_SUMIU);
+  EXPECT_EQ(texturas::aplicar_pacote(raiz_, "moderno.zip", false).error(), texturas::CONVERTA_ANTES);
+  EXPECT_EQ(texturas::aplicar_pacote(raiz_, "antigo.zip", false).error(), texturas::PROBLEMA_14);
+}
+
+TEST_F(Biblioteca, PacoteAtivo) {
+  struct Caso {
+    const char* options;
+    const char* ativo;
+  } casos[] = {
+      {"skin:Default\n", ""}, {"skin: default \n", ""}, {"skin:A.zip\nskin:B.zip\n", "A.zip"},
+      {"fov:1\n", ""}, {" skin:A.zip\n", ""}, {"skin:  \n", ""},
+  };
+  for (auto& c : casos) {
+    gravar(raiz_ / "options.txt", c.options);
+    EXPECT_EQ(texturas::ler_pacote_ativo(raiz_), c.ativo) << c.options;
+  }
+  EXPECT_EQ(texturas::com_linha_skin("", "C.zip"), "skin:C.zip\n");
+}
+
+TEST_F(Biblioteca, ApagarOAtivoVoltaAoPadraoAntes) {
+  zip("A.zip", PACOTE_152);
+  pasta("P", PACOTE_152);
+  gravar(raiz_ / "options.txt", "skin:A.zip\n");
+  gravar(agente() / "texturas.json", R"({"A.zip":{"origem":"1.20","porcento":50},"P":{"origem":"1.5","porcento":1}})");
+
+  ASSERT_TRUE(texturas::apagar_textura(raiz_, "A.zip", false));
+  EXPECT_FALSE(fs::exists(pacotes() / "A.zip"));
+  EXPECT_EQ(ler(raiz_ / "options.txt"), "skin:Default\n");
+  EXPECT_TRUE(ler(agente() / "textura.properties").ends_with("\npacote=\n"));
+  EXPECT_EQ(texturas::ler_texturas_json(raiz_), (texturas::Registros{{"P", {"1.5", 1}}}));
+
+  ASSERT_TRUE(texturas::apagar_textura(raiz_, "P", false));
+  EXPECT_FALSE(fs::exists(pacotes() / "P"));
+  EXPECT_EQ(texturas::apagar_textura(raiz_, "P", false).error(), texturas::NAO_APAGUEI);
+  EXPECT_EQ(texturas::apagar_textura(raiz_, "originais", false).error(), texturas::NOME_INVALIDO);
+  EXPECT_EQ(texturas::apagar_textura(raiz_, "../x.zip", false).error(), texturas::NOME_INVALIDO);
+}
+
+TEST(Registros, UmRegistroRuimNaoLevaOsOutros) {
+  auto r = texturas::registros_de_texto(
+      R"({"a.zip":{"origem":"1.20","porcento":97,"extra":1},"b.zip":{"origem":"1.5"},"c.zip":{"origem":"x","porcento":-1},)"
+      R"("d.zip":7,"e.zip":{"origem":"1.6","porcento":0}})");
+  EXPECT_EQ(r, (texturas::Registros{{"a.zip", {"1.20", 97}}, {"e.zip", {"1.6", 0}}}));
+  EXPECT_TRUE(texturas::registros_de_texto("[1]").empty());
+  EXPECT_TRUE(texturas::registros_de_texto("{").empty());
+}
+
+TEST_F(Biblioteca, RegistrosEmParaleloFicamTodos) {
+  std::vector<std::thread> ts;
+  for (int i = 0; i < 8; ++i)
+    ts.emplace_back([&, i] {
+      texturas::mudar_registros(raiz_, [&](texturas::Registros& r) { r["p" + std::to_string(i)] = {"1.5", 1}; });
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(texturas::ler_texturas_json(raiz_).size(), 8u);
+  EXPECT_TRUE(ler(agente() / "texturas.json").starts_with("{\n  \""));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Bringing packs into texturepacks in the 1.5.2 layout: a ZIP sent by the page (import), or a
+// pack already in the folder (conversion, the original kept in originais). Both convert in
+// memory, write under a temporary dot-name and rename at the end, claim their free name
+// exclusively, and record the conversion in texturas.json.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sistema/raiz.hpp"
+#include "texturas/biblioteca.hpp"
+#include "texturas/conversor.hpp"
+
+namespace texturas {
+
+inline constexpr std::uint64_t MAX_IMPORTACAO = 419'430'400;  // 400 MiB
+inline constexpr int MAX_COPIAS_DE_NOME = 999;
+
+inline constexpr std::string_view ARQUIVO_NAO_CHEGOU = "O arquivo não chegou.";
+inline constexpr std::string_view PACOTE_GRANDE = "O pacote passa de 400 MB.";
+inline constexpr std::string_view PASTA_GRANDE = "A pasta é grande demais.";
+inline constexpr std::string_view SEM_NOME_LIVRE = "Já existem pacotes demais com esse nome. Apague ou renomeie alguns.";
+
+// A body that arrived as JSON: a non-empty array of integers 0..255. (A raw body is the
+// pack's bytes as they are.)
+std::expected<std::string, std::string> bytes_de_lista_json(std::string_view corpo);
+// The x-nome header: percent-decoded when every byte is a tab or printable ASCII; read as
+// UTF-8 with replacement. Missing, or with any other byte: "Pacote.zip".
+std::string nome_do_cabecalho(const std::optional<std::string>& x_nome);
+
+// A file name that passes nome_de_pacote_valido once nome_livre adds its suffix.
+std::string sanear_nome_pacote(std::string_view nome);
+// The first of stem.zip, stem (2).zip ... stem (999).zip that does not exist; nothing when all do.
+std::optional<std::string> nome_livre(const std::filesystem::path& pasta, std::string_view nome);
+// The same, claimed at once with an exclusive create (an empty file, or an empty folder for
+// a folder to be renamed onto it), moving on while a candidate exists.
+std::expected<std::string, std::string> reservar_nome_livre(const std::filesystem::path& pasta, std::string_view nome,
+                                                            bool pasta_vazia = false);
+
+std::expected<Pacote, std::string> importar_textura(const sistema::Raiz& raiz, std::string_view bytes,
+                                                    std::string_view nome, const Limites& limites = {});
+std::expected<Pacote, std::string> converter_textura(const sistema::Raiz& raiz, std::string_view arquivo,
+                                                     const Limites& limites = {});
+
+}  // namespace texturas
