@@ -1,11 +1,13 @@
 #include "comum/zip.hpp"
 
+#include <sys/mman.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace comum::zip {
 
@@ -97,27 +99,206 @@ std::expected<std::string, std::string> Leitor::ler(std::uint64_t indice, std::u
   return dados;
 }
 
+namespace {
+
+// The finished archive, written by libzip straight into the string that is handed back, so
+// the archive is never copied once more.
+struct Destino {
+  std::string dados;    // the committed archive
+  std::string escrita;  // the archive being written
+  std::uint64_t leitura = 0, posicao = 0;
+  std::uint64_t previsto = 0;  // the expected size, reserved up front (untouched pages cost nothing)
+  zip_error_t erro;
+};
+
+zip_int64_t destino_cb(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto& d = *static_cast<Destino*>(ud);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      d.leitura = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      auto n = std::min<std::uint64_t>(len, d.dados.size() - std::min<std::uint64_t>(d.leitura, d.dados.size()));
+      if (n) std::memcpy(data, d.dados.data() + d.leitura, n);
+      d.leitura += n;
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_SEEK: {
+      auto p = zip_source_seek_compute_offset(d.leitura, d.dados.size(), data, len, &d.erro);
+      if (p < 0) return -1;
+      d.leitura = static_cast<std::uint64_t>(p);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL:
+      return static_cast<zip_int64_t>(d.leitura);
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid |= ZIP_STAT_SIZE;
+      st->size = d.dados.size();
+      return sizeof(*st);
+    }
+    case ZIP_SOURCE_BEGIN_WRITE:
+      d.escrita = std::string();
+      d.escrita.reserve(static_cast<size_t>(d.previsto));
+      d.posicao = 0;
+      return 0;
+    case ZIP_SOURCE_WRITE: {
+      const char* p = static_cast<const char*>(data);
+      if (d.posicao > d.escrita.size()) d.escrita.resize(static_cast<size_t>(d.posicao));
+      auto sobre = std::min<std::uint64_t>(len, d.escrita.size() - d.posicao);
+      d.escrita.replace(static_cast<size_t>(d.posicao), static_cast<size_t>(sobre), p, static_cast<size_t>(len));
+      d.posicao += len;
+      return static_cast<zip_int64_t>(len);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+      auto p = zip_source_seek_compute_offset(d.posicao, d.escrita.size(), data, len, &d.erro);
+      if (p < 0) return -1;
+      d.posicao = static_cast<std::uint64_t>(p);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+      return static_cast<zip_int64_t>(d.posicao);
+    case ZIP_SOURCE_COMMIT_WRITE:
+      d.dados = std::move(d.escrita);
+      d.escrita = std::string();
+      return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+      d.escrita = std::string();
+      return 0;
+    case ZIP_SOURCE_REMOVE:
+      d.dados = std::string();
+      return 0;
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&d.erro, data, len);
+    case ZIP_SOURCE_FREE:
+      return 0;  // the writer owns it
+    case ZIP_SOURCE_SUPPORTS:
+      return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+      zip_error_set(&d.erro, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+// One entry's data, given back to the system as soon as libzip has read it: the pieces
+// shrink while the archive grows, instead of both living until the archive is finished.
+// Large pieces get their own mapping, since freed heap memory is not returned.
+class Pedaco {
+ public:
+  static constexpr size_t MAPEAR_DE = 128 << 10;
+
+  static Pedaco* criar(std::string_view dados) {
+    auto* p = new Pedaco;
+    p->tamanho_ = dados.size();
+    p->mtime_ = std::time(nullptr);
+    zip_error_init(&p->erro_);
+    if (dados.size() >= MAPEAR_DE) {
+      void* m = ::mmap(nullptr, dados.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      p->mapeado_ = m != MAP_FAILED;
+      p->dados_ = p->mapeado_ ? static_cast<char*>(m) : nullptr;
+    } else {
+      p->dados_ = static_cast<char*>(std::malloc(dados.empty() ? 1 : dados.size()));
+    }
+    if (!p->dados_) {
+      delete p;
+      return nullptr;
+    }
+    if (!dados.empty()) std::memcpy(p->dados_, dados.data(), dados.size());
+    return p;
+  }
+
+  static zip_int64_t cb(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto& p = *static_cast<Pedaco*>(ud);
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN:
+        if (!p.dados_) {  // read once already: libzip never reads an added entry twice
+          zip_error_set(&p.erro_, ZIP_ER_INTERNAL, 0);
+          return -1;
+        }
+        p.lido_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        auto n = std::min<std::uint64_t>(len, p.tamanho_ - p.lido_);
+        if (n) std::memcpy(data, p.dados_ + p.lido_, n);
+        p.lido_ += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE:
+        p.soltar();
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        // What a buffer source tells, so the entries come out as before.
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid |= ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                     ZIP_STAT_ENCRYPTION_METHOD;
+        st->mtime = p.mtime_;
+        st->size = st->comp_size = p.tamanho_;
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(*st);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&p.erro_, data, len);
+      case ZIP_SOURCE_FREE:
+        delete &p;
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_SUPPORTS);
+      default:
+        zip_error_set(&p.erro_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  ~Pedaco() {
+    soltar();
+    zip_error_fini(&erro_);
+  }
+
+ private:
+  Pedaco() = default;
+  void soltar() {
+    if (!dados_) return;
+    if (mapeado_)
+      ::munmap(dados_, tamanho_);
+    else
+      std::free(dados_);
+    dados_ = nullptr;
+  }
+  char* dados_ = nullptr;
+  std::uint64_t tamanho_ = 0, lido_ = 0;
+  bool mapeado_ = false;
+  std::time_t mtime_ = 0;
+  zip_error_t erro_;
+};
+
+}  // namespace
+
 struct Escritor::Estado {
-  zip_source_t* destino = nullptr;  // the memory the archive is written into
+  Destino destino;
   ::zip* z = nullptr;
 };
 
 void Escritor::Apagar::operator()(Estado* e) const {
   if (e->z) zip_discard(e->z);
-  if (e->destino) zip_source_free(e->destino);
+  zip_error_fini(&e->destino.erro);
   delete e;
 }
 
 std::expected<Escritor, std::string> Escritor::criar() {
   Escritor w;
   w.e_.reset(new Estado);
+  zip_error_init(&w.e_->destino.erro);
   zip_error_t erro;
   zip_error_init(&erro);
-  w.e_->destino = zip_source_buffer_create(nullptr, 0, 0, &erro);
-  if (w.e_->destino) {
-    zip_source_keep(w.e_->destino);  // kept past zip_close to read the result
-    w.e_->z = zip_open_from_source(w.e_->destino, ZIP_TRUNCATE, &erro);
-    if (!w.e_->z) zip_source_free(w.e_->destino);  // the reference zip_open did not take
+  zip_source_t* fonte = zip_source_function_create(destino_cb, &w.e_->destino, &erro);
+  if (fonte) {
+    w.e_->z = zip_open_from_source(fonte, ZIP_TRUNCATE, &erro);
+    if (!w.e_->z) zip_source_free(fonte);  // the reference zip_open did not take
   }
   if (!w.e_->z) {
     auto t = texto_do_erro(&erro);
@@ -131,12 +312,11 @@ std::expected<Escritor, std::string> Escritor::criar() {
 std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std::string_view dados, int nivel) {
   if (!e_ || !e_->z) return std::unexpected(std::string("arquivo zip já terminado"));
   // libzip reads the data only when the archive is finished, so it gets its own copy.
-  void* copia = std::malloc(dados.empty() ? 1 : dados.size());
-  if (!copia) return std::unexpected(std::string(std::strerror(ENOMEM)));
-  if (!dados.empty()) std::memcpy(copia, dados.data(), dados.size());
-  zip_source_t* fonte = zip_source_buffer(e_->z, copia, dados.size(), 1);
+  auto* pedaco = Pedaco::criar(dados);
+  if (!pedaco) return std::unexpected(std::string(std::strerror(ENOMEM)));
+  zip_source_t* fonte = zip_source_function(e_->z, &Pedaco::cb, pedaco);
   if (!fonte) {
-    std::free(copia);
+    delete pedaco;
     return std::unexpected(std::string(zip_strerror(e_->z)));
   }
   auto i = zip_file_add(e_->z, std::string(nome).c_str(), fonte, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE);
@@ -147,27 +327,17 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
   if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE,
                                static_cast<zip_uint32_t>(nivel)) != 0)
     return std::unexpected(std::string(zip_strerror(e_->z)));
+  // Headers, names and a little room for data that deflate cannot shrink.
+  e_->destino.previsto += dados.size() + dados.size() / 1024 + 2 * nome.size() + 256;
   return {};
 }
 
 std::expected<std::string, std::string> Escritor::terminar() {
   if (!e_ || !e_->z) return std::unexpected(std::string("arquivo zip já terminado"));
+  e_->destino.previsto += 1024;
   if (zip_close(e_->z) != 0) return std::unexpected(std::string(zip_strerror(e_->z)));
   e_->z = nullptr;
-  zip_source_t* s = e_->destino;
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_source_stat(s, &st) != 0 || zip_source_open(s) != 0)
-    return std::unexpected(texto_do_erro(zip_source_error(s)));
-  std::string bytes(static_cast<size_t>(st.size), '\0');
-  auto n = bytes.empty() ? 0 : zip_source_read(s, bytes.data(), bytes.size());
-  std::expected<std::string, std::string> r;
-  if (n < 0 || static_cast<std::uint64_t>(n) != st.size)
-    r = std::unexpected(texto_do_erro(zip_source_error(s)));
-  else
-    r = std::move(bytes);
-  zip_source_close(s);
-  return r;
+  return std::move(e_->destino.dados);
 }
 
 }  // namespace comum::zip
