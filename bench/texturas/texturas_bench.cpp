@@ -1,5 +1,6 @@
 // Converting a generated pack of the newest naming (every table texture, 512 x 512 noise,
-// several hundred MB; then 16 x 16), each in a child process for its own peak memory, next
+// several hundred MB; then 16 x 16) from its file and from its bytes in memory, each in a
+// child process for its own peak memory, next
 // to `unzip` of the same pack plus `zip -r` of the converted files at the same deflate level.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -76,6 +77,15 @@ void medir(const fs::path& pasta, std::uint32_t lado) {
     std::printf("converter_arquivo, deflate %d: %.2f s, pico %.0f MB, saída %.1f MB\n", nivel, m.segundos, m.kib / 1024.0,
                 fs::file_size(saida) / 1e6);
   }
+  // The import's road: the pack's bytes are in memory already, and stay there.
+  auto m = no_filho([&] {
+    auto bytes = comum::ler_arquivo(fonte);
+    if (!bytes) return 1;
+    auto r = texturas::converter_pacote(*bytes, "banco.zip");
+    if (!r) return std::fprintf(stderr, "%s\n", r.error().c_str()), 1;
+    return comum::gravar_arquivo(saida, r->bytes) ? 0 : 1;
+  });
+  std::printf("converter_pacote (pacote na memória), deflate 1: %.2f s, pico %.0f MB\n", m.segundos, m.kib / 1024.0);
   auto tu = pasta / "unzip", tz = pasta / "saida";
   fs::remove_all(tu), fs::remove_all(tz);
   (void)comando("unzip -q '" + saida.string() + "' -d '" + tz.string() + "'");
