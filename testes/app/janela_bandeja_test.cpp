@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "app/janela_bandeja.hpp"
@@ -111,7 +116,32 @@ class JanelaEBandeja : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (dados_ + "/config").c_str(), 1);
     app::servidor_local_ligado = false;
   }
-  void TearDown() override { std::filesystem::remove_all(dados_); }
+  // The protocol registration starts xdg-mime and never waits for it; on a loaded machine it
+  // may still be writing under the folder, so wait (bounded) for our children first.
+  void TearDown() override {
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (tem_filhos() && std::chrono::steady_clock::now() < prazo)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::error_code erro;
+    std::filesystem::remove_all(dados_, erro);
+    EXPECT_FALSE(erro) << dados_ << ": " << erro.message();
+  }
+  static bool tem_filhos() {
+    const std::string eu = std::to_string(::getpid());
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream st(e.path() / "stat");
+      std::string linha;
+      if (!std::getline(st, linha)) continue;
+      // pid (comm) state ppid ...: comm may hold spaces, so read after the last ')'.
+      auto fim = linha.rfind(')');
+      if (fim == std::string::npos) continue;
+      std::istringstream resto(linha.substr(fim + 1));
+      std::string estado, pai;
+      resto >> estado >> pai;
+      if (pai == eu && estado != "Z") return true;
+    }
+    return false;
+  }
   std::string dados_;
   CascaGravada c;
 };
