@@ -470,7 +470,7 @@
     dn.fotos = criarSeletor($('jd-fotos'));
     const j = $('jan-denuncia');
     j.addEventListener('click', (e) => { if (e.target === j) fecharDenuncia(); });
-    j.addEventListener('keydown', (e) => { if (e.key === 'Escape') fecharDenuncia(); });
+    document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && $('foto-vidro').hidden) fecharDenuncia(); });
     $('jd-cancelar').addEventListener('click', fecharDenuncia);
     for (const c of j.querySelectorAll('.jd-motivo')) {
       c.addEventListener('click', () => {
