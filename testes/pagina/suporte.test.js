@@ -68,6 +68,43 @@ test('the list, an open ticket with staff and photos, and the closed view', asyn
   await p.close();
 });
 
+test('a late answer for a ticket no longer open is dropped', async () => {
+  const p = await comoAna();
+  await b.rede.controle('falha', { caminho: '/suporte/ticket', atraso_ms: 1500 });
+  // Counts the replies the page has received.
+  await p.evaluate(() => {
+    const chamar = QUORVEL_APP.chamar;
+    window.respostas = 0;
+    QUORVEL_APP.chamar = (...a) => chamar(...a).finally(() => { window.respostas++; });
+  });
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.click('#sup-lista .sup-linha[data-id="1003"]');
+  // Both answers are in, the held one for #1001 last.
+  await p.waitForFunction(() => window.respostas >= 2);
+  assert.equal(await p.textContent('#sup-tk-titulo'), 'Minha capa sumiu');
+  assert.equal(await p.isVisible('#sup-fechado-nota'), true);
+  await p.close();
+});
+
+test('bubbles: the automatic message of the bot, and only HTTPS photo addresses', async () => {
+  const p = await comoAna();
+  await b.rede.controle('falha', { caminho: '/suporte/ticket', vezes: 0, corpo: { ok: true,
+    ticket: { id: 1001, titulo: 'Fotos', situacao: 'aberto', assunto_nome: 'Bug no jogo', criado_em: '2024-07-01T12:00:00Z', origem: 'x' },
+    mensagens: [
+      { autor: 'Korrin Bot', minha: false, criada_em: '2024-07-01T12:00:00Z', texto: 'Recebido.', fotos: [] },
+      { autor: 'Ana', minha: true, criada_em: '2024-07-01T12:01:00Z', texto: 'Olha.',
+        fotos: ['http://api.quorvel.test/a.svg', 'javascript:alert(1)', 'https://api.quorvel.test/suporte/foto/b.svg'] },
+    ] } });
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForSelector('#sup-conversa .sup-bolha.auto');
+  assert.deepEqual(await textos(p, '#sup-conversa .sup-bolha.auto .sb-cab b, #sup-conversa .sup-bolha.auto .sb-chip'),
+    ['Korrin', 'mensagem automática']);
+  assert.deepEqual(await p.$$eval('#sup-conversa .sb-foto img', (i) => i.map((x) => x.src)), ['https://api.quorvel.test/suporte/foto/b.svg']);
+  // An unknown origin gets no badge.
+  assert.deepEqual(await textos(p, '#sup-tk-selos > *'), ['ESPERANDO A EQUIPE']);
+  await p.close();
+});
+
 test('the photo viewer opens only HTTPS addresses, takes the focus and closes on Escape', async () => {
   const p = await comoAna();
   const estado = await p.evaluate(() => {
