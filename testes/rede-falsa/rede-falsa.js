@@ -82,6 +82,10 @@ function contasIniciais() {
       mfa: { codigo: '123456', recuperacao: ['ABCD1234', 'EFGH5678', 'JKLM9012'] },
       jogador: { id: 102, nick: 'Bruno', email: 'bruno@quorvel.test', cargo: 'moderador', desde: '2021-11-02' },
     },
+    'elisa@quorvel.test': {
+      senha: 'senha-da-elisa',
+      jogador: { id: 105, nick: 'Elisa', email: 'elisa@quorvel.test', cargo: 'admin', desde: '2020-03-09' },
+    },
     'carla@quorvel.test': { senha: 'senha-da-carla', erro: 'conta_bloqueada', jogador: { id: 103, nick: 'Carla' } },
     'davi@quorvel.test': { senha: 'senha-do-davi', erro: 'email_nao_confirmado', jogador: { id: 104, nick: 'Davi' } },
   };

@@ -5,9 +5,15 @@
 // the staff routes (rotas-suporte-equipe.js). POST /__controle/suporte {verificada,
 // equipe_liberada} changes what GET /suporte/tickets says of the account.
 const { pedidoDaApi, contaOu401 } = require('./comum-rotas.js');
+const { API } = require('./hosts.js');
 
 const ASSUNTOS = { conta: 'Conta e acesso', loja: 'Loja e pagamentos', bug: 'Bug no jogo', outro: 'Outro assunto' };
 const MAX_ANEXO = 2 * 1024 * 1024;
+
+// Photo addresses point at this host, the page's one image origin.
+const foto = (nome) => `https://${API}/suporte/foto/${nome}.svg`;
+const FOTO = (nome) => `<svg xmlns="http://www.w3.org/2000/svg" width="320" height="200"><rect width="320" height="200" fill="#2A4F7A"/>` +
+  `<rect y="70" width="320" height="60" fill="#E01B22"/><text x="16" y="40" font-size="22" fill="#FFF" font-family="sans-serif">${nome}</text></svg>`;
 
 function suporte(ctx) {
   if (ctx.estado.suporte) return ctx.estado.suporte;
@@ -16,7 +22,7 @@ function suporte(ctx) {
   ctx.estado.suporte = {
     verificada: true,
     equipeLiberada: true,
-    proximoId: 1003,
+    proximoId: 1004,
     anexos: new Map(),
     tickets: [
       { id: 1001, titulo: 'Não recebi o VIP', situacao: 'respondido', assunto: 'loja', dono: 'Ana', origem: 'site',
@@ -24,7 +30,12 @@ function suporte(ctx) {
         mensagens: [msg('Ana', 'Comprei ontem e não chegou.', { minha: true }), msg('Bruno', 'Já liberamos, confira.', { da_staff: true })] },
       { id: 1002, titulo: 'Travou ao entrar na arena', situacao: 'aberto', assunto: 'bug', dono: 'Caio', origem: 'discord',
         responsavel: null, criado_em: '2024-07-03T08:00:00Z', atualizado_em: '2024-07-03T08:00:00Z',
-        mensagens: [msg('Caio', 'O jogo fecha na arena 2.', { pelo_discord: true })] },
+        mensagens: [msg('Caio', 'O jogo fecha na arena 2.\nJá reinstalei duas vezes.', { pelo_discord: true, fotos: [foto('arena-1'), foto('arena-2')] }),
+          msg('Korrin', 'Recebemos o seu ticket. Alguém da equipe responde em breve.')] },
+      { id: 1003, titulo: 'Minha capa sumiu', situacao: 'fechado', assunto: 'conta', dono: 'Ana', origem: 'launcher',
+        responsavel: 'Bruno', criado_em: '2024-06-20T15:30:00Z', atualizado_em: '2024-06-21T10:00:00Z',
+        mensagens: [msg('Ana', 'Depois de reinstalar a capa não aparece.', { fotos: [foto('capa-1')] }),
+          msg('Bruno', 'Era o cache: já voltou. Fechando o ticket.', { da_staff: true })] },
     ],
   };
   return ctx.estado.suporte;
@@ -32,7 +43,7 @@ function suporte(ctx) {
 
 const resumo = (t) => ({ id: t.id, titulo: t.titulo, situacao: t.situacao, assunto_nome: ASSUNTOS[t.assunto] || t.assunto,
   atualizado_em: t.atualizado_em, origem: t.origem, responsavel: t.responsavel, dono: t.dono });
-const equipe = (conta) => ['moderador', 'admin'].includes(conta.jogador && conta.jogador.cargo);
+const equipe = (conta) => ['moderador', 'admin'].includes(String((conta.jogador && conta.jogador.cargo) || '').toLowerCase());
 const anexosValidos = (s, v) => v.anexos === undefined ||
   (Array.isArray(v.anexos) && v.anexos.length <= 3 && v.anexos.every((a) => s.anexos.has(a)));
 
@@ -40,6 +51,10 @@ function tratar(req, res, corpo, ctx) {
   const p = pedidoDaApi(req, ctx, ['/suporte']);
   if (!p) return false;
   const s = suporte(ctx);
+  const figura = /^\/suporte\/foto\/([a-z0-9-]{1,40})\.svg$/.exec(p.caminho);
+  if (p.metodo === 'GET' && figura) {
+    return ctx.responder(res, 200, { 'content-type': 'image/svg+xml' }, Buffer.from(FOTO(figura[1]))), true;
+  }
   const conta = contaOu401(req, res, ctx);
   if (!conta) return true;
   const nick = conta.jogador && conta.jogador.nick;

@@ -1,0 +1,28 @@
+// Signing in through the page against the fake network, and the support requests a page made.
+'use strict';
+
+// Signs in with the page's own form (codigo: the app code of an account with a second step)
+// and opens the support tab.
+async function entrarNoSuporte(b, email, senha, codigo) {
+  const p = await b.pagina();
+  await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
+  await p.fill('#email', email);
+  await p.fill('#senha', senha);
+  await p.click('#bt-entrar');
+  if (codigo) {
+    await p.waitForSelector('#form-codigo:not([hidden])');
+    await p.fill('#codigo', codigo);
+    await p.click('#bt-codigo');
+  }
+  await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'app');
+  await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+  return p;
+}
+
+// The `suporte` calls of the bench's record as "METHOD path" plus their bodies.
+async function pedidosDeSuporte(b) {
+  return (await b.registro()).invocacoes.filter((i) => i.comando === 'suporte')
+    .map((i) => ({ rota: i.corpo.metodo + ' ' + i.corpo.caminho, corpo: i.corpo.corpo }));
+}
+
+module.exports = { entrarNoSuporte, pedidosDeSuporte };

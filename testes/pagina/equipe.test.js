@@ -1,0 +1,172 @@
+// The staff desk against the fake network: the lock, the filters for a moderator and an admin
+// (the role in any case), the counters, the nick search's 350 ms debounce, the page buttons
+// (none for a page size of 0 or none), the actions, and the prepared answers with and without
+// the owner's nick; screenshots of the lock, the queue and the drawer.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { montar } = require('./bancada.js');
+const { entrarNoSuporte, pedidosDeSuporte } = require('./contas.js');
+
+let b;
+before(async () => { b = await montar({ redeFalsa: true }); });
+after(async () => { await b.fechar(); });
+
+const BRUNO = ['bruno@quorvel.test', 'senha-do-bruno', '123456'];
+const ELISA = ['elisa@quorvel.test', 'senha-da-elisa'];
+async function naMesa(conta, antes) {
+  await b.rede.controle('limpar');
+  if (antes) await antes();
+  const p = await entrarNoSuporte(b, ...conta);
+  await p.waitForSelector('#sup-equipe:not([hidden])');
+  return p;
+}
+const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent));
+const visiveis = (p, sel) => p.$$eval(sel, (els) => els.filter((e) => !e.hidden).map((e) => e.firstChild.textContent));
+const filas = async () => (await pedidosDeSuporte(b)).map((x) => x.rota).filter((r) => r.startsWith('GET /moderacao/tickets?'));
+const esperarFilas = (n) => b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'suporte' &&
+  i.corpo.caminho.startsWith('/moderacao/tickets?')).length === n);
+const abrir = async (p, id) => {
+  await p.click(`#eq-lista .sup-linha[data-id="${id}"]`);
+  await p.waitForFunction((i) => document.getElementById('eq-tk-titulo').textContent.startsWith('#' + i + ' '), id);
+};
+
+test('without equipe_liberada only the lock shows and nothing of the desk is asked', async () => {
+  const p = await naMesa(ELISA, () => b.rede.controle('suporte', { equipe_liberada: false }));
+  await p.waitForSelector('#eq-trava:not([hidden])');
+  assert.equal(await p.isVisible('#eq-mesa'), false);
+  assert.equal(await p.textContent('#eq-trava h3'), 'Falta o código do app neste computador');
+  assert.deepEqual((await pedidosDeSuporte(b)).filter((x) => x.rota.includes('/moderacao/')), []);
+  await b.capturar(p, 'equipe-trava');
+  await p.close();
+});
+
+test('filters and actions: "Com outros" and taking from another member only for an admin, in any case', async () => {
+  // Bruno, a moderator: five filters, the waiting count, and his own ticket can be handed back.
+  const p = await naMesa(BRUNO);
+  await p.waitForSelector('#eq-lista .sup-linha');
+  assert.deepEqual(await visiveis(p, '#eq-filtros .eq-filtro'), ['Esperando', 'Meus', 'Respondidos', 'Fechados', 'Todos']);
+  await p.waitForFunction(() => document.getElementById('eq-cont-abertos').textContent === '1');
+  assert.deepEqual(await filas(), ['GET /moderacao/tickets?filtro=abertos&pagina=1']);
+  await abrir(p, 1002);
+  assert.deepEqual(await textos(p, '#eq-acoes button'), ['Assumir', 'Fechar o ticket']);
+  await p.click('#eq-acoes button:text("Assumir")');
+  await p.waitForFunction(() => [...document.querySelectorAll('#eq-acoes button')].map((x) => x.textContent).join() === 'Devolver para a fila,Fechar o ticket');
+  // Bruno now holds #1001 and #1002; nothing waits, so that badge hides.
+  await p.waitForFunction(() => document.getElementById('eq-cont-meus').textContent === '2' &&
+    document.getElementById('eq-cont-abertos').hidden);
+  await p.click('.eq-filtro[data-filtro="todos"]');
+  await p.waitForFunction(() => document.querySelectorAll('#eq-lista .sup-linha').length === 3);
+  await b.capturar(p, 'equipe-fila');
+  await p.close();
+
+  // Elisa's role written in capitals is still the admin's.
+  const q = await naMesa(ELISA, () => b.rede.controle('jogador', { email: 'elisa@quorvel.test',
+    jogador: { id: 105, nick: 'Elisa', email: 'elisa@quorvel.test', cargo: 'ADMIN' } }));
+  await q.waitForSelector('.eq-filtro[data-filtro="com_outros"]:not([hidden])');
+  assert.equal(await q.getAttribute('.eq-filtro[data-filtro="com_outros"]', 'title'), 'Só o admin: tickets assumidos por outra pessoa da equipe');
+  await q.click('.eq-filtro[data-filtro="todos"]');
+  await q.waitForSelector('#eq-lista .sup-linha[data-id="1001"]');
+  await abrir(q, 1001);
+  assert.deepEqual(await textos(q, '#eq-acoes button'), ['Tirar de Bruno e devolver', 'Fechar o ticket']);
+  await abrir(q, 1003);
+  assert.deepEqual(await textos(q, '#eq-acoes button'), ['Reabrir']);
+  assert.equal(await q.isVisible('#eq-resposta'), false);
+  await q.close();
+});
+
+test('the nick search waits 350 ms of quiet; two letters clear it', async () => {
+  const p = await naMesa(ELISA);
+  await esperarFilas(1);
+  const agora = await p.evaluate(() => Date.now());
+  await p.clock.pauseAt(agora + 1000);
+  await p.fill('#eq-busca', 'Ca');
+  await p.fill('#eq-busca', 'Cai');
+  await p.clock.runFor(349);
+  assert.equal((await filas()).length, 1);
+  await p.clock.runFor(1);
+  await esperarFilas(2);
+  await p.fill('#eq-busca', ' C_ ');
+  await p.clock.runFor(350);
+  await esperarFilas(3);
+  assert.deepEqual((await filas()).slice(1), ['GET /moderacao/tickets?filtro=abertos&pagina=1&nick=Cai',
+    'GET /moderacao/tickets?filtro=abertos&pagina=1']);
+  await p.close();
+});
+
+test('page buttons: total over page size rounded up, at most 30, none for one page or a page size of 0 or none', async () => {
+  const casos = [
+    [{ total: 95, por_pagina: 20 }, 5],
+    [{ total: 1000, por_pagina: 10 }, 30],
+    [{ total: 10, por_pagina: 10 }, 0],
+    [{ total: 95, por_pagina: 0 }, 0],
+    [{ total: 95 }, 0],
+  ];
+  for (const [resposta, botoes] of casos) {
+    const p = await naMesa(ELISA, () => b.rede.controle('falha', { caminho: '/moderacao/tickets', vezes: 0,
+      corpo: { ok: true, tickets: [], ...resposta } }));
+    await p.waitForSelector('#eq-lista .sup-vazio');
+    assert.equal(await p.textContent('#eq-lista .sup-vazio'), 'Nenhum ticket esperando. Tudo em dia.');
+    assert.equal(await p.$$eval('#eq-paginas .eq-pag', (x) => x.length), botoes, JSON.stringify(resposta));
+    if (botoes === 5) {
+      assert.deepEqual(await textos(p, '#eq-paginas .eq-pag.atual'), ['1']);
+      await p.click('#eq-paginas .eq-pag:text-is("3")');
+      await esperarFilas(2);
+      assert.equal((await filas())[1], 'GET /moderacao/tickets?filtro=abertos&pagina=3');
+    }
+    assert.deepEqual(b.errosDaPagina, []);
+    await p.close();
+  }
+});
+
+test('prepared answers: the suggested folder, {nick} and {staff} filled, Usar twice appends with a blank line', async () => {
+  const p = await naMesa(ELISA);
+  await p.waitForSelector('#eq-lista .sup-linha');
+  await abrir(p, 1002);
+  assert.equal(await p.textContent('#eq-gaveta-conta'), '18');
+  await p.click('#eq-gaveta-topo');
+  assert.deepEqual(await textos(p, '.eq-pasta .ep-nome'), ['Respostas padrões', 'Conta e launcher', 'Compras e VIP',
+    'Denúncias', 'Punição e recurso', 'Bugs']);
+  assert.deepEqual(await p.$$eval('.eq-pasta', (x) => x.filter((e) => e.querySelector('.ep-deste')).map((e) => e.dataset.categoria)), ['bug']);
+  await p.click('.eq-pasta[data-categoria="padrao"] .ep-cab');
+  await p.click('.ep-resposta[data-resposta="encerrar"] .er-titulo');
+  const texto = await p.textContent('.ep-resposta.aberta .er-texto');
+  assert.ok(texto.startsWith('Pronto, Caio!') && texto.endsWith('\n\nElisa'), texto);
+  await p.fill('#eq-resp-texto', 'Oi.  \n');
+  await p.click('.ep-resposta.aberta button:text("Usar")');
+  await p.click('.ep-resposta.aberta button:text("Usar")');
+  assert.equal(await p.inputValue('#eq-resp-texto'), 'Oi.\n\n' + texto + '\n\n' + texto);
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'eq-resp-texto');
+  await b.capturar(p, 'equipe-respostas');
+  // One folder at a time: opening another closes the first.
+  await p.click('.eq-pasta[data-categoria="bug"] .ep-cab');
+  assert.deepEqual(await p.$$eval('.eq-pasta.aberta', (x) => x.map((e) => e.dataset.categoria)), ['bug']);
+  await p.close();
+
+  // A ticket without an owner's nick reads "soldado".
+  const q = await naMesa(ELISA, () => b.rede.controle('falha', { caminho: '/suporte/ticket', vezes: 0, corpo: { ok: true,
+    ticket: { id: 1002, titulo: 'Sem dono', situacao: 'aberto', assunto: 'bug', assunto_nome: 'Bug no jogo', criado_em: '2024-07-03T08:00:00Z',
+      origem: 'site', responsavel: null, assumido: false, assumido_por_mim: false }, mensagens: [] } }));
+  await q.waitForSelector('#eq-lista .sup-linha');
+  await abrir(q, 1002);
+  await q.click('#eq-gaveta-topo');
+  await q.click('.eq-pasta[data-categoria="bug"] .ep-cab');
+  await q.click('.ep-resposta[data-resposta="bug-recebido"] .er-titulo');
+  assert.ok((await q.textContent('.ep-resposta.aberta .er-texto')).startsWith('Valeu, soldado!'));
+  await q.close();
+});
+
+test('an answer from the desk is sent, empties the box and reloads the queue and counters', async () => {
+  const p = await naMesa(ELISA);
+  await p.waitForSelector('#eq-lista .sup-linha');
+  await abrir(p, 1002);
+  await p.fill('#eq-resp-texto', ' x ');
+  await p.click('#eq-responder');
+  await p.waitForFunction(() => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === 'Escreva a mensagem (de 2 a 2000 caracteres).'));
+  await p.fill('#eq-resp-texto', 'Estamos vendo.');
+  await p.click('#eq-responder');
+  await p.waitForFunction(() => [...document.querySelectorAll('#eq-conversa .sup-bolha.staff .sb-chip')].some((c) => c.textContent === 'equipe'));
+  assert.equal(await p.inputValue('#eq-resp-texto'), '');
+  await esperarFilas(2);
+  await p.close();
+});

@@ -1,0 +1,304 @@
+// The support tab against the fake network: the ticket list and an open ticket, the new-ticket
+// checks in order, closing with two clicks, the photo picker (a large PNG shrunk to a JPEG, a
+// 26 MiB file refused, an upload that ends after its photo was taken out), the report dialog,
+// the quiet refresh and an account switch; screenshots of each view.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { montar } = require('./bancada.js');
+const { png } = require('./png.js');
+const { entrarNoSuporte, pedidosDeSuporte } = require('./contas.js');
+
+let b;
+before(async () => { b = await montar({ redeFalsa: true }); });
+after(async () => { await b.fechar(); });
+
+const ANA = ['ana@quorvel.test', 'senha-da-ana'];
+async function comoAna() {
+  await b.rede.controle('limpar');
+  const p = await entrarNoSuporte(b, ...ANA);
+  await p.waitForSelector('#sup-lista .sup-linha');
+  return p;
+}
+const esperarAviso = (p, texto) => p.waitForFunction((t) =>
+  [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto);
+const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent));
+const rotas = async () => (await pedidosDeSuporte(b)).map((x) => x.rota);
+const contar = async (rota) => (await rotas()).filter((r) => r === rota).length;
+// Width and height from a JPEG's start-of-frame marker.
+function tamanhoJpeg(bytes) {
+  const d = Buffer.from(bytes);
+  assert.equal(d.readUInt16BE(0), 0xFFD8);
+  for (let i = 2; i < d.length;) {
+    const marca = d[i + 1];
+    if (marca >= 0xC0 && marca <= 0xC2) return [d.readUInt16BE(i + 7), d.readUInt16BE(i + 5)];
+    i += 2 + d.readUInt16BE(i + 2);
+  }
+  throw new Error('sem SOF');
+}
+const escolher = (p, seletor, arquivos) => p.setInputFiles(seletor + ' input[type=file]', arquivos);
+
+test('the list, an open ticket with staff and photos, and the closed view', async () => {
+  const p = await comoAna();
+  assert.deepEqual(await textos(p, '#sup-lista .sl-titulo'), ['Não recebi o VIP', 'Minha capa sumiu']);
+  assert.deepEqual(await textos(p, '#sup-lista .sup-chip'), ['RESPONDIDO', 'FECHADO']);
+  // "com Bruno" only on the ticket that is not closed.
+  assert.deepEqual(await textos(p, '#sup-lista .sup-com'), ['com Bruno']);
+  assert.equal(await p.getAttribute('#sup-lista .sup-origem.or-site', 'title'), 'Aberto no site');
+  assert.equal(await p.getAttribute('#sup-lista .sup-origem.or-launcher', 'title'), 'Aberto pelo Launcher');
+
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Não recebi o VIP');
+  assert.equal(await p.textContent('#sup-tk-linha'), '#1001 · Loja e pagamentos · aberto em ' +
+    await p.evaluate(() => QUORVEL_SUPORTE.dataHora('2024-07-01T12:00:00Z')) + ' · assumido por Bruno, da equipe');
+  // The staff answer is signed by the team with the member's nick in a chip.
+  assert.deepEqual(await textos(p, '#sup-conversa .sup-bolha.staff .sb-cab b, #sup-conversa .sup-bolha.staff .sb-chip'),
+    ['Equipe Quorvel', 'Bruno']);
+  assert.equal(await p.isVisible('#sup-resposta'), true);
+  await b.capturar(p, 'suporte-ticket');
+
+  await p.click('#sup-lista .sup-linha[data-id="1003"]');
+  await p.waitForSelector('#sup-fechado-nota:not([hidden])');
+  assert.equal(await p.isVisible('#sup-resposta'), false);
+  assert.equal(await p.isVisible('#sup-fechar'), false);
+  // Photos of the message: the link cannot load here, so the thumbnail says it expired.
+  await p.waitForSelector('#sup-conversa .sb-foto.venceu');
+  assert.equal(await p.getAttribute('#sup-conversa .sb-foto', 'title'), 'O link da foto venceu: abra o ticket de novo');
+  await b.capturar(p, 'suporte-fechado');
+  await p.close();
+});
+
+test('a late answer for a ticket no longer open is dropped', async () => {
+  const p = await comoAna();
+  await b.rede.controle('falha', { caminho: '/suporte/ticket', atraso_ms: 1500 });
+  // Counts the replies the page has received.
+  await p.evaluate(() => {
+    const chamar = QUORVEL_APP.chamar;
+    window.respostas = 0;
+    QUORVEL_APP.chamar = (...a) => chamar(...a).finally(() => { window.respostas++; });
+  });
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.click('#sup-lista .sup-linha[data-id="1003"]');
+  // Both answers are in, the held one for #1001 last.
+  await p.waitForFunction(() => window.respostas >= 2);
+  assert.equal(await p.textContent('#sup-tk-titulo'), 'Minha capa sumiu');
+  assert.equal(await p.isVisible('#sup-fechado-nota'), true);
+  await p.close();
+});
+
+test('bubbles: the automatic message of the bot, and only HTTPS photo addresses', async () => {
+  const p = await comoAna();
+  await b.rede.controle('falha', { caminho: '/suporte/ticket', vezes: 0, corpo: { ok: true,
+    ticket: { id: 1001, titulo: 'Fotos', situacao: 'aberto', assunto_nome: 'Bug no jogo', criado_em: '2024-07-01T12:00:00Z', origem: 'x' },
+    mensagens: [
+      { autor: 'Korrin Bot', minha: false, criada_em: '2024-07-01T12:00:00Z', texto: 'Recebido.', fotos: [] },
+      { autor: 'Ana', minha: true, criada_em: '2024-07-01T12:01:00Z', texto: 'Olha.',
+        fotos: ['http://api.quorvel.test/a.svg', 'javascript:alert(1)', 'https://api.quorvel.test/suporte/foto/b.svg'] },
+    ] } });
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForSelector('#sup-conversa .sup-bolha.auto');
+  assert.deepEqual(await textos(p, '#sup-conversa .sup-bolha.auto .sb-cab b, #sup-conversa .sup-bolha.auto .sb-chip'),
+    ['Korrin', 'mensagem automática']);
+  assert.deepEqual(await p.$$eval('#sup-conversa .sb-foto img', (i) => i.map((x) => x.src)), ['https://api.quorvel.test/suporte/foto/b.svg']);
+  // An unknown origin gets no badge.
+  assert.deepEqual(await textos(p, '#sup-tk-selos > *'), ['ESPERANDO A EQUIPE']);
+  await p.close();
+});
+
+test('the photo viewer opens only HTTPS addresses, takes the focus and closes on Escape', async () => {
+  const p = await comoAna();
+  const estado = await p.evaluate(() => {
+    QUORVEL_SUPORTE.abrirFoto('javascript:alert(1)');
+    const fechado = document.getElementById('foto-vidro').hidden;
+    QUORVEL_SUPORTE.abrirFoto('https://api.quorvel.test/suporte/foto/x.svg');
+    const v = document.getElementById('foto-vidro');
+    return { fechado, aberto: !v.hidden, foco: document.activeElement.className, img: v.querySelector('img').src };
+  });
+  assert.deepEqual(estado, { fechado: true, aberto: true, foco: 'fv-fechar', img: 'https://api.quorvel.test/suporte/foto/x.svg' });
+  await p.keyboard.press('Escape');
+  assert.equal(await p.evaluate(() => document.getElementById('foto-vidro').hidden), true);
+  await p.close();
+});
+
+test('the new-ticket checks come in order; a photo taken out mid-upload is dropped; the text stays text', async () => {
+  const p = await comoAna();
+  await b.roteiro({ suporte_anexo: { segurar: true } });
+  const casos = [
+    [async () => {}, 'Escolha o assunto.'],
+    [async () => { await p.selectOption('#sup-assunto', 'bug'); await p.fill('#sup-titulo', ' Erro '); }, 'Escreva um título de 5 a 80 caracteres.'],
+    [async () => { await p.fill('#sup-titulo', 'Erro na arena'); await p.fill('#sup-mensagem', ' x '); }, 'Escreva a mensagem (de 2 a 2000 caracteres).'],
+    [async () => {
+      await p.fill('#sup-mensagem', '<img src=x onerror="window.xss=1">\nsegunda linha');
+      await escolher(p, '#sup-fotos-novo', { name: 'a.png', mimeType: 'image/png', buffer: png(40, 30) });
+      await p.waitForSelector('#sup-fotos-novo .sup-mini.enviando');
+    }, 'Espere as fotos terminarem de subir.'],
+  ];
+  for (const [preparar, esperado] of casos) {
+    await preparar();
+    await p.click('#sup-abrir');
+    await esperarAviso(p, esperado);
+  }
+  assert.equal(await p.$eval('#sup-titulo', (e) => e.maxLength), 80);
+  assert.equal(await contar('POST /suporte/ticket/criar'), 0);
+
+  // Taken out while it uploads: the late answer is dropped and the ticket goes without it.
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'suporte_anexo'));
+  await p.click('#sup-fotos-novo .sm-tirar');
+  assert.equal(await b.soltar('suporte_anexo', { json: { ok: true, arquivo: 'anexo-9.jpg' } }), 1);
+  await p.click('#sup-abrir');
+  await esperarAviso(p, 'Ticket #1004 aberto. A equipe responde por aqui, pelo site e pelo Discord.');
+  const criar = (await pedidosDeSuporte(b)).find((x) => x.rota === 'POST /suporte/ticket/criar');
+  assert.deepEqual(criar.corpo, { assunto: 'bug', titulo: 'Erro na arena', texto: '<img src=x onerror="window.xss=1">\nsegunda linha',
+    anexos: [] });
+  await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Erro na arena');
+  await p.waitForSelector('#sup-conversa .sb-texto');
+  const msg = await p.$eval('#sup-conversa .sb-texto', (e) => ({ texto: e.textContent, filhos: e.children.length,
+    espaco: getComputedStyle(e).whiteSpace }));
+  assert.deepEqual(msg, { texto: '<img src=x onerror="window.xss=1">\nsegunda linha', filhos: 0, espaco: 'pre-wrap' });
+  assert.equal(await p.evaluate(() => window.xss), undefined);
+  // The form was emptied and the new ticket is the open row.
+  assert.equal(await p.inputValue('#sup-titulo'), '');
+  assert.equal(await p.$$eval('#sup-fotos-novo .sup-mini', (m) => m.length), 0);
+  await p.waitForSelector('#sup-lista .sup-linha.ativo[data-id="1004"]');
+  await b.capturar(p, 'suporte-novo-ticket');
+  await p.close();
+});
+
+test('an unverified account sees the notice and a dimmed, disabled form', async () => {
+  await b.rede.controle('limpar');
+  await b.rede.controle('suporte', { verificada: false });
+  const p = await entrarNoSuporte(b, ...ANA);
+  await p.waitForSelector('#sup-nao-verificada:not([hidden])');
+  assert.equal(await p.isDisabled('#sup-abrir'), true);
+  assert.equal(await p.isDisabled('#sup-titulo'), true);
+  await b.capturar(p, 'suporte-nao-verificada');
+  await p.close();
+});
+
+test('closing needs a second click within 3,500 ms', async () => {
+  const p = await comoAna();
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForSelector('#sup-fechar:not([hidden])');
+  await p.click('#sup-fechar');
+  assert.equal(await p.textContent('#sup-fechar'), 'Clique de novo para fechar');
+  await b.capturar(p, 'suporte-fechar-armado');
+  await p.clock.fastForward(3600);
+  assert.equal(await p.textContent('#sup-fechar'), 'Fechar o ticket');
+  // Two clicks 4 s apart only arm it twice.
+  await p.click('#sup-fechar');
+  await p.clock.fastForward(4000);
+  assert.equal(await p.textContent('#sup-fechar'), 'Fechar o ticket');
+  assert.equal(await contar('POST /suporte/ticket/fechar'), 0);
+  await p.click('#sup-fechar');
+  await p.click('#sup-fechar');
+  await p.waitForSelector('#sup-fechado-nota:not([hidden])');
+  assert.equal(await contar('POST /suporte/ticket/fechar'), 1);
+  await p.close();
+});
+
+test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and other types are refused; at most 3', async () => {
+  const p = await comoAna();
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForSelector('#sup-resposta:not([hidden])');
+  await escolher(p, '#sup-fotos-resp', { name: 'grande.png', mimeType: 'image/png', buffer: png(3200, 2000) });
+  const reg = await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'suporte_anexo'));
+  const envio = reg.invocacoes.find((i) => i.comando === 'suporte_anexo').corpo;
+  assert.equal(envio.tipo, 'image/jpeg');
+  assert.deepEqual(tamanhoJpeg(envio.bytes), [1600, 1000]);
+  await p.waitForSelector('#sup-fotos-resp .sup-mini:not(.enviando)');
+
+  const casos = [
+    [{ name: 'enorme.png', mimeType: 'image/png', buffer: png(8, 8, { tamanho: 26 * 1024 * 1024 }) }, 'A foto ficou grande demais. Tente um print menor.'],
+    [{ name: 'a.bmp', mimeType: 'image/bmp', buffer: Buffer.from('BM') }, 'Use uma imagem JPG, PNG, WebP ou GIF.'],
+  ];
+  for (const [arquivo, aviso] of casos) {
+    await escolher(p, '#sup-fotos-resp', arquivo);
+    await esperarAviso(p, aviso);
+  }
+  // Five files with one attached: two are taken and the button goes away.
+  const cinco = [1, 2, 3, 4, 5].map((n) => ({ name: n + '.png', mimeType: 'image/png', buffer: png(20 + n, 20) }));
+  await escolher(p, '#sup-fotos-resp', cinco);
+  await p.waitForFunction(() => document.querySelectorAll('#sup-fotos-resp .sup-mini:not(.enviando)').length === 3);
+  assert.equal(await p.isVisible('#sup-fotos-resp .sup-anexar'), false);
+  assert.equal((await b.registro()).invocacoes.filter((i) => i.comando === 'suporte_anexo').length, 3);
+  await b.capturar(p, 'suporte-fotos');
+  await p.fill('#sup-resp-texto', 'Seguem os prints.');
+  await p.click('#sup-responder');
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'suporte' && i.corpo.caminho === '/suporte/ticket/responder'));
+  const resp = (await pedidosDeSuporte(b)).find((x) => x.rota === 'POST /suporte/ticket/responder');
+  // The two last uploads run side by side, so the server's names come in either order.
+  assert.deepEqual({ ...resp.corpo, anexos: resp.corpo.anexos.slice().sort() },
+    { id: 1001, texto: 'Seguem os prints.', anexos: ['anexo-1.jpg', 'anexo-2.jpg', 'anexo-3.jpg'] });
+  // Sent: the box and its photos are emptied and the answer is in the conversation.
+  await p.waitForFunction(() => [...document.querySelectorAll('#sup-conversa .sb-texto')].some((e) => e.textContent === 'Seguem os prints.'));
+  assert.equal(await p.inputValue('#sup-resp-texto'), '');
+  assert.equal(await p.$$eval('#sup-fotos-resp .sup-mini', (m) => m.length), 0);
+  await p.close();
+});
+
+test('the report dialog: reason first, then 10 to 1,000 characters, then the conversation flag', async () => {
+  const p = await comoAna();
+  await p.evaluate(() => QUORVEL_SUPORTE.abrirDenuncia('Caio', { conversa: true }));
+  await p.waitForFunction(() => document.activeElement && document.activeElement.dataset.motivo === 'cheat');
+  assert.equal(await p.textContent('#jd-titulo'), 'Denunciar Caio');
+  assert.equal(await p.$eval('#jd-texto', (e) => e.maxLength), 1000);
+  const casos = [
+    [async () => {}, 'Escolha o motivo.'],
+    [async () => { await p.click('.jd-motivo[data-motivo="golpe"]'); await p.fill('#jd-texto', '  123456789  '); }, 'Conte o que aconteceu em 10 a 1000 caracteres.'],
+  ];
+  for (const [preparar, esperado] of casos) {
+    await preparar();
+    await p.click('#jd-enviar');
+    assert.equal(await p.textContent('#jd-erro'), esperado);
+  }
+  await b.capturar(p, 'suporte-denuncia');
+  await p.fill('#jd-texto', 'Pediu a minha senha.');
+  await p.click('#jd-enviar');
+  await esperarAviso(p, 'Denúncia #1004 enviada para a equipe. Obrigado por ajudar.');
+  assert.equal(await p.evaluate(() => document.getElementById('jan-denuncia').hidden), true);
+  const den = (await pedidosDeSuporte(b)).filter((x) => x.rota === 'POST /suporte/denunciar');
+  assert.deepEqual(den.map((x) => x.corpo), [{ nick: 'Caio', motivo: 'golpe', descricao: 'Pediu a minha senha.', anexos: [], com_conversa: true }]);
+
+  // Opened outside a chat: no conversation box, and the flag stays false; Escape closes.
+  await p.evaluate(() => QUORVEL_SUPORTE.abrirDenuncia('Caio'));
+  assert.equal(await p.isVisible('#jd-conversa-linha'), false);
+  assert.equal(await p.inputValue('#jd-texto'), '');
+  await p.keyboard.press('Escape');
+  assert.equal(await p.evaluate(() => document.getElementById('jan-denuncia').hidden), true);
+  await p.close();
+});
+
+test('the quiet refresh runs every 30 s only while the tab is shown', async () => {
+  const p = await comoAna();
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Não recebi o VIP');
+  const antes = await contar('GET /suporte/tickets');
+  await p.clock.fastForward(30000);
+  await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'suporte' && i.corpo.caminho === '/suporte/tickets').length === antes + 1);
+  // Quiet: the conversation is not blanked with "Carregando...".
+  assert.equal(await p.textContent('#sup-tk-titulo'), 'Não recebi o VIP');
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  await p.clock.fastForward(60000);
+  await new Promise((ok) => setTimeout(ok, 300));
+  assert.equal(await contar('GET /suporte/tickets'), antes + 1);
+  await p.close();
+});
+
+test('another account signing in drops the tickets, the open ticket and the drafts of the first', async () => {
+  const p = await comoAna();
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForSelector('#sup-resposta:not([hidden])');
+  await p.fill('#sup-resp-texto', 'rascunho da Ana');
+  await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
+  await p.fill('#email', 'elisa@quorvel.test');
+  await p.fill('#senha', 'senha-da-elisa');
+  await p.click('#bt-entrar');
+  await p.waitForFunction(() => QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa' && QUORVEL_APP.estado.etapa === 'app');
+  await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+  await p.waitForSelector('#sup-equipe:not([hidden])');
+  const resto = await p.evaluate(() => ({ lista: document.querySelectorAll('#sup-lista .sup-linha').length,
+    rascunho: document.getElementById('sup-resp-texto').value, conversa: document.getElementById('sup-conversa').children.length,
+    tickets: document.getElementById('sup-tickets').hidden }));
+  assert.deepEqual(resto, { lista: 0, rascunho: '', conversa: 0, tickets: true });
+  await p.close();
+});
