@@ -46,15 +46,19 @@ test('the poll asks first without a query, then with desde and versao, waits 1 s
   // Later polls go through a wrapper that notes the page's clock at each one.
   await p.evaluate(() => {
     window.escutasEm = [];
+    window.respondidas = 0;
     QUORVEL_AMIGOS.montar((c, a) => {
-      if (a.caminho.startsWith('/amigos/escutar')) window.escutasEm.push(Date.now());
-      return QUORVEL_APP.chamar(c, a);
+      if (!a.caminho.startsWith('/amigos/escutar')) return QUORVEL_APP.chamar(c, a);
+      window.escutasEm.push(Date.now());
+      return QUORVEL_APP.chamar(c, a).then((r) => { window.respondidas++; return r; });
     });
   });
   const notadas = () => p.evaluate(() => window.escutasEm.length);
   // Steps the stopped clock until the n-th noted poll; gives the fake time since the one before.
   async function ate(n) {
     for (let i = 0; i < 400 && await notadas() < n; i++) await p.clock.runFor(100);
+    // A fault is set only once this poll's answer is in.
+    await p.waitForFunction((k) => window.respondidas >= k, n);
     const t = await p.evaluate(() => window.escutasEm);
     assert.equal(t.length, n);
     return n > 1 ? t[n - 1] - t[n - 2] : null;
@@ -73,7 +77,6 @@ test('the poll asks first without a query, then with desde and versao, waits 1 s
   // The session ends: the loop stops until the next sign-in.
   await b.rede.controle('falha', { caminho: '/amigos/escutar', status: 401, corpo: { ok: false, erro: 'sessao_expirada' } });
   await ate(5);
-  await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'amigos' && i.corpo.caminho.startsWith('/amigos/escutar')).length === 6);
   for (let i = 0; i < 30; i++) await p.clock.runFor(1000);
   assert.equal(await notadas(), 5);
   const antes = (await escutas()).length;
@@ -130,7 +133,7 @@ test('a conversation: texts stay text, sending adds one bubble even when the pol
   assert.equal(await p.textContent('#am-contador'), texto.length + '/500');
   await p.press('#am-texto', 'Enter');
   await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 2);
-  // The poll reports the message just sent; it reloads the list afterwards.
+  // The poll reports the message just sent and asks again.
   await esperarEscutas(3);
   await b.rede.controle('amigos', { mensagem: { id: 1, de: 'Caio', texto: 'bora?' } });
   await b.rede.controle('amigos', { mensagem: { de: 'Caio', texto: 'nova' } });
@@ -173,7 +176,7 @@ test('another account signing in drops the previous one: list, conversation and 
   await p.click('.am-amigo[data-nick="Caio"]');
   await p.waitForSelector('.am-bolha');
   const pedidos = (await escutas()).length;
-  await b.rede.controle('falha', { caminho: '/amigos', atraso_ms: 800 });
+  await b.rede.controle('falha', { caminho: '/amigos', atraso_ms: 800, vezes: 2 });
   await p.evaluate(() => { QUORVEL_APP.estado.jogador = { nick: 'Outra' }; QUORVEL_APP.abrirAplicativo(); QUORVEL_APP.trocarAba('amigos'); });
   // Before the new list comes, nothing of the previous account stays.
   assert.equal(await p.$$eval('#am-lista > *', (l) => l.length), 0);
@@ -183,5 +186,52 @@ test('another account signing in drops the previous one: list, conversation and 
   assert.equal((await escutas())[pedidos], '/amigos/escutar');
   await p.waitForSelector('#am-lista .am-grupo');
   assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properties, the cursor URI-encoded, paging at 50', async () => {
+  const p = await abrir();
+  // The bench's page carries two image policies (its own and the bench's), so no avatar ever
+  // loads there: the pictures the list puts in are noted as they come.
+  const foto = 'https://api.quorvel.test/a.png';
+  await p.evaluate(() => {
+    window.fotos = [];
+    new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes) if (n.querySelectorAll) {
+      for (const i of n.querySelectorAll('.am-av img')) window.fotos.push(i.getAttribute('src'));
+    } }).observe(document.getElementById('am-lista'), { childList: true, subtree: true });
+  });
+  await p.evaluate((foto) => {
+    const amigos = [
+      { nick: 'Seguro', avatar: foto, onde: 'jogo', nao_lidas: 120 },
+      { nick: 'Claro', avatar: 'http://api.quorvel.test/a.png' },
+      { nick: 'Marca', avatar: 'https://x.test/a.png" onerror="window.marcou=1' },
+    ];
+    const msgs = (de, n) => Array.from({ length: n }, (_, i) => ({ id: de + i, texto: 'm' + (de + i), em: '2024-07-05T18:00:00Z', minha: false }));
+    window.escutasRoteiro = [];
+    // Another account, so the stand-in also gets a poll of its own.
+    QUORVEL_APP.estado.jogador = { nick: 'Roteiro' };
+    QUORVEL_AMIGOS.montar((c, a) => {
+      if (a.caminho === '/amigos') return Promise.resolve({ ok: true, versao: 4, amigos });
+      if (a.caminho.includes('&antes=')) return Promise.resolve({ ok: true, mensagens: msgs(11, 49), amigos: true });
+      if (a.caminho.startsWith('/amigos/conversa')) return Promise.resolve({ ok: true, mensagens: msgs(60, 50), amigos: true });
+      window.escutasRoteiro.push(a.caminho);
+      return window.escutasRoteiro.length === 1 ? Promise.resolve({ ok: true, desde: 'a&b=c d', versao: 4, mensagens: [] }) : new Promise(() => {});
+    });
+  }, foto);
+  await p.waitForSelector('.am-amigo[data-nick="Marca"]');
+  assert.equal(await p.textContent('#am-cont-nav'), '99+');
+  assert.deepEqual([...new Set(await p.evaluate(() => window.fotos))], [foto]);
+  assert.deepEqual(await p.$$eval('#am-lista .am-av', (l) => l.map((a) => a.textContent)), ['S', 'C', 'M']);
+  await p.clock.fastForward(1000);
+  await p.waitForFunction(() => window.escutasRoteiro.length === 2);
+  assert.deepEqual(await p.evaluate(() => window.escutasRoteiro), ['/amigos/escutar', '/amigos/escutar?desde=a%26b%3Dc%20d&versao=4']);
+
+  await p.click('.am-amigo[data-nick="Seguro"]');
+  await p.waitForSelector('#am-anteriores:not([hidden])');
+  await p.click('#am-anteriores');
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 99);
+  assert.equal(await p.isHidden('#am-anteriores'), true);
+  assert.deepEqual((await textos(p, '.am-bolha-texto')).slice(0, 2), ['m11', 'm12']);
+  assert.equal(await p.evaluate(() => window.marcou), undefined);
   await p.close();
 });

@@ -2,7 +2,7 @@
 // The friends routes under /amigos (all need the token) and the avatars under /avatar/. One
 // small world shared by every account: a friend list, requests both ways, a block, message
 // requests, players online and conversations. GET /amigos/escutar holds until a message
-// arrives or `escutar_ms` pass (25 s by default). POST /__controle/amigos takes, all optional:
+// arrives or `escutar_ms` pass (25 s by default); the first one, without `desde`, answers at once. POST /__controle/amigos takes, all optional:
 // {escutar_ms, mensagem: {de, texto, id}} (the message wakes every open poll), povoar: {amigos,
 // mensagens} (that many more friends, that many more messages with the first friend).
 const { pedidoDaApi, contaOu401, avatar } = require('./comum-rotas.js');
@@ -99,8 +99,10 @@ function tratar(req, res, corpo, ctx) {
       return ok({ mensagens: todas.slice(-50), relacao: relacao(m, quem) }), true;
     }
     case 'GET /amigos/escutar': {
-      const desde = p.consulta.has('desde') ? Number(p.consulta.get('desde')) : -1;
-      if (desde >= 0 && desde < m.desde) {
+      // The first poll (no cursor) answers at once with the cursor.
+      if (!p.consulta.has('desde')) return ok({ desde: m.desde, versao: m.versao, mensagens: [] }), true;
+      const desde = Number(p.consulta.get('desde'));
+      if (desde < m.desde) {
         const mensagens = m.historico.filter((h) => h.desde > desde).flatMap((h) => h.novas);
         return ok({ desde: m.desde, versao: m.versao, mensagens }), true;
       }

@@ -55,6 +55,10 @@
   const texto = (v) => (typeof v === 'string' ? v : '');
   const mesmoNick = (a, b) => texto(a).toLowerCase() === texto(b).toLowerCase();
 
+  // Built once: a formatter per call costs more than the row it formats.
+  const DIA_MES = new Intl.DateTimeFormat('pt-BR', { day: '2-digit', month: '2-digit' });
+  const HORA = new Intl.DateTimeFormat('pt-BR', { hour: '2-digit', minute: '2-digit' });
+
   function haQuanto(iso, agora) {
     const t = Date.parse(iso);
     if (!Number.isFinite(t)) return '';
@@ -62,13 +66,17 @@
     if (s < 60) return 'agora';
     if (s < 3600) return 'há ' + Math.floor(s / 60) + ' min';
     if (s < 86400) return 'há ' + Math.floor(s / 3600) + ' h';
-    return new Date(t).toLocaleDateString('pt-BR', { day: '2-digit', month: '2-digit' });
+    return DIA_MES.format(t);
   }
   const hora = (iso) => {
     const t = Date.parse(iso);
-    return Number.isFinite(t) ? new Date(t).toLocaleTimeString('pt-BR', { hour: '2-digit', minute: '2-digit' }) : '';
+    return Number.isFinite(t) ? HORA.format(t) : '';
   };
-  const presenca = (j) => PRESENCA[j.onde] || (j.visto_em && haQuanto(j.visto_em, Date.now()) ? 'Visto ' + haQuanto(j.visto_em, Date.now()) : 'Offline');
+  function presenca(j) {
+    if (PRESENCA[j.onde]) return PRESENCA[j.onde];
+    const visto = haQuanto(j.visto_em, Date.now());
+    return visto ? 'Visto ' + visto : 'Offline';
+  }
 
   function avatar(j, onde) {
     const caixa = el('span', 'am-av');
@@ -487,10 +495,17 @@
     s.antes = cheia ? msgs[0].id : null;
     $('am-anteriores').hidden = !cheia;
   }
+  // In place: redrawing a long list at every opening would cost more than the conversation.
   function zerarNaoLidas(nick) {
     if (!s.lista) return;
     for (const j of [...lst(s.lista, 'amigos'), ...lst(s.lista, 'conversas')]) if (mesmoNick(j.nick, nick)) j.nao_lidas = 0;
-    desenharLista();
+    for (const b of document.querySelectorAll('#am-lista .am-amigo')) {
+      const esta = mesmoNick(b.dataset.nick, nick);
+      b.classList.toggle('aberta', esta);
+      const selo = esta && b.querySelector('.am-nao-lidas');
+      if (selo) selo.remove();
+    }
+    repintar();
   }
   async function anteriores() {
     if (!s.conversa || s.antes === null) return;
