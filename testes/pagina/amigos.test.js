@@ -235,3 +235,21 @@ test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properti
   assert.equal(await p.evaluate(() => window.marcou), undefined);
   await p.close();
 });
+
+test('a message request opens with its relation strip; a message while the tab is hidden is a green notice and stays unread', async () => {
+  const p = await abrir();
+  await p.click('.am-primeira');
+  await p.waitForSelector('#am-faixa:not([hidden])');
+  assert.equal(await p.textContent('.am-faixa-texto'), 'Hugo quer conversar com você. Aceite para responder, ou recuse.');
+  assert.deepEqual(await textos(p, '#am-faixa .am-acao'), ['Aceitar', 'Recusar', 'Adicionar amigo']);
+  await capturar(p, 'amigos-pedido-de-conversa');
+
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  await esperarEscutas(2);
+  await b.rede.controle('amigos', { mensagem: { de: 'Hugo', texto: 'oi' } });
+  await p.waitForFunction(() => document.getElementById('am-aviso').textContent === 'Nova mensagem de Hugo');
+  assert.equal(await p.$eval('#am-aviso', (e) => e.classList.contains('bom')), true);
+  assert.equal(await p.$$eval('.am-bolha', (l) => l.length), 0);
+  assert.equal((await b.registro()).invocacoes.some((i) => i.corpo && /antes=1$/.test(i.corpo.caminho || '')), false);
+  await p.close();
+});
