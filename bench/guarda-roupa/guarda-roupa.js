@@ -7,24 +7,14 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
-const { chromium } = require('playwright-core');
+const { estatistica, abrirBancada } = require('../pagina.js');
 
 const raiz = path.resolve(__dirname, '../..');
-const BANCADA = process.env.QUORVEL_BANCADA || path.join(raiz, 'build/testes/bancada/quorvel-bancada');
 const SEGUNDOS = Number(process.argv[2] || 5);
 const VOLTAS = Number(process.argv[3] || 10);
 const assets = (a) => [...fs.readFileSync(path.join(raiz, 'web/assets', a))];
 
-const estatistica = (t) => {
-  const s = [...t].sort((a, b) => a - b);
-  return { n: s.length, mediana: s[Math.floor(s.length / 2)], p95: s[Math.floor(s.length * 0.95)] };
-};
-
 async function main() {
-  const proc = spawn(BANCADA, [], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const porta = await new Promise((ok) => proc.stdout.on('data', (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
-  const base = `http://127.0.0.1:${porta}`;
   const lista = Array.from({ length: 12 }, (_, i) => ({ id: i.toString(16).repeat(16), nome: 'Skin ' + (i + 1) }));
   const itens = ['capa-brasa', 'capa-inverno', 'asas-fenix'].map((id) => ({ id, nome: id, tipo: id.startsWith('asas') ? 1 : 0, imagem: false }));
   const roteiro = {
@@ -33,12 +23,7 @@ async function main() {
     ler_guarda_roupa: { json: { capa: 'capa-brasa', asas: 'asas-fenix', atualizado: 1, itens } }, ler_visuais: { json: [] },
     imagem_item: { bytes: [] },
   };
-  await fetch(base + '/__bancada/roteiro', { method: 'POST', body: JSON.stringify(roteiro) });
-
-  const nav = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'] });
-  const contexto = await nav.newContext({ viewport: { width: 1140, height: 740 } });
+  const { base, contexto, paginaNaAba, fechar } = await abrirBancada(roteiro);
 
   // The grid: a fresh page each round, timed from the mount to the last imported head drawn.
   const grade = [];
@@ -61,14 +46,7 @@ async function main() {
   }
 
   // The fitting room: each frame's callback timed while it turns, then an empty frame loop.
-  const p = await contexto.newPage();
-  await p.goto(base + '/');
-  await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
-  await p.evaluate(() => {
-    QUORVEL_APP.estado.jogador = { nick: 'Banco', cargo: 'jogador' };
-    QUORVEL_APP.abrirAplicativo();
-    QUORVEL_APP.trocarAba('modulos');
-  });
+  const p = await paginaNaAba('modulos');
   await p.click('[data-abrir="skins"]');
   await p.waitForFunction(() => document.querySelectorAll('#grade-capas .ladrilho-skin').length > 1);
   const quadros = await p.evaluate((segundos) => new Promise((ok) => {
@@ -104,8 +82,7 @@ async function main() {
   linha('provador: pintura de um quadro (skin, capa animada, asas)', estatistica(quadros.custo));
   linha('provador: intervalo entre quadros', estatistica(quadros.intervalo));
   linha('referência: intervalo de um quadro vazio', estatistica(quadros.vazio));
-  await nav.close();
-  proc.kill();
+  await fechar();
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });

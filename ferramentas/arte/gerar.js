@@ -564,6 +564,7 @@ const QUADROS = {
 Object.assign(QUADROS, require('./guarda-roupa.js'));
 // The store's pictures.
 Object.assign(QUADROS, require('./loja.js'));
+Object.assign(QUADROS, require('./amigos.js'));
 
 fs.mkdirSync(DESTINO, { recursive: true });
 const so = process.argv.slice(2);

@@ -2,8 +2,9 @@
 // The friends routes under /amigos (all need the token) and the avatars under /avatar/. One
 // small world shared by every account: a friend list, requests both ways, a block, message
 // requests, players online and conversations. GET /amigos/escutar holds until a message
-// arrives or `escutar_ms` pass (25 s by default). POST /__controle/amigos takes, all optional:
-// {escutar_ms, mensagem: {de, texto}} (the message wakes every open poll).
+// arrives or `escutar_ms` pass (25 s by default); the first one, without `desde`, answers at once. POST /__controle/amigos takes, all optional:
+// {escutar_ms, mensagem: {de, texto, id}} (the message wakes every open poll), povoar: {amigos,
+// mensagens} (that many more friends, that many more messages with the first friend).
 const { pedidoDaApi, contaOu401, avatar } = require('./comum-rotas.js');
 
 function mundo(ctx) {
@@ -14,7 +15,8 @@ function mundo(ctx) {
     desde: 0,
     escutarMs: 25000,
     esperando: new Set(),
-    amigos: [a('Caio', { vip: 'ouro', onde: 'jogo', nao_lidas: 2 }), a('Duda', { onde: 'site' }),
+    historico: [],
+    amigos: [a('Caio', { vip: 'topazio', onde: 'jogo', nao_lidas: 2 }), a('Duda', { onde: 'site' }),
       a('Enzo', { visto_em: '2024-07-01T10:00:00Z' })],
     recebidos: [a('Fabi')],
     enviados: [a('Gabi')],
@@ -22,7 +24,7 @@ function mundo(ctx) {
     conversas_enviadas: [a('Iris')],
     conversas: [],
     bloqueados: [{ nick: 'Joca' }],
-    online: [a('Caio', { vip: 'ouro', amizade: 'amigos' }), a('Fabi', { amizade: 'pedido_recebido' }),
+    online: [a('Caio', { vip: 'topazio', amizade: 'amigos' }), a('Fabi', { amizade: 'pedido_recebido' }),
       a('Kiko', {}), a('Hugo', { conversa: 'pedido_recebido' })],
     mensagens: new Map([['Caio', [{ id: 1, texto: 'bora?', em: '2024-07-05T18:00:00Z', minha: false }]]]),
     proximoId: 2,
@@ -35,9 +37,34 @@ const lista = (m) => ({
   pedidos_conversa: m.pedidos_conversa, conversas_enviadas: m.conversas_enviadas, bloqueados: m.bloqueados,
 });
 
+const tem = (l, nick) => l.some((x) => x.nick === nick);
+function relacao(m, nick) {
+  const amizade = tem(m.amigos, nick) ? 'amigos' : tem(m.recebidos, nick) ? 'pedido_recebido' : tem(m.enviados, nick) ? 'pedido_enviado' : null;
+  const conversa = tem(m.pedidos_conversa, nick) ? 'pedido_recebido' : tem(m.conversas_enviadas, nick) ? 'pedido_enviado'
+    : tem(m.conversas, nick) ? 'aceita' : null;
+  return { amizade, conversa };
+}
+
+// A big world for the benchmark: `amigos` friends and `mensagens` messages with the first one.
+function povoar(ctx, m, { amigos = 0, mensagens = 0 }) {
+  const onde = ['jogo', 'launcher', 'site', undefined];
+  for (let i = 0; i < amigos; i++) {
+    const nick = 'Amigo_' + i;
+    m.amigos.push({ nick, avatar: avatar(ctx, nick), vip: null, onde: onde[i % 4], visto_em: '2024-07-01T10:00:00Z', nao_lidas: i % 7 });
+  }
+  const com = m.amigos[0].nick;
+  const lista = m.mensagens.get(com) || [];
+  for (let i = 0; i < mensagens; i++) {
+    lista.push({ id: m.proximoId++, texto: 'mensagem ' + i + (i % 5 ? '' : '\ncom uma segunda linha'), em: '2024-07-05T18:00:00Z', minha: i % 2 === 0 });
+  }
+  m.mensagens.set(com, lista);
+}
+
 function acordar(m, novas) {
   m.desde++;
   m.versao++;
+  // Kept so a poll that comes back later with an older cursor still gets them.
+  m.historico.push({ desde: m.desde, novas });
   for (const f of m.esperando) f(novas);
   m.esperando.clear();
 }
@@ -65,12 +92,20 @@ function tratar(req, res, corpo, ctx) {
     case 'GET /amigos/online': return ok({ jogadores: m.online }), true;
     case 'GET /amigos/conversa': {
       const quem = p.consulta.get('nick') || '';
-      const amigo = m.amigos.some((x) => x.nick === quem);
-      return ok({ mensagens: m.mensagens.get(quem) || [], relacao: { amizade: amigo ? 'amigos' : null, conversa: null } }), true;
+      // Reading a conversation marks it read.
+      for (const x of [...m.amigos, ...m.conversas]) if (x.nick === quem) x.nao_lidas = 0;
+      const antes = p.consulta.has('antes') ? Number(p.consulta.get('antes')) : Infinity;
+      const todas = (m.mensagens.get(quem) || []).filter((x) => x.id < antes);
+      return ok({ mensagens: todas.slice(-50), relacao: relacao(m, quem) }), true;
     }
     case 'GET /amigos/escutar': {
-      const desde = p.consulta.has('desde') ? Number(p.consulta.get('desde')) : -1;
-      if (desde >= 0 && desde < m.desde) return ok({ desde: m.desde, versao: m.versao, mensagens: [] }), true;
+      // The first poll (no cursor) answers at once with the cursor.
+      if (!p.consulta.has('desde')) return ok({ desde: m.desde, versao: m.versao, mensagens: [] }), true;
+      const desde = Number(p.consulta.get('desde'));
+      if (desde < m.desde) {
+        const mensagens = m.historico.filter((h) => h.desde > desde).flatMap((h) => h.novas);
+        return ok({ desde: m.desde, versao: m.versao, mensagens }), true;
+      }
       const fim = (mensagens) => { clearTimeout(t); m.esperando.delete(fim); ok({ desde: m.desde, versao: m.versao, mensagens }); };
       const t = setTimeout(() => fim([]), m.escutarMs);
       m.esperando.add(fim);
@@ -125,6 +160,7 @@ function controle(caminho, corpo, res, ctx) {
   if (caminho !== '/__controle/amigos') return false;
   const m = mundo(ctx);
   if (typeof corpo.escutar_ms === 'number') m.escutarMs = corpo.escutar_ms;
+  if (corpo.povoar) povoar(ctx, m, corpo.povoar);
   if (corpo.mensagem) acordar(m, [{ id: m.proximoId++, em: new Date().toISOString(), minha: false, ...corpo.mensagem }]);
   ctx.json(res, 200, { ok: true });
   return true;

@@ -1,0 +1,255 @@
+// The friends tab through the real dispatcher and the fake network: the long poll's sequence on
+// a fake clock, stale conversation replies, duplicate messages, an account switch, the add form
+// and the list's groups; screenshots of the list, a conversation and the server list.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { montar } = require('./bancada.js');
+
+let b;
+before(async () => { b = await montar({ redeFalsa: true }); });
+after(async () => { await b.fechar(); });
+
+const escutas = async () => (await b.registro()).invocacoes
+  .filter((i) => i.comando === 'amigos' && i.corpo.caminho.startsWith('/amigos/escutar')).map((i) => i.corpo.caminho);
+const listas = async () => (await b.registro()).invocacoes
+  .filter((i) => i.comando === 'amigos' && i.corpo.caminho === '/amigos').length;
+const esperarEscutas = (n) => b.esperarRegistro((r) => r.invocacoes
+  .filter((i) => i.comando === 'amigos' && i.corpo.caminho.startsWith('/amigos/escutar')).length === n);
+const esperarListas = (n) => b.esperarRegistro((r) => r.invocacoes
+  .filter((i) => i.comando === 'amigos' && i.corpo.caminho === '/amigos').length >= n);
+const entrar = (p) => p.evaluate(async () => {
+  const r = await QUORVEL_APP.chamar('entrar', { email: 'ana@quorvel.test', senha: 'senha-da-ana' });
+  QUORVEL_APP.estado.jogador = r.jogador;
+  QUORVEL_APP.abrirAplicativo();
+  QUORVEL_APP.trocarAba('amigos');
+});
+const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent.trim()));
+async function capturar(p, nome) {
+  await p.waitForFunction(() => [...document.images].every((i) => i.complete));
+  await b.capturar(p, nome);
+}
+
+// A fresh world, the poll answering at once when escutarMs is 0, signed in as Ana on the tab.
+async function abrir({ escutarMs = 25000, parar = false } = {}) {
+  await b.rede.controle('limpar');
+  await b.rede.controle('amigos', { escutar_ms: escutarMs });
+  const p = await b.pagina();
+  if (parar) await p.clock.pauseAt(await p.evaluate(() => Date.now()) + 1000);
+  await entrar(p);
+  await p.waitForSelector('#am-lista .am-grupo');
+  return p;
+}
+
+test('the poll asks first without a query, then with desde and versao, waits 1 s between instant answers, retries after 5 s and stops on sessao_expirada', async () => {
+  const p = await abrir({ escutarMs: 0, parar: true });
+  // Later polls go through a wrapper that notes the page's clock at each one.
+  await p.evaluate(() => {
+    window.escutasEm = [];
+    window.respondidas = 0;
+    QUORVEL_AMIGOS.montar((c, a) => {
+      if (!a.caminho.startsWith('/amigos/escutar')) return QUORVEL_APP.chamar(c, a);
+      window.escutasEm.push(Date.now());
+      return QUORVEL_APP.chamar(c, a).then((r) => { window.respondidas++; return r; });
+    });
+  });
+  const notadas = () => p.evaluate(() => window.escutasEm.length);
+  // Steps the stopped clock until the n-th noted poll; gives the fake time since the one before.
+  async function ate(n) {
+    for (let i = 0; i < 400 && await notadas() < n; i++) await p.clock.runFor(100);
+    // A fault is set only once this poll's answer is in.
+    await p.waitForFunction((k) => window.respondidas >= k, n);
+    const t = await p.evaluate(() => window.escutasEm);
+    assert.equal(t.length, n);
+    return n > 1 ? t[n - 1] - t[n - 2] : null;
+  }
+  await ate(1);
+  const [primeira, segunda] = await escutas();
+  assert.equal(primeira, '/amigos/escutar');
+  assert.equal(segunda, '/amigos/escutar?desde=0&versao=1');
+  assert.ok(await ate(2) >= 1000);
+  await b.rede.controle('falha', { caminho: '/amigos/escutar', status: 500, corpo: { ok: false, erro: 'erro_interno' } });
+  assert.ok(await ate(3) >= 1000);
+  // The error: the next poll comes 5 s later.
+  const espera = await ate(4);
+  assert.ok(espera >= 5000 && espera < 6000, String(espera));
+
+  // The session ends: the loop stops until the next sign-in.
+  await b.rede.controle('falha', { caminho: '/amigos/escutar', status: 401, corpo: { ok: false, erro: 'sessao_expirada' } });
+  await ate(5);
+  for (let i = 0; i < 30; i++) await p.clock.runFor(1000);
+  assert.equal(await notadas(), 5);
+  const antes = (await escutas()).length;
+  await entrar(p);
+  await esperarEscutas(antes + 1);
+  // The same account keeps its cursor.
+  assert.match((await escutas())[antes], /^\/amigos\/escutar\?desde=\d+&versao=\d+$/);
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('the list groups, the pending count on the rail, presence and the add form', async () => {
+  const p = await abrir();
+  assert.deepEqual(await textos(p, '#am-lista .am-titulo'),
+    ['Pedidos de mensagem · 1', 'Pedidos · 1', 'Online · 2', 'Offline · 1', 'Conversas · 1', 'Pedidos enviados · 1', 'Bloqueados · 1']);
+  // Caio's 2 unread, Fabi's request, Hugo's message request.
+  assert.equal(await p.textContent('#am-cont-nav'), '4');
+  assert.deepEqual(await textos(p, '#am-lista .am-amigo .am-presenca'), ['Jogando agora', 'No site', 'Visto ' + await p.evaluate(() =>
+    new Date('2024-07-01T10:00:00Z').toLocaleDateString('pt-BR', { day: '2-digit', month: '2-digit' })), 'esperando Iris aceitar']);
+  assert.equal(await p.getAttribute('.am-amigo[data-nick="Caio"] .am-vip', 'alt'), 'VIP TOPAZIO');
+  await capturar(p, 'amigos-lista');
+
+  for (const [nick, aviso] of [['ab', 'Digite um nick de 3 a 16 caracteres.'], ['com-hifen', 'Digite um nick de 3 a 16 caracteres.'],
+    [' Fabi ', 'Ele já tinha te adicionado: agora vocês são amigos.'], ['Lara_9', 'Pedido enviado para Lara_9.']]) {
+    await p.fill('#am-nick', nick);
+    await p.click('#am-form-add button');
+    await p.waitForFunction((t) => document.getElementById('am-aviso').textContent === t, aviso);
+  }
+  const pedidos = (await b.registro()).invocacoes.filter((i) => i.corpo && i.corpo.caminho === '/amigos/pedir').map((i) => i.corpo.corpo.nick);
+  assert.deepEqual(pedidos, ['Fabi', 'Lara_9']);
+  await p.waitForFunction(() => [...document.querySelectorAll('#am-lista .am-titulo')].some((t) => t.textContent === 'Pedidos enviados · 2'));
+  // The notice goes after 6 s.
+  await p.clock.fastForward(6000);
+  await p.waitForSelector('#am-aviso', { state: 'hidden' });
+
+  await p.click('.am-sub[data-sub="servidor"]');
+  await p.waitForSelector('#am-online-lista .am-linha');
+  assert.deepEqual(await textos(p, '#am-online-lista .am-presenca'), ['seu amigo', 'pediu sua amizade', 'jogando agora', 'quer conversar com você']);
+  assert.equal(await p.textContent('#am-cont-online'), '4');
+  await capturar(p, 'amigos-servidor');
+  await p.fill('#am-filtro', 'zz');
+  assert.equal(await p.textContent('#am-online-lista'), 'Ninguém com esse nick no servidor agora.');
+  await p.close();
+});
+
+test('a conversation: texts stay text, sending adds one bubble even when the poll reports it too, a known id is not drawn twice', async () => {
+  const p = await abrir();
+  await esperarEscutas(2);
+  await p.click('.am-amigo[data-nick="Caio"]');
+  await p.waitForSelector('.am-bolha');
+  assert.equal(await p.textContent('#am-cont-nav'), '2');
+  const texto = '<b>oi</b>\n  segunda linha';
+  await p.fill('#am-texto', texto);
+  assert.equal(await p.textContent('#am-contador'), texto.length + '/500');
+  await p.press('#am-texto', 'Enter');
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 2);
+  // The poll reports the message just sent and asks again.
+  await esperarEscutas(3);
+  await b.rede.controle('amigos', { mensagem: { id: 1, de: 'Caio', texto: 'bora?' } });
+  await b.rede.controle('amigos', { mensagem: { de: 'Caio', texto: 'nova' } });
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 3);
+  assert.deepEqual(await textos(p, '.am-bolha-texto'), ['bora?', texto.trim(), 'nova']);
+  assert.equal(await p.$eval('.am-bolha.minha .am-bolha-texto', (e) => e.innerHTML), '&lt;b&gt;oi&lt;/b&gt;\n  segunda linha');
+  assert.equal(await p.$eval('.am-bolha-texto', (e) => getComputedStyle(e).whiteSpace), 'pre-wrap');
+  // The new message was marked read.
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.corpo && i.corpo.caminho === '/amigos/conversa?nick=Caio&antes=1'));
+  assert.equal(await p.textContent('#am-texto'), '');
+  await capturar(p, 'amigos-conversa');
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('a conversation reply that comes after the player moved to another friend is dropped', async () => {
+  const p = await abrir();
+  // Caio's reply is held by a wrapper around the page's own chamar.
+  await p.evaluate(() => {
+    window.soltarCaio = [];
+    QUORVEL_AMIGOS.montar((c, a) => (a.caminho === '/amigos/conversa?nick=Caio'
+      ? new Promise((ok) => window.soltarCaio.push(() => QUORVEL_APP.chamar(c, a).then(ok))) : QUORVEL_APP.chamar(c, a)));
+  });
+  await p.click('.am-amigo[data-nick="Caio"]');
+  await p.click('.am-amigo[data-nick="Duda"]');
+  await p.waitForSelector('.am-oi');
+  await p.evaluate(async () => {
+    await Promise.all(window.soltarCaio.map((f) => f()));
+    await QUORVEL_APP.chamar('amigos', { metodo: 'GET', caminho: '/amigos' });
+  });
+  assert.equal(await p.textContent('.am-oi'), 'Diga oi para Duda. As mensagens ficam guardadas por 90 dias.');
+  assert.equal(await p.$$eval('.am-bolha', (l) => l.length), 0);
+  assert.equal(await p.textContent('#am-chat-topo .am-nick'), 'Duda');
+  await p.close();
+});
+
+test('another account signing in drops the previous one: list, conversation and poll cursor', async () => {
+  const p = await abrir();
+  await esperarEscutas(2);
+  await p.click('.am-amigo[data-nick="Caio"]');
+  await p.waitForSelector('.am-bolha');
+  const pedidos = (await escutas()).length;
+  await b.rede.controle('falha', { caminho: '/amigos', atraso_ms: 800, vezes: 2 });
+  await p.evaluate(() => { QUORVEL_APP.estado.jogador = { nick: 'Outra' }; QUORVEL_APP.abrirAplicativo(); QUORVEL_APP.trocarAba('amigos'); });
+  // Before the new list comes, nothing of the previous account stays.
+  assert.equal(await p.$$eval('#am-lista > *', (l) => l.length), 0);
+  assert.equal(await p.isHidden('#am-chat'), true);
+  assert.equal(await p.isHidden('#am-cont-nav'), true);
+  await esperarEscutas(pedidos + 1);
+  assert.equal((await escutas())[pedidos], '/amigos/escutar');
+  await p.waitForSelector('#am-lista .am-grupo');
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properties, the cursor URI-encoded, paging at 50', async () => {
+  const p = await abrir();
+  // The bench's page carries two image policies (its own and the bench's), so no avatar ever
+  // loads there: the pictures the list puts in are noted as they come.
+  const foto = 'https://api.quorvel.test/a.png';
+  await p.evaluate(() => {
+    window.fotos = [];
+    new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes) if (n.querySelectorAll) {
+      for (const i of n.querySelectorAll('.am-av img')) window.fotos.push(i.getAttribute('src'));
+    } }).observe(document.getElementById('am-lista'), { childList: true, subtree: true });
+  });
+  await p.evaluate((foto) => {
+    const amigos = [
+      { nick: 'Seguro', avatar: foto, onde: 'jogo', nao_lidas: 120 },
+      { nick: 'Claro', avatar: 'http://api.quorvel.test/a.png' },
+      { nick: 'Marca', avatar: 'https://x.test/a.png" onerror="window.marcou=1' },
+    ];
+    const msgs = (de, n) => Array.from({ length: n }, (_, i) => ({ id: de + i, texto: 'm' + (de + i), em: '2024-07-05T18:00:00Z', minha: false }));
+    window.escutasRoteiro = [];
+    // Another account, so the stand-in also gets a poll of its own.
+    QUORVEL_APP.estado.jogador = { nick: 'Roteiro' };
+    QUORVEL_AMIGOS.montar((c, a) => {
+      if (a.caminho === '/amigos') return Promise.resolve({ ok: true, versao: 4, amigos });
+      if (a.caminho.includes('&antes=')) return Promise.resolve({ ok: true, mensagens: msgs(11, 49), amigos: true });
+      if (a.caminho.startsWith('/amigos/conversa')) return Promise.resolve({ ok: true, mensagens: msgs(60, 50), amigos: true });
+      window.escutasRoteiro.push(a.caminho);
+      return window.escutasRoteiro.length === 1 ? Promise.resolve({ ok: true, desde: 'a&b=c d', versao: 4, mensagens: [] }) : new Promise(() => {});
+    });
+  }, foto);
+  await p.waitForSelector('.am-amigo[data-nick="Marca"]');
+  assert.equal(await p.textContent('#am-cont-nav'), '99+');
+  assert.deepEqual([...new Set(await p.evaluate(() => window.fotos))], [foto]);
+  assert.deepEqual(await p.$$eval('#am-lista .am-av', (l) => l.map((a) => a.textContent)), ['S', 'C', 'M']);
+  await p.clock.fastForward(1000);
+  await p.waitForFunction(() => window.escutasRoteiro.length === 2);
+  assert.deepEqual(await p.evaluate(() => window.escutasRoteiro), ['/amigos/escutar', '/amigos/escutar?desde=a%26b%3Dc%20d&versao=4']);
+
+  await p.click('.am-amigo[data-nick="Seguro"]');
+  await p.waitForSelector('#am-anteriores:not([hidden])');
+  await p.click('#am-anteriores');
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 99);
+  assert.equal(await p.isHidden('#am-anteriores'), true);
+  assert.deepEqual((await textos(p, '.am-bolha-texto')).slice(0, 2), ['m11', 'm12']);
+  assert.equal(await p.evaluate(() => window.marcou), undefined);
+  await p.close();
+});
+
+test('a message request opens with its relation strip; a message while the tab is hidden is a green notice and stays unread', async () => {
+  const p = await abrir();
+  await p.click('.am-primeira');
+  await p.waitForSelector('#am-faixa:not([hidden])');
+  assert.equal(await p.textContent('.am-faixa-texto'), 'Hugo quer conversar com você. Aceite para responder, ou recuse.');
+  assert.deepEqual(await textos(p, '#am-faixa .am-acao'), ['Aceitar', 'Recusar', 'Adicionar amigo']);
+  await capturar(p, 'amigos-pedido-de-conversa');
+
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  await esperarEscutas(2);
+  await b.rede.controle('amigos', { mensagem: { de: 'Hugo', texto: 'oi' } });
+  await p.waitForFunction(() => document.getElementById('am-aviso').textContent === 'Nova mensagem de Hugo');
+  assert.equal(await p.$eval('#am-aviso', (e) => e.classList.contains('bom')), true);
+  assert.equal(await p.$$eval('.am-bolha', (l) => l.length), 0);
+  assert.equal((await b.registro()).invocacoes.some((i) => i.corpo && /antes=1$/.test(i.corpo.caminho || '')), false);
+  await p.close();
+});
