@@ -30,18 +30,7 @@ testes::RedeFalsa& rede() {
                           {"preco", 1.005 + i}});
     if (!x.controle("catalogo", {{"produtos", produtos}})) std::abort();
     // A session of the fake network for the friends routes.
-    auto l = api::chamar_api(configuracao::atual(), "POST", "/launcher/entrar",
-                             json{{"login", "ana@quorvel.test"}, {"senha", "senha-da-ana"}, {"versao", "1.20.0"},
-                                  {"dispositivo", {{"hwid", std::string(64, 'a')}, {"plataforma", "linux x86_64"},
-                                                   {"partes", json::array({
-                                                                  {{"nome", "a"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                                  {{"nome", "b"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                                  {{"nome", "c"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                                  {{"nome", "d"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                              })}}}},
-                             false);
-    if (!l) std::abort();
-    api::sessao().token.definir((*l)["token"].get<std::string>());
+    if (!api::entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana").ok) std::abort();
     return x;
   }();
   return r;

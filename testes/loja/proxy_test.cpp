@@ -97,18 +97,7 @@ const Rota ROTAS[] = {
 class ComConta : public testes::ComRedeFalsa {
  protected:
   void entrar_como_ana() {
-    auto r = api::chamar_api(configuracao::atual(), "POST", "/launcher/entrar",
-                             json{{"login", "ana@quorvel.test"}, {"senha", "senha-da-ana"}, {"versao", "1.20.0"},
-                                  {"dispositivo", {{"hwid", std::string(64, 'a')}, {"plataforma", "linux x86_64"},
-                                                   {"partes", json::array({
-                                                                  {{"nome", "a"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                                  {{"nome", "b"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                                  {{"nome", "c"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                                  {{"nome", "d"}, {"resumo", std::string(64, 'b')}, {"lido", true}},
-                                                              })}}}},
-                             false);
-    ASSERT_TRUE(r) << r.error();
-    api::sessao().token.definir((*r)["token"].get<std::string>());
+    ASSERT_TRUE(api::entrar_com_senha(configuracao::atual(), "ana@quorvel.test", "senha-da-ana").ok);
     api::sessao().nick.definir("Ana");
   }
 };
