@@ -2,6 +2,9 @@ import org.lwjgl.opengl.GL11;
 
 /** In-game interface tweaks; until built every call keeps the game's behaviour. */
 public final class QuorvelInterface {
+    /** The selectable colours by index, named by the settings screen: Preto, Branco, Vermelho, Ciano, Amarelo, Verde, Roxo. */
+    public static final int[] CORES = {0x000000, 0xFFFFFF, 0xFF4040, 0x40E0FF, 0xFFE040, 0x50FF50, 0xC060FF};
+
     private QuorvelInterface() {
     }
 
