@@ -3,6 +3,10 @@ public final class QuorvelMundo {
     private QuorvelMundo() {
     }
 
+    /** Once per HUD frame: the light sources around the player. */
+    public static void tique(net.minecraft.client.Minecraft jogo) {
+    }
+
     /** Dynamic light. */
     public static int luz(int valor, int x, int y, int z) {
         return valor;
