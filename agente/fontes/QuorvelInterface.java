@@ -23,9 +23,10 @@ public final class QuorvelInterface {
         return texto;
     }
 
-    /** Compact chat and mentions. */
+    /** Hook 37: each message before the game adds it, with its mention and head marks. */
     public static String chat(awh chat, String mensagem, int id, boolean atualizar) {
-        return mensagem;
+        if (atualizar || mensagem == null) return mensagem;
+        return QuorvelChat.marcar(mensagem);
     }
 
     /** Block outline colour. */
