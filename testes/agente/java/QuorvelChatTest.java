@@ -4,7 +4,6 @@ import static org.junit.Assert.assertTrue;
 
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
-import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -17,7 +16,6 @@ import org.lwjgl.opengl.GL11;
 
 /** Senders, mentions and chat heads on hostile server text, on the test game and the recording GL. */
 public class QuorvelChatTest {
-    static long agora = 5_000_000;
     net.minecraft.client.Minecraft jogo;
     Captura pintor;
 
@@ -42,16 +40,14 @@ public class QuorvelChatTest {
 
     @BeforeClass
     public static void pasta() throws Exception {
-        QuorvelConfig.iniciar(Files.createTempDirectory("chat").toFile());
-        QuorvelHud.relogio = () -> agora;
+        BancadaInterface.iniciar("chat");
     }
 
     @Before
     public void limpo() {
-        jogo = new net.minecraft.client.Minecraft();
+        jogo = BancadaInterface.jogo();
         jogo.g.bS = "Joao";
         for (String n : new String[] {"Joao", "Bob", "Bobby", "Al", "\u00a7aZed", "Ana_Paula"}) jogo.g.a.c.add(new NaLista(n, 20));
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
         QuorvelChat.zerar();
         QuorvelSkins.zerar();
         pintor = new Captura();
@@ -145,17 +141,17 @@ public class QuorvelChatTest {
             {"joao sem remetente", null},
         };
         for (String[] c : casos) {
-            agora += 2000;
+            BancadaInterface.agora += 2000;
             String r = QuorvelChat.marcar(c[0]);
             assertEquals(c[0], c[1] == null ? c[0] : c[1], r);
             assertEquals(c[0], c[1] == null ? Arrays.asList() : Arrays.asList("random.orb 0.8 1.0"), sons());
         }
         // The sound at most every 1.5 s; the highlight every time.
-        agora += 2000;
+        BancadaInterface.agora += 2000;
         QuorvelChat.marcar("<Bob> joao");
-        agora += 1500;
+        BancadaInterface.agora += 1500;
         assertTrue(QuorvelChat.marcar("<Bob> joao").contains("\u00a7e\u00a7ljoao"));
-        agora += 1;
+        BancadaInterface.agora += 1;
         QuorvelChat.marcar("<Bob> joao");
         assertEquals(Arrays.asList("random.orb 0.8 1.0", "random.orb 0.8 1.0"), sons());
         // An own name under 3 characters is never mentioned.

@@ -1,6 +1,5 @@
 import static org.junit.Assert.assertEquals;
 
-import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -12,24 +11,21 @@ import org.junit.Test;
 
 /** The game interface tweaks on the test game's classes and the recording GL. */
 public class QuorvelInterfaceTest {
-    static long agora = 9_000_000;
     net.minecraft.client.Minecraft jogo;
     awh chat;
 
     @BeforeClass
     public static void pasta() throws Exception {
-        QuorvelConfig.iniciar(Files.createTempDirectory("interface").toFile());
-        QuorvelHud.relogio = () -> agora;
+        BancadaInterface.iniciar("interface");
     }
 
     @Before
     public void limpo() {
-        jogo = new net.minecraft.client.Minecraft();
+        jogo = BancadaInterface.jogo();
         jogo.g.bS = "Joao";
         jogo.g.a.c.add(new NaLista("Bob", 20));
         chat = new awh();
         chat.a = jogo;
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
         QuorvelInterface.zerar();
         QuorvelChat.zerar();
         teste.Registro.tirar();

@@ -20,6 +20,9 @@ public class wm {
     }
 
     public int l() {
-        return g() ? 200 : 0;
+        return g() ? (maximo > 0 ? maximo : 200) : 0;
     }
+
+    /** The item's life when not the usual 200. */
+    public int maximo;
 }
