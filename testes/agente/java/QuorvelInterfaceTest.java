@@ -41,13 +41,13 @@ public class QuorvelInterfaceTest {
 
     private List<String> desenhadas() {
         List<String> l = new ArrayList<String>();
-        for (Object o : chat.d) l.add(o.toString().substring(0, o.toString().lastIndexOf('@')));
+        for (Object o : chat.d) l.add(((LinhaChat) o).texto());
         return l;
     }
 
     private List<String> mensagens() {
         List<String> l = new ArrayList<String>();
-        for (Object o : chat.mensagens()) l.add(o.toString().substring(0, o.toString().lastIndexOf('@')));
+        for (Object o : chat.mensagens()) l.add(((LinhaChat) o).texto());
         return l;
     }
 

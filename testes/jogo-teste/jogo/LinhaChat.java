@@ -10,6 +10,10 @@ public class LinhaChat {
         c = id;
     }
 
+    public String texto() {
+        return b;
+    }
+
     public String toString() {
         return b + "@" + a + "#" + c;
     }
