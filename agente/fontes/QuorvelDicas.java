@@ -8,6 +8,7 @@ public final class QuorvelDicas {
     static String ultima;
     static int desloc;
     static boolean empurrou;
+    static long vistaEm = Long.MIN_VALUE / 2;
 
     private QuorvelDicas() {
     }
@@ -63,11 +64,17 @@ public final class QuorvelDicas {
             float s = l[4];
             if (QuorvelConfig.ligado("dicas_rolagem")) {
                 String chave = linhas.get(0) + "|" + linhas.size();
-                if (!chave.equals(ultima)) {
+                long agora = QuorvelHud.agora();
+                boolean nova = !chave.equals(ultima);
+                if (nova) {
                     ultima = chave;
                     desloc = 0;
                 }
-                desloc = rolar(desloc, Mouse.getDWheel(), limiteRolagem(s * h, H));
+                // The wheel counts from when the tooltip shows: turns made elsewhere are dropped.
+                int roda = Mouse.getDWheel();
+                if (nova || agora - vistaEm > 250) roda = 0;
+                vistaEm = agora;
+                desloc = rolar(desloc, roda, limiteRolagem(s * h, H));
             } else {
                 ultima = null;
                 desloc = 0;

@@ -152,6 +152,15 @@ public final class QuorvelInterface {
         -0.5F, -5.5F, 0.5F, -1.5F, -0.5F, 1.5F, 0.5F, 5.5F};
     private static final float[] PONTO = {-0.5F, -0.5F, 0.5F, 0.5F};
     static final int PONTOS_DO_CIRCULO = 24;
+    private static final float[] CIRCULO = new float[2 * PONTOS_DO_CIRCULO];
+
+    static {
+        for (int i = 0; i < PONTOS_DO_CIRCULO; i++) {
+            double a = 2 * Math.PI * i / PONTOS_DO_CIRCULO;
+            CIRCULO[2 * i] = 4.0F * (float) Math.cos(a);
+            CIRCULO[2 * i + 1] = 4.0F * (float) Math.sin(a);
+        }
+    }
 
     /** Hook 39: the own crosshair in place of the game's. */
     public static void mira(awx gui, int x, int y, int u, int v, int largura, int altura) {
@@ -183,10 +192,7 @@ public final class QuorvelInterface {
                     GL11.glLineWidth(passo == 0 ? 3.0F : 1.5F);
                     GL11.glBegin(GL_LINE_LOOP);
                     aberto = true;
-                    for (int i = 0; i < PONTOS_DO_CIRCULO; i++) {
-                        double a = 2 * Math.PI * i / PONTOS_DO_CIRCULO;
-                        GL11.glVertex2f(cx + 4.0F * (float) Math.cos(a), cy + 4.0F * (float) Math.sin(a));
-                    }
+                    for (int i = 0; i < CIRCULO.length; i += 2) GL11.glVertex2f(cx + CIRCULO[i], cy + CIRCULO[i + 1]);
                     aberto = false;
                     GL11.glEnd();
                     GL11.glLineWidth(1.0F);

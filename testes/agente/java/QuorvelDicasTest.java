@@ -31,6 +31,7 @@ public class QuorvelDicasTest {
         QuorvelDicas.ultima = null;
         QuorvelDicas.desloc = 0;
         QuorvelDicas.empurrou = false;
+        QuorvelDicas.vistaEm = Long.MIN_VALUE / 2;
         Mouse.getDWheel();
         Display.update();
     }
@@ -77,6 +78,7 @@ public class QuorvelDicasTest {
     }
 
     private String dica(List<?> l, int x, int y) {
+        BancadaInterface.agora += 16;
         QuorvelDicas.inicio(l, tela, x, y);
         String durante = GL11.estado();
         QuorvelDicas.fim();
@@ -92,6 +94,10 @@ public class QuorvelDicasTest {
         assertEquals("matriz 0", dica(Collections.emptyList(), 100, 100));
         // Scrolling a tall tooltip: limited, kept for the same tooltip, reset for a new one.
         List<String> alta = linhas(40, 60);
+        // Turns of the wheel made before the tooltip showed (the hotbar, another tooltip) do not count.
+        Mouse.rodar(-1200);
+        dica(alta, 100, 100);
+        assertEquals(0, QuorvelDicas.desloc);
         for (int i = 0; i < 100; i++) {
             Mouse.rodar(-120);
             assertEquals("matriz 1", dica(alta, 100, 100));
@@ -109,7 +115,16 @@ public class QuorvelDicasTest {
         assertEquals(limite - 12, QuorvelDicas.desloc);
         dica(linhas(39, 60), 100, 100);
         assertEquals(0, QuorvelDicas.desloc);
+        // After a pause the same tooltip keeps its offset; a wheel turned meanwhile is dropped.
+        Mouse.rodar(-120);
+        dica(linhas(39, 60), 100, 100);
+        assertEquals(12, QuorvelDicas.desloc);
+        BancadaInterface.agora += 1000;
+        Mouse.rodar(-120);
+        dica(linhas(39, 60), 100, 100);
+        assertEquals(12, QuorvelDicas.desloc);
         // A small tooltip scrolled away from its place is pushed; with the module off it is not.
+        assertEquals("matriz 0", dica(linhas(1, 60), 100, 100));
         Mouse.rodar(120);
         assertEquals("matriz 1", dica(linhas(1, 60), 100, 100));
         QuorvelConfig.definirModulo("dicas_rolagem", false);
