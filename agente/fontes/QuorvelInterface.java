@@ -101,7 +101,8 @@ public final class QuorvelInterface {
         }
         List<?> mensagens = (List<?>) c.get(chat), linhas = (List<?>) d.get(chat);
         int largura = (int) Math.floor(chat.f() / chat.h());
-        int n = chat.a.q.c(ultimoMostrado, largura).size();
+        // The game's own font; the chat's reference to the game is private in the game.
+        int n = net.minecraft.client.Minecraft.x().q.c(ultimoMostrado, largura).size();
         if (n < 1 || linhas.size() < n) return false;
         String primeira = texto(linhas.get(n - 1));
         if (primeira == null || !ultimoMostrado.startsWith(primeira)) return false;
