@@ -1,6 +1,6 @@
 import java.util.List;
 
-/** World effects: dynamic light; the sky, grass and water keep the game's behaviour for now. */
+/** World effects: dynamic light, sky, grass sides and clear water. */
 public final class QuorvelMundo {
     static final int MAX_FONTES = 24;
     static final double ALCANCE2 = 4096;
@@ -16,6 +16,8 @@ public final class QuorvelMundo {
     static long ultimoTique;
     static long chamadas;
 
+    static final float[] cor = new float[4];
+    static boolean agua;
 
     private QuorvelMundo() {
     }
@@ -167,28 +169,55 @@ public final class QuorvelMundo {
         return valor & ~0xF0 | melhor << 4;
     }
 
-    /** Nicer sky: sunset colours. */
+    /** Nicer sky: stronger sunrise and sunset colours, in the agent's own array. */
     public static float[] porDoSol(float[] cores) {
-        return cores;
+        try {
+            if (cores == null || cores.length < 4 || !QuorvelConfig.ligado("ceu")) return cores;
+            float m = (cores[0] + cores[1] + cores[2]) / 3;
+            for (int i = 0; i < 3; i++) cor[i] = Math.max(0, Math.min(1, m + (cores[i] - m) * 1.45F));
+            cor[3] = Math.min(1, cores[3] * 1.3F);
+            return cor;
+        } catch (Throwable t) {
+            return cores;
+        }
     }
 
     /** Nicer sky: cloud height. */
     public static float alturaNuvens(float altura) {
-        return altura;
+        try {
+            return altura == 128.0F && QuorvelConfig.ligado("ceu") ? 192.0F : altura;
+        } catch (Throwable t) {
+            return altura;
+        }
     }
 
-    /** Better grass: the side overlay icon of each face. */
+    /** Better grass: a side whose lower neighbour that way is grass shows the grass top. */
     public static lx overlayGrama(aak mundo, int x, int y, int z, int lado) {
+        try {
+            if (mundo != null && lado >= 2 && lado <= 5 && QuorvelConfig.ligado("grama")) {
+                int dx = lado == 4 ? -1 : lado == 5 ? 1 : 0;
+                int dz = lado == 2 ? -1 : lado == 3 ? 1 : 0;
+                if (mundo.a(x + dx, y - 1, z + dz) == 2) return apa.y.m(1);
+            }
+        } catch (Throwable t) {
+            // the game's overlay below
+        }
         return amp.p();
     }
 
     /** Clear water: the liquid block being drawn. */
     public static void liquido(apa bloco) {
+        try {
+            agua = bloco != null && (bloco.cz == 8 || bloco.cz == 9) && QuorvelConfig.ligado("agua_limpa");
+        } catch (Throwable t) {
+            agua = false;
+        }
     }
 
     /** Clear water: the vertex colour. */
     public static void corLiquido(bgd tess, float r, float g, float b) {
-        tess.a(r, g, b);
+        if (agua) tess.a(r, g, b, 0.7F);
+        else tess.a(r, g, b);
     }
 
     /** Back to the start state; tests only. */
@@ -197,5 +226,6 @@ public final class QuorvelMundo {
         antes = new long[0];
         ultimoTique = 0;
         chamadas = 0;
+        agua = false;
     }
 }

@@ -219,4 +219,101 @@ public class QuorvelMundoTest {
         }
         assertTrue(QuorvelMundo.chave(-1, 64, 0, 14) != QuorvelMundo.chave(0, 64, -1, 14));
     }
+
+    @Test
+    public void porDoSol() {
+        QuorvelConfig.definirModulo("ceu", true);
+        float[][][] casos = {
+            // the game's colours, the answer
+            {{0.5F, 0.5F, 0.5F, 0.6F}, {0.5F, 0.5F, 0.5F, 0.78F}},
+            {{0.2F, 0.2F, 0.2F, 0.9F}, {0.2F, 0.2F, 0.2F, 1.0F}},
+            {{1.0F, 0.4F, 0.2F, 0.5F}, {1.0F, 0.34F, 0.05F, 0.65F}},
+            {{0.6F, 0.5F, 0.4F, 0.0F}, {0.645F, 0.5F, 0.355F, 0.0F}},
+        };
+        for (float[][] c : casos) {
+            float[] jogo = c[0].clone();
+            float[] r = QuorvelMundo.porDoSol(jogo);
+            assertTrue("array do agente", r != jogo);
+            assertEquals(Arrays.toString(c[0]), Arrays.toString(jogo));
+            for (int i = 0; i < 4; i++) assertEquals(Arrays.toString(c[0]) + " " + i, c[1][i], r[i], 1e-5);
+        }
+        float[] curto = {0.5F, 0.0F};
+        assertTrue(QuorvelMundo.porDoSol(curto) == curto);
+        assertEquals(null, QuorvelMundo.porDoSol(null));
+        QuorvelConfig.definirModulo("ceu", false);
+        float[] jogo = {1.0F, 0.4F, 0.2F, 0.5F};
+        assertTrue(QuorvelMundo.porDoSol(jogo) == jogo);
+        assertEquals("[1.0, 0.4, 0.2, 0.5]", Arrays.toString(jogo));
+    }
+
+    @Test
+    public void nuvens() {
+        float[][] casos = {{128.0F, 192.0F}, {127.9F, 127.9F}, {192.0F, 192.0F}, {-1.0F, -1.0F}};
+        QuorvelConfig.definirModulo("ceu", true);
+        for (float[] c : casos) assertEquals(c[1], QuorvelMundo.alturaNuvens(c[0]), 0);
+        QuorvelConfig.definirModulo("ceu", false);
+        assertEquals(128.0F, QuorvelMundo.alturaNuvens(128.0F), 0);
+    }
+
+    @Test
+    public void ladosDaGrama() {
+        lx topo = new lx() {
+        };
+        amp grama = new amp();
+        grama.icone = topo;
+        apa.y = grama;
+        QuorvelConfig.definirModulo("grama", true);
+        int[][] casos = {
+            // where the grass lies (one lower, beside), which side shows the top; 0: none
+            {10, 63, 9, 2}, {10, 63, 11, 3}, {9, 63, 10, 4}, {11, 63, 10, 5},
+            {10, 64, 9, 0},  // beside at the same height
+            {10, 62, 9, 0},  // two lower
+            {9, 63, 9, 0},   // diagonal
+        };
+        for (int[] c : casos) {
+            aab mundo = new aab();
+            mundo.por(10, 64, 10, 2);
+            mundo.por(c[0], c[1], c[2], 2);
+            for (int lado = 2; lado <= 5; lado++) {
+                lx icone = QuorvelMundo.overlayGrama(mundo, 10, 64, 10, lado);
+                assertTrue(Arrays.toString(c) + " lado " + lado, (icone == topo) == (lado == c[3]));
+            }
+        }
+        aab mundo = new aab();
+        mundo.por(10, 63, 9, 3);  // dirt below: the game's overlay
+        assertEquals(null, QuorvelMundo.overlayGrama(mundo, 10, 64, 10, 2));
+        mundo.por(10, 63, 9, 2);
+        assertTrue(QuorvelMundo.overlayGrama(mundo, 10, 64, 10, 2) == topo);
+        assertEquals(null, QuorvelMundo.overlayGrama(null, 10, 64, 10, 2));
+        aak quebrado = (x, y, z) -> {
+            throw new IllegalStateException("chunk");
+        };
+        assertEquals(null, QuorvelMundo.overlayGrama(quebrado, 10, 64, 10, 2));
+        QuorvelConfig.definirModulo("grama", false);
+        assertEquals(null, QuorvelMundo.overlayGrama(mundo, 10, 64, 10, 2));
+    }
+
+    @Test
+    public void aguaLimpa() {
+        Object[][] casos = {
+            // block id, module, the vertex colour call
+            {8, true, "jogo bgd.a 0.5 0.25 1.0 0.7"},
+            {9, true, "jogo bgd.a 0.5 0.25 1.0 0.7"},
+            {10, true, "jogo bgd.a 0.5 0.25 1.0"},
+            {11, true, "jogo bgd.a 0.5 0.25 1.0"},
+            {8, false, "jogo bgd.a 0.5 0.25 1.0"},
+            {-1, true, "jogo bgd.a 0.5 0.25 1.0"},
+        };
+        for (Object[] c : casos) {
+            QuorvelConfig.definirModulo("agua_limpa", (Boolean) c[1]);
+            apa bloco = null;
+            if ((Integer) c[0] >= 0) {
+                bloco = new apa();
+                bloco.cz = (Integer) c[0];
+            }
+            QuorvelMundo.liquido(bloco);
+            QuorvelMundo.corLiquido(bgd.a, 0.5F, 0.25F, 1.0F);
+            assertEquals(Arrays.toString(c), Arrays.asList(c[2]), teste.Registro.tirar());
+        }
+    }
 }
