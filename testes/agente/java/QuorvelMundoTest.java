@@ -17,13 +17,19 @@ public class QuorvelMundoTest {
     private Minecraft mc;
     private long agora = 1_000_000;
 
-    @Before
-    public void iniciar() {
-        mc = new Minecraft();
+    /** The game with a world and the player at (0.5, 64, 0.5), itself in the world's entity list. */
+    static Minecraft jogoComMundo() {
+        Minecraft mc = new Minecraft();
         mc.e = new bds();
         mc.g = new bdv();
         em(mc.g, 0.5, 64, 0.5);
         mc.e.e.add(mc.g);
+        return mc;
+    }
+
+    @Before
+    public void iniciar() {
+        mc = jogoComMundo();
         QuorvelHud.relogio = () -> agora;
         QuorvelConfig.definirModulo("luz_dinamica", true);
         teste.Registro.tirar();
@@ -36,7 +42,7 @@ public class QuorvelMundoTest {
         QuorvelHud.relogio = System::currentTimeMillis;
     }
 
-    private static <T extends mp> T em(T e, double x, double y, double z) {
+    static <T extends mp> T em(T e, double x, double y, double z) {
         e.u = x;
         e.v = y;
         e.w = z;
