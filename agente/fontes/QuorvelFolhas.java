@@ -164,7 +164,7 @@ public final class QuorvelFolhas {
                 GL11.glPushMatrix();
                 try {
                     GL11.glTranslatef((float) (f.x - bgy.b), (float) (f.y - bgy.c), (float) (f.z - bgy.d));
-                    if (f.noChao) GL11.glRotatef(90, 1, 0, 0);
+                    // The blade lies in the x-z plane: a landed leaf is drawn untilted, flat on the block.
                     GL11.glRotatef(f.giro, 0, 1, 0);
                     GL11.glRotatef(f.noChao ? 0 : (float) (f.inclina + Math.sin(f.fase) * 25), 1, 0, 0);
                     // Doubles: with floats the tessellator's colour call would be picked.

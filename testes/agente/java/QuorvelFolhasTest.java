@@ -233,6 +233,18 @@ public class QuorvelFolhasTest {
     }
 
     @Test
+    public void folhaPousadaFicaDeitada() {
+        QuorvelFolhas.Folha f = folha(0.5, 64.01, 0.5);
+        f.noChao = true;
+        f.giro = 33;
+        f.inclina = 20;
+        QuorvelFolhas.desenharTodas();
+        List<String> giros = new ArrayList<String>();
+        for (String s : teste.Registro.tirar()) if (s.startsWith("GL11.glRotatef")) giros.add(s);
+        assertEquals(Arrays.asList("GL11.glRotatef(33.0, 0.0, 1.0, 0.0)", "GL11.glRotatef(0.0, 1.0, 0.0, 0.0)"), giros);
+    }
+
+    @Test
     public void falhaNoDesenhoDeixaOGlEquilibrado() {
         folha(0.5, 70, 0.5);
         bgd.a.b();  // someone else's batch is open: starting one fails
