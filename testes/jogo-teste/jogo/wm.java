@@ -22,4 +22,9 @@ public class wm {
     public int l() {
         return g() ? 200 : 0;
     }
+
+    /** Blocks lie on sheet 0, items on sheet 1. */
+    public int d() {
+        return c < 256 ? 0 : 1;
+    }
 }
