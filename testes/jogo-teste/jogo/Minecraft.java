@@ -66,4 +66,6 @@ public class Minecraft {
             tela.a(this, (c + f - 1) / f, (d + f - 1) / f);
         }
     }
+    public bfy f = new bfy();
+    public bju D = new bju();
 }

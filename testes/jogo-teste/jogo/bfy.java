@@ -28,4 +28,8 @@ public class bfy {
         int outro = 2;
         return limite == outro;
     }
+
+    public void a() {
+        teste.Registro.jogo("bfy.a");
+    }
 }

@@ -27,4 +27,5 @@ public class mp {
     public boolean ah() {
         return correndo;
     }
+    public int k = 7;
 }
