@@ -15,7 +15,7 @@ import org.lwjgl.opengl.GL11;
  * creation (antialiasing), the pass through the hooked in-game interface and the blur through
  * the hooked screen background. Checks that the program compiled, linked and ran, that the
  * pass raises saturation and contrast by its formula, that the blur smooths a checkerboard,
- * and keeps the pictures. Arguments: the folder for the pictures and the game folder.
+ * and keeps the pictures (with the lag meter over real frame times). Arguments: the folder for the pictures and the game folder.
  */
 public final class JanelaCor {
     static final int W = 854, H = 480;
@@ -82,6 +82,25 @@ public final class JanelaCor {
         // The gradient darkens it: at full opacity the middle grey lies below the sharp one.
         exigir(brilho(borrada, 600, 240) < brilho(nitida, 600, 240), "sem o gradiente escuro");
         jogo.a((axr) null);
+
+        // The lag meter over real frame times: frames swapped through the agent's swap.
+        QuorvelConfig.definirModulo("lagometro", true);
+        BufferedImage lag = null;
+        for (int i = 0; i < 200; i++) {
+            cena();
+            interfaceDoJogo();
+            jogo.w.a(0.5F, false, 0, 0);
+            if (i == 199) lag = ler();
+            QuorvelDesempenho.atualizarTela();
+        }
+        foto(lag, "lagometro.png");
+        int barras = 0;
+        // The bars' foot (scaled y 209) in the colours of their frame times, whatever the load.
+        for (int x = 4; x < 364; x++) {
+            int p = lag.getRGB(x, H - 62);
+            if (perto(p, 0x3FD24A) || perto(p, 0xF0C030) || perto(p, 0xE0403A)) barras++;
+        }
+        exigir(barras > 300, "lagometro sem barras: " + barras);
 
         int erro = GL11.glGetError();
         exigir(erro == 0, "erro de GL " + erro);
@@ -229,6 +248,11 @@ public final class JanelaCor {
             }
         }
         return s / n;
+    }
+
+    private static boolean perto(int p, int rgb) {
+        for (int s = 0; s < 24; s += 8) if (Math.abs((p >> s & 255) - (rgb >> s & 255)) > 3) return false;
+        return true;
     }
 
     private static int brilho(BufferedImage img, int x, int y) {
