@@ -15,7 +15,8 @@ import org.lwjgl.opengl.GL11;
  * creation (antialiasing), the pass through the hooked in-game interface and the blur through
  * the hooked screen background. Checks that the program compiled, linked and ran, that the
  * pass raises saturation and contrast by its formula, that the blur smooths a checkerboard,
- * and keeps the pictures (with the lag meter over real frame times). Arguments: the folder for the pictures and the game folder.
+ * and keeps the pictures (with the lag meter over real frame times); the block atlas's upload
+ * gets its mipmap and anisotropy parameters. Arguments: the folder for the pictures and the game folder.
  */
 public final class JanelaCor {
     static final int W = 854, H = 480;
@@ -102,6 +103,20 @@ public final class JanelaCor {
         }
         exigir(barras > 300, "lagometro sem barras: " + barras);
 
+        // Block-texture mipmaps and anisotropy on a real card, through the hooked upload.
+        QuorvelConfig.definirModulo("mipmap", true);
+        QuorvelConfig.anisotropico = 8;
+        int t = GL11.glGenTextures();
+        GL11.glBindTexture(GL11.GL_TEXTURE_2D, t);
+        bio atlas = new bio();
+        atlas.d = atlas.e = 16;
+        atlas.dados = BufferUtils.createByteBuffer(16 * 16 * 4);
+        atlas.g();
+        exigir(GL11.glGetTexParameteri(GL11.GL_TEXTURE_2D, GL11.GL_TEXTURE_MIN_FILTER) == GL11.GL_NEAREST_MIPMAP_LINEAR, "sem mipmap");
+        exigir(GL11.glGetTexParameterf(GL11.GL_TEXTURE_2D, 34046) == 8.0F, "sem anisotropico 8x");
+        GL11.glBindTexture(GL11.GL_TEXTURE_2D, 0);
+        GL11.glDeleteTextures(t);
+
         int erro = GL11.glGetError();
         exigir(erro == 0, "erro de GL " + erro);
         String log;
@@ -110,6 +125,7 @@ public final class JanelaCor {
         }
         exigir(log.contains("[QuorvelCliente] antialiasing 4x ligado"), "sem a mensagem do antialiasing");
         exigir(log.contains("[QuorvelCliente] cor e contraste prontos"), "o programa nao ficou pronto");
+        exigir(log.contains("[QuorvelCliente] mipmap na textura dos blocos (anisotropico 8x)"), "sem a mensagem do mipmap");
         Display.destroy();
         System.out.println("fotos em " + saida);
     }
