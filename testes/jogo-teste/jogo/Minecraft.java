@@ -68,4 +68,5 @@ public class Minecraft {
     }
 
     public bfy f = new bfy();
+    public bju D = new bju();
 }

@@ -35,4 +35,6 @@ public class mp {
     public boolean ae() {
         return queimando;
     }
+
+    public int k = 7;
 }
