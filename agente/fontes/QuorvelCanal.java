@@ -127,7 +127,7 @@ public final class QuorvelCanal {
         return true;
     }
 
-    private static void processar(DataInputStream in) throws IOException {
+    static void processar(DataInputStream in) throws IOException {
         int tipo = in.readUnsignedByte();
         switch (tipo) {
             case 16:

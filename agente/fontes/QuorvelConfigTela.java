@@ -586,7 +586,7 @@ public class QuorvelConfigTela extends axr {
                 return "Aperte a tecla para ligar e de novo para desligar. Ligado, aparece AUTO CLICK no alto da tela. "
                         + "Pode ser bloqueado em arenas.";
             case ABA_IMAGEM:
-                int a = QuorvelVisual.amostras;
+                int a = QuorvelVisual.amostrasAtivas;
                 return "Antialiasing agora: " + (a == 0 ? "desligado" : a + "x")
                         + ". Antialiasing, textura de longe e filtro anisotropico valem ao reabrir o jogo.";
             case ABA_PVP:

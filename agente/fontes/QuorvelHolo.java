@@ -63,8 +63,9 @@ public final class QuorvelHolo {
         mudou = true;
     }
 
-    /** After the world's entities (hook 40). */
+    /** After the world's entities (hook 40); the falling leaves go first, under the texts. */
     public static synchronized void desenhar(float parcial) {
+        QuorvelFolhas.desenhar(parcial);
         if (falhas > 20) return;
         try {
             if (!apagar.isEmpty()) {

@@ -701,13 +701,13 @@ public final class QuorvelHud {
     static String ligadosAgora() {
         boolean auto = QuorvelAutoClick.ativo;
         int cps = Math.max(1, Math.round(1000.0F / Math.max(1, QuorvelConfig.autoIntervalo)));
-        int chave = (auto ? 1 : 0) | (QuorvelVisual.zoomAtivo ? 2 : 0) | (QuorvelVisual.brilhoAtivo ? 4 : 0)
+        int chave = (auto ? 1 : 0) | (QuorvelVisual.zoomLigado() ? 2 : 0) | (QuorvelVisual.brilhoLigado() ? 4 : 0)
                 | (QuorvelMovimento.agachado ? 8 : 0) | (QuorvelMovimento.andando ? 16 : 0) | (auto ? cps << 5 : 0);
         if (chave != ligadosChave) {
             StringBuilder sb = new StringBuilder();
             if (auto) juntar(sb, "§c§lAUTO CLICK §f" + cps + " cps");
-            if (QuorvelVisual.zoomAtivo) juntar(sb, "§bZOOM");
-            if (QuorvelVisual.brilhoAtivo) juntar(sb, "§eBRILHO");
+            if (QuorvelVisual.zoomLigado()) juntar(sb, "§bZOOM");
+            if (QuorvelVisual.brilhoLigado()) juntar(sb, "§eBRILHO");
             if (QuorvelMovimento.agachado) juntar(sb, "§aAGACHADO");
             if (QuorvelMovimento.andando) juntar(sb, "§aANDANDO");
             ligadosTexto = sb.toString();

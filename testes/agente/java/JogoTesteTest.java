@@ -47,9 +47,9 @@ public class JogoTesteTest {
         assertTrue("o jogo de teste nao terminou", p.waitFor(60, TimeUnit.SECONDS));
         String erro = new String(Files.readAllBytes(new File(tmp.getRoot(), "erro.txt").toPath()), StandardCharsets.UTF_8);
         assertEquals(erro, 0, p.exitValue());
-        // The only thing on standard error is the game's own trace of the failed download.
-        assertTrue(erro, erro.startsWith("java.io.IOException: falha de teste\n"));
-        assertTrue(erro, !erro.contains("QuorvelCliente") && !erro.contains("VerifyError"));
+        // Nothing on standard error: the failed download is marked and logged on standard output,
+        // without the game's own trace.
+        assertEquals("", erro);
         String esperado = new String(Files.readAllBytes(new File(System.getProperty("jogo.esperado")).toPath()),
                 StandardCharsets.UTF_8).replace("@PASTA@", pasta.getPath());
         assertEquals(esperado, saida);

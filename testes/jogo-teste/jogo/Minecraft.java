@@ -67,4 +67,7 @@ public class Minecraft {
             tela.a(this, (c + f - 1) / f, (d + f - 1) / f);
         }
     }
+
+    public bfy f = new bfy();
+    public bju D = new bju();
 }

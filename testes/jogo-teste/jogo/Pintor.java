@@ -47,4 +47,11 @@ public class Pintor {
 
     public void fimQuads() {
     }
+
+    /** The tessellator's colour and untextured vertices (the falling leaves). */
+    public void corVertice(float r, float g, float b, float a) {
+    }
+
+    public void vertice(double x, double y, double z) {
+    }
 }

@@ -1,2 +1,3 @@
 public interface aak {
+    int a(int x, int y, int z);
 }

@@ -1,2 +1,3 @@
 public class aqp {
+    public int l, m, n;
 }

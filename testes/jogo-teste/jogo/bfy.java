@@ -28,4 +28,12 @@ public class bfy {
         int outro = 2;
         return limite == outro;
     }
+
+    public void b(int x1, int y1, int z1, int x2, int y2, int z2) {
+        teste.Registro.jogo("bfy.b " + x1 + " " + y1 + " " + z1 + " " + x2 + " " + y2 + " " + z2);
+    }
+
+    public void a() {
+        teste.Registro.jogo("bfy.a");
+    }
 }

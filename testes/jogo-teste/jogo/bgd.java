@@ -10,6 +10,7 @@ public class bgd {
 
     public void a(float r, float g, float b, float a) {
         teste.Registro.jogo("bgd.a " + r + " " + g + " " + b + " " + a);
+        Pintor.atual.corVertice(r, g, b, a);
     }
 
     public void b() {
@@ -20,6 +21,7 @@ public class bgd {
 
     public void a(double x, double y, double z) {
         vertices++;
+        Pintor.atual.vertice(x, y, z);
     }
 
     public void a(double x, double y, double z, double u, double v) {

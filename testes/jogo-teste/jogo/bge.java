@@ -43,4 +43,8 @@ public class bge {
     public int ligada() {
         return k;
     }
+
+    public void c() {
+        teste.Registro.jogo("bge.c");
+    }
 }

@@ -24,4 +24,10 @@ public class bgf {
         bgd.a.a(1.0F, 0.5F, 0.25F);
         return true;
     }
+
+    /** Render types drawn as a 3D block in item form. */
+    public static boolean a(int tipo) {
+        return tipo == 0 || tipo == 31 || tipo == 39 || tipo == 13 || tipo == 10 || tipo == 11 || tipo == 27
+                || tipo == 22 || tipo == 21 || tipo == 16 || tipo == 26 || tipo == 32 || tipo == 35;
+    }
 }

@@ -24,4 +24,6 @@ public class bhi extends bgz {
         org.lwjgl.opengl.GL11.glRotatef(a, 0.0F, 1.0F, 0.0F);
         org.lwjgl.opengl.GL11.glRotatef(r, 1.0F, 0.0F, 0.0F);
     }
+
+    public static boolean g;
 }

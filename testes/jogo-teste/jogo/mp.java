@@ -27,4 +27,14 @@ public class mp {
     public boolean ah() {
         return correndo;
     }
+
+    // Bounding box and burning, for the dynamic light.
+    public aqx E = new aqx();
+    public boolean queimando;
+
+    public boolean ae() {
+        return queimando;
+    }
+
+    public int k = 7;
 }

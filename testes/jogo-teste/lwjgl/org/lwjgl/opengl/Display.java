@@ -6,12 +6,15 @@ import teste.Registro;
 /** Recording stand-in: the window exists once created; every frame swap checks the GL state. */
 public final class Display {
     private static boolean criada;
+    /** Sample counts the stand-in card refuses, as a card without multisampling would. */
+    public static final java.util.Set<Integer> recusadas = new java.util.TreeSet<Integer>();
 
     private Display() {
     }
 
     public static void create(PixelFormat formato) throws LWJGLException {
         Registro.gl("Display.create", formato.getSamples());
+        if (recusadas.contains(formato.getSamples())) throw new LWJGLException("Could not create context (" + formato.getSamples() + " amostras)");
         criada = true;
     }
 

@@ -27,6 +27,7 @@ public final class GL11 {
     private static int listas;
     private static int listaAberta;
     private static final Set<Integer> VIVAS = new TreeSet<Integer>();
+    private static final java.util.ArrayDeque<Object[]> ATRIBUTOS = new java.util.ArrayDeque<Object[]>();
 
     private GL11() {
     }
@@ -42,6 +43,9 @@ public final class GL11 {
         if (textura != 0) sb.append("textura ").append(textura).append(' ');
         if (semProfundidade) sb.append("sem escrita de profundidade ");
         if (listaAberta != 0) sb.append("lista aberta ").append(listaAberta).append(' ');
+        if (GL20.programaAtual != 0) sb.append("programa ").append(GL20.programaAtual).append(' ');
+        ATRIBUTOS.clear();
+        GL20.programaAtual = 0;
         if (suave) sb.append("sombreado suave ");
         if (primitiva != -1) sb.append("glBegin sem glEnd ");
         suave = false;
@@ -75,10 +79,24 @@ public final class GL11 {
 
     public static void glPushAttrib(int mascara) {
         pilhaAtributos++;
+        ATRIBUTOS.push(new Object[] {mascara, new TreeSet<Integer>(LIGADOS), textura, semProfundidade, modo});
     }
 
     public static void glPopAttrib() {
         pilhaAtributos--;
+        if (ATRIBUTOS.isEmpty()) return;
+        // What GL restores for the bits pushed: enables, the bound texture, depth writes, matrix mode.
+        Object[] a = ATRIBUTOS.pop();
+        int m = (Integer) a[0];
+        if ((m & 0x2000) != 0) {
+            LIGADOS.clear();
+            @SuppressWarnings("unchecked")
+            Set<Integer> antes = (Set<Integer>) a[1];
+            LIGADOS.addAll(antes);
+        }
+        if ((m & 0x40000) != 0) textura = (Integer) a[2];
+        if ((m & 0x100) != 0) semProfundidade = (Boolean) a[3];
+        if ((m & 0x1000) != 0) modo = (Integer) a[4];
     }
 
     public static void glMatrixMode(int m) {
@@ -217,5 +235,48 @@ public final class GL11 {
         return "matriz " + pilhaModelo + " textura " + pilhaTextura + " atributos " + pilhaAtributos + " modo " + modo
                 + " ligados " + LIGADOS + " ligada " + textura + " profundidade " + !semProfundidade + " suave " + suave
                 + " glBegin " + primitiva + " linha " + largura;
+    }
+
+    // Full-screen passes: projection, quads, texture objects made and deleted, framebuffer copies.
+
+    private static int texturas = 1000;
+    private static final Set<Integer> TEXTURAS_VIVAS = new TreeSet<Integer>();
+    /** What the stand-in card answers for GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT. */
+    public static float maxAnisotropia = 16.0F;
+
+    public static void glOrtho(double l, double r, double b, double t, double n, double f) {
+        Registro.gl("GL11.glOrtho", l, r, b, t, n, f);
+    }
+
+    public static int glGenTextures() {
+        int t = ++texturas;
+        TEXTURAS_VIVAS.add(t);
+        return t;
+    }
+
+    public static void glDeleteTextures(int t) {
+        Registro.gl("GL11.glDeleteTextures", t);
+        TEXTURAS_VIVAS.remove(t);
+    }
+
+    /** Texture objects made and not deleted. */
+    public static Set<Integer> texturasVivas() {
+        return new TreeSet<Integer>(TEXTURAS_VIVAS);
+    }
+
+    public static void glTexParameteri(int alvo, int nome, int valor) {
+        Registro.gl("GL11.glTexParameteri", alvo, nome, valor);
+    }
+
+    public static void glTexParameterf(int alvo, int nome, float valor) {
+        Registro.gl("GL11.glTexParameterf", alvo, nome, valor);
+    }
+
+    public static float glGetFloat(int nome) {
+        return nome == 34047 ? maxAnisotropia : 0.0F;
+    }
+
+    public static void glCopyTexSubImage2D(int alvo, int nivel, int dx, int dy, int x, int y, int largura, int altura) {
+        Registro.gl("GL11.glCopyTexSubImage2D", textura, largura, altura);
     }
 }

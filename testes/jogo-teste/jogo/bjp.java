@@ -1,0 +1,15 @@
+import java.io.File;
+
+/** A pack from a file; the file is private, as in the game. */
+public class bjp implements bjt {
+    private final File a;
+
+    public bjp(File arquivo) {
+        a = arquivo;
+    }
+
+    @Override
+    public String toString() {
+        return "bjp " + a.getName();
+    }
+}

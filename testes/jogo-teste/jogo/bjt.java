@@ -1,0 +1,3 @@
+/** A texture pack. */
+public interface bjt {
+}
