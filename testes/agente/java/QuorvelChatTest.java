@@ -17,26 +17,7 @@ import org.lwjgl.opengl.GL11;
 /** Senders, mentions and chat heads on hostile server text, on the test game and the recording GL. */
 public class QuorvelChatTest {
     net.minecraft.client.Minecraft jogo;
-    Captura pintor;
-
-    /** Keeps what the game's font and tessellator were asked to draw. */
-    static final class Captura extends Pintor {
-        final List<String> textos = new ArrayList<String>();
-        final List<double[]> vertices = new ArrayList<double[]>();
-        boolean quebrar;
-
-        @Override
-        public int texto(String s, int x, int y, int cor, boolean sombra) {
-            textos.add(x + " " + s);
-            return super.texto(s, x, y, cor, sombra);
-        }
-
-        @Override
-        public void vertice(double x, double y, double z, double u, double v) {
-            if (quebrar) throw new IllegalStateException("tessellator quebrado");
-            vertices.add(new double[] {x, y, u, v});
-        }
-    }
+    BancadaInterface.Captura pintor;
 
     @BeforeClass
     public static void pasta() throws Exception {
@@ -50,7 +31,7 @@ public class QuorvelChatTest {
         for (String n : new String[] {"Joao", "Bob", "Bobby", "Al", "\u00a7aZed", "Ana_Paula"}) jogo.g.a.c.add(new NaLista(n, 20));
         QuorvelChat.zerar();
         QuorvelSkins.zerar();
-        pintor = new Captura();
+        pintor = new BancadaInterface.Captura();
         Pintor.atual = pintor;
         teste.Registro.tirar();
     }

@@ -213,4 +213,38 @@ public class QuorvelCombateTest {
         for (String s : teste.Registro.tirar()) if (s.startsWith("GL11.glColor4f")) l.add(s);
         return l;
     }
+
+    /** The HUD's combo and reach lines over a few frames of the HUD driver. */
+    @Test
+    public void linhaDoComboNoHud() {
+        BancadaInterface.Captura pintor = new BancadaInterface.Captura();
+        Pintor.atual = pintor;
+        try {
+            ng alvo = new ng();
+            jogo.y = new ara();
+            jogo.y.g = alvo;
+            jogo.y.f = new arc(jogo.g.u + 2.0, jogo.g.v, jogo.g.w);
+            List<String> linhas = new ArrayList<String>();
+            // frame: the target's hurt counter, the player's own, attack?, ms after the last frame
+            int[][] quadros = {{1, 0, 0, 16}, {0, 10, 0, 50}, {1, 0, 0, 400}, {0, 10, 0, 50}, {0, 0, 0, 2900},
+                {0, 0, 0, 101}, {1, 0, 0, 16}, {0, 10, 0, 16}, {1, 0, 0, 16}, {0, 10, 0, 16}, {0, 0, 10, 16}};
+            for (int[] q : quadros) {
+                alvo.aW = q[1];
+                jogo.g.aW = q[2];
+                if (q[0] == 1) QuorvelPvp.ataque(jogo.g, alvo);
+                BancadaInterface.agora += q[3];
+                pintor.textos.clear();
+                QuorvelHud.desenhar(jogo, 0.5F);
+                String combo = "-";
+                for (String t : pintor.textos) if (t.contains("Combo ") || t.contains("Alcance ")) combo = combo + "|" + t.substring(t.indexOf(' ') + 1);
+                linhas.add(combo);
+            }
+            // Reach counts from the attack, the combo from the confirmed hit: each goes after 3 s of its own.
+            assertEquals(Arrays.asList("-|Alcance 2,00", "-|Alcance 2,00", "-|Alcance 2,00", "-|Combo 2|Alcance 2,00",
+                    "-|Combo 2", "-", "-|Alcance 2,00", "-|Alcance 2,00", "-|Alcance 2,00", "-|Combo 2|Alcance 2,00",
+                    "-|Alcance 2,00"), linhas);
+        } finally {
+            Pintor.atual = new Pintor();
+        }
+    }
 }
