@@ -3,7 +3,6 @@ import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.OutputStream;
 import java.io.PrintStream;
-import java.nio.ByteBuffer;
 import javax.imageio.ImageIO;
 import org.lwjgl.BufferUtils;
 import org.lwjgl.opengl.Display;
@@ -201,16 +200,7 @@ public final class JanelaCor {
     }
 
     private static BufferedImage ler() {
-        ByteBuffer b = BufferUtils.createByteBuffer(W * H * 4);
-        GL11.glReadPixels(0, 0, W, H, GL11.GL_RGBA, GL11.GL_UNSIGNED_BYTE, b);
-        BufferedImage img = new BufferedImage(W, H, BufferedImage.TYPE_INT_RGB);
-        for (int y = 0; y < H; y++) {
-            for (int x = 0; x < W; x++) {
-                int i = ((H - 1 - y) * W + x) * 4;
-                img.setRGB(x, y, (b.get(i) & 255) << 16 | (b.get(i + 1) & 255) << 8 | (b.get(i + 2) & 255));
-            }
-        }
-        return img;
+        return Foto.ler(W, H);
     }
 
     private static void foto(BufferedImage img, String nome) throws Exception {

@@ -1,9 +1,5 @@
-import java.awt.image.BufferedImage;
 import java.io.File;
-import java.nio.ByteBuffer;
 import java.util.Random;
-import javax.imageio.ImageIO;
-import org.lwjgl.BufferUtils;
 import org.lwjgl.opengl.Display;
 import org.lwjgl.opengl.DisplayMode;
 import org.lwjgl.opengl.GL11;
@@ -134,15 +130,6 @@ public final class JanelaFolhas {
     }
 
     private static void foto(File arquivo) throws Exception {
-        ByteBuffer b = BufferUtils.createByteBuffer(W * H * 4);
-        GL11.glReadPixels(0, 0, W, H, GL11.GL_RGBA, GL11.GL_UNSIGNED_BYTE, b);
-        BufferedImage img = new BufferedImage(W, H, BufferedImage.TYPE_INT_RGB);
-        for (int y = 0; y < H; y++) {
-            for (int x = 0; x < W; x++) {
-                int i = ((H - 1 - y) * W + x) * 4;
-                img.setRGB(x, y, (b.get(i) & 255) << 16 | (b.get(i + 1) & 255) << 8 | (b.get(i + 2) & 255));
-            }
-        }
-        ImageIO.write(img, "png", arquivo);
+        Foto.salvar(arquivo, W, H);
     }
 }

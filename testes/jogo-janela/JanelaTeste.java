@@ -1,12 +1,8 @@
-import java.awt.image.BufferedImage;
 import java.io.File;
-import java.nio.ByteBuffer;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.HashMap;
 import java.util.Map;
-import javax.imageio.ImageIO;
-import org.lwjgl.BufferUtils;
 import org.lwjgl.opengl.Display;
 import org.lwjgl.opengl.DisplayMode;
 import org.lwjgl.opengl.GL11;
@@ -121,15 +117,6 @@ public final class JanelaTeste {
     }
 
     private static void foto(String nome) throws Exception {
-        ByteBuffer b = BufferUtils.createByteBuffer(854 * 480 * 4);
-        GL11.glReadPixels(0, 0, 854, 480, GL11.GL_RGBA, GL11.GL_UNSIGNED_BYTE, b);
-        BufferedImage img = new BufferedImage(854, 480, BufferedImage.TYPE_INT_RGB);
-        for (int y = 0; y < 480; y++) {
-            for (int x = 0; x < 854; x++) {
-                int i = ((479 - y) * 854 + x) * 4;
-                img.setRGB(x, y, (b.get(i) & 255) << 16 | (b.get(i + 1) & 255) << 8 | (b.get(i + 2) & 255));
-            }
-        }
-        ImageIO.write(img, "png", new File(saida, nome));
+        Foto.salvar(new File(saida, nome), 854, 480);
     }
 }

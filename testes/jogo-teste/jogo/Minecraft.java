@@ -20,6 +20,7 @@ public class Minecraft {
     public aww w = new aww();
     public avw C = new avw();
     public static Minecraft instancia;
+    public ara y;
 
     public Minecraft() {
         instancia = this;

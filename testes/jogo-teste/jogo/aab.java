@@ -24,4 +24,8 @@ public class aab implements aak {
     public float q(int x, int y, int z) {
         return brilho;
     }
+
+    public void a(mp e, String som, float volume, float tom) {
+        teste.Registro.jogo("som " + som + " " + volume + " " + tom);
+    }
 }

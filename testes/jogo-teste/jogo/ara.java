@@ -1,2 +1,4 @@
 public class ara {
+    public arc f;
+    public mp g;
 }

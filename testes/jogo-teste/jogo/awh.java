@@ -1,6 +1,6 @@
 public class awh extends awx {
     public Minecraft a;
-    public java.util.List<String> d = new java.util.ArrayList<String>();
+    public java.util.List<Object> d = new java.util.ArrayList<Object>();
     public boolean aberto;
 
     public boolean e() {
@@ -25,5 +25,31 @@ public class awh extends awx {
 
     public void a(String texto, int id, int quadro, boolean atualizar) {
         teste.Registro.jogo("awh.mensagem " + texto);
+        guardar(texto, id, quadro, atualizar);
+    }
+
+    /**
+     * As the game adds a message: its wrapped lines first in the drawn list (continuation lines
+     * indented), the whole text trimmed first in the message list.
+     */
+    private void guardar(String texto, int id, int quadro, boolean atualizar) {
+        boolean primeira = true;
+        for (String s : a == null ? java.util.Collections.singletonList(texto) : a.q.c(texto, (int) (f() / h()))) {
+            d.add(0, new LinhaChat(quadro, primeira ? s : " " + s, id));
+            primeira = false;
+        }
+        while (d.size() > 100) d.remove(d.size() - 1);
+        if (!atualizar) {
+            c.add(0, new LinhaChat(quadro, texto.trim(), id));
+            while (c.size() > 100) c.remove(c.size() - 1);
+        }
+    }
+
+    // Private in the game: the agent reaches it by reflection.
+    private final java.util.List<Object> c = new java.util.ArrayList<Object>();
+
+    /** The messages as received, newest first (tests read them). */
+    public java.util.List<Object> mensagens() {
+        return c;
     }
 }

@@ -19,7 +19,11 @@ public class bge {
     }
 
     public void b(String textura) {
+        porNome = textura;
     }
+
+    /** The last texture bound by name. */
+    public String porNome;
 
     public void b() {
         teste.Registro.jogo("bge.b");

@@ -2,6 +2,7 @@ public class ng extends mp {
     public java.util.List<ml> efeitos = new java.util.ArrayList<ml>();
     public int vida = 20;
     public wm naMao;
+    public int aW;
 
     public java.util.Collection<ml> bC() {
         return efeitos;

@@ -20,11 +20,14 @@ public class wm {
     }
 
     public int l() {
-        return g() ? 200 : 0;
+        return g() ? (maximo > 0 ? maximo : 200) : 0;
     }
 
     /** Blocks lie on sheet 0, items on sheet 1. */
     public int d() {
         return c < 256 ? 0 : 1;
     }
+
+    /** The item's life when not the usual 200. */
+    public int maximo;
 }

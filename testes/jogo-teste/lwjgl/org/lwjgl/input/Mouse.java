@@ -58,4 +58,17 @@ public final class Mouse {
     public static void segurar(int botao, boolean sim) {
         BOTOES[botao] = sim;
     }
+
+    private static int rodaAcumulada;
+
+    /** The wheel moved since the last call, as LWJGL counts it (120 a notch on most systems). */
+    public static int getDWheel() {
+        int r = rodaAcumulada;
+        rodaAcumulada = 0;
+        return r;
+    }
+
+    public static void rodar(int r) {
+        rodaAcumulada += r;
+    }
 }

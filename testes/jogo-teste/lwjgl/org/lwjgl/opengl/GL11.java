@@ -46,6 +46,10 @@ public final class GL11 {
         if (GL20.programaAtual != 0) sb.append("programa ").append(GL20.programaAtual).append(' ');
         ATRIBUTOS.clear();
         GL20.programaAtual = 0;
+        if (suave) sb.append("sombreado suave ");
+        if (primitiva != -1) sb.append("glBegin sem glEnd ");
+        suave = false;
+        primitiva = -1;
         pilhaModelo = pilhaTextura = pilhaAtributos = textura = listaAberta = 0;
         semProfundidade = false;
         modo = GL_MODELVIEW;
@@ -123,6 +127,7 @@ public final class GL11 {
 
     public static void glLineWidth(float l) {
         Registro.gl("GL11.glLineWidth", l);
+        largura = l;
     }
 
     public static void glBlendFunc(int s, int d) {
@@ -175,6 +180,63 @@ public final class GL11 {
         Registro.gl("GL11.glTexImage2D", largura, altura);
     }
 
+    public static final int GL_CULL_FACE = 2884;
+    public static final int GL_ALPHA_TEST = 3008;
+    public static final int GL_QUADS = 7;
+    public static final int GL_LINE_LOOP = 2;
+    public static final int GL_SMOOTH = 7425;
+    public static final int GL_FLAT = 7424;
+
+    private static boolean suave;
+    private static int primitiva = -1;
+    private static int vertices;
+    private static float largura = 1.0F;
+
+    public static void glShadeModel(int m) {
+        Registro.gl("GL11.glShadeModel", m);
+        suave = m == GL_SMOOTH;
+    }
+
+    public static void glBegin(int m) {
+        if (primitiva != -1) throw new IllegalStateException("glBegin dentro de glBegin");
+        Registro.gl("GL11.glBegin", m);
+        primitiva = m;
+    }
+
+    public static void glEnd() {
+        if (primitiva == -1) throw new IllegalStateException("glEnd sem glBegin");
+        primitiva = -1;
+    }
+
+    /** Vertices are counted, not recorded; with falharEm set, that vertex throws (a driver failure). */
+    public static void glVertex2f(float x, float y) {
+        if (primitiva == -1) throw new IllegalStateException("vertice fora de glBegin");
+        vertices++;
+        if (falharEm > 0 && --falharEm == 0) throw new IllegalStateException("falha do driver");
+    }
+
+    public static int falharEm;
+
+    public static void glTexCoord2f(float u, float v) {
+    }
+
+    /** Vertices given since the last call. */
+    public static int tirarVertices() {
+        int n = vertices;
+        vertices = 0;
+        return n;
+    }
+
+    /**
+     * The state a drawing step must leave as it found it: stacks, matrix mode, enabled
+     * capabilities, bound texture, depth writes, shading, an open glBegin and the line width.
+     */
+    public static String estado() {
+        return "matriz " + pilhaModelo + " textura " + pilhaTextura + " atributos " + pilhaAtributos + " modo " + modo
+                + " ligados " + LIGADOS + " ligada " + textura + " profundidade " + !semProfundidade + " suave " + suave
+                + " glBegin " + primitiva + " linha " + largura;
+    }
+
     // Full-screen passes: projection, quads, texture objects made and deleted, framebuffer copies.
 
     private static int texturas = 1000;
@@ -184,18 +246,6 @@ public final class GL11 {
 
     public static void glOrtho(double l, double r, double b, double t, double n, double f) {
         Registro.gl("GL11.glOrtho", l, r, b, t, n, f);
-    }
-
-    public static void glBegin(int m) {
-    }
-
-    public static void glEnd() {
-    }
-
-    public static void glTexCoord2f(float u, float v) {
-    }
-
-    public static void glVertex2f(float x, float y) {
     }
 
     public static int glGenTextures() {

@@ -1,0 +1,42 @@
+import java.nio.file.Files;
+import java.util.ArrayList;
+import java.util.List;
+
+/** What the interface tweak tests share: a settings folder, a fake clock and the default modules. */
+final class BancadaInterface {
+    static long agora = 5_000_000;
+
+    private BancadaInterface() {
+    }
+
+    /** Keeps what the game's font and tessellator were asked to draw. */
+    static final class Captura extends Pintor {
+        final List<String> textos = new ArrayList<String>();
+        final List<double[]> vertices = new ArrayList<double[]>();
+        boolean quebrar;
+
+        @Override
+        public int texto(String s, int x, int y, int cor, boolean sombra) {
+            textos.add(x + " " + s);
+            return super.texto(s, x, y, cor, sombra);
+        }
+
+        @Override
+        public void vertice(double x, double y, double z, double u, double v) {
+            if (quebrar) throw new IllegalStateException("tessellator quebrado");
+            vertices.add(new double[] {x, y, u, v});
+        }
+    }
+
+    static void iniciar(String pasta) throws Exception {
+        QuorvelConfig.iniciar(Files.createTempDirectory(pasta).toFile());
+        QuorvelHud.relogio = () -> agora;
+    }
+
+    /** A new test game with every module at its default. */
+    static net.minecraft.client.Minecraft jogo() {
+        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        teste.Registro.tirar();
+        return new net.minecraft.client.Minecraft();
+    }
+}
