@@ -675,9 +675,10 @@ public final class QuorvelHud {
     public static void chatInicio(awh chat) {
         chatEmpurrou = false;
         try {
-            escalar(chat.a);
+            // The chat's game reference and line list are private in the game.
+            escalar(net.minecraft.client.Minecraft.x());
             float c = chat.h();
-            int k = Math.min(chat.d.size(), chat.i());
+            int k = Math.min(QuorvelInterface.linhasDoChat(chat).size(), chat.i());
             int H = altura;
             int h = Math.round(9 * k * c);
             chatVisto = true;

@@ -90,16 +90,31 @@ public final class QuorvelInterface {
         }
     }
 
+    // The chat's two lists are private in the game: reached by reflection, looked up once.
+    private static void camposDoChat() throws NoSuchFieldException {
+        if (c != null) return;
+        Field fc = awh.class.getDeclaredField("c"), fd = awh.class.getDeclaredField("d");
+        fc.setAccessible(true);
+        fd.setAccessible(true);
+        d = fd;
+        c = fc;
+    }
+
+    /** Every chat message, newest first. */
+    static List<?> mensagensDoChat(awh chat) throws Exception {
+        camposDoChat();
+        return (List<?>) c.get(chat);
+    }
+
+    /** The chat's lines as drawn, newest first. */
+    static List<?> linhasDoChat(awh chat) throws Exception {
+        camposDoChat();
+        return (List<?>) d.get(chat);
+    }
+
     /** Removes the last shown message's drawn lines and entry; false when they are not where expected. */
     private static boolean recolher(awh chat) throws Exception {
-        if (c == null) {
-            Field fc = awh.class.getDeclaredField("c"), fd = awh.class.getDeclaredField("d");
-            fc.setAccessible(true);
-            fd.setAccessible(true);
-            c = fc;
-            d = fd;
-        }
-        List<?> mensagens = (List<?>) c.get(chat), linhas = (List<?>) d.get(chat);
+        List<?> mensagens = mensagensDoChat(chat), linhas = linhasDoChat(chat);
         int largura = (int) Math.floor(chat.f() / chat.h());
         // The game's own font; the chat's reference to the game is private in the game.
         int n = net.minecraft.client.Minecraft.x().q.c(ultimoMostrado, largura).size();

@@ -174,7 +174,7 @@ public final class JanelaInterface {
         QuorvelSkins.recebida("Bob", skin(0xFF3B2414, 0xFFE0A878, 0xFF2850C8, 0xFFC02020));
         QuorvelSkins.recebida("Ana", skin(0xFFE8C050, 0xFFF0C8A0, 0xFF30A040, 0));
         awh chat = new awh();
-        chat.a = jogo;
+        chat.jogo(jogo);
         receber(chat, "\u00a7eBem-vindo ao servidor!");
         receber(chat, "\u00a77[VIP] \u00a7fAna\u00a77: \u00a7fbora pro x1?");
         receber(chat, "<Bob> joao, vem pro PvP");
@@ -191,13 +191,13 @@ public final class JanelaInterface {
         hotbar();
         // The game's chat: newest line at the bottom, 9 pixels a line, on a dark box.
         int base = H - 28;
-        for (int i = 0; i < chat.d.size(); i++) {
+        for (int i = 0; i < chat.linhas().size(); i++) {
             int y = base - 9 * i;
             awx.a(2, y - 9, 2 + chat.f() + 4, y, 0x80000000);
-            QuorvelChat.linha(jogo.q, ((LinhaChat) chat.d.get(i)).texto(), 2, y - 8, 0xFFFFFFFF);
+            QuorvelChat.linha(jogo.q, ((LinhaChat) chat.linhas().get(i)).texto(), 2, y - 8, 0xFFFFFFFF);
         }
         BufferedImage img = foto("chat.png");
-        conferir(chat.d.size() == 5, "cinco linhas no chat: " + chat.d.size());
+        conferir(chat.linhas().size() == 5, "cinco linhas no chat: " + chat.linhas().size());
         // Bob's line is the third from the bottom: his face's skin colour beside it.
         int y = (base - 9 * 2 - 8 + 5) * ESCALA + 1, x = (2 + 3) * ESCALA + 1;
         conferir(perto(img.getRGB(x, y), 0xE0A878), "rosto do Bob " + Integer.toHexString(img.getRGB(x, y)));

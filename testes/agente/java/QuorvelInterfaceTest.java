@@ -28,7 +28,7 @@ public class QuorvelInterfaceTest {
         jogo.g.bS = "Joao";
         jogo.g.a.c.add(new NaLista("Bob", 20));
         chat = new awh();
-        chat.a = jogo;
+        chat.jogo(jogo);
         QuorvelInterface.zerar();
         QuorvelChat.zerar();
         teste.Registro.tirar();
@@ -41,7 +41,7 @@ public class QuorvelInterfaceTest {
 
     private List<String> desenhadas() {
         List<String> l = new ArrayList<String>();
-        for (Object o : chat.d) l.add(((LinhaChat) o).texto());
+        for (Object o : chat.linhas()) l.add(((LinhaChat) o).texto());
         return l;
     }
 
@@ -72,12 +72,12 @@ public class QuorvelInterfaceTest {
         assertEquals(Arrays.asList("a", "b", "a"), desenhadas().subList(0, 3));
 
         // A message that wraps to three lines: all three replaced, continuation lines indented.
-        chat.d.clear();
+        chat.linhas().clear();
         chat.mensagens().clear();
         String longa = "uma mensagem comprida que o chat quebra em varias linhas porque passa da largura de trezentos e"
                 + " vinte pixels que o jogo de teste tem, e mais um pouco";
         receber(longa, 0);
-        assertEquals(3, chat.d.size());
+        assertEquals(3, chat.linhas().size());
         receber(longa, 0);
         List<String> juntas = jogo.q.c(longa + " \u00a77(x2)", 320);
         assertEquals(3, juntas.size());
@@ -86,16 +86,16 @@ public class QuorvelInterfaceTest {
         assertEquals(Arrays.asList(longa + " \u00a77(x2)"), mensagens());
 
         // A message with a sender keeps its head marker in front of the joined line.
-        chat.d.clear();
+        chat.linhas().clear();
         receber("<Bob> oi", 0);
         receber("<Bob> oi", 0);
         assertEquals(Arrays.asList(QuorvelChat.marca(0) + "<Bob> oi \u00a77(x2)"), desenhadas());
 
         // Lines gone from the chat (cleared by the game): the repeat is new, nothing removed.
-        chat.d.clear();
+        chat.linhas().clear();
         chat.mensagens().clear();
         receber("x", 0);
-        chat.d.clear();
+        chat.linhas().clear();
         receber("x", 0);
         assertEquals(Arrays.asList("x"), desenhadas());
 
@@ -120,7 +120,7 @@ public class QuorvelInterfaceTest {
                 throw new IllegalStateException("quebrado");
             }
         };
-        quebrado.a = jogo;
+        quebrado.jogo(jogo);
         assertEquals("z", QuorvelInterface.chat(quebrado, "z", 0, false));
         // The failure forgot the last message: the next one is new.
         receber("z", 0);

@@ -106,7 +106,7 @@ public final class JogoTeste {
         new avw().c();
         bloco("29");
         awh chat = new awh();
-        chat.a = mc;
+        chat.jogo(mc);
         chat.a(3);
         bloco("30");
         new ayl().a(11, 12, 0.5F);

@@ -1,6 +1,7 @@
 public class awh extends awx {
-    public Minecraft a;
-    public java.util.List<Object> d = new java.util.ArrayList<Object>();
+    // Private in the game, as the drawn-line list: the agent must not read them directly.
+    private Minecraft a;
+    private final java.util.List<Object> d = new java.util.ArrayList<Object>();
     public boolean aberto;
 
     public boolean e() {
@@ -47,6 +48,16 @@ public class awh extends awx {
 
     // Private in the game: the agent reaches it by reflection.
     private final java.util.List<Object> c = new java.util.ArrayList<Object>();
+
+    /** Tests give the chat its game, as the game's constructor does. */
+    public void jogo(Minecraft jogo) {
+        a = jogo;
+    }
+
+    /** The lines as drawn, newest first (tests read them). */
+    public java.util.List<Object> linhas() {
+        return d;
+    }
 
     /** The messages as received, newest first (tests read them). */
     public java.util.List<Object> mensagens() {
