@@ -49,6 +49,7 @@ public final class FuzzCanal {
     private static Method processar;
     private static Minecraft mc;
     private static File trabalho;
+    private static int porta;
     private static final bbz MODELO = new bbz();
 
     // What the watchdog looks at.
@@ -101,7 +102,7 @@ public final class FuzzCanal {
         ServerSocket servidor = new ServerSocket(0, 2, InetAddress.getLoopbackAddress());
         Socket s = new Socket(InetAddress.getLoopbackAddress(), servidor.getLocalPort());
         QuorvelRede.trafego(s, 24);
-        QuorvelConfig.servidor = "localhost:" + servidor.getLocalPort();
+        porta = servidor.getLocalPort();
         QuorvelCanal.dormir = ms -> { };
         QuorvelTela.relogio = 1_000_000;
         processar = QuorvelCanal.class.getDeclaredMethod("processar", DataInputStream.class);
@@ -111,7 +112,7 @@ public final class FuzzCanal {
         PrintStream log = new PrintStream(LOG, true, "UTF-8");
         System.setOut(log);
         System.setErr(log);
-        novaConexao();
+        novaConexao(true);
     }
 
     private static void apagar(File f) {
@@ -120,7 +121,9 @@ public final class FuzzCanal {
         f.delete();
     }
 
-    private static void novaConexao() {
+    /** A new connection, to the network's own server or to another one (which may not write files). */
+    private static void novaConexao(boolean nosso) {
+        QuorvelConfig.servidor = "localhost:" + (nosso ? porta : porta + 1);
         mc.g.a = new bdk();
         QuorvelCanal.tick(mc);
         apagar(new File(trabalho, "quorvel/cache-capas"));
@@ -168,7 +171,7 @@ public final class FuzzCanal {
         }
         while (System.nanoTime() < fim) {
             if (n == proximaConexao) {
-                novaConexao();
+                novaConexao(r.nextInt(4) > 0);
                 proximaConexao = n + MIN_CONEXAO + r.nextInt(MAX_CONEXAO - MIN_CONEXAO);
             }
             byte[] base = corpo.get(r.nextInt(corpo.size()));
