@@ -21,9 +21,9 @@ public final class QuorvelCapas {
     static final int MAX_JOGADORES = 4096;
     static final int MAX_IMAGENS = 512;
     static final int FAIXAS = 16;
-    // A player name of the game has at most 16 characters and an item id at most 32: longer texts
-    // name no one's cosmetics and would only hold memory (4,096 players of 32 KiB each).
-    static final int MAX_NOME = 16, MAX_ID = 32;
+    // A player name of the game has at most 16 characters; longer names, and ids far longer than
+    // any item's, would only hold memory (4,096 players of 32 KiB each).
+    static final int MAX_NOME = 16, MAX_ID = 256;
     private static final Pattern ID_ARQUIVO = Pattern.compile("[a-z0-9_]{1,32}");
     private static final int TEXTURA_2D = 3553, MISTURA = 3042, FACES = 2884, MODELO = 5888, MATRIZ_TEXTURA = 5890;
 

@@ -237,8 +237,8 @@ public class QuorvelCapasTest {
     public void nomesEIdsLongosNaoFicam() {
         Object[][] casos = {
             // type, name length, id length, kept
-            {80, 16, 32, true}, {80, 17, 1, false}, {80, 1, 33, false},
-            {82, 16, 32, true}, {82, 17, 1, false}, {82, 1, 33, false},
+            {80, 16, 256, true}, {80, 17, 1, false}, {80, 1, 257, false},
+            {82, 16, 256, true}, {82, 17, 1, false}, {82, 1, 257, false},
         };
         for (Object[] c : casos) {
             QuorvelCapas.limpar();
