@@ -21,6 +21,9 @@ public final class QuorvelCapas {
     static final int MAX_JOGADORES = 4096;
     static final int MAX_IMAGENS = 512;
     static final int FAIXAS = 16;
+    // A player name of the game has at most 16 characters; longer names, and ids far longer than
+    // any item's, would only hold memory (4,096 players of 32 KiB each).
+    static final int MAX_NOME = 16, MAX_ID = 256;
     private static final Pattern ID_ARQUIVO = Pattern.compile("[a-z0-9_]{1,32}");
     private static final int TEXTURA_2D = 3553, MISTURA = 3042, FACES = 2884, MODELO = 5888, MATRIZ_TEXTURA = 5890;
 
@@ -51,10 +54,10 @@ public final class QuorvelCapas {
     }
 
     private static void por(Map<String, String> mapa, String jogador, String id) {
-        if (jogador == null || jogador.isEmpty()) return;
+        if (jogador == null || jogador.isEmpty() || jogador.length() > MAX_NOME) return;
         String chave = jogador.toLowerCase(Locale.ROOT);
         if (id == null || id.isEmpty()) mapa.remove(chave);
-        else if (mapa.size() < MAX_JOGADORES || mapa.containsKey(chave)) mapa.put(chave, id);
+        else if (id.length() <= MAX_ID && (mapa.size() < MAX_JOGADORES || mapa.containsKey(chave))) mapa.put(chave, id);
     }
 
     public static void imagem(String id, byte[] png) {

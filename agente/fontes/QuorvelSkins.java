@@ -55,7 +55,7 @@ public final class QuorvelSkins {
 
     /** Message 97: bytes, or null for a player without a skin of ours. */
     public static void recebida(String jogador, byte[] png) {
-        if (jogador == null || jogador.isEmpty()) return;
+        if (jogador == null || jogador.isEmpty() || jogador.length() > QuorvelCapas.MAX_NOME) return;
         byte[] b = png == null ? NENHUMA : png;
         String chave = jogador.toLowerCase(Locale.ROOT);
         synchronized (novas) {

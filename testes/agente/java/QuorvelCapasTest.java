@@ -227,6 +227,36 @@ public class QuorvelCapasTest {
         assertEquals(QuorvelCapas.MAX_IMAGENS, QuorvelCapas.novas.size());
     }
 
+    private static String letras(int n, char c) {
+        char[] t = new char[n];
+        Arrays.fill(t, c);
+        return new String(t);
+    }
+
+    @Test
+    public void nomesEIdsLongosNaoFicam() {
+        Object[][] casos = {
+            // type, name length, id length, kept
+            {80, 16, 256, true}, {80, 17, 1, false}, {80, 1, 257, false},
+            {82, 16, 256, true}, {82, 17, 1, false}, {82, 1, 257, false},
+        };
+        for (Object[] c : casos) {
+            QuorvelCapas.limpar();
+            String nome = letras((Integer) c[1], 'n'), id = letras((Integer) c[2], 'i');
+            assertTrue(ServidorDeTeste.tipo((Integer) c[0]).utf(nome).utf(id).enviar());
+            String guardado = ((Integer) c[0] == 80 ? QuorvelCapas.vestindo : QuorvelCapas.asas).get(nome);
+            assertEquals(Arrays.toString(c), c[3], id.equals(guardado));
+        }
+        // A server filling every player slot with texts at the message limit held 128 MiB.
+        String grande = letras(16380, 'x');
+        for (int i = 0; i < QuorvelCapas.MAX_JOGADORES; i++) {
+            ServidorDeTeste.tipo(80).utf(i + grande).utf(grande).enviar();
+        }
+        long guardados = 0;
+        for (Map.Entry<String, String> e : QuorvelCapas.vestindo.entrySet()) guardados += e.getKey().length() + e.getValue().length();
+        assertTrue(guardados + " caracteres", guardados <= QuorvelCapas.MAX_JOGADORES * (QuorvelCapas.MAX_NOME + QuorvelCapas.MAX_ID));
+    }
+
     /** A strict reader of the JSON the wardrobe file uses: objects, arrays, strings, integers. */
     static final class JsonEstrito {
         private final String s;

@@ -12,6 +12,7 @@ import java.io.PrintStream;
 import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Collections;
 import java.util.List;
 import javax.imageio.ImageIO;
 import net.minecraft.client.Minecraft;
@@ -296,6 +297,11 @@ public class QuorvelSkinsTest {
         QuorvelSkins.recebida("", new byte[1]);
         QuorvelSkins.recebida(null, new byte[1]);
         assertEquals(QuorvelSkins.MAX_NOVAS, QuorvelSkins.novas.size());
+        // Names no player of the game can have would only hold memory: 4,096 of 32 KiB each.
+        QuorvelSkins.limpar();
+        assertTrue(skin("abcdefghijklmnop", new byte[1]));
+        assertTrue(skin("abcdefghijklmnopq", new byte[1]));
+        assertEquals(Collections.singleton("abcdefghijklmnop"), QuorvelSkins.novas.keySet());
     }
 
     @Test
