@@ -140,9 +140,12 @@ public final class QuorvelTela {
             } else {
                 int a = falta < 500 ? Math.max(8, (int) (falta * 255 / 500)) : 255;
                 GL11.glEnable(MISTURA);
-                GL11.glBlendFunc(770, 771);
-                fonte.a(barra, (largura - fonte.a(barra)) / 2, altura - 59, a << 24 | 0xFFFFFF);
-                GL11.glDisable(MISTURA);
+                try {
+                    GL11.glBlendFunc(770, 771);
+                    fonte.a(barra, (largura - fonte.a(barra)) / 2, altura - 59, a << 24 | 0xFFFFFF);
+                } finally {
+                    GL11.glDisable(MISTURA);
+                }
             }
         }
         if (titulo != null) desenharTitulo(fonte, largura, altura, agora);

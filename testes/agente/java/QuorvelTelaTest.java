@@ -1,6 +1,8 @@
 import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
 
 import java.util.ArrayList;
 import java.util.List;
@@ -96,6 +98,23 @@ public class QuorvelTelaTest {
         long[][] alfas = {{0, 8}, {250, 127}, {500, 255}, {1000, 255}, {1250, 127}, {1499, 8}};
         for (long[] c : alfas) assertEquals(c[1], QuorvelTela.alfa(QuorvelTela.opacidadeTitulo(c[0])));
         assertEquals(2, quadro(10_700).size());
+    }
+
+    @Test
+    public void fonteQueFalhaNaBarraNaoDeixaAMisturaLigada() {
+        mc.q = new awv() {
+            @Override
+            public int a(String s, int x, int y, int cor) {
+                throw new IllegalStateException("fonte quebrada");
+            }
+        };
+        QuorvelTela.actionBar("barra", 0);
+        try {
+            QuorvelTela.desenhar(mc, 480, 270, new bhi());
+            fail("a falha da fonte chega ao HUD");
+        } catch (IllegalStateException esperado) {
+            assertFalse(org.lwjgl.opengl.GL11.glIsEnabled(3042));
+        }
     }
 
     @Test
