@@ -39,7 +39,8 @@ const fs::path RAIZ = "/raiz-do-fuzz/.quorvel";
   r.status = 100 + (static_cast<unsigned char>(texto[0]) << 8 | static_cast<unsigned char>(texto[1])) % 500;
   r.corpo = std::string(texto.substr(2));
   const auto lida = api::ler_resposta(r);
-  if (!lida) EXIGIR(!lida.error().empty());
+  // A code may be empty (the server's own "erro": ""); every code has a message.
+  if (!lida) EXIGIR(!api::mensagem_de_erro(lida.error()).empty());
 }
 
 [[maybe_unused]] void jogador(std::string_view texto) {
