@@ -9,7 +9,8 @@ if(QUORVEL_SANITIZAR)
   add_link_options(${sanitizadores})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(QUORVEL_FUZZ ON)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # -O1 with line tables only: reports keep file and line, and the build takes a quarter less.
+    add_compile_options(-fsanitize=fuzzer-no-link -O1 -gline-tables-only)
     # libstdc++ 12 shows std::expected only to compilers that report the C++20 concepts.
     string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_CURRENT_LIST_DIR}/conceitos-clang.hpp")
   endif()
