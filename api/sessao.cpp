@@ -20,6 +20,8 @@ comum::json pedido_de_login(const configuracao::Configuracao& c, comum::json cor
   return corpo;
 }
 
+}  // namespace
+
 ResultadoLogin sucesso_de_login(const comum::json& r) {
   // A success without a token would leave a nick beside no (or an old) token: refuse it.
   auto* token = membro(r, "token");
@@ -44,8 +46,6 @@ ResultadoLogin sucesso_de_login(const comum::json& r) {
   if (auto* d = membro(r, "dispositivo_novo"); d && d->is_boolean()) res.dispositivo_novo = d->get<bool>();
   return res;
 }
-
-}  // namespace
 
 Sessao& sessao() {
   static Sessao s;

@@ -44,6 +44,9 @@ ResultadoLogin entrar_com_senha(const configuracao::Configuracao& c, const std::
 ResultadoLogin entrar_com_codigo(const configuracao::Configuracao& c, const std::string& codigo);
 
 ResultadoLogin falha_de_login(std::string_view codigo);
+// A sign-in step's success reply: keeps its token and nick in the session and gives the
+// result; a reply without a token text is an "erro_interno" failure.
+ResultadoLogin sucesso_de_login(const comum::json& resposta);
 
 // An authenticator code (6 digits) or a recovery code (8 letters or digits, at most one
 // hyphen anywhere); `codigo` already trimmed.

@@ -194,7 +194,7 @@ void rodar_assincrono(std::shared_ptr<Pedido> p) {
     return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
   comum::executar_bloqueante([p, a = std::move(*a)]() {
     auto resp = rodar(p->comando, a, *p->ctx);
-    if (!resp && p->comando.resposta_de_falha) resp = p->comando.resposta_de_falha();
+    if (!resp && p->comando.resposta_de_falha.definida()) resp = p->comando.resposta_de_falha();
     entregar(*p->r, ou_erro_interno(std::move(resp), p->comando));
   });
 }
@@ -400,14 +400,14 @@ constexpr Comando TABELA[] = {
 
 consteval bool tabela_coerente() {
   for (std::size_t i = 0; i < std::size(TABELA); ++i) {
-    if (!TABELA[i].tratador) return false;
-    if (TABELA[i].modo == Modo::pool && !TABELA[i].resposta_de_falha) return false;
+    if (TABELA[i].modo == Modo::pool && !TABELA[i].resposta_de_falha.definida()) return false;
     for (std::size_t k = i + 1; k < std::size(TABELA); ++k)
       if (TABELA[i].nome == TABELA[k].nome) return false;
   }
   return true;
 }
-static_assert(tabela_coerente(), "every row has a handler, pool rows a fallback, names are distinct");
+// Every row has a handler by its type.
+static_assert(tabela_coerente(), "pool rows have a fallback, names are distinct");
 
 }  // namespace
 

@@ -74,16 +74,41 @@ struct Argumento {
 };
 
 class Argumentos;
-using Tratador = Resposta (*)(const Argumentos&, ContextoDeComandos&);
+
+// A row's handler. It is made only from a function, so a row without one does not compile: the
+// check needs no comparison of a function's address with null, which is not a constant
+// expression under the undefined-behaviour sanitizer.
+class Tratador {
+ public:
+  using Funcao = Resposta(const Argumentos&, ContextoDeComandos&);
+  constexpr Tratador(Funcao& f) : f_(&f) {}
+  Resposta operator()(const Argumentos& a, ContextoDeComandos& ctx) const { return f_(a, ctx); }
+
+ private:
+  Funcao* f_;
+};
+
+// A pool row's reply when its body ends without a result; `definida` is known at compile time.
+class RespostaDeFalha {
+ public:
+  constexpr RespostaDeFalha() = default;
+  constexpr RespostaDeFalha(Resposta (&f)()) : f_(&f), definida_(true) {}
+  constexpr bool definida() const { return definida_; }
+  Resposta operator()() const { return f_(); }
+
+ private:
+  Resposta (*f_)() = nullptr;
+  bool definida_ = false;
+};
 
 // One row of the command table.
 struct Comando {
   std::string_view nome;
   Modo modo = Modo::principal;
   std::array<Argumento, 3> argumentos{};  // unused slots keep an empty key
-  Tratador tratador = nullptr;
+  Tratador tratador;
   // Pool commands: the reply when the body ends without a result (an escaping exception).
-  Resposta (*resposta_de_falha)() = nullptr;
+  RespostaDeFalha resposta_de_falha{};
   // The handler reads the raw body and headers instead of a JSON object.
   bool corpo_bruto = false;
   // Task commands that wait on the network (the update plug-in's transfers): the task hands

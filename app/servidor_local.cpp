@@ -129,8 +129,9 @@ std::string rota_bilhete(const std::optional<std::string>& origem, const std::op
   return resposta_json({}, corpo);
 }
 
-// The reply to one request head, or nothing when the head is not a request.
-std::optional<std::string> responder(std::string_view bytes, const FontesDoServidorLocal& fontes) {
+}  // namespace
+
+std::optional<std::string> responder_cabeca(std::string_view bytes, const FontesDoServidorLocal& fontes) {
   const auto texto = comum::utf8_com_substituicao(bytes);
   auto linhas = partir(texto, "\r\n");
   const auto pedacos = partir(linhas.front(), " ");
@@ -160,6 +161,8 @@ std::optional<std::string> responder(std::string_view bytes, const FontesDoServi
   return std::string(NAO_ACHADO);
 }
 
+namespace {
+
 // The head within the 3-second deadline, or nothing (error, time-out, deadline).
 std::optional<std::string> ler_cabeca(int fd) {
   const auto prazo = Relogio::now() + PRAZO_CABECA;
@@ -178,7 +181,7 @@ std::optional<std::string> ler_cabeca(int fd) {
 
 void atender_conexao(sistema::Descritor conexao, std::shared_ptr<const FontesDoServidorLocal> fontes) {
   if (const auto cabeca = ler_cabeca(conexao.fd()))
-    if (const auto resposta = responder(*cabeca, *fontes))
+    if (const auto resposta = responder_cabeca(*cabeca, *fontes))
       (void)sistema::escrever_tudo_tcp(conexao.fd(), *resposta, LIMITE_ESCRITA);
   sistema::encerrar_tcp(conexao);
   conexoes_locais.fetch_sub(1);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -21,6 +22,9 @@ struct FontesDoServidorLocal {
   std::function<std::expected<std::string, std::string>()> pedir_bilhete; // ticket or error code
   std::function<void()> mostrar_janela_na_thread_principal;            // posts, does not wait
 };
+
+// The reply to one request head (at most 8 KiB as read), or nothing when it is not a request.
+std::optional<std::string> responder_cabeca(std::string_view cabeca, const FontesDoServidorLocal& fontes);
 
 // Body of the accept thread: serves at most 8 connections at a time, one thread each.
 [[noreturn]] void aceitar_conexoes(int escuta, std::shared_ptr<const FontesDoServidorLocal> fontes);

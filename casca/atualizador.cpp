@@ -119,7 +119,7 @@ Resultado<Atualizador> Atualizador::montar(Ajustes a) {
   return Atualizador(std::move(a), *chave, std::move(*atual));
 }
 
-Resultado<Lancamento> Atualizador::ler_manifesto(const std::string& texto) const {
+Resultado<Lancamento> ler_manifesto(std::string_view texto, const std::string& plataforma) {
   auto j = comum::ler_json_estrito(texto);
   if (!j || !j->is_object()) return std::unexpected(std::string("o manifesto não é um objeto JSON"));
   const comum::json* versao = membro(*j, "versao");
@@ -134,12 +134,12 @@ Resultado<Lancamento> Atualizador::ler_manifesto(const std::string& texto) const
   const comum::json* plataformas = membro(*j, "plataformas");
   if (!plataformas || !plataformas->is_object())
     return std::unexpected(std::string("o manifesto não traz plataformas"));
-  const comum::json* p = membro(*plataformas, a_.plataforma);
-  if (!p || !p->is_object()) return std::unexpected("o manifesto não traz a plataforma " + a_.plataforma);
+  const comum::json* p = membro(*plataformas, plataforma);
+  if (!p || !p->is_object()) return std::unexpected("o manifesto não traz a plataforma " + plataforma);
   const comum::json* url = membro(*p, "url");
   const comum::json* assinatura = membro(*p, "assinatura");
   if (!url || !url->is_string() || !assinatura || !assinatura->is_string())
-    return std::unexpected("a plataforma " + a_.plataforma + " do manifesto não traz url e assinatura");
+    return std::unexpected("a plataforma " + plataforma + " do manifesto não traz url e assinatura");
   l.url = url->get<std::string>();
   l.assinatura = assinatura->get<std::string>();
   auto origem = comum::http::origem_de(l.url);
@@ -163,7 +163,7 @@ Resultado<std::optional<Lancamento>> Atualizador::verificar() {
       falha("HTTP " + std::to_string(r->status));
       continue;
     }
-    auto l = ler_manifesto(r->corpo);
+    auto l = ler_manifesto(r->corpo, a_.plataforma);
     if (!l) {
       falha(l.error());
       continue;

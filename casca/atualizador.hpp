@@ -95,13 +95,16 @@ class Atualizador {
  private:
   Atualizador(Ajustes a, minisign::ChavePublica chave, Versao atual)
       : a_(std::move(a)), chave_(chave), atual_(std::move(atual)) {}
-  Resultado<Lancamento> ler_manifesto(const std::string& texto) const;
   Resultado<void> baixar(const Lancamento& l, const Progresso& progresso, comum::Substituicao& destino);
 
   Ajustes a_;
   minisign::ChavePublica chave_;
   Versao atual_;
 };
+
+// A release manifest's text: its version, notes and the platform's address (https) and
+// signature (well formed); any other shape is an error.
+Resultado<Lancamento> ler_manifesto(std::string_view texto, const std::string& plataforma);
 
 // Forks a child that waits until this process has ended, then runs `executavel` in a new
 // session with every descriptor above standard error closed. Only the fork can fail here.

@@ -38,7 +38,8 @@ X509_STORE* construir(const std::string& ca_extra) {
 
 X509_STORE* loja_de_confianca(const std::string& ca_extra) {
   static std::mutex m;
-  static std::map<std::string, X509_STORE*> lojas;
+  // Never destroyed: clients of threads still running at exit may hold a store.
+  static auto& lojas = *new std::map<std::string, X509_STORE*>;
   std::lock_guard trava(m);
   auto [it, nova] = lojas.try_emplace(ca_extra, nullptr);
   if (nova) it->second = construir(ca_extra);

@@ -8,8 +8,10 @@
 
 namespace instalador {
 
-bool ListaNbt::operator==(const ListaNbt&) const = default;
-bool CompoundNbt::operator==(const CompoundNbt&) const = default;
+// Written out: clang 16 crashes on these two defaulted out of line (the types are recursive).
+bool ListaNbt::operator==(const ListaNbt& o) const { return tipo == o.tipo && itens == o.itens; }
+bool CompoundNbt::operator==(const CompoundNbt& o) const { return membros == o.membros; }
+CompoundNbt::~CompoundNbt() = default;
 
 namespace {
 

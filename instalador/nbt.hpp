@@ -37,6 +37,8 @@ struct ListaNbt {
 struct CompoundNbt {
   std::vector<std::pair<std::string, TagNbt>> membros;  // file order, repeats kept
   bool operator==(const CompoundNbt&) const;
+  // Defined where TagNbt is complete: clang cannot instantiate the pair's checks before.
+  ~CompoundNbt();
 };
 struct IntArrayNbt {
   std::vector<std::int32_t> valores;

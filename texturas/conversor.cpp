@@ -553,7 +553,7 @@ std::uint64_t quadros_da_imagem(string_view d) {
     return v;
   };
   auto w = be32(16), h = be32(20);
-  if (w == 0 || h % w != 0) return 1;
+  if (w == 0 || h == 0 || h % w != 0) return 1;
   return h / w;
 }
 

@@ -109,12 +109,12 @@ TEST(PlanoDoJogo, ClassificadorComArquiteturaEErros) {
   auto o = origens(plataforma_windows());
   auto lib = json{{"natives", {{"windows", "natives-windows-${arch}"}}},
                   {"downloads", {{"classifiers", {{"natives-windows-64", {{"path", "t/tw-64.jar"}, {"url", "u"}}}}}}}};
-  auto plano = planejar_jogo(versao_com({lib}), "/r", o);
+  auto plano = planejar_jogo(versao_com(json::array({lib})), "/r", o);
   ASSERT_TRUE(plano);
   EXPECT_EQ(plano->arquivos[1].destino, "/r/libraries/nativos/tw-64.jar");
   EXPECT_TRUE(plano->arquivos[1].sha1.empty());
   lib["downloads"]["classifiers"].erase("natives-windows-64");
-  EXPECT_EQ(planejar_jogo(versao_com({lib}), "/r", o).error(), "nativo natives-windows-64 sem download");
+  EXPECT_EQ(planejar_jogo(versao_com(json::array({lib})), "/r", o).error(), "nativo natives-windows-64 sem download");
   EXPECT_EQ(planejar_jogo(json{{"downloads", json::object()}}, "/r", o).error(), "manifesto sem client.jar");
 }
 

@@ -137,6 +137,7 @@ TEST(Ajudas, QuadrosPeloCabecalhoPng) {
   EXPECT_EQ(texturas::quadros_da_imagem(cabecalho(16, 512)), 32u);
   EXPECT_EQ(texturas::quadros_da_imagem(cabecalho(16, 24)), 1u);
   EXPECT_EQ(texturas::quadros_da_imagem(cabecalho(0, 24)), 1u);
+  EXPECT_EQ(texturas::quadros_da_imagem(cabecalho(16, 0)), 1u);  // found by fuzz_png_cabecalhos
   EXPECT_EQ(texturas::quadros_da_imagem(cabecalho(16, 16).substr(0, 23)), 1u);
 }
 
