@@ -5,17 +5,33 @@
 # Each run also has its own display and D-Bus session, so no other run's window can cover
 # this one or take its keys and clicks. Every wait has its own bound and names what it waited for.
 set -euo pipefail
-if [ -z "${PONTA_BARRAMENTO:-}" ]; then
-  PONTA_BARRAMENTO=1 exec dbus-run-session -- "$0" "$@"
-fi
 quorvel=$1 build=$2 caso=$3
 tmp=$(mktemp -d)
 pids=()
+barramento=
 limpar() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Services the bus started on demand (the accessibility bus and registry the web view asks
+  # for) outlive the bus; they would hold ctest's pipe and keep the test open.
+  if [ -n "$barramento" ]; then
+    for e in /proc/[0-9]*/environ; do
+      grep -qzxF "DBUS_SESSION_BUS_ADDRESS=$barramento" "$e" 2>/dev/null || continue
+      p=${e#/proc/}
+      p=${p%/environ}
+      [ "$p" = $$ ] || kill "$p" 2>/dev/null || true
+    done
+  fi
   rm -rf "$tmp"
 }
 trap limpar EXIT
+
+# A session bus of our own, writing to a file rather than to the test's output, so nothing it
+# starts inherits ctest's pipe.
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$tmp/barramento" 4>"$tmp/barramento.pid" \
+  </dev/null >"$tmp/dbus.txt" 2>&1
+barramento=$(head -1 "$tmp/barramento")
+pids+=("$(head -1 "$tmp/barramento.pid")")
+export DBUS_SESSION_BUS_ADDRESS=$barramento
 
 falha() { echo "FALHOU: $*" >&2; exit 1; }
 
