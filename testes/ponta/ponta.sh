@@ -8,30 +8,15 @@ set -euo pipefail
 quorvel=$1 build=$2 caso=$3
 tmp=$(mktemp -d)
 pids=()
-barramento=
+. "$(dirname "$0")/../sessao.sh"
 limpar() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  # Services the bus started on demand (the accessibility bus and registry the web view asks
-  # for) outlive the bus; they would hold ctest's pipe and keep the test open.
-  if [ -n "$barramento" ]; then
-    for e in /proc/[0-9]*/environ; do
-      grep -qzxF "DBUS_SESSION_BUS_ADDRESS=$barramento" "$e" 2>/dev/null || continue
-      p=${e#/proc/}
-      p=${p%/environ}
-      [ "$p" = $$ ] || kill "$p" 2>/dev/null || true
-    done
-  fi
+  fechar_sessao
   rm -rf "$tmp"
 }
 trap limpar EXIT
-
-# A session bus of our own, writing to a file rather than to the test's output, so nothing it
-# starts inherits ctest's pipe.
-dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$tmp/barramento" 4>"$tmp/barramento.pid" \
-  </dev/null >"$tmp/dbus.txt" 2>&1
-barramento=$(head -1 "$tmp/barramento")
-pids+=("$(head -1 "$tmp/barramento.pid")")
-export DBUS_SESSION_BUS_ADDRESS=$barramento
+# A display of our own (Xvfb picks a free number) and a session bus of our own.
+abrir_tela "$tmp" && abrir_barramento "$tmp" || exit 1
 
 falha() { echo "FALHOU: $*" >&2; exit 1; }
 
@@ -47,12 +32,6 @@ esperar() {
   done
 }
 
-# A display of our own: Xvfb picks a free number and writes it once it accepts clients.
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$tmp/tela" 2>"$tmp/xvfb.txt" &
-pids+=($!)
-tem_tela() { grep -q '^[0-9]' "$tmp/tela"; }
-esperar 30 "o Xvfb desta execução (saída em $tmp/xvfb.txt)" tem_tela
-export DISPLAY=:$(head -1 "$tmp/tela")
 # Bounded xdotool: its --sync waits have no limit of their own.
 xdo() { timeout 15 xdotool "$@"; }
 export XDG_DATA_HOME=$tmp/dados XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
