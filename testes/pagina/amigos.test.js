@@ -2,7 +2,7 @@
 // a fake clock, stale conversation replies, duplicate messages, an account switch, the add form
 // and the list's groups; screenshots of the list, a conversation and the server list.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

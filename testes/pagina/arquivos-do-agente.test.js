@@ -2,7 +2,7 @@
 // classes at build time) reach the page through the real bridge: the catalogue, the item
 // images and the worn skin as raw bytes.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

@@ -2,7 +2,7 @@
 // picture has the size the game needs, stays within the import limit and keeps the skin's
 // base layer opaque (transparent pixels there show as holes in the game).
 'use strict';
-const { test } = require('node:test');
+const { test } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

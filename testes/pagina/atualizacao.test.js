@@ -1,7 +1,7 @@
 // The launcher's self-update on the page: the update stage and its timing, the install
 // progress, the full-window overlay of the top-bar button, and the 2-minute watch.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

@@ -4,6 +4,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const nodeTest = require('node:test');
 const { chromium } = require('playwright-core');
 
 const BANCADA = process.env.QUORVEL_BANCADA || path.resolve(__dirname, '../../build/testes/bancada/quorvel-bancada');
@@ -17,6 +18,18 @@ const GUARDA_ROUPA = process.env.QUORVEL_GUARDA_ROUPA ||
 
 // Bound of every wait of the bench's own (a loaded two-core machine stays well inside it).
 const ESPERA_MAXIMA = 30000;
+
+// Bound of one case or hook; the runner fails that case alone and goes on with the next. A test
+// passes {timeout} of its own when it needs longer; ctest's TIMEOUT bounds the file.
+const PRAZO_DO_CASO = Number(process.env.QUORVEL_PRAZO_DO_CASO) || 120000;
+
+// node:test's test, before and after, each bounded by PRAZO_DO_CASO unless it says otherwise.
+function test(nome, opcoes, fn) {
+  if (typeof opcoes === 'function') [opcoes, fn] = [{}, opcoes];
+  return nodeTest.test(nome, { timeout: PRAZO_DO_CASO, ...opcoes }, fn);
+}
+const before = (fn, opcoes) => nodeTest.before(fn, { timeout: PRAZO_DO_CASO, ...opcoes });
+const after = (fn, opcoes) => nodeTest.after(fn, { timeout: PRAZO_DO_CASO, ...opcoes });
 
 // The fake network in its own folder; resolves once its estado.json is written.
 async function iniciarRedeFalsa() {
@@ -183,4 +196,4 @@ async function montar(opcoes = {}) {
   return api;
 }
 
-module.exports = { montar };
+module.exports = { montar, test, before, after };

@@ -1,6 +1,6 @@
 // Links, the bridge wrapper's byte replies, escaping and the style rules the frame relies on.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

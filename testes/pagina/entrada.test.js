@@ -1,7 +1,7 @@
 // The sign-in stage, the Play tab's tiles and news, and the account tab, against the fake
 // network through the real dispatcher.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

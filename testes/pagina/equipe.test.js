@@ -3,7 +3,7 @@
 // (none for a page size of 0 or none), the actions, and the prepared answers with and without
 // the owner's nick; screenshots of the lock, the queue and the drawer.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { entrarNoSuporte, pedidosDeSuporte } = require('./contas.js');

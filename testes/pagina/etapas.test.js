@@ -2,7 +2,7 @@
 // hand-over, the server tiles poll only on the application stage, the return after an expired
 // code never closes a newer code form; and a few shared looks of the sign-in and the rail.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

@@ -3,7 +3,7 @@
 // and a screenshot of each tab. The skin and wardrobe commands answer from the bench's script
 // with the replies the launcher gives.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

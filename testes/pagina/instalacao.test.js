@@ -1,7 +1,7 @@
 // End to end: the splash installs the client from the fake vendor hosts through the real
 // dispatcher, shows live progress and goes on to the sign-in.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -60,7 +60,8 @@ after(async () => {
   rede.parar();
 });
 
-test('the splash installs the client with live progress and reaches the sign-in', async () => {
+// Its two waits may take up to six minutes together.
+test('the splash installs the client with live progress and reaches the sign-in', { timeout: 400000 }, async () => {
   // Sound files answer a little late, so the run can be seen half way.
   assert.equal(await rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25, vezes: 0 }), 200);
   const p = await b.pagina({ instalarDeVerdade: true, tamanho: { width: 460, height: 300 } });

@@ -2,7 +2,7 @@
 // categories with and without a catalogue, the cart's limits and notices, "Finalizar no site"
 // and the price format; screenshots of every view.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { CATALOGO } = require('../rede-falsa/rotas-loja.js');

@@ -1,7 +1,7 @@
 // The JOGAR button and the game's end, the Modules screen with its HUD and Macros panels,
 // presets, and the client-module settings read and saved through the real dispatcher.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

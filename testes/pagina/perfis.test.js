@@ -1,7 +1,7 @@
 // The profiles panel through the real dispatcher: the five built-in profiles and what marks one
 // in use, the apply notices, the save-as form, deleting, and the Desempenho block.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

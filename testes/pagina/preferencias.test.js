@@ -1,7 +1,7 @@
 // The page's preferences layer through the real dispatcher: the one-time move out of browser
 // storage, swallowed rejections, the memory card and the collapsed rail across reloads.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

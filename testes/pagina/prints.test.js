@@ -2,7 +2,7 @@
 // thumbnails, the selection and the full view, copying, the folder buttons, and the release of
 // every object address when the player leaves the panel.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');

@@ -3,7 +3,7 @@
 // point; the 2-D head scale rule; the frame loop's auto-turn pause, dragging, hiding and the
 // cape's frames.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

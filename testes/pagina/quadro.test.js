@@ -1,6 +1,6 @@
 // The page frame: start-up, stages, notices, window buttons, the application mount.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

@@ -1,6 +1,6 @@
 // The splash stage: its look, install progress, the outcome texts and waits, and the repair.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 

@@ -3,7 +3,7 @@
 // 26 MiB file refused, an upload that ends after its photo was taken out), the report dialog,
 // the quiet refresh and an account switch; screenshots of each view.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { png } = require('./png.js');

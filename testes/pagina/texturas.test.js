@@ -2,7 +2,7 @@
 // cards, import (a good pack, a wrong type, an oversized file, a drop), conversion of a pack
 // placed by hand, selecting, deleting in two clicks, and the release of the icon addresses.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
