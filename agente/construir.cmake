@@ -1,5 +1,5 @@
 # Builds korrin-cliente.jar and its C++ embedding from scratch, so no stale class file is packed.
-# Called by agente/CMakeLists.txt with -D for JAVA, JAVAC, ASM, JINPUT, FONTE, BIN.
+# Called by agente/CMakeLists.txt with -D for JAVA, JAVAC, ASM, JINPUT, REFERENCIA, FONTE, BIN.
 set(ferr ${BIN}/ferramentas)
 set(stubs ${BIN}/stubs)
 set(conteudo ${BIN}/conteudo)
@@ -14,6 +14,8 @@ endfunction()
 file(GLOB fontes_ferr ${FONTE}/ferramentas/*.java)
 rodar(${JAVAC} ${javac_comum} -cp ${ASM} -d ${ferr} ${fontes_ferr})
 
+# Every game name of the table must be the real client's, with the role the agent gives it.
+rodar(${JAVA} -cp ${ferr}:${ASM} ConferirMapa ${REFERENCIA} ${FONTE}/stubs/membros.txt)
 rodar(${JAVA} -cp ${ferr}:${ASM} GerarStubs ${FONTE}/stubs/membros.txt ${stubs})
 
 # Stubs stay on the class path only: -implicit:none keeps javac from writing them beside ours.

@@ -647,14 +647,14 @@ public final class QuorvelHud {
         placarEmpurrou = false;
         if (placarEscondido && !editando) return true;
         try {
-            ata placar = objetivo.a();
+            arj placar = objetivo.a();
             Collection<?> pontos = placar.i(objetivo);
             int n = pontos.size();
             int larg = fonte.a(objetivo.d());
             boolean limpo = QuorvelConfig.ligado("placar_limpo");
             for (Object o : pontos) {
-                atb ponto = (atb) o;
-                String nome = atc.a(placar.i(ponto.e()), ponto.e());
+                arg ponto = (arg) o;
+                String nome = arf.a(placar.i(ponto.e()), ponto.e());
                 larg = Math.max(larg, fonte.a(limpo ? nome : nome + ": §c" + ponto.c()));
             }
             int fundo = altura / 2 + n * 9 / 3;

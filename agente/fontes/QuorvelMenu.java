@@ -75,7 +75,7 @@ public class QuorvelMenu extends axr {
                     doTitulo(2);
                 } else {
                     Object[] hp = hostEPorta(s);
-                    g.a(new awy(this, g, (String) hp[0], (Integer) hp[1]));
+                    g.a(new bdn(this, g, (String) hp[0], (Integer) hp[1]));
                 }
                 break;
             case 2: doTitulo(2); break;

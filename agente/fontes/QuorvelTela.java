@@ -242,7 +242,7 @@ public final class QuorvelTela {
     private static boolean icone(Minecraft mc, bhi itens, int id, int x, int y) {
         if (semIcones || itens == null || id < 1 || id > 31999) return false;
         try {
-            wk[] tabela = wk.e;
+            wk[] tabela = wk.f;
             if (id >= tabela.length || tabela[id] == null) return false;
             itens.b(mc.q, mc.p, new wm(id, 1, 0), x, y);
             return true;

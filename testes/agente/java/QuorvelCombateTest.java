@@ -122,7 +122,7 @@ public class QuorvelCombateTest {
         // Two confirmed hits: combo 2; the reach from the player's position to the hit point.
         jogo.y = new ara();
         jogo.y.g = alvo;
-        jogo.y.f = new arc(jogo.g.u + 3.0, jogo.g.v, jogo.g.w + 0.5);
+        jogo.y.f = arc.a(jogo.g.u + 3.0, jogo.g.v, jogo.g.w + 0.5);
         for (int i = 0; i < 2; i++) {
             QuorvelPvp.ataque(jogo.g, alvo);
             quadro(50);
@@ -223,7 +223,7 @@ public class QuorvelCombateTest {
             ng alvo = new ng();
             jogo.y = new ara();
             jogo.y.g = alvo;
-            jogo.y.f = new arc(jogo.g.u + 2.0, jogo.g.v, jogo.g.w);
+            jogo.y.f = arc.a(jogo.g.u + 2.0, jogo.g.v, jogo.g.w);
             List<String> linhas = new ArrayList<String>();
             // frame: the target's hurt counter, the player's own, attack?, ms after the last frame
             int[][] quadros = {{1, 0, 0, 16}, {0, 10, 0, 50}, {1, 0, 0, 400}, {0, 10, 0, 50}, {0, 0, 0, 2900},

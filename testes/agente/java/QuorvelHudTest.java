@@ -110,7 +110,9 @@ public class QuorvelHudTest {
     @Test
     public void placarEscondidoComAvisoEOEditorAindaMostra() {
         are objetivo = new are();
-        objetivo.pontos.add(new atb("Ana", 3));
+        arg ana = new arg(objetivo.a, objetivo, "Ana");
+        ana.c(3);
+        objetivo.pontos.add(ana);
         awv fonte = jogo.q;
         Keyboard.segurar(Keyboard.getKeyIndex("P"), true);
         quadro();
@@ -247,6 +249,21 @@ public class QuorvelHudTest {
         assertEquals(Arrays.asList("mais.servidor.com", 25565), Arrays.asList(QuorvelMenu.hostEPorta("mais.servidor.com:abc")));
         assertEquals(Arrays.asList("h", 25570), Arrays.asList(QuorvelMenu.hostEPorta("h:25570")));
         assertEquals(Arrays.asList(":1", 25565), Arrays.asList(QuorvelMenu.hostEPorta(":1")));
+    }
+
+    @Test
+    public void entrarNoServidorAbreATelaDeConexao() {
+        String antes = QuorvelConfig.servidor;
+        QuorvelConfig.servidor = "jogar.exemplo.com:25603";
+        try {
+            QuorvelMenu menu = new QuorvelMenu();
+            menu.g = jogo;
+            menu.a(new awg(1, 0, 0, 200, 20, "Entrar no Quorvel"));
+            assertTrue(String.valueOf(jogo.s), jogo.s instanceof bdn);
+            assertEquals(Arrays.asList("jogo conectar jogar.exemplo.com 25603"), gravado("jogo conectar"));
+        } finally {
+            QuorvelConfig.servidor = antes;
+        }
     }
 
     private static QuorvelBotao botao(axr t, int id) {

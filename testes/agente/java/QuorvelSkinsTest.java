@@ -321,11 +321,11 @@ public class QuorvelSkinsTest {
             for (Object[] c : casos) {
                 bdi p = (bdi) c[0];
                 String nome = fino + " " + c[1] + "," + c[2];
-                assertEquals(nome, c[1], p.u);
-                assertEquals(nome, c[2], p.v);
+                assertEquals(nome, c[1], p.r);
+                assertEquals(nome, c[2], p.s);
                 assertEquals(nome, 64, p.largura);
                 assertEquals(nome, c[3], p.altura);
-                if (c[4] != null) assertArrayEquals(nome, (float[]) c[4], new float[] {p.px, p.py, p.pz}, 0);
+                if (c[4] != null) assertArrayEquals(nome, (float[]) c[4], new float[] {p.c, p.d, p.e}, 0);
                 assertEquals(nome, 1, p.caixas.size());
                 assertArrayEquals(nome, (float[]) c[5], p.caixas.get(0), 0);
                 if (c[6] == null) {
@@ -334,7 +334,7 @@ public class QuorvelSkinsTest {
                 }
                 assertEquals(nome, 1, p.filhos.size());
                 bdi camada = p.filhos.get(0);
-                assertArrayEquals(nome, (int[]) c[6], new int[] {camada.u, camada.v});
+                assertArrayEquals(nome, (int[]) c[6], new int[] {camada.r, camada.s});
                 float[] inflada = ((float[]) c[5]).clone();
                 inflada[6] = 0.25F;
                 assertArrayEquals(nome, inflada, camada.caixas.get(0), 0);

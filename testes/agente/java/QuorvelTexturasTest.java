@@ -30,9 +30,9 @@ public class QuorvelTexturasTest {
     @Before
     public void limpo() {
         jogo = new net.minecraft.client.Minecraft();
-        zip = new bjp(new File(pasta, "Pacote A.zip"));
-        pasta2 = new bjp(new File(pasta, "Pacote A"));
-        outro = new bjp(new File(pasta, "outro.ZIP"));
+        zip = new bjp("Pacote A.zip", new File(pasta, "Pacote A.zip"), "Pacote A.zip", null);
+        pasta2 = new bjp("Pacote A", new File(pasta, "Pacote A"), "Pacote A", null);
+        outro = new bjp("outro.ZIP", new File(pasta, "outro.ZIP"), "outro.ZIP", null);
         jogo.D.packs.addAll(Arrays.<bjt>asList(zip, pasta2, outro));
         QuorvelTexturas.arquivo = null;
         QuorvelTexturas.lido = QuorvelTexturas.conferido = 0;

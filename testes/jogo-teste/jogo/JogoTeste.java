@@ -39,9 +39,9 @@ public final class JogoTeste {
         new bfy().a(new mp());
         bloco("3");
         bfv baixar = new bfv();
-        baixar.c = new ConexaoFalsa(false);
+        baixar.conexao = new ConexaoFalsa(false);
         baixar.run();
-        baixar.c = new ConexaoFalsa(true);
+        baixar.conexao = new ConexaoFalsa(true);
         baixar.run();
         bloco("4");
         new bir().c();

@@ -1,12 +1,11 @@
 public class arc {
     public double c, d, e;
 
-    public arc() {
-    }
-
-    public arc(double x, double y, double z) {
-        c = x;
-        d = y;
-        e = z;
+    public static arc a(double x, double y, double z) {
+        arc v = new arc();
+        v.c = x;
+        v.d = y;
+        v.e = z;
+        return v;
     }
 }

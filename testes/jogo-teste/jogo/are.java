@@ -3,15 +3,16 @@ import java.util.List;
 
 /** A scoreboard objective, with its board, as the sidebar reads them. */
 public class are {
-    public final ata placar = new ata();
-    public String nome = "Arena";
-    public final List<atb> pontos = new ArrayList<atb>();
+    public final arj a = new arj();
+    public String d = "Arena";
+    /** The objective's scores, which the board hands out. */
+    public final List<arg> pontos = new ArrayList<arg>();
 
-    public ata a() {
-        return placar;
+    public arj a() {
+        return a;
     }
 
     public String d() {
-        return nome;
+        return d;
     }
 }

@@ -4,7 +4,7 @@ public class ava {
     public boolean e;
     public int f;
 
-    public ava(int codigo) {
+    public ava(String descricao, int codigo) {
         d = codigo;
     }
 }

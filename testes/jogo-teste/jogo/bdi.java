@@ -4,18 +4,19 @@ import java.util.List;
 /** One model part: its texture origin, boxes, pivot and children, kept for the tests to read. */
 public class bdi {
     public final bcd modelo;
-    public final int u, v;
+    public final int r, s;
     /** The model's texture size when the part was made. */
     public final int largura, altura;
     /** Each box: x, y, z, w, h, d, inflation. */
     public final List<float[]> caixas = new ArrayList<float[]>();
     public final List<bdi> filhos = new ArrayList<bdi>();
-    public float px, py, pz;
+    /** The pivot. */
+    public float c, d, e;
 
     public bdi(bcd modelo, int u, int v) {
         this.modelo = modelo;
-        this.u = u;
-        this.v = v;
+        r = u;
+        s = v;
         largura = modelo.t;
         altura = modelo.u;
     }
@@ -25,9 +26,9 @@ public class bdi {
     }
 
     public void a(float x, float y, float z) {
-        px = x;
-        py = y;
-        pz = z;
+        c = x;
+        d = y;
+        e = z;
     }
 
     public void a(bdi filho) {

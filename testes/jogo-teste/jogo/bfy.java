@@ -1,10 +1,10 @@
 import org.lwjgl.opengl.GL11;
 
 public class bfy {
-    public bgy q = new bgy();
-    public bjd s = new bjd();
-    public mp e = new mp();
-    public aqp t = new aqp();
+    public bgy entidades = new bgy();
+    public bjd blocos = new bjd();
+    public mp entidade = new mp();
+    public aqp bloco = new aqp();
 
     public void a(mp entidade) {
         entidade.ac();
@@ -19,8 +19,8 @@ public class bfy {
     }
 
     public void a(arc camera, bgh visao, float parcial) {
-        q.a(e, parcial);
-        s.a(t, parcial);
+        entidades.a(entidade, parcial);
+        blocos.a(bloco, parcial);
     }
 
     public boolean a(ng e, boolean b) {

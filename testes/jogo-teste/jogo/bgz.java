@@ -1,6 +1,6 @@
 public class bgz {
-    public avy o = new avy();
-    public String h = "/mob/char.png";
+    public avy opcoes = new avy();
+    public String textura = "/mob/char.png";
 
     public boolean a(String endereco, String padrao) {
         teste.Registro.jogo("bgz.a " + endereco);
@@ -8,6 +8,6 @@ public class bgz {
     }
 
     public void b(mp e, double x, double y, double z, float g, float p) {
-        if (o.j) teste.Registro.jogo("bgz.sombra");
+        if (opcoes.j) teste.Registro.jogo("bgz.sombra");
     }
 }

@@ -1,7 +1,7 @@
 public class bir {
-    public bil a = new bil();
+    public bil animada = new bil();
 
     public void c() {
-        a.l();
+        animada.l();
     }
 }

@@ -4,7 +4,7 @@ import java.io.File;
 public class bjp implements bjt {
     private final File a;
 
-    public bjp(File arquivo) {
+    public bjp(String id, File arquivo, String nome, bjt padrao) {
         a = arquivo;
     }
 

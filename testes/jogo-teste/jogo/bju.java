@@ -3,12 +3,7 @@ import java.util.List;
 
 /** The texture-pack list: the game's own pack (private, as in the game), the packs found, the selected one. */
 public class bju {
-    private static final bjt a = new bjt() {
-        @Override
-        public String toString() {
-            return "padrao";
-        }
-    };
+    private static final bjt a = new PacotePadrao();
     public final List<bjt> packs = new ArrayList<bjt>();
     public bjt selecionado = a;
 

@@ -1,22 +1,22 @@
 /** A potion effect: id, duration in ticks, amplifier. */
 public class ml {
-    private final int id, duracao, nivel;
+    private final int a, b, c;
 
     public ml(int id, int duracao, int nivel) {
-        this.id = id;
-        this.duracao = duracao;
-        this.nivel = nivel;
+        a = id;
+        b = duracao;
+        c = nivel;
     }
 
     public int a() {
-        return id;
+        return a;
     }
 
     public int b() {
-        return duracao;
+        return b;
     }
 
     public int c() {
-        return nivel;
+        return c;
     }
 }

@@ -1,7 +1,7 @@
 public class sq extends ng {
     public so bK = new so();
     public String bS = "Jogador";
-    public sp ce = new sp();
+    public sn ce = new sn();
     public ti fome = new ti();
 
     public ti cn() {

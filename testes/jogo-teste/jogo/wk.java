@@ -1,8 +1,11 @@
+import java.util.Random;
+
 /** The item table: item 1 exists. */
 public class wk {
-    public static wk[] e = new wk[32000];
+    public static Random e = new Random(1);
+    public static wk[] f = new wk[32000];
 
     static {
-        e[1] = new wk();
+        f[1] = new wk();
     }
 }

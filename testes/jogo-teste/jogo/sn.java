@@ -1,4 +1,4 @@
 /** The player's abilities: flying. */
-public class sp {
+public class sn {
     public boolean b;
 }

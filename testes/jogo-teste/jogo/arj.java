@@ -1,0 +1,12 @@
+import java.util.Collection;
+
+/** The scoreboard: an objective's scores, and no teams. */
+public class arj {
+    public Collection<arg> i(are objetivo) {
+        return objetivo.pontos;
+    }
+
+    public arf i(String nome) {
+        return null;
+    }
+}
