@@ -580,7 +580,8 @@ public final class QuorvelHud {
     private static void tecla(awv f, ava k, int x, int y, int w, int h, String rotulo) {
         String r = rotulo;
         if (r == null) {
-            r = Keyboard.getKeyName(k.d);
+            // The game's own key name: a mouse button (a negative code) as the controls screen shows it.
+            r = avy.c(k.d);
             if (r == null) r = "?";
         }
         caixa(f, k.e, x, y, w, h, r);

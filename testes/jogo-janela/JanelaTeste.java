@@ -34,6 +34,12 @@ public final class JanelaTeste {
         quadros(3, 0, 0);
         foto("hud-padrao.png");
 
+        // Forward on the left mouse button: the keystrokes block names it as the game does.
+        jogo.z.I.d = -100;
+        quadros(2, 0, 0);
+        foto("hud-tecla-no-mouse.png");
+        jogo.z.I.d = 17;
+
         QuorvelHudTela editor = new QuorvelHudTela(null);
         jogo.a(editor);
         quadros(2, 0, 0);

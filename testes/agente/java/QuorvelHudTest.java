@@ -252,6 +252,19 @@ public class QuorvelHudTest {
     }
 
     @Test
+    public void teclaNoBotaoDoMouseMostraOBotao() {
+        QuorvelConfig.definirModulo("keystrokes", true);
+        // The game lets a key binding take a mouse button (code button - 100).
+        jogo.z.I.d = -100;
+        jogo.z.J.d = -98;
+        quadro();
+        List<String> rotulos = gravado("jogo awv.b ");
+        assertTrue(rotulos.toString(), rotulos.containsAll(Arrays.asList("jogo awv.b Button 1", "jogo awv.b Button 3",
+                "jogo awv.b S", "jogo awv.b D")));
+        assertEquals(0, QuorvelHud.falhas[QuorvelHud.BLOCO0 + 3]);
+    }
+
+    @Test
     public void entrarNoServidorAbreATelaDeConexao() {
         String antes = QuorvelConfig.servidor;
         QuorvelConfig.servidor = "jogar.exemplo.com:25603";

@@ -8,6 +8,11 @@ public class avy {
     public int i = 1, k = 1, e = 0;
     public boolean v = true, l = true;
 
+    /** A mouse button is bound as its code less 100. */
+    public static String c(int codigo) {
+        return codigo < 0 ? "Button " + (codigo + 101) : org.lwjgl.input.Keyboard.getKeyName(codigo);
+    }
+
     public void b() {
         teste.Registro.jogo("avy.b");
     }
