@@ -607,7 +607,7 @@ public class QuorvelConfigTela extends axr {
         int x, y, w, h;
 
         Campo(String texto, int max) {
-            this.texto = texto.length() > max ? texto.substring(0, max) : texto;
+            this.texto = QuorvelConfig.cortar(texto, max);
             this.max = max;
             cursor = this.texto.length();
         }
