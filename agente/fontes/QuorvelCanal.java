@@ -77,7 +77,8 @@ public final class QuorvelCanal {
                 String b = nosso ? buscarBilhete(d) : null;
                 if (Thread.currentThread().isInterrupted() || rede(mc) != rede) return;
                 try {
-                    enviar(mc, mensagem(1, b == null ? "" : b, VERSAO));
+                    // On the handler just checked: the player's may already be another connection's.
+                    rede.c(new dk(CANAL, mensagem(1, b == null ? "" : b, VERSAO)));
                 } catch (Exception e) {
                     System.err.println("[QuorvelCliente] bilhete: " + e);
                 }

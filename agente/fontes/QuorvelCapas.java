@@ -68,9 +68,35 @@ public final class QuorvelCapas {
         try {
             File cache = new File(pasta(), "cache-capas");
             cache.mkdirs();
-            gravar(new File(cache, id + ".png"), png);
+            File novo = new File(cache, id + ".png");
+            gravar(novo, png);
+            aparar(cache, novo);
         } catch (Exception e) {
             // the launcher only misses a preview
+        }
+    }
+
+    /** A server sends new ids across connections: the oldest files go beyond MAX_IMAGENS. */
+    static void aparar(File cache, File novo) {
+        File[] arquivos = cache.listFiles();
+        if (arquivos == null || arquivos.length <= MAX_IMAGENS) return;
+        final Map<File, Long> horas = new HashMap<File, Long>();
+        List<File> velhos = new java.util.ArrayList<File>();
+        for (File f : arquivos) {
+            if (f.isFile() && !f.equals(novo)) {
+                velhos.add(f);
+                horas.put(f, f.lastModified());
+            }
+        }
+        java.util.Collections.sort(velhos, new java.util.Comparator<File>() {
+            @Override
+            public int compare(File a, File b) {
+                return Long.compare(horas.get(a), horas.get(b));
+            }
+        });
+        int sobram = velhos.size() + 1;
+        for (int i = 0; i < velhos.size() && sobram > MAX_IMAGENS; i++) {
+            if (velhos.get(i).delete()) sobram--;
         }
     }
 

@@ -120,6 +120,8 @@ public final class QuorvelConfig {
 
     private static volatile File arquivo;
     private static volatile long lidoEm = -1;
+    // Set while the file could not be read whole: a save now would drop what was not read.
+    private static volatile boolean leituraFalhou;
     private static volatile long conferidoEm;
     public static volatile boolean aplicarPadroesVideo;
     public static volatile boolean aplicarNuvens;
@@ -291,16 +293,16 @@ public final class QuorvelConfig {
         File f = arquivo;
         Properties p = new Properties();
         if (f.exists()) {
-            InputStream in = null;
+            long hora = f.lastModified();
             try {
-                in = new FileInputStream(f);
-                p.load(in);
-                lidoEm = f.lastModified();
+                carregar(f, p);
+                leituraFalhou = false;
+                lidoEm = hora;
             } catch (Exception e) {
-                System.err.println("[QuorvelCliente] config invalida: " + e);
-            } finally {
-                fechar(in);
+                naoLido(hora, e);
             }
+        } else {
+            leituraFalhou = false;
         }
         boolean[] mods = new boolean[MODULOS.length];
         for (int i = 0; i < MODULOS.length; i++) {
@@ -335,16 +337,39 @@ public final class QuorvelConfig {
         particulasCor = numero(p, "particulas.cor", 0, 0, 7);
         padroesLidos = numero(p, "padroes", 0, 0, 1000);
         lerHud(p);
+        extras = Collections.unmodifiableMap(desconhecidas(p));
+        migrar();
+    }
+
+    // Until a read succeeds nothing is written; the same bytes would fail again, so the poll
+    // reads next when the file changes.
+    private static void naoLido(long hora, Exception e) {
+        leituraFalhou = true;
+        lidoEm = hora;
+        System.err.println("[QuorvelCliente] config invalida, nada sera gravado ate o arquivo ser lido inteiro: " + e);
+    }
+
+    private static void carregar(File f, Properties p) throws Exception {
+        InputStream in = null;
+        try {
+            in = new FileInputStream(f);
+            p.load(in);
+        } finally {
+            fechar(in);
+        }
+    }
+
+    /** The keys of the file as it is now that this store does not know. */
+    private static Map<String, String> desconhecidas(Properties p) {
         Map<String, String> resto = new HashMap<String, String>();
         for (String k : p.stringPropertyNames()) {
             if (!conhecida(k)) resto.put(k, p.getProperty(k));
         }
-        extras = Collections.unmodifiableMap(resto);
-        migrar();
+        return resto;
     }
 
     private static void migrar() {
-        if (padroesLidos >= PADROES || arquivo == null) return;
+        if (padroesLidos >= PADROES || arquivo == null || leituraFalhou) return;
         if (padroesLidos < 2) {
             boolean[] novo = ligado.clone();
             novo[INDICE.get("sem_nevoa")] = true;
@@ -376,8 +401,7 @@ public final class QuorvelConfig {
             String nome = t.trim().toUpperCase(Locale.ROOT);
             int codigo = Keyboard.getKeyIndex(nome);
             if (codigo == 0) continue;
-            String comando = c.trim();
-            lista.add(new Macro(codigo, nome, comando.length() > 100 ? comando.substring(0, 100) : comando));
+            lista.add(new Macro(codigo, nome, cortar(c.trim(), 100)));
         }
         macros = Collections.unmodifiableList(lista);
     }
@@ -434,10 +458,20 @@ public final class QuorvelConfig {
         String v = p.getProperty(chave);
         if (v == null) return padrao;
         try {
-            return limitar(Integer.parseInt(v.trim()), min, max);
+            // Any whole number is clamped, also one far beyond the int range.
+            java.math.BigInteger n = new java.math.BigInteger(v.trim());
+            if (n.compareTo(java.math.BigInteger.valueOf(min)) < 0) return min;
+            if (n.compareTo(java.math.BigInteger.valueOf(max)) > 0) return max;
+            return n.intValue();
         } catch (NumberFormatException e) {
             return padrao;
         }
+    }
+
+    /** At most n characters, never half of a surrogate pair. */
+    static String cortar(String t, int n) {
+        if (t.length() <= n) return t;
+        return t.substring(0, Character.isHighSurrogate(t.charAt(n - 1)) ? n - 1 : n);
     }
 
     private static int limitar(int v, int min, int max) {
@@ -447,7 +481,19 @@ public final class QuorvelConfig {
     /** Writes the file whole: through a temporary file beside it and a rename, so the launcher never reads half of it. */
     public static synchronized void salvar() {
         File f = arquivo;
-        if (f == null) return;
+        if (f == null || leituraFalhou) return;
+        if (f.exists() && f.lastModified() != lidoEm) {
+            // Changed since the last read or write: the launcher's own keys as they are now.
+            long hora = f.lastModified();
+            Properties agora = new Properties();
+            try {
+                carregar(f, agora);
+            } catch (Exception e) {
+                naoLido(hora, e);
+                return;
+            }
+            extras = Collections.unmodifiableMap(desconhecidas(agora));
+        }
         Properties p = new Properties();
         p.putAll(extras);
         boolean[] mods = ligado;
@@ -517,6 +563,7 @@ public final class QuorvelConfig {
     static synchronized void zerar() {
         arquivo = null;
         lidoEm = -1;
+        leituraFalhou = false;
         conferidoEm = 0;
         ligado = PADRAO.clone();
         proibidoPeloServidor = 0;

@@ -39,6 +39,8 @@ public class QuorvelConfigTela extends axr {
     int esperando = -1;
     Campo campoIntervalo;
     boolean refazer, focarUltimo;
+    // Key repeat as the game had it before this screen turned it on; restored when it closes.
+    private boolean repeticaoLigada, repeticaoAntes;
     int px, py, pw, ph, ladoL, conteudoX, conteudoCx, conteudoTopo;
 
     public QuorvelConfigTela(axr anterior) {
@@ -70,7 +72,11 @@ public class QuorvelConfigTela extends axr {
     @Override
     public void A_() {
         refazer = false;
-        Keyboard.enableRepeatEvents(true);
+        if (!repeticaoLigada) {
+            repeticaoAntes = Keyboard.areRepeatEventsEnabled();
+            repeticaoLigada = true;
+            Keyboard.enableRepeatEvents(true);
+        }
         medir(h, i);
         k.clear();
         int t = Math.max(13, Math.min(16, (ph - 56) / 11));
@@ -288,7 +294,10 @@ public class QuorvelConfigTela extends axr {
         if (linha < 0 || linha >= teclas.size()) return;
         teclas.remove(linha);
         campos.remove(linha);
-        if (pagina > 0 && pagina * POR_PAGINA >= teclas.size()) pagina--;
+        if (pagina > 0 && pagina * POR_PAGINA >= teclas.size()) {
+            pagina--;
+            desfocar();
+        }
         salvarMacros();
     }
 
@@ -318,6 +327,7 @@ public class QuorvelConfigTela extends axr {
             abaAtual = id - 900;
             esperando = -1;
             pagina = 0;
+            desfocar();
         } else if (id >= 100 && id < 100 + QuorvelConfig.MODULOS.length || id == 500 || id == 510 || id == 520) {
             String chave = id == 500 ? "autoclick" : id == 510 ? "zoom" : id == 520 ? "brilho" : QuorvelConfig.MODULOS[id - 100];
             if (!QuorvelConfig.SEMPRE.contains(chave) && !QuorvelConfig.APOSENTADOS.contains(chave)) {
@@ -330,14 +340,27 @@ public class QuorvelConfigTela extends axr {
         } else {
             acao(id);
         }
-        A_();
+        // Not now: the game's click loop goes on over the button list after this call.
+        refazer = true;
+    }
+
+    /** No field keeps the keys after a page or tab change. */
+    private void desfocar() {
+        for (Campo c : campos) c.focado = false;
+        campoIntervalo.focado = false;
     }
 
     private void acao(int id) {
         switch (id) {
             case 400: novoMacro(); break;
-            case 401: if (pagina > 0) pagina--; break;
-            case 402: if ((pagina + 1) * POR_PAGINA < teclas.size()) pagina++; break;
+            case 401:
+                if (pagina > 0) pagina--;
+                desfocar();
+                break;
+            case 402:
+                if ((pagina + 1) * POR_PAGINA < teclas.size()) pagina++;
+                desfocar();
+                break;
             case 501: esperando = 1000; break;
             case 511: esperando = 1001; break;
             case 521: esperando = 1002; break;
@@ -473,7 +496,10 @@ public class QuorvelConfigTela extends axr {
 
     @Override
     public void b() {
-        Keyboard.enableRepeatEvents(false);
+        if (repeticaoLigada) {
+            repeticaoLigada = false;
+            Keyboard.enableRepeatEvents(repeticaoAntes);
+        }
         salvarMacros();
     }
 
@@ -607,7 +633,7 @@ public class QuorvelConfigTela extends axr {
         int x, y, w, h;
 
         Campo(String texto, int max) {
-            this.texto = texto.length() > max ? texto.substring(0, max) : texto;
+            this.texto = QuorvelConfig.cortar(texto, max);
             this.max = max;
             cursor = this.texto.length();
         }

@@ -112,6 +112,11 @@ public final class QuorvelHolo {
             GL11.glEnable(MISTURA);
             GL11.glBlendFunc(770, 771);
             GL11.glDepthMask(false);
+            if (h.lista != 0 && semPresa) {
+                // The binding can no longer be reset after a list: its lists go, it is drawn directly.
+                GL11.glDeleteLists(h.lista, 1);
+                h.lista = 0;
+            }
             if (h.lista != 0) {
                 GL11.glCallList(h.lista);
                 return true;

@@ -19,13 +19,15 @@ public final class QuorvelMobs {
     private QuorvelMobs() {
     }
 
+    // Under the lock tirar takes: a texture arriving between its read and its clearing would be lost.
+
     /** Message 98: only the giant's texture is taken. */
-    public static void recebida(String nome, byte[] png) {
+    public static synchronized void recebida(String nome, byte[] png) {
         if ("gigante".equals(nome) && png != null) doServidor = png;
     }
 
     /** On each new connection: back to the built-in texture. */
-    public static void limpar() {
+    public static synchronized void limpar() {
         doServidor = REVERTER;
     }
 

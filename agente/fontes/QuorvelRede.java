@@ -12,9 +12,10 @@ public final class QuorvelRede {
     }
 
     public static void trafego(Socket socket, int valor) throws SocketException {
-        socket.setTrafficClass(valor);
         // The server list's pings tune their sockets before connecting; only a connected one is a peer.
+        // Recorded first: where the call throws, the game catches it and goes on with this connection.
         if (socket.isConnected()) ultimo = socket;
+        socket.setTrafficClass(valor);
         try {
             socket.setTcpNoDelay(true);
         } catch (SocketException e) {

@@ -37,6 +37,8 @@ public final class QuorvelTela {
         final String titulo, texto;
         final long duracao;
         long inicio;
+        // The icon's item, made at its first drawing.
+        wm item;
 
         Aviso(int icone, String titulo, String texto, long duracao) {
             this.icone = icone;
@@ -153,11 +155,14 @@ public final class QuorvelTela {
     }
 
     private static void desenharTitulo(awv fonte, int largura, int altura, long agora) {
-        float o = opacidadeTitulo(agora - tituloInicio);
-        if (o <= 0) {
+        long t = agora - tituloInicio;
+        // Only the end of its time drops a title: at the start of a fade-in its opacity is 0 too.
+        if (t > tEntra + tFica + tSai) {
             titulo = subtitulo = null;
             return;
         }
+        float o = opacidadeTitulo(t);
+        if (o <= 0) return;
         int cor = alfa(o) << 24 | 0xFFFFFF;
         GL11.glPushMatrix();
         try {
@@ -230,7 +235,7 @@ public final class QuorvelTela {
             awx.a(x, y, x + 160, y + 32, 0xE0101010);
             awx.a(x, y, x + 2, y + 32, 0xFFE01B22);
             int texto = x + 8;
-            if (icone(mc, itens, a.icone, x + 8, y + 8)) texto = x + 30;
+            if (icone(mc, itens, a, x + 8, y + 8)) texto = x + 30;
             fonte.a(a.titulo, texto, y + 6, 0xFFFF55);
             fonte.a(a.texto, texto, y + 18, 0xFFFFFFFF);
             y += 35;
@@ -239,12 +244,14 @@ public final class QuorvelTela {
     }
 
     // An icon that cannot be drawn costs the toast its icon, never the screen texts.
-    private static boolean icone(Minecraft mc, bhi itens, int id, int x, int y) {
+    private static boolean icone(Minecraft mc, bhi itens, Aviso a, int x, int y) {
+        int id = a.icone;
         if (semIcones || itens == null || id < 1 || id > 31999) return false;
         try {
             wk[] tabela = wk.f;
             if (id >= tabela.length || tabela[id] == null) return false;
-            itens.b(mc.q, mc.p, new wm(id, 1, 0), x, y);
+            if (a.item == null) a.item = new wm(id, 1, 0);
+            itens.b(mc.q, mc.p, a.item, x, y);
             return true;
         } catch (Throwable t) {
             semIcones = true;

@@ -1,3 +1,4 @@
+import java.awt.image.BufferedImage;
 import java.io.File;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -32,7 +33,17 @@ public final class JanelaTeste {
         cena();
 
         quadros(3, 0, 0);
-        foto("hud-padrao.png");
+        BufferedImage img = foto("hud-padrao.png");
+        fundo = img.getRGB(2 * 300 + 1, 2 * 120 + 1) & 0xFFFFFF;
+        // The blocks at their default places on 427 x 240: boxes over the cleared colour, item squares.
+        exigir(img, 1, 5, mistura(fundo, 0x50000000), "caixa das informacoes");
+        exigir(img, 387, 143, mistura(fundo, 0xC0FFFFFF), "tecla W apertada");
+        exigir(img, 367, 163, mistura(fundo, 0x70000000), "tecla A");
+        exigir(img, 367, 183, mistura(fundo, 0x70000000), "botao esquerdo do mouse");
+        exigir(img, 377 + 33, 77, PintorGl.corItem(310), "capacete");
+        exigir(img, 377 + 33, 76 + 51 + 1, PintorGl.corItem(276), "espada na mao");
+        exigir(img, 310, 222, PintorGl.corItem(282), "contador de macas");
+        exigir(img, 388, 180, fundo, "fundo entre os blocos");
 
         // Forward on the left mouse button: the keystrokes block names it as the game does.
         jogo.z.I.d = -100;
@@ -49,14 +60,25 @@ public final class JanelaTeste {
         quadros(1, 0, 0);
         int[] r = QuorvelHud.retangulos[3];
         quadros(2, r[0] + 5, r[1] + 5);
-        foto("hud-editor.png");
+        img = foto("hud-editor.png");
+        exigir(r[0] < 300 && r[2] == 87, "teclas nao arrastadas e aumentadas: " + Arrays.toString(r));
+        exigir(img, r[0] - 2, r[1] + r[3] / 2, 0xFFFFFF, "contorno do bloco sob o mouse");
+        exigir(img, r[0] + 31, r[1] + 1, mistura(fundo, 0xC0FFFFFF), "tecla W aumentada");
+        exigir(img, 388, 150, fundo, "lugar antigo das teclas");
         jogo.a((axr) null);
 
         QuorvelConfigTela.abaAtual = QuorvelConfigTela.ABA_HUD;
         jogo.a(new QuorvelConfigTela(null));
         int[] b = lugar(100 + QuorvelConfigTela.indice("ping"));
         quadros(2, b[0] + 4, b[1] + 4);
-        foto("config-hud.png");
+        img = foto("config-hud.png");
+        int painel = mistura(fundo, 0xF00C0C0D);
+        exigir(img, 414, 60, painel, "painel");
+        exigir(img, 20, 28, 0xE01B22, "linha do titulo");
+        exigir(img, 12, 40, 0xE01B22, "aba HUD escolhida");
+        exigir(img, 300, 99, 0xE01B22, "linha do botao sob o mouse");
+        exigir(img, 382, 90, 0xE01B22, "chave ligada");
+        exigir(img, 394, 90, 0xFAFAFA, "pino da chave");
 
         QuorvelConfigTela.abaAtual = QuorvelConfigTela.ABA_MACROS;
         QuorvelConfig.definirMacros(Arrays.asList(new QuorvelConfig.Macro(64, "F6", "/bau"),
@@ -64,12 +86,19 @@ public final class JanelaTeste {
         jogo.a(new QuorvelConfigTela(null));
         b = lugar(400);
         quadros(2, b[0] + 4, b[1] + 4);
-        foto("config-macros.png");
+        img = foto("config-macros.png");
+        exigir(img, 12, 55, 0xE01B22, "aba Macros escolhida");
+        exigir(img, 150, 165, 0xE01B22, "\"+ Novo macro\" sob o mouse");
+        exigir(img, 370, 45, 0x101010, "campo do primeiro macro");
+        exigir(img, 370, 67, 0x101010, "campo do segundo macro");
+        exigir(img, 370, 89, painel, "sem terceiro macro");
 
         jogo.g = null;
         jogo.a(new QuorvelMenu());
         quadros(2, 0, 0);
-        foto("menu.png");
+        img = foto("menu.png");
+        exigir(img, 113, 130, 0x2C2C30, "borda do primeiro botao do menu");
+        exigir(img, 120, 127, 0x1A1A1C, "primeiro botao do menu");
         Display.destroy();
         System.out.println("fotos em " + saida);
     }
@@ -122,7 +151,30 @@ public final class JanelaTeste {
         }
     }
 
-    private static void foto(String nome) throws Exception {
-        Foto.salvar(new File(saida, nome), 854, 480);
+    private static BufferedImage foto(String nome) throws Exception {
+        return Foto.salvar(new File(saida, nome), 854, 480);
+    }
+
+    /** The cleared colour of every frame after the colour pass, read where nothing is drawn. */
+    private static int fundo;
+
+    /** A colour with alpha blended over an opaque one, as GL's source-alpha blending does. */
+    static int mistura(int sob, int argb) {
+        float a = (argb >>> 24) / 255F;
+        int r = 0;
+        for (int s = 0; s < 24; s += 8) r |= Math.round((argb >> s & 255) * a + (sob >> s & 255) * (1 - a)) << s;
+        return r;
+    }
+
+    private static void exigir(boolean ok, String motivo) {
+        if (!ok) throw new IllegalStateException(motivo);
+    }
+
+    /** The pixel under the scaled point (x, y) of the 427 x 240 interface, each channel within 4. */
+    private static void exigir(BufferedImage img, int x, int y, int rgb, String oQue) {
+        int p = img.getRGB(2 * x + 1, 2 * y + 1) & 0xFFFFFF;
+        boolean ok = true;
+        for (int s = 0; s < 24; s += 8) ok &= Math.abs((p >> s & 255) - (rgb >> s & 255)) <= 4;
+        exigir(ok, String.format("%s em (%d, %d): %06X em vez de %06X", oQue, x, y, p, rgb & 0xFFFFFF));
     }
 }

@@ -113,9 +113,14 @@ public class PintorGl extends Pintor {
     @Override
     public void item(wm item, int x, int y) {
         if (item == null) return;
-        int h = item.c * 0x9E3779B1;
-        retangulo(x, y, x + 16, y + 16, 0xFF000000 | (h >>> 8 & 0x7F7F7F) + 0x404040);
+        retangulo(x, y, x + 16, y + 16, corItem(item.c));
         retangulo(x + 3, y + 3, x + 13, y + 13, 0x40FFFFFF);
+    }
+
+    /** The colour of an item's square, from its id. */
+    static int corItem(int id) {
+        int h = id * 0x9E3779B1;
+        return 0xFF000000 | (h >>> 8 & 0x7F7F7F) + 0x404040;
     }
 
     @Override

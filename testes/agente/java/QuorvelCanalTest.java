@@ -239,6 +239,43 @@ public class QuorvelCanalTest {
     }
 
     @Test
+    public void bilheteSoNaConexaoConferida() throws Exception {
+        // The connection flips between two handlers while the ticket thread checks and sends:
+        // the ticket may go to the handler it checked (the first), never to the other.
+        Minecraft mc = ServidorDeTeste.conectado();
+        java.util.concurrent.atomic.AtomicInteger trocas = new java.util.concurrent.atomic.AtomicInteger();
+        int noConferido = 0;
+        for (int tentativa = 0; tentativa < 300; tentativa++) {
+            bdk conferido = new bdk(), outro = new bdk();
+            mc.g.a = conferido;
+            java.util.concurrent.CountDownLatch acordou = new java.util.concurrent.CountDownLatch(1);
+            final Thread[] bilhete = new Thread[1];
+            final int antes = trocas.get();
+            QuorvelCanal.zerar();
+            // The thread goes on to its check only once the flipping runs.
+            QuorvelCanal.dormir = ms -> {
+                bilhete[0] = Thread.currentThread();
+                acordou.countDown();
+                long ate = System.nanoTime() + 10_000_000_000L;
+                while (trocas.get() < antes + 1000 && System.nanoTime() < ate) Thread.onSpinWait();
+            };
+            QuorvelCanal.tick(mc);
+            assertTrue(acordou.await(10, java.util.concurrent.TimeUnit.SECONDS));
+            long fim = System.nanoTime() + 10_000_000_000L;
+            while (bilhete[0].isAlive() && System.nanoTime() < fim) {
+                mc.g.a = outro;
+                trocas.incrementAndGet();
+                mc.g.a = conferido;
+                trocas.incrementAndGet();
+            }
+            assertFalse(bilhete[0].isAlive());
+            assertTrue("tentativa " + tentativa, ServidorDeTeste.enviados(outro).isEmpty());
+            if (ServidorDeTeste.enviados(conferido).size() > 1) noConferido++;
+        }
+        assertTrue(noConferido > 0);
+    }
+
+    @Test
     public void bilheteNaoVaiQuandoAConexaoMudou() throws Exception {
         Minecraft mc = ServidorDeTeste.conectado();
         bdk primeira = mc.g.a;

@@ -89,6 +89,30 @@ public class QuorvelCapasTest {
         assertEquals(Arrays.asList("a2345678901234567890123456789012.png", "capa_01.png"), listar("cache-capas"));
     }
 
+    @Test
+    public void cacheGuardaNoMaximo512ArquivosTirandoOsMaisVelhos() throws Exception {
+        File cache = quorvel("cache-capas");
+        cache.mkdirs();
+        long base = System.currentTimeMillis() - 10_000_000L;
+        // Written out of order: the age is the modification time, not the name.
+        for (int i = 0; i < QuorvelCapas.MAX_IMAGENS; i++) {
+            File f = new File(cache, "velha_" + i + ".png");
+            Files.write(f.toPath(), new byte[] {1});
+            assertTrue(f.setLastModified(base + (i * 7919L % QuorvelCapas.MAX_IMAGENS) * 1000));
+        }
+        byte[] imagem = png(64, 32);
+        String[] mais = {"nova_a", "nova_b", "nova_a"};
+        for (String id : mais) assertTrue(ServidorDeTeste.tipo(81).utf(id).i16(imagem.length).cru(imagem).enviar());
+        List<String> l = listar("cache-capas");
+        assertEquals(QuorvelCapas.MAX_IMAGENS, l.size());
+        assertTrue(l.contains("nova_a.png") && l.contains("nova_b.png"));
+        // The two oldest went: those whose place in the age order is 0 and 1.
+        for (int i = 0; i < QuorvelCapas.MAX_IMAGENS; i++) {
+            long idade = i * 7919L % QuorvelCapas.MAX_IMAGENS;
+            assertEquals("velha_" + i, idade >= 2, l.contains("velha_" + i + ".png"));
+        }
+    }
+
     private List<String> listar(String pasta) {
         String[] nomes = quorvel(pasta).list();
         List<String> l = new ArrayList<String>(Arrays.asList(nomes == null ? new String[0] : nomes));

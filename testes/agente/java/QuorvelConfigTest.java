@@ -155,6 +155,128 @@ public class QuorvelConfigTest {
         assertEquals("6", p.getProperty("dano.cor"));
     }
 
+    private static String err(ThrowingRunnable r) throws Exception {
+        java.io.PrintStream antes = System.err;
+        java.io.ByteArrayOutputStream b = new java.io.ByteArrayOutputStream();
+        System.setErr(new java.io.PrintStream(b, true));
+        try {
+            r.run();
+        } finally {
+            System.setErr(antes);
+        }
+        return b.toString();
+    }
+
+    interface ThrowingRunnable {
+        void run() throws Exception;
+    }
+
+    private byte[] bytes() throws Exception {
+        return Files.readAllBytes(arquivo().toPath());
+    }
+
+    @Test
+    public void leituraQueFalhaNaoGravaNadaAteUmaLeituraBoa() throws Exception {
+        // A malformed escape ends the read halfway: padroes, the macro and the launcher's key come after it.
+        String[] depois = {"padroes=4", "macro.1.tecla=F6", "macro.1.comando=/bau", "launcher.chave=sim"};
+        escrever("modulo.fps=0", "quebrada=\\uZZZZ", depois[0], depois[1], depois[2], depois[3]);
+        byte[] ruim = bytes();
+        String erros = err(() -> {
+            QuorvelConfig.iniciar(tmp.getRoot());
+            QuorvelConfig.definirModulo("fps", true);
+            QuorvelConfig.definirHud(new HashMap<String, float[]>());
+            QuorvelConfig.salvar();
+            QuorvelConfig.talvezReler(1_000_000);
+        });
+        assertArrayEquals("nada gravado", ruim, bytes());
+        String[] linhas = erros.split("\n");
+        assertEquals(erros, 1, linhas.length);
+        assertTrue(linhas[0], linhas[0].startsWith("[QuorvelCliente] config invalida, nada sera gravado"));
+        assertFalse("sem migracao pela metade", QuorvelConfig.aplicarPadroesVideo);
+        assertFalse(new File(arquivo().getPath() + ".jogo").exists());
+
+        // The launcher mends the file: the next poll reads it and saves work again.
+        escrever("modulo.fps=0", depois[0], depois[1], depois[2], depois[3]);
+        assertTrue(arquivo().setLastModified(arquivo().lastModified() + 5000));
+        QuorvelConfig.talvezReler(1_003_000);
+        assertEquals(1, QuorvelConfig.macros().size());
+        QuorvelConfig.definirModulo("fps", true);
+        Properties p = lido();
+        assertEquals("1", p.getProperty("modulo.fps"));
+        assertEquals("sim", p.getProperty("launcher.chave"));
+        assertEquals("/bau", p.getProperty("macro.1.comando"));
+    }
+
+    @Test
+    public void chaveNovaDoLauncherSobreviveASalvarAntesDaPesquisa() throws Exception {
+        escrever("padroes=4", "launcher.velha=1");
+        QuorvelConfig.iniciar(tmp.getRoot());
+        escrever("padroes=4", "launcher.velha=1", "launcher.nova=2");
+        assertTrue(arquivo().setLastModified(arquivo().lastModified() + 5000));
+        QuorvelConfig.definirModulo("fps", false);
+        Properties p = lido();
+        assertEquals("2", p.getProperty("launcher.nova"));
+        assertEquals("1", p.getProperty("launcher.velha"));
+        assertEquals("0", p.getProperty("modulo.fps"));
+        // A file that became unreadable since the read is not overwritten either.
+        escrever("padroes=4", "quebrada=\\uZZZZ", "launcher.nova=2");
+        assertTrue(arquivo().setLastModified(arquivo().lastModified() + 10_000));
+        byte[] ruim = bytes();
+        String erros = err(() -> QuorvelConfig.definirModulo("fps", true));
+        assertArrayEquals(ruim, bytes());
+        assertTrue(erros, erros.startsWith("[QuorvelCliente] config invalida, nada sera gravado"));
+    }
+
+    @Test
+    public void numerosInteirosDeQualquerTamanhoSaoLimitados() throws Exception {
+        String[][] casos = {
+            // npcs.distancia (default 32, 0..128), the value read
+            {"99999999999", "128"},
+            {"-99999999999999999999999", "0"},
+            {"+0000000000000000000000000050", "50"},
+            {"2147483648", "128"},
+            {"12.5", "32"},
+            {"1e3", "32"},
+            {"", "32"},
+        };
+        escrever("padroes=4");
+        QuorvelConfig.iniciar(tmp.getRoot());
+        for (String[] c : casos) {
+            escrever("padroes=4", "npcs.distancia=" + c[0], "autoclick.intervalo=" + c[0]);
+            QuorvelConfig.reler();
+            assertEquals(c[0], Integer.parseInt(c[1]), QuorvelConfig.distNpcs);
+        }
+        escrever("padroes=4", "autoclick.intervalo=99999999999");
+        QuorvelConfig.reler();
+        assertEquals(QuorvelConfig.AUTO_MAX, QuorvelConfig.autoIntervalo);
+    }
+
+    @Test
+    public void comandoCortadoNumCodePoint() throws Exception {
+        String x97 = new String(new char[97]).replace('\0', 'x');
+        String rosto = new String(Character.toChars(0x1F600));
+        String[][] casos = {
+            // command in the file, command kept
+            {"/" + x97 + "a" + rosto, "/" + x97 + "a"},
+            {"/" + x97 + rosto + "b", "/" + x97 + rosto},
+            {"/" + x97 + "ab" + rosto, "/" + x97 + "ab"},
+        };
+        escrever("padroes=4");
+        QuorvelConfig.iniciar(tmp.getRoot());
+        for (String[] c : casos) {
+            Properties p = new Properties();
+            p.setProperty("padroes", "4");
+            p.setProperty("macro.1.tecla", "F6");
+            p.setProperty("macro.1.comando", c[0]);
+            try (java.io.OutputStream o = new java.io.FileOutputStream(arquivo())) {
+                p.store(o, null);
+            }
+            QuorvelConfig.reler();
+            assertEquals(c[1], QuorvelConfig.macros().get(0).comando);
+            assertEquals(c[1], new QuorvelConfigTela.Campo(c[0], 100).texto);
+        }
+    }
+
     @Test
     public void fixosEProibicoes() throws Exception {
         escrever("padroes=4", "modulo.ping_tab=1", "modulo.capas=0", "modulo.ping=1", "modulo.fps=1");

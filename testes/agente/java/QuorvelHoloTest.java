@@ -103,6 +103,34 @@ public class QuorvelHoloTest {
         assertFalse(GL11.listasVivas().contains(outra));
     }
 
+    /** A field of another class where the binding's should be: resetting it throws. */
+    int outroCampo;
+
+    @Test
+    public void semReiniciarALigacaoAsListasParam() throws Exception {
+        QuorvelHolo.definir(1, 0, 0, 5, new String[] {"a"});
+        quadro();
+        java.lang.reflect.Field presa = QuorvelHolo.class.getDeclaredField("presa");
+        presa.setAccessible(true);
+        presa.set(null, QuorvelHoloTest.class.getDeclaredField("outroCampo"));
+        PrintStream antes = System.err;
+        ByteArrayOutputStream erro = new ByteArrayOutputStream();
+        System.setErr(new PrintStream(erro, true));
+        List<String> segundo;
+        try {
+            segundo = quadro();
+        } finally {
+            System.setErr(antes);
+        }
+        assertTrue(erro.toString(), erro.toString().startsWith("[QuorvelCliente] hologramas sem lista: "));
+        String nova = segundo.get(0);
+        int lista = Integer.parseInt(nova.substring(nova.indexOf('(') + 1, nova.indexOf(',')));
+        // From then on drawn directly, the list given back, and nothing more compiled.
+        assertEquals(java.util.Arrays.asList("GL11.glDeleteLists(" + lista + ", 1)", "a"), quadro());
+        assertEquals(java.util.Collections.singletonList("a"), quadro());
+        assertFalse(GL11.listasVivas().contains(lista));
+    }
+
     @Test
     public void limiteDeQuinhentosEDoze() {
         for (int i = 0; i < 513; i++) QuorvelHolo.definir(i, 0, 0, 100, new String[] {"x"});

@@ -203,32 +203,123 @@ public class QuorvelHudTest {
         assertEquals(2.25F, QuorvelConfig.hudPos("keystrokes")[2], 0);
     }
 
+    /** A left click through the game's own click loop over the button list, then the screen's next frame. */
+    private void clicar(axr t, int x, int y) {
+        t.a(x, y, 0);
+        if (jogo.s == t) t.a(x, y, 0.5F);
+    }
+
+    private void clicar(axr t, int id) {
+        awg b = botao(t, id);
+        clicar(t, b.c + b.a / 2, b.d + b.b / 2);
+    }
+
+    private void digitar(axr t, String texto) {
+        for (char c : texto.toCharArray()) t.a(c, Keyboard.getKeyIndex(String.valueOf(c).toUpperCase()));
+    }
+
+    private QuorvelConfigTela abrirConfig(int aba) {
+        QuorvelConfigTela.abaAtual = aba;
+        QuorvelConfigTela t = new QuorvelConfigTela(null);
+        jogo.a(t);
+        t.a(0, 0, 0.5F);
+        return t;
+    }
+
+    private static List<String> comandos() {
+        List<String> l = new ArrayList<String>();
+        for (QuorvelConfig.Macro m : QuorvelConfig.macros()) l.add(m.comando);
+        return l;
+    }
+
     @Test
     public void editorDeMacros() {
         QuorvelConfig.definirMacros(new ArrayList<QuorvelConfig.Macro>());
-        QuorvelConfigTela t = new QuorvelConfigTela(null);
-        QuorvelConfigTela.abaAtual = QuorvelConfigTela.ABA_MACROS;
-        jogo.a(t);
-        for (int n = 0; n < 20; n++) t.novoMacro();
-        t.A_();
-        assertFalse(botao(t, 400).g);
+        QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_HUD);
+        clicar(t, 900 + QuorvelConfigTela.ABA_MACROS);
+        // One click, one row: the rebuilt list's new "+ Novo macro" is not under the same click.
+        clicar(t, 400);
+        assertEquals(1, t.teclas.size());
+        for (int n = 1; n < 20; n++) {
+            clicar(t, 400);
+            assertEquals(n + 1, t.teclas.size());
+        }
+        assertEquals(3, t.pagina);
         assertEquals(Keyboard.getKeyIndex("F6"), (int) t.teclas.get(9));
-        // "/" alone is not stored, the row stays.
+        // "/" alone is not stored, the row stays; the new row's field has the keys.
         assertEquals(0, QuorvelConfig.macros().size());
-        t.campos.get(0).texto = "/bau";
-        t.salvarMacros();
-        assertEquals(1, QuorvelConfig.macros().size());
-        assertEquals("/bau", QuorvelConfig.macros().get(0).comando);
+        digitar(t, "bau");
+        assertEquals(Arrays.asList("/bau"), comandos());
         assertEquals("F6", QuorvelConfig.macros().get(0).nomeTecla);
-        assertEquals(20, t.campos.size());
-        // 6 rows: the only row of page 2 removed moves back to page 1.
-        while (t.teclas.size() > 6) t.removerMacro(6);
-        t.pagina = 1;
-        t.removerMacro(5);
+        assertFalse(botao(t, 400).g);
+        clicar(t, 400);
+        assertEquals(20, t.teclas.size());
+        // Down to 6 rows by the first "x" of each page; the only row of the second page removed moves back to the first.
+        int[] paginas = {3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1};
+        for (int n = 0; n < paginas.length - 1; n++) {
+            assertEquals(paginas[n], t.pagina);
+            clicar(t, 300 + t.pagina * QuorvelConfigTela.POR_PAGINA);
+            assertEquals(19 - n, t.teclas.size());
+        }
+        assertEquals(6, t.teclas.size());
+        assertEquals(1, t.pagina);
+        clicar(t, 300 + 5);
         assertEquals(0, t.pagina);
         assertEquals(5, t.teclas.size());
         assertEquals(-1, t.esperando);
+        for (int r = 0; r < 5; r++) botao(t, 300 + r);
         t.b();
+    }
+
+    @Test
+    public void teclasSoChegamAoCampoDaPaginaMostrada() {
+        List<QuorvelConfig.Macro> seis = new ArrayList<QuorvelConfig.Macro>();
+        for (int n = 0; n < 6; n++) seis.add(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F" + (n + 1)), "F" + (n + 1), "/m" + n));
+        // Which row's field is clicked, then the clicks that leave its page or tab.
+        Object[][] casos = {
+            {0, new int[] {402}},
+            {5, new int[] {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS}},
+            {5, new int[] {401}},
+        };
+        for (Object[] c : casos) {
+            QuorvelConfig.definirMacros(seis);
+            QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_MACROS);
+            int linha = (Integer) c[0];
+            if (linha >= QuorvelConfigTela.POR_PAGINA) clicar(t, 402);
+            QuorvelConfigTela.Campo campo = t.campos.get(linha);
+            clicar(t, campo.x + 4, campo.y + 4);
+            assertTrue(campo.focado);
+            for (int id : (int[]) c[1]) clicar(t, id);
+            digitar(t, "z");
+            String caso = linha + " " + Arrays.toString((int[]) c[1]);
+            assertEquals(caso, Arrays.asList("/m0", "/m1", "/m2", "/m3", "/m4", "/m5"), comandos());
+            t.b();
+        }
+    }
+
+    @Test
+    public void repeticaoDeTeclasComoOJogoDeixou() {
+        // The game's repeat before the screen, the tab, the button that opens the next screen (0: none); Escape there.
+        Object[][] casos = {
+            {false, QuorvelConfigTela.ABA_HUD, 580},
+            {false, QuorvelConfigTela.ABA_VIDEO, 530},
+            {false, QuorvelConfigTela.ABA_HUD, 0},
+            {true, QuorvelConfigTela.ABA_HUD, 580},
+        };
+        for (Object[] c : casos) {
+            boolean antes = (Boolean) c[0];
+            Keyboard.enableRepeatEvents(antes);
+            QuorvelConfigTela t = abrirConfig((Integer) c[1]);
+            assertTrue(Keyboard.areRepeatEventsEnabled());
+            if ((Integer) c[2] != 0) {
+                clicar(t, (Integer) c[2]);
+                assertTrue(jogo.s != t);
+            }
+            jogo.s.a('\0', 1);
+            assertNull(jogo.s);
+            assertEquals(Arrays.toString(c), antes, Keyboard.areRepeatEventsEnabled());
+        }
+        Keyboard.enableRepeatEvents(false);
     }
 
     @Test

@@ -55,6 +55,28 @@ public class QuorvelMobsTest {
     }
 
     @Test
+    public void texturaEsperandoSoMudaSobATravaDeTirar() throws Exception {
+        // While the drawing takes the waiting bytes (under the class's lock), neither a new texture
+        // nor a new connection's revert may slip in between its read and its clearing.
+        final byte[] png = {1, 2, 3};
+        Runnable[] escritas = {() -> QuorvelMobs.recebida("gigante", png), QuorvelMobs::limpar};
+        for (Runnable escrita : escritas) {
+            QuorvelMobs.zerar();
+            Thread t = new Thread(escrita);
+            synchronized (QuorvelMobs.class) {
+                t.start();
+                long fim = System.nanoTime() + 10_000_000_000L;
+                while (t.getState() != Thread.State.BLOCKED && t.isAlive() && System.nanoTime() < fim) Thread.yield();
+                assertEquals(Thread.State.BLOCKED, t.getState());
+                assertEquals(null, QuorvelMobs.doServidor);
+            }
+            t.join(10_000);
+            assertFalse(t.isAlive());
+            assertTrue(QuorvelMobs.doServidor != null);
+        }
+    }
+
+    @Test
     public void soOGiganteTemTexturaNossa() throws Exception {
         assertTrue(desenhar(new ng()) == null);
         assertTrue(desenhar(new sq()) == null);

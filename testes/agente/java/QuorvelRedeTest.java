@@ -47,6 +47,26 @@ public class QuorvelRedeTest {
     }
 
     @Test
+    public void parGuardadoMesmoQuandoAChamadaDoJogoFalha() throws Exception {
+        try (ServerSocket servidor = new ServerSocket(0, 1, InetAddress.getLoopbackAddress());
+                Socket s = new Socket() {
+                    @Override
+                    public void setTrafficClass(int tc) throws SocketException {
+                        throw new SocketException("recusado");
+                    }
+                }) {
+            s.connect(servidor.getLocalSocketAddress());
+            try {
+                QuorvelRede.trafego(s, 24);
+                fail("engoliu a falha");
+            } catch (SocketException esperado) {
+                // the game catches it and goes on with this connection
+            }
+            assertEquals(servidor.getLocalSocketAddress(), QuorvelRede.parAtual());
+        }
+    }
+
+    @Test
     public void falhaDoSemAtrasoEIgnorada() throws Exception {
         final int[] trafego = {-1};
         Socket s = new Socket() {

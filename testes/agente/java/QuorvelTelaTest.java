@@ -101,6 +101,49 @@ public class QuorvelTelaTest {
     }
 
     @Test
+    public void tituloSoSaiNoFimDoTempo() {
+        long[][] casos = {
+            // fade-in, stay, fade-out (ticks), ms after the arrival of each frame drawn; title kept after each
+            {10, 20, 10, 0, 250, 1500, 2000},
+            {1, 0, 0, 0, 50},
+            {0, 0, 0, 0},
+        };
+        for (long[] c : casos) {
+            QuorvelTela.relogio = 10_000;
+            QuorvelTela.titulo("T", "", (int) c[0], (int) c[1], (int) c[2]);
+            long total = (c[0] + c[1] + c[2]) * 50;
+            for (int i = 3; i < c.length; i++) {
+                quadro(10_000 + c[i]);
+                assertEquals(java.util.Arrays.toString(c) + " em " + c[i], "T", QuorvelTela.titulo);
+            }
+            assertTrue(quadro(10_000 + total + 1).isEmpty());
+            assertNull(QuorvelTela.titulo);
+        }
+    }
+
+    @Test
+    public void itemDoIconeFeitoUmaVezPorAviso() {
+        final List<Object> itens = new ArrayList<Object>();
+        bhi desenhista = new bhi() {
+            @Override
+            public void b(awv fonte, bge texturas, wm item, int x, int y) {
+                itens.add(item);
+            }
+        };
+        QuorvelTela.notificacao(1, "um", "", 100);
+        QuorvelTela.notificacao(1, "dois", "", 100);
+        for (long t = 20_000; t < 20_048; t += 16) {
+            QuorvelTela.relogio = t;
+            QuorvelTela.desenhar(mc, 480, 270, desenhista);
+        }
+        assertEquals(6, itens.size());
+        java.util.Set<Object> distintos = java.util.Collections.newSetFromMap(new java.util.IdentityHashMap<Object, Boolean>());
+        distintos.addAll(itens);
+        assertEquals(2, distintos.size());
+        assertEquals(1, ((wm) itens.get(0)).c);
+    }
+
+    @Test
     public void fonteQueFalhaNaBarraNaoDeixaAMisturaLigada() {
         mc.q = new awv() {
             @Override

@@ -78,7 +78,14 @@ public class Keyboard {
         return SEGURADAS.contains(codigo);
     }
 
+    private static boolean repeticao;
+
     public static void enableRepeatEvents(boolean sim) {
+        repeticao = sim;
+    }
+
+    public static boolean areRepeatEventsEnabled() {
+        return repeticao;
     }
 
     public static void segurar(int codigo, boolean sim) {
