@@ -90,59 +90,6 @@ std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, con
 
 }  // namespace
 
-namespace {
-bool dentro_de(const fs::path& pasta_real, const fs::path& caminho) {
-  auto r = caminho.lexically_relative(pasta_real);
-  return !r.empty() && *r.begin() != "..";
-}
-
-// Where the link really leads, through the links already on disk; nothing when it cannot be
-// resolved (a loop, an unreadable folder).
-std::optional<fs::path> destino_real(const fs::path& link) {
-  std::error_code ec;
-  auto pasta = fs::canonical(link.parent_path(), ec);
-  if (ec) return std::nullopt;
-  auto alvo = fs::read_symlink(link, ec);
-  if (ec) return std::nullopt;
-  auto real = fs::weakly_canonical(pasta / alvo, ec);
-  if (ec) return std::nullopt;
-  return real;
-}
-
-}  // namespace
-
-// Removes every planned link that leads outside the runtime folder, until none does: one
-// link can carry another one out (d/y -> .. and then a -> d/y/..).
-void remover_links_que_escapam(const PlanoRuntime& runtime, const fs::path& java) {
-  std::error_code ec;
-  auto java_real = fs::canonical(java, ec);
-  if (ec) return;
-  for (bool removeu = true; removeu;) {
-    removeu = false;
-    for (auto& l : runtime.links) {
-      if (!fs::is_symlink(fs::symlink_status(l.caminho, ec))) continue;
-      auto real = destino_real(l.caminho);
-      if (real && dentro_de(java_real, *real)) continue;
-      fs::remove(l.caminho, ec);
-      removeu = true;
-    }
-  }
-}
-
-void criar_pastas_e_links(const PlanoRuntime& runtime, const fs::path& java) {
-  std::error_code ec;
-  // Links left by an earlier install are judged first, so no folder is made through them.
-  remover_links_que_escapam(runtime, java);
-  for (auto& p : runtime.pastas) fs::create_directories(p, ec);
-  for (auto& l : runtime.links) {
-    fs::create_directories(l.caminho.parent_path(), ec);
-    if (fs::is_symlink(fs::symlink_status(l.caminho, ec)) && fs::read_symlink(l.caminho, ec) == l.alvo) continue;
-    fs::remove(l.caminho, ec);
-    fs::create_symlink(l.alvo, l.caminho, ec);
-  }
-  remover_links_que_escapam(runtime, java);
-}
-
 std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const sistema::Raiz& raiz) {
   const auto pasta = raiz.nativos();
   std::error_code ec;
@@ -213,8 +160,8 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
   if (auto r = conferir_entradas(o.prefixos_permitidos, lista); !r) return falha(r.error());
 
   auto java = planejar_java(cliente, o, raiz);
-  // No download goes through a link of an earlier install that leads out of the runtime.
-  if (java) remover_links_que_escapam(java->plano, raiz.java());
+  // No download goes through a link of an earlier install.
+  if (java) remover_links_indevidos(java->plano, raiz.java());
   if (java) lista.insert(lista.end(), java->arquivos.begin(), java->arquivos.end());
 
   lista = deduplicar(std::move(lista));

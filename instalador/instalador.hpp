@@ -21,9 +21,11 @@ ResultadoInstalacao instalar_cliente(const Origens& origens, const sistema::Raiz
                                      const AvisoDeProgresso& progresso, const comum::http::Opcoes& http,
                                      const EnderecosDoJogo& jogo);
 
-// The runtime's folders and links under `java`. A planned link that really leads outside
-// `java` (through the links on disk, not only by its text) is removed, before and after.
-void remover_links_que_escapam(const PlanoRuntime& runtime, const std::filesystem::path& java);
+// The runtime's folders and links under `java` (links.cpp), made through the real folders
+// only, never through a link. Removed, before and after: every link under `java` that the
+// plan does not list with its target, and every planned link that really leads outside
+// `java` (through the links on disk, not only by its text).
+void remover_links_indevidos(const PlanoRuntime& runtime, const std::filesystem::path& java);
 void criar_pastas_e_links(const PlanoRuntime& runtime, const std::filesystem::path& java);
 
 // Unpacks every natives archive of the list into R/natives, flat; error text on failure.

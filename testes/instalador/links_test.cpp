@@ -2,6 +2,7 @@
 // links on disk (from this install or an earlier one) point at.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "auxiliares.hpp"
@@ -52,6 +53,88 @@ TEST_F(LinksDoRuntime, UmLinkQueOutroLevaParaForaESaiNasDuasOrdens) {
     fs::create_directories(java_);
     EXPECT_EQ(links_restantes(c.links), c.ficam) << c.nome;
   }
+}
+
+// Everything under the fixture's folder except `java`: each path with its kind, and a file's
+// bytes or a link's target, so any change outside the runtime shows.
+std::map<std::string, std::string> fora_do_java(const fs::path& raiz) {
+  std::map<std::string, std::string> v;
+  for (auto it = fs::recursive_directory_iterator(raiz); it != fs::recursive_directory_iterator(); ++it) {
+    auto rel = it->path().lexically_relative(raiz);
+    if (rel == "java") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    auto st = it->symlink_status();
+    if (fs::is_symlink(st)) v[rel.string()] = "link " + fs::read_symlink(it->path()).string();
+    else if (fs::is_directory(st)) v[rel.string()] = "pasta";
+    else v[rel.string()] = "arquivo " + comum::ler_arquivo(it->path()).value_or("?");
+  }
+  return v;
+}
+
+// The runtime manifest's entries in its (sorted) order, through the real planner: links
+// that each stay inside by their text but, one through another, reach the data root, and
+// entries placed under them.
+TEST_F(LinksDoRuntime, CadeiasDeLinksNaoFazemNadaForaDoJava) {
+  using Entradas = std::vector<std::pair<std::string, std::string>>;  // path, link target
+  struct Caso {
+    const char* nome;
+    Entradas entradas;
+    std::set<std::string> ficam;
+  } casos[] = {
+      {"dois links",
+       {{"0/y", ".."}, {"a", "0/y/.."}, {"a/config.properties", "x"}, {"a/novo/z", "x"}},
+       {"0/y"}},
+      {"três links",
+       {{"k/l1", ".."}, {"m/l2", "../k/l1/k"}, {"n/l3", "../m/l2/l1/.."}, {"n/l3/config.properties", "x"},
+        {"n/l3/novo/z", "x"}},
+       {"k/l1", "m/l2"}},
+      {"quatro links",
+       {{"a1/l", ".."}, {"a2/l", "../a1/l/a1"}, {"a3/l", "../a2/l/l/a2"}, {"a4/l", "../a3/l/l/l/.."},
+        {"a4/l/config.properties", "x"}, {"a4/l/novo/z", "x"}},
+       {"a1/l", "a2/l", "a3/l"}},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(pasta_.p);
+    fs::create_directories(java_);
+    fs::create_directories(fora_);
+    ASSERT_TRUE(comum::gravar_arquivo(pasta_.p / "config.properties", "do jogador"));
+    const auto antes = fora_do_java(pasta_.p);
+
+    comum::json arquivos = comum::json::object();
+    for (auto& [caminho, alvo] : c.entradas)
+      arquivos[caminho] = comum::json{{"type", "link"}, {"target", alvo}};
+    auto plano = planejar_runtime(comum::json{{"files", arquivos}}, pasta_.p);
+    ASSERT_EQ(plano.links.size(), c.entradas.size());
+    criar_pastas_e_links(plano, java_);
+
+    EXPECT_EQ(fora_do_java(pasta_.p), antes);
+    std::set<std::string> ficam;
+    for (auto it = fs::recursive_directory_iterator(java_); it != fs::recursive_directory_iterator(); ++it)
+      if (it->is_symlink()) ficam.insert(it->path().lexically_relative(java_).string());
+    EXPECT_EQ(ficam, c.ficam);
+  }
+}
+
+// Links an earlier install left that the new plan does not list go before anything is made:
+// a planned folder under `lib` is made in `java`, not where the old link led.
+TEST_F(LinksDoRuntime, LinksQueOPlanoNaoListaSaemAntes) {
+  fs::create_directory_symlink("../fora", java_ / "lib");
+  fs::create_directories(java_ / "bin");
+  fs::create_symlink("../lib", java_ / "bin" / "velho");
+  fs::create_symlink("../../fora", java_ / "bin" / "java");  // a planned link with another target
+  PlanoRuntime p;
+  p.pastas = {java_ / "lib" / "sub"};
+  p.links = {{java_ / "lib" / "sub" / "atalho", "."}, {java_ / "bin" / "java", "../lib/sub"}};
+  criar_pastas_e_links(p, java_);
+
+  EXPECT_TRUE(fs::is_empty(fora_));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(java_ / "lib" / "sub")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(java_ / "bin" / "velho")));
+  EXPECT_EQ(fs::read_symlink(java_ / "lib" / "sub" / "atalho"), ".");
+  EXPECT_EQ(fs::read_symlink(java_ / "bin" / "java"), "../lib/sub");
 }
 
 TEST_F(LinksDoRuntime, DownloadNaoPassaPorLinkNemEscrevePorEle) {
