@@ -66,10 +66,15 @@ std::expected<void, std::string> tentar(EstadoDownloads& e, ConexaoHttp& conexao
   if (!saida) return std::unexpected(saida.error().texto);
   comum::Sha1 sha1;
   std::uint64_t escritos = 0;
+  const std::uint64_t teto = a.tamanho != 0 ? a.tamanho : e.tetos.de(a);
   auto r = conexao.obter(a.url, [&](std::string_view bloco) -> std::expected<void, std::string> {
-    // A body larger than the manifest says is not the file; stop before filling the disk.
-    if (a.tamanho != 0 && escritos + bloco.size() > a.tamanho)
-      return std::unexpected("maior que o tamanho do manifesto (" + std::to_string(a.tamanho) + " bytes)");
+    // A body larger than the manifest says (or than any file of its kind, when it gives no
+    // size) is not the file; stop before filling the disk.
+    if (escritos + bloco.size() > teto) {
+      if (a.tamanho != 0)
+        return std::unexpected("maior que o tamanho do manifesto (" + std::to_string(a.tamanho) + " bytes)");
+      return std::unexpected("maior que " + std::to_string(teto >> 20) + " MiB, sem tamanho no manifesto");
+    }
     sha1.atualizar(bloco);
     if (auto w = saida->gravar(bloco); !w) return w;
     escritos += bloco.size();

@@ -31,6 +31,17 @@ std::expected<void, std::string> conferir_entradas(const Prefixos& prefixos, con
 
 using AvisoDeProgresso = std::function<void(const ProgressoInstalacao&)>;
 
+// The most bytes a file may take while it downloads when its manifest gives no size, by kind.
+// The vendor's documents put no figure on a file they do not size, so each cap is the largest
+// file of that kind they list, with room for a newer build: the game's files (client jar,
+// libraries, natives, asset objects) are at most a few MB (the 1.5.2 client jar, about 5 MB,
+// is the largest), and the largest file of the Java 8 runtime is lib/rt.jar, about 63 MB.
+struct TetosSemTamanho {
+  std::uint64_t jogo = 64u << 20;
+  std::uint64_t runtime = 128u << 20;
+  std::uint64_t de(const ArquivoCliente& a) const { return a.dentro_de.empty() ? jogo : runtime; }
+};
+
 // The run state the six workers share.
 struct EstadoDownloads {
   EstadoDownloads(const std::vector<ArquivoCliente>& a, ClienteHttp& c, AvisoDeProgresso p)
@@ -44,6 +55,7 @@ struct EstadoDownloads {
   std::atomic<std::uint32_t> nativos_baixados{0};
   std::atomic<std::uint64_t> bytes_recebidos{0};
   const std::uint32_t total;
+  TetosSemTamanho tetos;
   std::mutex trava;
   std::vector<std::string> falhas;
 };

@@ -94,6 +94,36 @@ TEST_F(Downloads, TabelaDeFalhasDeUmArquivo) {
   for (auto& p : rede.pedidos()) EXPECT_NE(p["host"], "fora.example.test");
 }
 
+// A body that never ends, for a file the manifest does not size: each attempt stops at the
+// cap of the file's kind instead of filling the disk.
+TEST_F(Downloads, ArquivoSemTamanhoParaNoTetoDoSeuTipo) {
+  struct Caso {
+    const char* nome;
+    bool runtime;
+    std::uint64_t teto;
+  } casos[] = {{"jogo.bin", false, 1u << 20}, {"runtime.bin", true, 3u << 20}};
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ArquivoCliente a{dados_ + "/sem-fim/" + c.nome, std::string(40, 'a'), pasta_.p / "d" / c.nome, 0, false, false,
+                     c.runtime ? pasta_.p / "d" : fs::path()};
+    std::vector<ArquivoCliente> lista{a};
+    ClienteHttp cliente(opcoes_, prefixos_);
+    testes::Eventos ev;
+    EstadoDownloads e(lista, cliente, ev.aviso());
+    e.tetos = {.jogo = 1u << 20, .runtime = 3u << 20};
+    baixar_em_paralelo(e, 1);
+    ASSERT_EQ(e.falhas.size(), 1u);
+    EXPECT_NE(e.falhas[0].find("maior que " + std::to_string(c.teto >> 20) + " MiB, sem tamanho no manifesto"),
+              std::string::npos)
+        << e.falhas[0];
+    // Three attempts, each cut within one block of the cap.
+    EXPECT_LE(e.bytes_recebidos.load(), 3 * c.teto);
+    EXPECT_GT(e.bytes_recebidos.load(), 3 * (c.teto - (64u << 10)));
+    EXPECT_FALSE(fs::exists(a.destino));
+    EXPECT_FALSE(fs::exists(a.destino.string() + ".parcial"));
+  }
+}
+
 TEST_F(Downloads, ArquivoExistenteSoFicaComTamanhoEDigestoCertos) {
   auto& rede = testes::rede_falsa();
   auto certo = arquivo("ok", "mantido.bin");
