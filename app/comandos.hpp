@@ -65,6 +65,7 @@ Resposta imagem_item(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta vestir(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_visuais(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_visuais(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta skin_grande_demais();
 
 // Store, friends and support, all pool commands answering {ok, ...} (comandos_loja.cpp).
 Resposta catalogo_loja(const Argumentos& a, ContextoDeComandos& ctx);
@@ -72,6 +73,7 @@ Resposta amigos(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta suporte(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_loja();
+Resposta foto_grande_demais();
 
 // Texture packs (comandos_texturas.cpp); importar_textura and converter_textura run inside
 // their task, reading the raw body and converting there.
@@ -82,6 +84,7 @@ Resposta apagar_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta abrir_texturas(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta importar_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta converter_textura(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta pacote_grande_demais();
 
 // Self-update (comandos_atualizacao.cpp).
 Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);

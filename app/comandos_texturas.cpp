@@ -43,6 +43,8 @@ Resposta importar_textura(const Argumentos& a, ContextoDeComandos&) {
   return valor_ou_erro(texturas::importar_textura(sistema::raiz_atual(), *bytes, nome));
 }
 
+Resposta pacote_grande_demais() { return Resposta::erro(std::string(texturas::PACOTE_GRANDE)); }
+
 Resposta converter_textura(const Argumentos& a, ContextoDeComandos&) {
   return valor_ou_erro(texturas::converter_textura(sistema::raiz_atual(), a.texto("arquivo")));
 }

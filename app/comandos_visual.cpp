@@ -25,6 +25,11 @@ Resposta salvar_skin(const Argumentos& a, ContextoDeComandos&) {
   return r ? Resposta::nulo() : Resposta::erro(r.error());
 }
 
+// The PNG check's own text for a skin over its size, which it gives before reading any byte.
+Resposta skin_grande_demais() {
+  return Resposta::erro(visual::conferir_png_de_skin(std::string(visual::MAX_BYTES_SKIN + 1, '\0')).error());
+}
+
 Resposta skin_atual(const Argumentos&, ContextoDeComandos&) {
   return Resposta::dados(visual::ler_skin_atual(sistema::raiz_atual()));
 }

@@ -6,10 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
 #include "comum/execucao.hpp"
+#include "comum/texto.hpp"
+#include "loja/loja.hpp"
+#include "texturas/importacao.hpp"
+#include "visual/skins.hpp"
 
 namespace app {
 
@@ -123,7 +128,7 @@ std::optional<Argumentos::Valor> converter(comum::json& v, TipoDeArgumento tipo)
 
 }  // namespace
 
-std::expected<Argumentos, std::string> extrair_argumentos(const Comando& c, const casca::Invocacao& inv) {
+std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const casca::Invocacao& inv) {
   Argumentos a;
   a.inv_ = &inv;
   if (c.corpo_bruto || c.argumentos[0].chave.empty()) return a;
@@ -135,12 +140,15 @@ std::expected<Argumentos, std::string> extrair_argumentos(const Comando& c, cons
     if (arg.chave.empty()) break;
     auto it = corpo.find(arg.chave);
     if (it == corpo.end() || it->is_null()) {
-      if (!arg.opcional) return std::unexpected(erro_de_argumento(c.nome, arg.chave));
+      if (!arg.opcional) return std::unexpected(Resposta::erro(erro_de_argumento(c.nome, arg.chave)));
       a.valores_.emplace_back(arg.chave, std::monostate{});
       continue;
     }
-    auto v = converter(*it, arg.tipo);
-    if (!v) return std::unexpected(erro_de_argumento(c.nome, arg.chave));
+    comum::json& valor = *it;
+    if (arg.tipo == TipoDeArgumento::bytes && valor.is_array() && valor.size() > arg.maximo)
+      return std::unexpected(c.excesso());
+    auto v = converter(valor, arg.tipo);
+    if (!v) return std::unexpected(Resposta::erro(erro_de_argumento(c.nome, arg.chave)));
     a.valores_.emplace_back(arg.chave, std::move(*v));
   }
   return a;
@@ -189,7 +197,7 @@ struct Pedido {
 
 void rodar_assincrono(std::shared_ptr<Pedido> p) {
   auto a = extrair_argumentos(p->comando, p->inv);
-  if (!a) return p->r->rejeitar(std::move(a.error()));
+  if (!a) return entregar(*p->r, std::move(a.error()));
   if (p->comando.modo == Modo::tarefa && !p->comando.espera)
     return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
   comum::executar_bloqueante([p, a = std::move(*a)]() {
@@ -201,14 +209,39 @@ void rodar_assincrono(std::shared_ptr<Pedido> p) {
 
 }  // namespace
 
+std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv) {
+  constexpr std::size_t sem_maximo = std::numeric_limits<std::size_t>::max();
+  if (c.corpo_bruto) {
+    const bool bruto = comum::minusculas_ascii(inv.cabecalho("content-type").value_or(""))
+                           .starts_with("application/octet-stream");
+    return bruto ? c.maximo_bruto : 4 * c.maximo_bruto + 2 + FOLGA_DO_CORPO;
+  }
+  std::size_t total = 0;
+  for (const Argumento& arg : c.argumentos) {
+    if (arg.tipo != TipoDeArgumento::bytes) continue;
+    total += 4 * arg.maximo + 2;
+  }
+  return total ? total + FOLGA_DO_CORPO : sem_maximo;
+}
+
+std::size_t maximo_do_corpo(const casca::Invocacao& inv) {
+  const Comando* c = procurar_comando(tabela_de_comandos(), inv.comando);
+  return c ? maximo_do_corpo(*c, inv) : std::numeric_limits<std::size_t>::max();
+}
+
 bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocacao& inv, casca::ResolvedorPtr r,
                           ContextoDeComandos& ctx) {
   const Comando* c = procurar_comando(tabela, inv.comando);
   if (!c) return false;
+  // Refused by its size alone, before any of it is parsed or copied to a task.
+  if (inv.corpo_excedido || inv.corpo.size() > maximo_do_corpo(*c, inv)) {
+    entregar(*r, c->excesso());
+    return true;
+  }
   if (c->modo == Modo::principal) {
     auto a = extrair_argumentos(*c, inv);
     if (!a) {
-      r->rejeitar(std::move(a.error()));
+      entregar(*r, std::move(a.error()));
       return true;
     }
     entregar(*r, ou_erro_interno(rodar(*c, *a, ctx), *c));
@@ -298,6 +331,10 @@ using T = TipoDeArgumento;
 // and the settings they need. What a handler needs of the launcher joins
 // ContextoDeComandos. Pool rows also name their fallback reply.
 namespace c = comandos;
+// Each command's own limit: a skin's PNG, a ticket photo, a texture pack.
+constexpr std::size_t MAX_SKIN = visual::MAX_BYTES_SKIN;
+constexpr std::size_t MAX_FOTO = loja::MAX_ANEXO;
+constexpr std::size_t MAX_PACOTE = texturas::MAX_IMPORTACAO;
 constexpr Comando TABELA[] = {
     {.nome = "abrir_texturas", .tratador = c::abrir_texturas},
     {.nome = "abrir_prints", .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
@@ -337,10 +374,16 @@ constexpr Comando TABELA[] = {
     {.nome = "icone_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::icone_textura},
     {.nome = "imagem_item", .argumentos = {{{"id", T::texto}}}, .tratador = c::imagem_item},
     {.nome = "importar_skin",
-     .argumentos = {{{"png", T::bytes}, {"nome", T::texto}}},
-     .tratador = c::importar_skin},
+     .argumentos = {{{"png", T::bytes, false, MAX_SKIN}, {"nome", T::texto}}},
+     .tratador = c::importar_skin,
+     .excesso = c::skin_grande_demais},
     {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
-    {.nome = "importar_textura", .modo = Modo::tarefa, .tratador = c::importar_textura, .corpo_bruto = true},
+    {.nome = "importar_textura",
+     .modo = Modo::tarefa,
+     .tratador = c::importar_textura,
+     .corpo_bruto = true,
+     .maximo_bruto = MAX_PACOTE,
+     .excesso = c::pacote_grande_demais},
     {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
     {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao, .espera = true},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
@@ -371,7 +414,10 @@ constexpr Comando TABELA[] = {
     {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto}}}, .tratador = c::salvar_config_jogo},
     {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista}}}, .tratador = c::salvar_perfis},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
-    {.nome = "salvar_skin", .argumentos = {{{"png", T::bytes}}}, .tratador = c::salvar_skin},
+    {.nome = "salvar_skin",
+     .argumentos = {{{"png", T::bytes, false, MAX_SKIN}}},
+     .tratador = c::salvar_skin,
+     .excesso = c::skin_grande_demais},
     {.nome = "salvar_visuais", .argumentos = {{{"visuais", T::lista}}}, .tratador = c::salvar_visuais},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "skin_atual", .tratador = c::skin_atual},
@@ -383,9 +429,10 @@ constexpr Comando TABELA[] = {
      .resposta_de_falha = c::falha_de_loja},
     {.nome = "suporte_anexo",
      .modo = Modo::pool,
-     .argumentos = {{{"bytes", T::bytes}, {"tipo", T::texto}}},
+     .argumentos = {{{"bytes", T::bytes, false, MAX_FOTO}, {"tipo", T::texto}}},
      .tratador = c::suporte_anexo,
-     .resposta_de_falha = c::falha_de_loja},
+     .resposta_de_falha = c::falha_de_loja,
+     .excesso = c::foto_grande_demais},
     {.nome = "usar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::usar_textura},
     {.nome = "verificar_atualizacao",
      .modo = Modo::tarefa,
@@ -401,13 +448,22 @@ constexpr Comando TABELA[] = {
 consteval bool tabela_coerente() {
   for (std::size_t i = 0; i < std::size(TABELA); ++i) {
     if (TABELA[i].modo == Modo::pool && !TABELA[i].resposta_de_falha.definida()) return false;
+    // A byte argument or a raw body has its maximum and the row its answer past it.
+    bool limitada = TABELA[i].corpo_bruto;
+    if (TABELA[i].corpo_bruto && TABELA[i].maximo_bruto == 0) return false;
+    for (const Argumento& arg : TABELA[i].argumentos) {
+      if (arg.tipo != TipoDeArgumento::bytes) continue;
+      if (arg.maximo == 0) return false;
+      limitada = true;
+    }
+    if (limitada != TABELA[i].excesso.definida()) return false;
     for (std::size_t k = i + 1; k < std::size(TABELA); ++k)
       if (TABELA[i].nome == TABELA[k].nome) return false;
   }
   return true;
 }
 // Every row has a handler by its type.
-static_assert(tabela_coerente(), "pool rows have a fallback, names are distinct");
+static_assert(tabela_coerente(), "pool rows have a fallback, byte bodies a maximum, names are distinct");
 
 }  // namespace
 

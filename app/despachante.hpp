@@ -71,6 +71,9 @@ struct Argumento {
   std::string_view chave;  // as the page sends it (camel case for multi-word names)
   TipoDeArgumento tipo = TipoDeArgumento::texto;
   bool opcional = false;  // a missing key or null is then accepted
+  // Byte arguments: the most bytes the handler takes. It bounds the body before it is read
+  // (see maximo_do_corpo) and the array before it is converted.
+  std::size_t maximo = 0;
 };
 
 class Argumentos;
@@ -88,7 +91,8 @@ class Tratador {
   Funcao* f_;
 };
 
-// A pool row's reply when its body ends without a result; `definida` is known at compile time.
+// A reply the row fixes (a pool row's fallback, a row's answer to an oversized body);
+// `definida` is known at compile time.
 class RespostaDeFalha {
  public:
   constexpr RespostaDeFalha() = default;
@@ -109,8 +113,13 @@ struct Comando {
   Tratador tratador;
   // Pool commands: the reply when the body ends without a result (an escaping exception).
   RespostaDeFalha resposta_de_falha{};
-  // The handler reads the raw body and headers instead of a JSON object.
+  // The handler reads the raw body and headers instead of a JSON object; `maximo_bruto` is
+  // the most bytes it takes.
   bool corpo_bruto = false;
+  std::size_t maximo_bruto = 0;
+  // Rows with a byte argument or a raw body: the command's own answer to a body or an array
+  // larger than its maximum, given at once, before the body is parsed.
+  RespostaDeFalha excesso{};
   // Task commands that wait on the network (the update plug-in's transfers): the task hands
   // its body to the blocking pool and awaits it there, so no task worker is held.
   bool espera = false;
@@ -136,7 +145,7 @@ class Argumentos {
   const casca::Invocacao& invocacao() const { return *inv_; }
 
  private:
-  friend std::expected<Argumentos, std::string> extrair_argumentos(const Comando&, const casca::Invocacao&);
+  friend std::expected<Argumentos, Resposta> extrair_argumentos(const Comando&, const casca::Invocacao&);
   // The declared key's value; nullptr (after the programming-error report) for any other key.
   const Valor* procurar(std::string_view chave) const;
   template <class T>
@@ -147,9 +156,20 @@ class Argumentos {
 };
 
 // Reads the row's declared arguments from the call's JSON body (parsed once). The error is
-// the argument error text, naming the key and the command.
-std::expected<Argumentos, std::string> extrair_argumentos(const Comando& c, const casca::Invocacao& inv);
+// the answer: the argument error (a rejection naming the key and the command), or the row's
+// `excesso` for a byte array longer than its maximum.
+std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const casca::Invocacao& inv);
 std::string erro_de_argumento(std::string_view comando, std::string_view chave);
+
+// The most bytes a call's body may hold, from its row: a byte argument of at most N bytes
+// travels as a JSON array of at most 4N + 1 characters ("255," per byte), and FOLGA_DO_CORPO
+// covers the keys and the other arguments; a raw body holds the row's `maximo_bruto` (a raw
+// row's body sent as a JSON array, 4 characters per byte). Rows without either: no maximum.
+// The shell asks it with the call's name and headers before it reads the body.
+inline constexpr std::size_t FOLGA_DO_CORPO = 64 * 1024;
+std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv);
+// The same for the launcher's table; a name outside it has no maximum.
+std::size_t maximo_do_corpo(const casca::Invocacao& inv);
 
 // The launcher's command table, and the dispatcher over any table (tests bring their own rows).
 std::span<const Comando> tabela_de_comandos();

@@ -53,6 +53,7 @@ int main() {
   m.tratador = [](const casca::Invocacao& inv, casca::ResolvedorPtr r) {
     return app::despachar_comando(inv, std::move(r), l.comandos);
   };
+  m.maximo_do_corpo = [](const casca::Invocacao& inv) { return app::maximo_do_corpo(inv); };
   m.configurar = [escuta](casca::Casca& c) {
     auto fontes = std::make_shared<app::FontesDoServidorLocal>();
     fontes->versao = configuracao::atual().versao;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -577,18 +578,20 @@ class CascaGtk final : public Casca {
 
   // -- the command bridge --
 
-  static std::string ler_corpo(WebKitURISchemeRequest* pedido) {
-    std::string corpo;
+  // The body up to the command's maximum; past it nothing more is read (`corpo_excedido`).
+  void ler_corpo(WebKitURISchemeRequest* pedido, Invocacao& inv) {
     GInputStream* in = webkit_uri_scheme_request_get_http_body(pedido);
-    if (!in) return corpo;
-    char buf[65536];
-    for (;;) {
-      gssize n = g_input_stream_read(in, buf, sizeof buf, nullptr, nullptr);
-      if (n <= 0) break;
-      corpo.append(buf, static_cast<size_t>(n));
-    }
+    if (!in) return;
+    const size_t maximo =
+        montagem_.maximo_do_corpo ? montagem_.maximo_do_corpo(inv) : std::numeric_limits<size_t>::max();
+    auto corpo = ler_corpo_ate(
+        [in](char* destino, size_t tamanho) -> std::ptrdiff_t {
+          return g_input_stream_read(in, destino, tamanho, nullptr, nullptr);
+        },
+        maximo);
     g_object_unref(in);
-    return corpo;
+    if (corpo) inv.corpo = std::move(*corpo);
+    else inv.corpo_excedido = true;
   }
 
   static std::string decodificar_percentual(std::string_view s) {
@@ -629,7 +632,6 @@ class CascaGtk final : public Casca {
     const char* p = webkit_uri_scheme_request_get_path(pedido);
     inv.comando = decodificar_percentual(p && *p == '/' ? p + 1 : "");
     inv.janela = janela->rotulo();
-    inv.corpo = ler_corpo(pedido);
     SoupMessageHeadersIter it;
     soup_message_headers_iter_init(&it, h);
     const char *nome = nullptr, *valor = nullptr;
@@ -638,6 +640,7 @@ class CascaGtk final : public Casca {
       if (n == CABECALHO_CHAVE) continue;
       inv.cabecalhos.emplace_back(std::move(n), valor);
     }
+    self->ler_corpo(pedido, inv);
 
     auto resolvedor = std::make_shared<ResolvedorGtk>(*self, pedido);
     if (inv.comando.starts_with("casca/")) {

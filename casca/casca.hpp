@@ -31,6 +31,7 @@ struct ItemDeMenu {
 
 struct Montagem {
   TratadorDeInvocacao tratador;
+  MaximoDoCorpo maximo_do_corpo;  // empty: bodies have no maximum
   // Runs once at the loop's first ready event, after the configured windows exist; an error
   // ends the process.
   std::function<Resultado<void>(Casca&)> configurar;

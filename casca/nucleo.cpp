@@ -178,6 +178,20 @@ std::string csp_com_digestos(std::string_view csp, const std::vector<std::string
   return s;
 }
 
+std::optional<std::string> ler_corpo_ate(const LeituraDoCorpo& ler, std::size_t maximo) {
+  std::string corpo;
+  char buf[65536];
+  for (;;) {
+    // One byte past the maximum is enough to know the body is too long.
+    const std::size_t falta = maximo - corpo.size();
+    const std::size_t pedir = falta < sizeof buf ? falta + 1 : sizeof buf;
+    std::ptrdiff_t n = ler(buf, pedir);
+    if (n <= 0) return corpo;
+    if (static_cast<std::size_t>(n) > falta) return std::nullopt;
+    corpo.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
 std::string nova_chave_de_invocacao() {
   std::array<std::uint8_t, 32> b{};
   comum::bytes_aleatorios(b);

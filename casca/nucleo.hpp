@@ -1,7 +1,10 @@
 #pragma once
 // The shell's rules that need no window: capability checks, the link opener's pattern, the
 // injected script and the policy header that carries its digests.
+#include <cstddef>
 #include <expected>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,11 @@ struct ComandoDaCasca {
 // (or empty); otherwise the rejection text.
 std::expected<ComandoDaCasca, std::string> ler_comando_da_casca(const std::vector<std::string>& capacidade,
                                                                 const Invocacao& inv);
+
+// A request body read through `ler` (into the buffer, up to its size; 0 at the end, negative
+// on an error, which ends the body), stopping at the first byte past `maximo`: nothing then.
+using LeituraDoCorpo = std::function<std::ptrdiff_t(char* destino, std::size_t tamanho)>;
+std::optional<std::string> ler_corpo_ate(const LeituraDoCorpo& ler, std::size_t maximo);
 
 // 'sha256-<Base64>' of each script, quotes included.
 std::vector<std::string> digestos_de_scripts(const std::vector<std::string>& scripts);

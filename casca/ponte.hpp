@@ -14,6 +14,7 @@
 //   __CASCA__.janela(comando, args) -> Promise             the shell's own window commands,
 //                                                          checked against the capability list
 //   Attribute data-casca-arrastar on an element: pressing there starts a window move.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -34,6 +35,8 @@ struct Invocacao {
   std::string janela;  // label of the calling window
   std::string corpo;   // JSON text of the arguments, or the raw body
   std::vector<std::pair<std::string, std::string>> cabecalhos;  // names in lower case
+  // The body held more than the command's maximum; it was not read, and `corpo` is empty.
+  bool corpo_excedido = false;
 
   std::optional<std::string> cabecalho(std::string_view nome) const {
     for (auto& [k, v] : cabecalhos)
@@ -56,6 +59,9 @@ using ResolvedorPtr = std::shared_ptr<Resolvedor>;
 // The launcher's invoke handler: true when the name is known (it then answers through the
 // resolver, now or later); false makes the shell reject with its not-found error.
 using TratadorDeInvocacao = std::function<bool(const Invocacao&, ResolvedorPtr)>;
+// The most bytes the body of a call may hold, asked with its name and headers before the body
+// is read; a longer body is not read past that (`corpo_excedido`).
+using MaximoDoCorpo = std::function<std::size_t(const Invocacao&)>;
 
 struct Tamanho {
   double largura = 0;

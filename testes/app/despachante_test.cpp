@@ -363,6 +363,8 @@ Resposta le_tipo_errado(const app::Argumentos& a, app::ContextoDeComandos&) {
 
 Resposta falha_interna() { return Resposta::valor(comum::json{{"erro", "erro_interno"}, {"ok", false}}); }
 
+Resposta grande_demais() { return Resposta::erro("grande demais"); }
+
 std::latch* liberar_pool = nullptr;
 Resposta espera_liberar(const app::Argumentos& a, app::ContextoDeComandos& ctx) {
   liberar_pool->wait();
@@ -372,7 +374,10 @@ Resposta espera_liberar(const app::Argumentos& a, app::ContextoDeComandos& ctx) 
 constexpr app::Comando TESTE[] = {
     {.nome = "texto", .argumentos = {{{"nome", T::texto}}}, .tratador = eco},
     {.nome = "numero", .argumentos = {{{"n", T::u32}}}, .tratador = eco},
-    {.nome = "dados", .argumentos = {{{"png", T::bytes}, {"sim", T::booleano}}}, .tratador = eco},
+    {.nome = "dados",
+     .argumentos = {{{"png", T::bytes, false, 3}, {"sim", T::booleano}}},
+     .tratador = eco,
+     .excesso = grande_demais},
     {.nome = "opcional",
      .argumentos = {{{"apelido", T::texto, true}, {"corpo", T::valor, true}}},
      .tratador = eco},
@@ -457,6 +462,63 @@ TEST_F(Despachante, ArgumentoErradoDeComandoRealNaoRodaOTratador) {
   EXPECT_THAT(janela.chamadas, IsEmpty());
   EXPECT_THAT(app::erro_de_argumento("redimensionar", "etapa"),
               ::testing::AllOf(::testing::HasSubstr("redimensionar"), ::testing::HasSubstr("etapa")));
+}
+
+// A body past its row's maximum gets the row's own answer at once, before it is parsed: it may
+// be cut short (the shell stops reading), or not be there at all.
+TEST_F(Despachante, CorpoOuArrayAlemDoMaximoRecebeARecusaDoComando) {
+  const std::string valido = R"({"png":[0,1,2],"sim":true})";
+  const std::size_t maximo = app::maximo_do_corpo(TESTE[2], casca::Invocacao{"dados", "principal", "", {}});
+  ASSERT_GT(maximo, valido.size());
+  struct Caso {
+    const char* nome;
+    std::string corpo;
+    bool excedido;
+    bool recusa;
+  } casos[] = {
+      {"no máximo", valido + std::string(maximo - valido.size(), ' '), false, false},
+      {"um byte além", valido + std::string(maximo - valido.size() + 1, ' '), false, true},
+      {"além e cortado", R"({"png":[)" + std::string(maximo, '0'), false, true},
+      {"não lido", "", true, true},
+      {"array além", R"({"png":[0,1,2,3],"sim":true})", false, true},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ultimo = std::make_shared<ResolvedorFalso>();
+    casca::Invocacao inv{"dados", "principal", c.corpo, {}, c.excedido};
+    ASSERT_TRUE(app::despachar_com_tabela(TESTE, inv, ultimo, ctx));
+    EXPECT_EQ(ultimo->esperar(), c.recusa ? grande_demais() : Resposta::valor(comum::json::parse(valido)));
+  }
+}
+
+TEST_F(Despachante, CadaComandoDeBytesRecusaOCorpoGrandeComOSeuTexto) {
+  const Resposta skin = Resposta::erro("A skin passa de 12 KB. Salve o PNG de novo, sem nada extra.");
+  struct Caso {
+    const char* comando;
+    std::vector<std::pair<std::string, std::string>> cabecalhos;
+    Resposta recusa;
+  } casos[] = {
+      {"salvar_skin", {}, skin},
+      {"importar_skin", {}, skin},
+      {"suporte_anexo", {}, Resposta::valor(comum::json{{"ok", false}, {"erro", "corpo_grande_demais"}})},
+      {"importar_textura", {{"content-type", "application/octet-stream"}}, Resposta::erro("O pacote passa de 400 MB.")},
+      {"importar_textura", {}, Resposta::erro("O pacote passa de 400 MB.")},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    casca::Invocacao inv{c.comando, "principal", "", c.cabecalhos};
+    const std::size_t maximo = app::maximo_do_corpo(inv);
+    // The texture pack's maximum is too large to build here: its body arrives unread.
+    if (maximo > (64u << 20)) inv.corpo_excedido = true;
+    else inv.corpo = R"({"png":[)" + std::string(maximo, '0');  // cut short where the shell stops
+    ultimo = std::make_shared<ResolvedorFalso>();
+    ASSERT_TRUE(app::despachar_com_tabela(app::tabela_de_comandos(), inv, ultimo, ctx));
+    EXPECT_EQ(ultimo->esperar(), c.recusa);
+  }
+  // A raw pack of exactly 400 MiB is read whole.
+  EXPECT_EQ(app::maximo_do_corpo(
+                casca::Invocacao{"importar_textura", "principal", "", {{"content-type", "application/octet-stream"}}}),
+            419'430'400u);
 }
 
 TEST_F(Despachante, CorpoBrutoChegaIntactoAoTratador) {

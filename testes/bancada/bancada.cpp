@@ -292,6 +292,7 @@ struct Pedido {
   std::string metodo, caminho;
   std::vector<std::pair<std::string, std::string>> cabecalhos;
   std::string corpo;
+  bool corpo_excedido = false;  // longer than its command's maximum: read past, not kept
   std::optional<std::string> cabecalho(std::string_view n) const {
     for (auto& [k, v] : cabecalhos)
       if (k == n) return v;
@@ -326,6 +327,26 @@ std::optional<Pedido> ler_pedido(int fd, std::string& buffer) {
     p.cabecalhos.emplace_back(std::move(k), std::move(v));
   }
   buffer.erase(0, fim + 4);
+  // A command's body over its maximum is read past as it arrives, as the shell stops reading it.
+  if (p.metodo == "POST" && p.caminho.starts_with("/__ipc/")) {
+    casca::Invocacao cabeca;
+    cabeca.comando = p.caminho.substr(0, p.caminho.find('?')).substr(7);
+    cabeca.cabecalhos = p.cabecalhos;
+    if (tamanho > app::maximo_do_corpo(cabeca)) {
+      p.corpo_excedido = true;
+      size_t resto = tamanho;
+      for (;;) {
+        const size_t daqui = std::min(resto, buffer.size());
+        buffer.erase(0, daqui);
+        resto -= daqui;
+        if (resto == 0) return p;
+        char b[65536];
+        ssize_t n = ::recv(fd, b, sizeof b, 0);
+        if (n <= 0) return std::nullopt;
+        buffer.append(b, static_cast<size_t>(n));
+      }
+    }
+  }
   while (buffer.size() < tamanho) {
     char b[65536];
     ssize_t n = ::recv(fd, b, sizeof b, 0);
@@ -410,6 +431,7 @@ Resposta invocar(const Pedido& p, std::string comando) {
   inv.comando = std::move(comando);
   inv.janela = "principal";
   inv.corpo = p.corpo;
+  inv.corpo_excedido = p.corpo_excedido;
   for (auto& [k, v] : p.cabecalhos)
     if (k != casca::CABECALHO_CHAVE) inv.cabecalhos.emplace_back(k, v);
   if (inv.comando.starts_with("casca/")) return comando_da_casca(inv);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
@@ -27,6 +28,37 @@ TEST(Ativos, TiposDeConteudo) {
   EXPECT_EQ(casca::tipo_de_conteudo("/fonts/a.woff2"), "font/woff2");
   EXPECT_EQ(casca::tipo_de_conteudo("/assets/x.jpg"), "image/jpeg");
   EXPECT_EQ(casca::tipo_de_conteudo("/sem-extensao"), "application/octet-stream");
+}
+
+// A body stream that never ends (or one of a given length) in reads of the size asked: the
+// reader takes what fits the maximum and stops at the first byte past it.
+TEST(CorpoDoPedido, LidoAteOMaximoENadaAlem) {
+  struct Caso {
+    std::size_t tamanho;  // SIZE_MAX: never ends
+    std::size_t maximo;
+    bool cabe;
+  } casos[] = {
+      {0, 0, true},
+      {70000, 70000, true},
+      {70001, 70000, false},
+      {SIZE_MAX, 100000, false},
+      {SIZE_MAX, 0, false},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(::testing::Message() << c.tamanho << " / " << c.maximo);
+    std::size_t entregue = 0;
+    auto corpo = casca::ler_corpo_ate(
+        [&](char* destino, std::size_t n) -> std::ptrdiff_t {
+          n = std::min(n, c.tamanho - entregue);
+          std::fill_n(destino, n, 'x');
+          entregue += n;
+          return static_cast<std::ptrdiff_t>(n);
+        },
+        c.maximo);
+    ASSERT_EQ(corpo.has_value(), c.cabe);
+    if (c.cabe) EXPECT_EQ(*corpo, std::string(c.tamanho, 'x'));
+    else EXPECT_EQ(entregue, c.maximo + 1);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // list, and reports through the command "fim".
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "casca/casca.hpp"
@@ -44,6 +45,8 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
     } else if (inv.comando == "bruto") {
       comum::json v{{"nome", inv.cabecalho("x-nome").value_or("")}, {"tamanho", inv.corpo.size()}};
       r->json(inv.corpo == "\x01\x02\x03" ? comum::escrever_json(v) : "null");
+    } else if (inv.comando == "limitado") {
+      r->json(comum::escrever_json(comum::json{{"excedido", inv.corpo_excedido}, {"tamanho", inv.corpo.size()}}));
     } else if (inv.comando == "duas_vezes") {
       r->json("1");
       r->json("2");
@@ -68,6 +71,10 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
     return true;
   };
 
+  m.maximo_do_corpo = [](const casca::Invocacao& inv) {
+    return inv.comando == "limitado" ? 1000 : std::numeric_limits<std::size_t>::max();
+  };
+
   auto c = casca::Casca::criar(std::move(m), std::move(ctx));
   ASSERT_TRUE(c.has_value()) << c.error();
   casca_ptr = c->get();
@@ -79,6 +86,9 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
                            "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "ativo_ausente", "politica",
                            "api_congelada"})
     EXPECT_EQ((*r)[caso], true) << caso << ": " << (*r)[caso].dump();
+  // A body up to the command's maximum arrives whole; past it nothing of it is kept.
+  EXPECT_EQ((*r)["corpo_limitado"],
+            R"([{"excedido":false,"tamanho":1000},{"excedido":true,"tamanho":0},{"excedido":true,"tamanho":0}])");
 }
 
 }  // namespace

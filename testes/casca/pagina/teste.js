@@ -21,6 +21,12 @@
     const v = await C.invocar('bruto', undefined, { corpo: new Uint8Array([1, 2, 3]), cabecalhos: { 'x-nome': 'pacote.zip' } });
     return v.nome === 'pacote.zip' && v.tamanho === 3;
   });
+  await caso('corpo_limitado', async () => {
+    const cabe = await C.invocar('limitado', undefined, { corpo: new Uint8Array(1000) });
+    const passa = await C.invocar('limitado', undefined, { corpo: new Uint8Array(1001) });
+    const grande = await C.invocar('limitado', undefined, { corpo: new Uint8Array(8 << 20) });
+    return JSON.stringify([cabe, passa, grande]);
+  });
   await caso('uma_resposta', async () => (await C.invocar('duas_vezes')) === 1);
   await caso('recusa', async () => (await recusa(C.invocar('recusar'))) === 'não pode');
   await caso('desconhecido', async () => (await recusa(C.invocar('nao_existe'))).includes('comando desconhecido'));
