@@ -116,20 +116,27 @@ test('a second-factor account signs in through the code form; badly formed codes
   await p.close();
 });
 
-test('codes of the accepted shapes are sent; an expired code returns to the password form 2600 ms later', async () => {
-  const vencido = 'O tempo para digitar o código acabou. Entre de novo com a senha.';
+const VENCIDO = 'O tempo para digitar o código acabou. Entre de novo com a senha.';
+// The code form on a stopped clock, every code answered as expired.
+async function noCodigoVencido() {
   const p = await b.pagina({
     semEsperar: true,
     antes: async (pg) => { await pg.clock.install({ time: 0 }); await pg.clock.pauseAt(10_000); },
     roteiro: {
       entrar: { json: { ok: true, mfa_necessario: true } },
-      entrar_codigo: { json: { ok: false, erro: vencido } },
+      entrar_codigo: { json: { ok: false, erro: VENCIDO } },
       esquecer_desafio: { json: null },
     },
   });
   await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
   await entrar(p, 'x@y.z', 'segredo');
   await p.waitForSelector('#form-codigo:not([hidden])');
+  return p;
+}
+
+test('codes of the accepted shapes are sent; an expired code returns to the password form 2600 ms later', async () => {
+  const vencido = VENCIDO;
+  const p = await noCodigoVencido();
   for (const codigo of ['ABCD-1234', 'abcd1234']) {
     await p.fill('#codigo', codigo);
     await p.click('#bt-codigo');
@@ -216,4 +223,21 @@ test('the banner: the first item with a picture, its summary whole at 110 charac
     }
     await p.close();
   }
+});
+
+test('a code accepted within 2600 ms of an expired one cancels the return to the password form', async () => {
+  const p = await noCodigoVencido();
+  await p.fill('#codigo', '123456');
+  await p.click('#bt-codigo');
+  await p.waitForFunction((c) => document.getElementById('erro-codigo').textContent === c, VENCIDO);
+  await p.clock.runFor(1000);
+  await b.roteiro({ entrar_codigo: { json: { ok: true, jogador: { nick: 'Xis' } } } });
+  await p.fill('#codigo', '654321');
+  await p.click('#bt-codigo');
+  await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'app');
+  await p.clock.runFor(3000);
+  // A call made after the timers ran comes in behind anything they sent.
+  await p.evaluate(() => QUORVEL_APP.chamar('modo_simulado'));
+  assert.deepEqual(await comandos('esquecer_desafio'), []);
+  await p.close();
 });

@@ -450,6 +450,7 @@
         liberar(bt, 'Confirmar');
         r = r || {};
         if (r.ok !== true) return falhou(r.erro);
+        cancelarVoltaDoCodigo();
         campo.value = '';
         $('form-codigo').hidden = true;
         $('form-senha').hidden = false;
