@@ -253,3 +253,84 @@ test('a message request opens with its relation strip; a message while the tab i
   assert.equal((await b.registro()).invocacoes.some((i) => i.corpo && /antes=1$/.test(i.corpo.caminho || '')), false);
   await p.close();
 });
+
+// A stand-in for the native calls of another account (so it polls on its own), answering from
+// the page: `respostas(caminho, n)` gives the reply to a path, n counting the polls for the poll
+// and the calls of that path for the others; every path asked is noted in order in
+// window.pedidos, and a held reply's answer as "<path> respondido".
+async function comRoteiro(p, respostas) {
+  const instalar = (responder) => {
+    window.pedidos = [];
+    const vezes = new Map();
+    QUORVEL_APP.estado.jogador = { nick: 'Roteiro' + Math.random().toString(36).slice(2, 8) };
+    QUORVEL_AMIGOS.montar((c, a) => {
+      const chave = a.caminho.startsWith('/amigos/escutar') ? 'escutar' : a.caminho;
+      const n = (vezes.get(chave) || 0) + 1;
+      vezes.set(chave, n);
+      window.pedidos.push(a.caminho);
+      return Promise.resolve(responder(a.caminho, n)).then((r) => {
+        if (r && r.segurado) window.pedidos.push(a.caminho + ' respondido');
+        return r;
+      });
+    });
+  };
+  // As source: a function cannot cross into the page as an argument.
+  await p.evaluate(`(${instalar})(${respostas})`);
+}
+const pedidosDe = (p, caminho) => p.evaluate((c) => window.pedidos.filter((x) => x === c).length, caminho);
+
+test('a message read in the open conversation: the list is asked once the mark-read is answered', async () => {
+  const p = await abrir();
+  await comRoteiro(p, (caminho, n) => {
+    const lida = window.pedidos.includes('/amigos/conversa?nick=Caio&antes=1 respondido');
+    if (caminho === '/amigos') return { ok: true, versao: 4, amigos: [{ nick: 'Caio', onde: 'jogo', nao_lidas: lida ? 0 : 1 }] };
+    if (caminho === '/amigos/conversa?nick=Caio') return { ok: true, mensagens: [], amigos: true };
+    if (caminho.endsWith('&antes=1')) return new Promise((ok) => { window.marcarLida = () => ok({ ok: true, mensagens: [], amigos: true, segurado: true }); });
+    if (n === 1) return { ok: true, desde: 1, versao: 4, mensagens: [] };
+    if (n === 2) return { ok: true, desde: 2, versao: 4, mensagens: [{ id: 7, de: 'Caio', texto: 'oi de novo', em: '2024-07-05T18:00:00Z' }] };
+    return new Promise(() => {});
+  });
+  await p.waitForSelector('.am-amigo[data-nick="Caio"] .am-nao-lidas');
+  await p.click('.am-amigo[data-nick="Caio"]');
+  await p.waitForSelector('.am-oi');
+  await p.clock.fastForward(1000);
+  await p.waitForFunction(() => [...document.querySelectorAll('.am-bolha-texto')].some((e) => e.textContent === 'oi de novo'));
+  const listas = await pedidosDe(p, '/amigos');
+  assert.equal(await p.evaluate(() => window.pedidos.at(-1)), '/amigos/conversa?nick=Caio&antes=1', 'nada depois da marca de lida');
+  await p.evaluate(() => window.marcarLida());
+  await p.waitForFunction((n) => window.pedidos.filter((x) => x === '/amigos').length > n, listas);
+  await p.waitForFunction(() => document.querySelector('.am-amigo[data-nick="Caio"]') &&
+    !document.querySelector('.am-amigo[data-nick="Caio"] .am-nao-lidas'));
+  assert.equal(await p.evaluate(() => window.pedidos.indexOf('/amigos/conversa?nick=Caio&antes=1 respondido') <
+    window.pedidos.lastIndexOf('/amigos')), true);
+  await p.close();
+});
+
+test('a poll reply without versao reloads the list only with its first answer or a message', async () => {
+  const p = await abrir();
+  await comRoteiro(p, (caminho, n) => {
+    if (caminho === '/amigos') return { ok: true, amigos: [{ nick: 'Caio', onde: 'jogo' }] };
+    return n <= 4 ? { ok: true, desde: n, mensagens: [] } : new Promise(() => {});
+  });
+  for (let i = 0; i < 4; i++) await p.clock.fastForward(1000);
+  await p.waitForFunction(() => window.pedidos.filter((x) => x.startsWith('/amigos/escutar')).length === 5);
+  // The mount's list and the first answer's.
+  assert.equal(await pedidosDe(p, '/amigos'), 2);
+  await p.close();
+});
+
+test('an error code is looked up among the known ones only', async () => {
+  const p = await abrir();
+  for (const [erro, texto] of [['constructor', 'Algo deu errado. Tente de novo.'], ['__proto__', 'Algo deu errado. Tente de novo.'],
+    ['toString', 'Algo deu errado. Tente de novo.'], ['hasOwnProperty', 'Algo deu errado. Tente de novo.'], ['voce_mesmo', 'Esse é você.']]) {
+    await p.evaluate((e) => {
+      QUORVEL_AMIGOS.montar((c, a) => (a.caminho === '/amigos/pedir' ? Promise.resolve({ ok: false, erro: e }) : QUORVEL_APP.chamar(c, a)));
+    }, erro);
+    await p.fill('#am-nick', 'Lara_9');
+    await p.click('#am-form-add button');
+    await p.waitForFunction((t) => document.getElementById('am-aviso').textContent === t && !document.getElementById('am-aviso').hidden, texto)
+      .catch(async () => assert.fail(erro + ': ' + await p.textContent('#am-aviso')));
+    await p.evaluate(() => { document.getElementById('am-aviso').textContent = ''; });
+  }
+  await p.close();
+});

@@ -32,7 +32,8 @@
     aguardando_resposta: 'Você já mandou 3 mensagens. Espere ele aceitar a conversa.',
     conversa_recusada: 'Ele recusou a conversa. Dá para pedir de novo em 7 dias.',
   };
-  const textoDeErro = (r) => ERROS[r && r.erro] || ERROS.erro_interno;
+  // Own entries only: a code such as "constructor" is not a message.
+  const textoDeErro = (r) => (r && Object.prototype.hasOwnProperty.call(ERROS, r.erro) ? ERROS[r.erro] : ERROS.erro_interno);
 
   const PRESENCA = { jogo: 'Jogando agora', launcher: 'No launcher', site: 'No site' };
 
@@ -566,18 +567,22 @@
       }
       if (r.desde !== undefined && r.desde !== null) s.desde = r.desde;
       const msgs = lst(r, 'mensagens');
+      // The list is asked for once the open conversation is marked read, or it still counts it.
+      let lidas = null;
       for (const m of msgs) {
         if (s.conversa && visivel && mesmoNick(m.de, s.conversa.nick)) {
           if (Number.isInteger(m.id) && s.vistos.has(m.id)) continue;
           adicionar([m], false);
-          pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(s.conversa.nick) + '&antes=1');
+          lidas = pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(s.conversa.nick) + '&antes=1');
         } else if (m.minha !== true) {
           aviso('Nova mensagem de ' + texto(m.de), true);
         }
       }
-      if (primeira || r.versao !== s.versao || msgs.length) {
+      const mudou = Number.isInteger(r.versao) && r.versao !== s.versao;
+      if (primeira || mudou || msgs.length) {
         if (Number.isInteger(r.versao)) s.versao = r.versao;
-        carregarLista();
+        if (lidas) lidas.then(() => { if (g === geracao) carregarLista(); });
+        else carregarLista();
       }
       primeira = false;
       const passou = Date.now() - inicio;
