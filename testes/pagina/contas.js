@@ -25,4 +25,19 @@ async function pedidosDeSuporte(b) {
     .map((i) => ({ rota: i.corpo.metodo + ' ' + i.corpo.caminho, corpo: i.corpo.corpo }));
 }
 
-module.exports = { entrarNoSuporte, pedidosDeSuporte };
+// Holds the page's `suporte` calls whose path holds `trecho` until window.soltar() runs;
+// window.respondidas counts every answer the screens got, by path.
+const segurar = (p, trecho) => p.evaluate((t) => {
+  const chamar = QUORVEL_APP.chamar;
+  window.presos = [];
+  window.respondidas = {};
+  window.soltar = () => window.presos.splice(0).forEach((f) => f());
+  QUORVEL_APP.chamar = (c, a) => {
+    const caminho = a && a.caminho;
+    const r = typeof caminho === 'string' && caminho.includes(t)
+      ? new Promise((ok) => window.presos.push(ok)).then(() => chamar(c, a)) : chamar(c, a);
+    return r.finally(() => { window.respondidas[caminho] = (window.respondidas[caminho] || 0) + 1; });
+  };
+}, trecho);
+
+module.exports = { entrarNoSuporte, pedidosDeSuporte, segurar };

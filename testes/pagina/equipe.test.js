@@ -6,7 +6,8 @@
 const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
-const { entrarNoSuporte, pedidosDeSuporte } = require('./contas.js');
+const { entrarNoSuporte, pedidosDeSuporte, segurar } = require('./contas.js');
+const { png } = require('./png.js');
 
 let b;
 before(async () => { b = await montar({ redeFalsa: true }); });
@@ -168,5 +169,71 @@ test('an answer from the desk is sent, empties the box and reloads the queue and
   await p.waitForFunction(() => [...document.querySelectorAll('#eq-conversa .sup-bolha.staff .sb-chip')].some((c) => c.textContent === 'equipe'));
   assert.equal(await p.inputValue('#eq-resp-texto'), '');
   await esperarFilas(2);
+  await p.close();
+});
+
+test('a staff member whose first list failed gets the desk at the next refresh', async () => {
+  await b.rede.controle('limpar');
+  await b.rede.controle('falha', { caminho: '/suporte/tickets', status: 500, corpo: { ok: false, erro: 'erro_interno' } });
+  const q = await entrarNoSuporte(b, ...ELISA);
+  await q.waitForSelector('#sup-lista .sup-vazio.erro');
+  assert.equal(await q.isVisible('#sup-equipe'), false);
+  await q.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+  await q.waitForSelector('#sup-equipe:not([hidden])');
+  await q.waitForSelector('#eq-lista .sup-linha');
+  assert.equal(await q.isVisible('#sup-tickets'), false);
+  await q.close();
+});
+
+test('a queue answer for a filter left behind is dropped', async () => {
+  const p = await naMesa(ELISA);
+  await p.waitForSelector('#eq-lista .sup-linha');
+  await segurar(p, 'filtro=meus');
+  await p.click('.eq-filtro[data-filtro="meus"]');
+  await p.waitForFunction(() => window.presos.length === 1);
+  await p.click('.eq-filtro[data-filtro="todos"]');
+  await p.waitForFunction(() => document.querySelectorAll('#eq-lista .sup-linha').length === 3);
+  await p.evaluate(() => window.soltar());
+  await p.waitForFunction(() => window.respondidas['/moderacao/tickets?filtro=meus&pagina=1'] === 1);
+  assert.equal(await p.$$eval('#eq-lista .sup-linha', (x) => x.length), 3);
+  assert.equal(await p.getAttribute('.eq-filtro[data-filtro="todos"]', 'aria-pressed'), 'true');
+  await p.close();
+});
+
+test('opening another ticket empties the answer box and its photos', async () => {
+  const p = await naMesa(ELISA);
+  await p.waitForSelector('#eq-lista .sup-linha');
+  await p.click('.eq-filtro[data-filtro="todos"]');
+  await p.waitForSelector('#eq-lista .sup-linha[data-id="1001"]');
+  await abrir(p, 1002);
+  await p.fill('#eq-resp-texto', 'Resposta para o 1002');
+  await p.setInputFiles('#eq-fotos input[type=file]', { name: 'a.png', mimeType: 'image/png', buffer: png(40, 30) });
+  await p.waitForSelector('#eq-fotos .sup-mini');
+  // A quiet refresh of the same ticket keeps the draft.
+  await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+  await esperarFilas(3);
+  assert.equal(await p.inputValue('#eq-resp-texto'), 'Resposta para o 1002');
+  await abrir(p, 1001);
+  assert.equal(await p.inputValue('#eq-resp-texto'), '');
+  assert.equal(await p.$$eval('#eq-fotos .sup-mini', (x) => x.length), 0);
+  await p.close();
+});
+
+test('errors: opening a ticket shows it in the conversation area, a failed refresh in the list', async () => {
+  const p = await naMesa(ELISA);
+  await p.waitForSelector('#eq-lista .sup-linha');
+  await b.rede.controle('falha', { caminho: '/suporte/ticket', status: 404, corpo: { ok: false, erro: 'ticket_nao_encontrado' } });
+  await p.click('#eq-lista .sup-linha[data-id="1002"]');
+  await p.waitForFunction(() => document.getElementById('eq-conversa').textContent === 'Esse ticket não existe.');
+  assert.equal(await p.textContent('#eq-tk-titulo'), '');
+  assert.equal(await p.isVisible('#eq-resposta'), false);
+  await b.capturar(p, 'equipe-erro-ticket');
+
+  await b.rede.controle('falha', { caminho: '/suporte/tickets', status: 500, corpo: { ok: false, erro: 'erro_interno' } });
+  await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+  await p.waitForFunction(() => document.querySelector('#eq-lista .sup-vazio.erro') &&
+    document.querySelector('#eq-lista .sup-vazio.erro').textContent === 'Algo deu errado. Tente de novo em instantes.');
+  assert.equal(await p.isVisible('#sup-equipe'), true);
+  await b.capturar(p, 'equipe-erro-lista');
   await p.close();
 });

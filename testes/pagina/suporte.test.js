@@ -7,7 +7,7 @@ const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { png } = require('./png.js');
-const { entrarNoSuporte, pedidosDeSuporte } = require('./contas.js');
+const { entrarNoSuporte, pedidosDeSuporte, segurar } = require('./contas.js');
 
 let b;
 before(async () => { b = await montar({ redeFalsa: true }); });
@@ -300,5 +300,43 @@ test('another account signing in drops the tickets, the open ticket and the draf
     rascunho: document.getElementById('sup-resp-texto').value, conversa: document.getElementById('sup-conversa').children.length,
     tickets: document.getElementById('sup-tickets').hidden }));
   assert.deepEqual(resto, { lista: 0, rascunho: '', conversa: 0, tickets: true });
+  await p.close();
+});
+
+test('"Abrir ticket" stays disabled while its request runs, through a list refresh', async () => {
+  const p = await comoAna();
+  await segurar(p, '/suporte/ticket/criar');
+  await p.selectOption('#sup-assunto', 'bug');
+  await p.fill('#sup-titulo', 'Erro na arena');
+  await p.fill('#sup-mensagem', 'Caiu duas vezes.');
+  await p.click('#sup-abrir');
+  await p.waitForFunction(() => window.presos.length === 1);
+  // Leaving and coming back refreshes the list while the ticket is on its way.
+  await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+  await p.waitForFunction(() => window.respondidas['/suporte/tickets'] >= 1);
+  assert.equal(await p.isDisabled('#sup-abrir'), true);
+  await p.click('#sup-abrir', { force: true });
+  await p.evaluate(() => window.soltar());
+  await esperarAviso(p, 'Ticket #1004 aberto. A equipe responde por aqui, pelo site e pelo Discord.');
+  assert.equal(await contar('POST /suporte/ticket/criar'), 1);
+  assert.equal(await p.isDisabled('#sup-abrir'), false);
+  await p.close();
+});
+
+test('"+ Novo ticket" shows the empty form, its photos gone', async () => {
+  const p = await comoAna();
+  await p.selectOption('#sup-assunto', 'bug');
+  await p.fill('#sup-titulo', 'Meio escrito');
+  await p.fill('#sup-mensagem', 'rascunho');
+  await escolher(p, '#sup-fotos-novo', { name: 'a.png', mimeType: 'image/png', buffer: png(40, 30) });
+  await p.waitForSelector('#sup-fotos-novo .sup-mini');
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Não recebi o VIP');
+  await p.click('#sup-novo');
+  assert.equal(await p.isVisible('#sup-form'), true);
+  const form = await p.evaluate(() => ['sup-assunto', 'sup-titulo', 'sup-mensagem'].map((id) => document.getElementById(id).value)
+    .concat(document.querySelectorAll('#sup-fotos-novo .sup-mini').length));
+  assert.deepEqual(form, ['', '', '', 0]);
+  await b.capturar(p, 'suporte-novo-vazio');
   await p.close();
 });

@@ -283,7 +283,8 @@
 
   // ---- tickets screen (players) ----
 
-  const tk = { lista: [], aberto: null, assuntos: false, verificada: true, carregado: null };
+  // criando: "Abrir ticket" is on its way, so no list refresh enables the form again.
+  const tk = { lista: [], aberto: null, assuntos: false, verificada: true, carregado: null, criando: false };
   let geracao = 0;
   let fotosNovo = null;
   let fotosResp = null;
@@ -314,6 +315,11 @@
     }));
   }
 
+  function travarForm() {
+    $('sup-form').classList.toggle('travado', !tk.verificada);
+    for (const c of $('sup-form').querySelectorAll('input, select, textarea, button')) c.disabled = !tk.verificada || tk.criando;
+  }
+
   async function carregarLista() {
     const g = geracao;
     const r = await pedir('GET', '/suporte/tickets');
@@ -331,8 +337,7 @@
       }
     }
     $('sup-nao-verificada').hidden = tk.verificada;
-    $('sup-form').classList.toggle('travado', !tk.verificada);
-    for (const c of $('sup-form').querySelectorAll('input, select, textarea, button')) c.disabled = !tk.verificada;
+    travarForm();
     pintarLista();
     return r;
   }
@@ -359,8 +364,13 @@
     const r = await pedir('GET', '/suporte/ticket?id=' + Number(id));
     if (g !== geracao || abertoAgora() !== id) return undefined;
     if (!r.ok || !r.ticket) {
-      $(v + '-tk-titulo').textContent = erroDe(r);
-      conversa.replaceChildren();
+      if (daEquipe) {
+        if (!quieto) $(v + '-tk-titulo').textContent = '';
+        conversa.replaceChildren(el('p', 'sup-vazio erro', erroDe(r)));
+      } else {
+        $(v + '-tk-titulo').textContent = erroDe(r);
+        conversa.replaceChildren();
+      }
       $(v + '-resposta').hidden = true;
       return null;
     }
@@ -410,10 +420,11 @@
     else if (msg.length < 2) falta = textoErro('ticket_texto_invalido');
     else if (fotosNovo.enviando()) falta = ESPERE_FOTOS;
     if (falta) { aviso(falta); return; }
-    const bt = $('sup-abrir');
-    bt.disabled = true;
+    tk.criando = true;
+    travarForm();
     const r = await pedir('POST', '/suporte/ticket/criar', { assunto, titulo, texto: msg, anexos: fotosNovo.lista() });
-    bt.disabled = false;
+    tk.criando = false;
+    travarForm();
     if (!r.ok) { aviso(erroDe(r)); return; }
     limparForm();
     aviso('Ticket #' + r.id + ' aberto. A equipe responde por aqui, pelo site e pelo Discord.');
@@ -437,7 +448,7 @@
   function ligarTickets() {
     fotosNovo = criarSeletor($('sup-fotos-novo'));
     fotosResp = criarSeletor($('sup-fotos-resp'));
-    $('sup-novo').addEventListener('click', mostrarForm);
+    $('sup-novo').addEventListener('click', () => { limparForm(); mostrarForm(); });
     $('sup-limpar').addEventListener('click', limparForm);
     $('sup-abrir').addEventListener('click', abrirNovo);
     $('sup-painel-site').addEventListener('click', () => app.abrirNoSite('/painel'));
@@ -538,10 +549,12 @@
     return '/moderacao/tickets?filtro=' + eq.filtro + '&pagina=' + eq.pagina + (eq.nick ? '&nick=' + encodeURIComponent(eq.nick) : '');
   }
 
+  // The path holds the filter, page and search: an answer for another one is stale.
   async function carregarFila() {
     const g = geracao;
-    const r = await pedir('GET', caminhoDaFila());
-    if (g !== geracao) return;
+    const caminho = caminhoDaFila();
+    const r = await pedir('GET', caminho);
+    if (g !== geracao || caminho !== caminhoDaFila()) return;
     const ul = $('eq-lista');
     const paginas = $('eq-paginas');
     if (!r.ok) { ul.replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); paginas.replaceChildren(); return; }
@@ -587,6 +600,8 @@
   }
 
   async function abrirNaMesa(id, quieto) {
+    // A draft and its photos belong to the ticket they were written for.
+    if (eq.aberto !== id) { $('eq-resp-texto').value = ''; eq.fotos.limpar(); }
     eq.aberto = id;
     $('eq-boas-vindas').hidden = true;
     $('eq-aberto').hidden = false;
@@ -752,6 +767,8 @@
   // ---- mounting, refresh and account switch ----
 
   let vista = null;
+  // True once the view was picked on the tabs bar: the staff flag no longer moves it.
+  let vistaAMao = false;
   let ligado = false;
   let conta;
 
@@ -791,6 +808,7 @@
     for (const c of ['eq-cont-abertos', 'eq-cont-meus', 'sup-cont-equipe']) pintarContador($(c), 0);
     pintarGaveta();
     vista = null;
+    vistaAMao = false;
   }
 
   async function primeiraCarga() {
@@ -809,15 +827,25 @@
     }
   }
 
+  // Every list reply says again who is staff: a first list that failed decides nothing for good.
   function atualizar(quieto) {
+    const g = geracao;
     if (vista === 'equipe') {
       // The list reply also says whether the desk is still unlocked here.
       pedir('GET', '/suporte/tickets').then((r) => {
-        if (r.ok) { if ((r.equipe_liberada === true) !== eq.liberada) abrirMesa(r.equipe_liberada === true); else if (eq.liberada) { recarregarMesa(); if (eq.aberto !== null) abrirNaMesa(eq.aberto, quieto); } }
+        if (g !== geracao || vista !== 'equipe') return;
+        if (!r.ok) { $('eq-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); $('eq-paginas').replaceChildren(); return; }
+        if (r.equipe !== true && !vistaAMao) { mostrarVista('tickets'); atualizar(quieto); return; }
+        if ((r.equipe_liberada === true) !== eq.liberada) abrirMesa(r.equipe_liberada === true);
+        else if (eq.liberada) { recarregarMesa(); if (eq.aberto !== null) abrirNaMesa(eq.aberto, quieto); }
       });
       return;
     }
-    carregarLista();
+    carregarLista().then((r) => {
+      if (g !== geracao || vista !== 'tickets' || vistaAMao || !r.ok || r.equipe !== true) return;
+      mostrarVista('equipe');
+      abrirMesa(r.equipe_liberada === true);
+    });
     if (tk.aberto !== null) abrirTicket(tk.aberto, quieto);
   }
 
@@ -834,7 +862,7 @@
       ligarTickets();
       ligarMesa();
       for (const b of document.querySelectorAll('#sup-abas .sub')) {
-        b.addEventListener('click', () => { mostrarVista(b.dataset.vista); atualizar(false); });
+        b.addEventListener('click', () => { vistaAMao = true; mostrarVista(b.dataset.vista); atualizar(false); });
       }
       setInterval(() => { if (vista && visivel()) atualizar(true); }, 30000);
     }
