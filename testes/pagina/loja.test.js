@@ -259,3 +259,17 @@ test('prices in reais, and catalogue texts shown as text', async () => {
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });
+
+test('a booster card keeps its own name and takes only its price from the catalogue; the cart names it as the catalogue does', async () => {
+  const renomeado = CATALOGO_OK.produtos.map((x) => (x.produto === 'booster_xp_1h' ? { ...x, nome: 'Outro nome do catálogo', centavos: 299 } : x));
+  const p = await abrir({ ...CATALOGO_OK, produtos: renomeado });
+  await categoria(p, 'boosters');
+  const cartao = p.locator('.loja-item').first();
+  assert.equal(await cartao.locator('.li-nome').textContent(), 'XP em dobro · 1 h');
+  assert.equal(await cartao.locator('.li-preco').textContent(), 'R$ 2,99');
+  // The cart names it as the catalogue does, like every product.
+  await cartao.locator('button[data-acao="adicionar"]').click();
+  await esperarAviso(p, '“Outro nome do catálogo” foi para o carrinho.');
+  assert.deepEqual((await carrinho(p)).itens, [['booster_xp_1h', 1, 299]]);
+  await p.close();
+});

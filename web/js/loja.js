@@ -281,7 +281,8 @@
       }
       const p = produto(b.codigo);
       if (!p) return cartaoItem({ ...b, preco: '', botao: '<button type="button" class="btn peq fio" disabled>Indisponível</button>' });
-      return cartaoItem({ ...b, nome: p.nome, preco: `<b>${esc(reais(p.centavos))}</b>`, botao: botaoCompra(b.codigo, p.nome, b.imagem, 'boosters') });
+      // The card's own name: only the price comes from the catalogue.
+      return cartaoItem({ ...b, preco: `<b>${esc(reais(p.centavos))}</b>`, botao: botaoCompra(b.codigo, p.nome, b.imagem, 'boosters') });
     }).join('')}</div>`;
   }
 
