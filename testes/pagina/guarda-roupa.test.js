@@ -280,3 +280,101 @@ test('"Enviar outra skin" wears the import at once; a cancelled pick clears the 
   assert.deepEqual(await invocacoes('salvar_skin'), [{ png: [...boa] }]);
   await p.close();
 });
+
+test('the stored imported skin is selected again once the imported skins are known; the start writes no choice', async () => {
+  const p = await b.pagina({ roteiro: {
+    ler_preferencias: { json: { versao: 1, migrado_do_navegador: true, memoria_mb: 3072, skin_escolhida: 'importada-' + ID_B } },
+    listar_skins: { json: [{ id: ID_A, nome: 'Outra' }, { id: ID_B, nome: 'Escolhida' }] }, skin_importada: { bytes: SAFIRA },
+    skin_atual: { bytes: [] }, ler_guarda_roupa: { json: null }, ler_visuais: { json: [] }, salvar_preferencias: { json: null },
+  } });
+  // The stored preferences are in before the application mounts.
+  await p.waitForFunction(() => QUORVEL_APP.estado.memoria === 3072);
+  await p.evaluate(() => {
+    QUORVEL_APP.estado.jogador = { nick: 'Corvo', cargo: 'jogador', vip: null, rank_numero: 0 };
+    QUORVEL_APP.abrirAplicativo();
+    QUORVEL_APP.trocarAba('modulos');
+  });
+  await p.click('[data-abrir="skins"]');
+  await p.waitForFunction(() => document.querySelectorAll('#grade-skin .importada').length === 2);
+  assert.equal(await p.evaluate(() => QUORVEL_APP.estado.skin.id), 'importada-' + ID_B);
+  assert.deepEqual((await ladrilhos(p, 'grade-skin')).filter((t) => t.sel).map((t) => t.id), ['importada-' + ID_B]);
+  assert.deepEqual(await invocacoes('salvar_preferencias'), []);
+  // The player's own choice is written.
+  await tile(p, 'grade-skin', 'importada-' + ID_A).click();
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias'));
+  assert.deepEqual(await invocacoes('salvar_preferencias'), [{ mudanca: { skin_escolhida: 'importada-' + ID_A } }]);
+  await p.close();
+});
+
+test('an import the list already holds releases the checked file: its address no longer gives bytes or an image', async () => {
+  const p = await abrir({ roteiro: {
+    listar_skins: { json: [{ id: ID_A, nome: 'Minha Skin' }] }, skin_importada: { bytes: PADRAO },
+    importar_skin: { json: { skin: { id: ID_A, nome: 'Minha Skin' }, ja_existia: true } },
+  } });
+  await p.waitForFunction(() => document.querySelectorAll('#grade-skin .importada').length === 1);
+  await p.evaluate(() => {
+    window.enderecos = [];
+    const criar = URL.createObjectURL;
+    URL.createObjectURL = (o) => { const u = criar(o); window.enderecos.push(u); return u; };
+  });
+  await escolherArquivo(p, 'de novo.png', png(64, 64));
+  await esperarAviso(p, 'Essa skin já está na sua lista: “Minha Skin”.');
+  const restos = await p.evaluate(async () => {
+    const [url] = window.enderecos;
+    const falha = (pr) => pr.then(() => 'resolveu', () => 'recusou');
+    return [window.enderecos.length, await falha(QUORVEL_SKINS.bytes(url)), await falha(QUORVEL_SKINS.carregarImagem(url))];
+  });
+  assert.deepEqual(restos, [1, 'recusou', 'recusou']);
+  assert.equal(await p.locator('#grade-skin .importada').count(), 1);
+  await p.close();
+});
+
+test('the fitting room wears the latest choice when an earlier cape image comes last', async () => {
+  const p = await b.pagina({ roteiro: {
+    listar_skins: { json: [] }, skin_atual: { bytes: [] }, ler_visuais: { json: [] }, imagem_item: { bytes: [] },
+    ler_guarda_roupa: { json: catalogoGR([item('capa-inverno', 0), item('capa-torneio', 0)]) },
+  } });
+  // The Inverno image waits for the test; the fitting room notes every cape it is given.
+  await p.evaluate(() => {
+    window.capas = [];
+    window.soltarInverno = null;
+    const chamar = QUORVEL_APP.chamar;
+    QUORVEL_APP.chamar = (c, a) => (c === 'imagem_item' && a.id === 'capa-inverno'
+      ? new Promise((ok) => { window.soltarInverno = ok; }).then(() => chamar(c, a)) : chamar(c, a));
+    const criar = QUORVEL_PROVADOR.criar;
+    QUORVEL_PROVADOR.criar = (tela) => {
+      const prov = criar(tela);
+      const capa = prov.capa;
+      prov.capa = (url) => { window.capas.push(url); return capa(url); };
+      return prov;
+    };
+    QUORVEL_APP.estado.jogador = { nick: 'Corvo', cargo: 'jogador', vip: null, rank_numero: 0 };
+    QUORVEL_APP.abrirAplicativo();
+    QUORVEL_APP.trocarAba('modulos');
+  });
+  await p.click('[data-abrir="skins"]');
+  await p.click('#gr-abas [data-aba="capas"]');
+  await tile(p, 'grade-capas', 'capa-inverno').click();
+  await tile(p, 'grade-capas', 'capa-torneio').click();
+  await p.waitForFunction(() => String(window.capas.at(-1)).endsWith('capa-torneio.png'));
+  await p.evaluate(() => window.soltarInverno());
+  // The Inverno miniature is drawn from the same image, a task after the choice's answer.
+  await p.waitForFunction(() => {
+    const c = document.querySelector('#grade-capas .ladrilho-skin[data-id="capa-inverno"] canvas');
+    return c.getContext('2d').getImageData(0, 0, c.width, c.height).data.some((v) => v !== 0);
+  });
+  assert.ok(String(await p.evaluate(() => window.capas.at(-1))).endsWith('capa-torneio.png'), await p.evaluate(() => window.capas.join()));
+  assert.deepEqual(await p.$$eval('#gr-vestindo .gr-chip b', (bs) => bs.map((x) => x.textContent)), ['Padrão', 'capa-torneio', 'nenhuma']);
+  await p.close();
+});
+
+test('the fitting room column has a left border only', async () => {
+  const p = await abrir();
+  const bordas = await p.$eval('.previa-skin', (e) => {
+    const s = getComputedStyle(e);
+    return [s.borderTopWidth, s.borderRightWidth, s.borderBottomWidth, s.borderLeftWidth];
+  });
+  assert.deepEqual(bordas, ['0px', '0px', '0px', '1px']);
+  await b.capturar(p, 'guarda-roupa-coluna');
+  await p.close();
+});

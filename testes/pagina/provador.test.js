@@ -188,3 +188,43 @@ test('heads in 2-D: whole pixels at max(1, floor(height / 8)) and the hat over t
   assert.equal(r.falha, 'não consegui ler a skin: assets/skins/nao-existe.png');
   await p.close();
 });
+
+test('the cape counts its frames as the game does: whole multiples of half its width only, at most 64', async () => {
+  const OUTRA = [250, 250, 250];
+  const casos = [
+    // Two and a half frames: one.
+    { nome: '64 x 80', altura: 80, desde: 0, quadro: () => 0 },
+    // Sixty-six frames: the first 64 of them.
+    { nome: '64 x 2112', altura: 2112, desde: 7.7, quadro: (k) => k % 64 },
+  ];
+  for (const c of casos) {
+    const p = await b.pagina();
+    await abrir(p);
+    await p.evaluate(([altura, COR, OUTRA]) => {
+      const t = document.createElement('canvas');
+      t.width = 64; t.height = altura;
+      const x = t.getContext('2d');
+      for (let q = 0; q * 32 < altura; q++) {
+        x.fillStyle = `rgb(${COR.resto})`; x.fillRect(0, q * 32, 22, 17);
+        x.fillStyle = `rgb(${q < 64 ? COR.capa[q % 4] : OUTRA})`; x.fillRect(1, q * 32 + 1, 10, 16);
+      }
+      window.fixtura.alta = t.toDataURL('image/png');
+    }, [c.altura, COR, OUTRA]);
+    await vestir(p, 'skin', 'moderna');
+    await vestir(p, 'capa', 'alta');
+    const agora = async () => (await p.evaluate(() => performance.now() - window.criadoEm)) / 1000;
+    const falta = c.desde - await agora();
+    if (falta > 0) await quadro(p, Math.ceil(falta * 1000));
+    // Its back to the camera, held for the samples below.
+    await p.evaluate(() => window.prov.costas());
+    for (let n = 0; n < 6; n++) {
+      await quadro(p, 125);
+      const t = await agora();
+      const a = 0.16 + Math.sin(1.3 * t) * 0.05;
+      const [y, z] = [24 + (16 - 24) * Math.cos(a) - (-3 + 2) * Math.sin(a), -2 + (16 - 24) * Math.sin(a) + (-3 + 2) * Math.cos(a)];
+      const q = c.quadro(Math.floor(8 * t));
+      await assertCor(p, [0, y, z], COR.capa[q % 4], `${c.nome}: quadro ${q} (t ${t.toFixed(3)} s)`, [Math.PI + 0.35, 0.2]);
+    }
+    await p.close();
+  }
+});

@@ -1665,7 +1665,8 @@
 
     // -- selection --
 
-    function selecionarSkin(skin) {
+    // gravar false: a selection the page makes by itself, which must not replace the stored choice.
+    function selecionarSkin(skin, gravar = true) {
       if (!skin) return;
       estado.skin = skin;
       marcar();
@@ -1678,20 +1679,24 @@
       definirTexto('gr-desc', liberada(skin) ? skin.desc + ' Clique em Vestir para usar.'
         : skin.desc + ' Bloqueada: ' + comoDe(skin) + ' Dá para provar, mas não vestir.');
       seHouver(gr(), 'skin', skin);
-      if (skin.id && !skin.id.startsWith('visual-') && preferencias.skin_escolhida !== skin.id) {
+      if (gravar && skin.id && !skin.id.startsWith('visual-') && preferencias.skin_escolhida !== skin.id) {
         gravarPreferencias({ skin_escolhida: skin.id });
       }
     }
 
+    // An imported choice is restored by carregarImportadas, once the imported skins are known.
     function escolherInicial() {
       const quer = preferencias.skin_escolhida;
       const s = SK.catalogo.find((x) => x.id === quer && SK.visivel(x, estado.jogador)) || padrao();
-      selecionarSkin(s);
+      selecionarSkin(s, false);
+      return s;
     }
 
     // -- imported skins --
 
-    async function carregarImportadas() {
+    // restaurar: the start-up's stand-in selection, replaced by the stored imported choice
+    // unless the player has chosen another skin meanwhile.
+    async function carregarImportadas(restaurar) {
       let lista;
       try {
         lista = await chamar('listar_skins');
@@ -1712,9 +1717,9 @@
         novas.push(objetoImportada(s, SK.blobDeBytes(b)));
       }
       importadas = novas;
-      const escolhida = importadas.find((s) => s.id === preferencias.skin_escolhida);
+      const escolhida = restaurar && estado.skin === restaurar && importadas.find((s) => s.id === preferencias.skin_escolhida);
       montarSkins();
-      if (escolhida) selecionarSkin(escolhida);
+      if (escolhida) selecionarSkin(escolhida, false);
     }
 
     function abrirSeletor() {
@@ -1723,18 +1728,21 @@
     }
 
     async function importarArquivo(arq) {
+      // The checked file's address, until a new tile keeps it.
+      let solta = null;
       try {
         const r = await SK.importar(arq.files && arq.files[0]);
+        solta = r.url;
         const nome = SK.letras(r.nome).slice(0, SK.NOME_SKIN_MAX).join('');
         const resp = await chamar('importar_skin', { png: Array.from(new Uint8Array(r.bytes)), nome });
         const s = resp && resp.skin;
         if (!s || typeof s.id !== 'string') throw 'resposta inválida do launcher';
         let skin = importadas.find((x) => x.arquivo === s.id);
         if (skin) {
-          URL.revokeObjectURL(r.url);
           aviso('Essa skin já está na sua lista: “' + skin.nome + '”.');
         } else {
           skin = objetoImportada(s, r.url);
+          solta = null;
           importadas.push(skin);
           aviso('Skin importada. Clique em “Vestir” para aplicar.');
         }
@@ -1745,6 +1753,7 @@
         aviso(textoDeRejeicao(e));
         seHouver(gr(), 'naoImportou');
       } finally {
+        if (solta) SK.soltar(solta);
         arq.value = '';
       }
     }
@@ -1911,9 +1920,9 @@
     // Mount: the selected skin, the grid, the imported skins, then the worn skin.
     function iniciar() {
       ligar();
-      escolherInicial();
+      const inicial = escolherInicial();
       montarSkins();
-      carregarImportadas();
+      carregarImportadas(inicial);
     }
 
     return {

@@ -579,9 +579,13 @@
     });
   }
 
+  // Images come in any order: only the answer for the latest choice dresses the figure.
+  let vezProvador = 0;
   async function vestirProvador() {
+    const vez = ++vezProvador;
     const p = provador();
     const [capa, asas] = await Promise.all([gr.sel.capa ? imagemItem(gr.sel.capa) : null, gr.sel.asas ? imagemItem(gr.sel.asas) : null]);
+    if (vez !== vezProvador) return;
     if (p) {
       p.capa(capa);
       p.asas(asas);

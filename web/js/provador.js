@@ -73,6 +73,12 @@
     });
   }
 
+  // As the game agent counts them: a whole number of half-width frames, else one; at most 64.
+  function quadrosDaCapa(largura, altura) {
+    const q = Math.floor(largura / 2);
+    return q > 0 && altura > q && altura % q === 0 ? Math.min(64, altura / q) : 1;
+  }
+
   function criar(tela) {
     const ctx = tela.getContext('2d');
     const criadoEm = performance.now();
@@ -112,7 +118,7 @@
     }));
     const capa = (url) => trocar('capa', url, (img) => ({
       img, copias: sombrear(img), k: img.naturalWidth / 64,
-      quadros: Math.max(1, Math.floor(img.naturalHeight / (img.naturalWidth / 2))),
+      quadros: quadrosDaCapa(img.naturalWidth, img.naturalHeight),
     }));
     const asas = (url) => trocar('asas', url, (img) => ({ img, k: img.naturalWidth / 32 }));
 
@@ -288,5 +294,5 @@
     };
   }
 
-  window.QUORVEL_PROVADOR = { criar };
+  window.QUORVEL_PROVADOR = { criar, quadrosDaCapa };
 })();

@@ -87,6 +87,13 @@
     return url;
   }
 
+  // An address the page no longer uses: its bytes and loaded image go with it.
+  function soltar(url) {
+    URL.revokeObjectURL(url);
+    bytesDeBlob.delete(url);
+    imagens.delete(url);
+  }
+
   const PREFIXO_DADOS = 'data:image/png;base64,';
 
   async function bytes(url) {
@@ -135,15 +142,12 @@
     try {
       img = await carregarImagem(url);
     } catch {
-      URL.revokeObjectURL(url);
-      bytesDeBlob.delete(url);
+      soltar(url);
       throw 'Não consegui abrir esse PNG.';
     }
     const largura = img.naturalWidth, altura = img.naturalHeight;
     if (largura !== 64 || (altura !== 32 && altura !== 64)) {
-      URL.revokeObjectURL(url);
-      bytesDeBlob.delete(url);
-      imagens.delete(url);
+      soltar(url);
       throw 'Tamanho ' + largura + 'x' + altura + ' não serve. Skin é 64x32 (clássica) ou 64x64.';
     }
     return { url, largura, altura, moderna: altura === largura, nome: String(arquivo.name || '').replace(/\.png$/i, ''), bytes: dados };
@@ -176,7 +180,7 @@
     catalogo: CATALOGO,
     cargosTudo: CARGOS_TUDO,
     visivel, liberada, importar,
-    bytes, dataUrl, guardarBytes, blobDeBytes, carregarImagem, desenhar,
+    bytes, dataUrl, guardarBytes, blobDeBytes, soltar, carregarImagem, desenhar,
     letras,
   };
 })();
