@@ -59,33 +59,7 @@
   const $ = (id) => document.getElementById(id);
   const nada = () => {};
 
-  // Calls obj[nome] when that screen has been built; otherwise nothing happens.
-  function seHouver(obj, nome, ...args) {
-    if (obj && typeof obj[nome] === 'function') return obj[nome](...args);
-    return undefined;
-  }
-
-  function definirTexto(id, texto) {
-    const el = $(id);
-    if (el) el.textContent = texto;
-  }
-
-  // Wires a control once; a control already wired is left alone.
-  function ligarUmaVez(el, fn, evento = 'click') {
-    if (!el || el.dataset.ligado) return;
-    el.dataset.ligado = '1';
-    el.addEventListener(evento, fn);
-  }
-
-  const textoDeRejeicao = (e) => (typeof e === 'string' ? e : String((e && e.message) || e));
-
-  // The JOGAR button's label, kept apart from its icon.
-  function rotularJogar(texto) {
-    const b = $('btn-jogar');
-    if (!b) return;
-    const rot = b.querySelector('.btn-jogar-rot');
-    (rot || b).textContent = texto;
-  }
+  const { seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar } = QUORVEL;
 
   // ---- bridge ----
 

@@ -13,19 +13,7 @@
     if (a && typeof a.recarregarConfig === 'function') a.recarregarConfig();
   }
 
-  function el(tag, classe, texto) {
-    const e = document.createElement(tag);
-    if (classe) e.className = classe;
-    if (texto !== undefined) e.textContent = texto;
-    return e;
-  }
-
-  function botao(classe, texto, aoClicar) {
-    const b = el('button', classe, texto);
-    b.type = 'button';
-    if (aoClicar) b.addEventListener('click', aoClicar);
-    return b;
-  }
+  const { el, botao } = window.QUORVEL;
 
   const objeto = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : {});
 

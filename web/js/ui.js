@@ -1,4 +1,5 @@
-// Drawing helpers shared by every screen: window buttons, the side rail, plates.
+// Drawing helpers shared by every screen: window buttons, the side rail, plates, and the small
+// DOM helpers the screens' scripts share.
 (function () {
   'use strict';
 
@@ -193,5 +194,54 @@
     painel.insertBefore(img, painel.firstChild);
   }
 
-  window.QUORVEL = { esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte };
+  // ---- small DOM helpers of the screens ----
+
+  const $ = (id) => document.getElementById(id);
+
+  function el(tag, classe, texto) {
+    const e = document.createElement(tag);
+    if (classe) e.className = classe;
+    if (texto !== undefined) e.textContent = texto;
+    return e;
+  }
+
+  function botao(classe, texto, aoClicar) {
+    const b = el('button', classe, texto);
+    b.type = 'button';
+    if (aoClicar) b.addEventListener('click', aoClicar);
+    return b;
+  }
+
+  // Calls obj[nome] when that screen has been built; otherwise nothing happens.
+  function seHouver(obj, nome, ...args) {
+    if (obj && typeof obj[nome] === 'function') return obj[nome](...args);
+    return undefined;
+  }
+
+  function definirTexto(id, texto) {
+    const e = $(id);
+    if (e) e.textContent = texto;
+  }
+
+  // Wires a control once; a control already wired is left alone.
+  function ligarUmaVez(e, fn, evento = 'click') {
+    if (!e || e.dataset.ligado) return;
+    e.dataset.ligado = '1';
+    e.addEventListener(evento, fn);
+  }
+
+  const textoDeRejeicao = (e) => (typeof e === 'string' ? e : String((e && e.message) || e));
+
+  // The JOGAR button's label, kept apart from its icon.
+  function rotularJogar(texto) {
+    const b = $('btn-jogar');
+    if (!b) return;
+    const rot = b.querySelector('.btn-jogar-rot');
+    (rot || b).textContent = texto;
+  }
+
+  window.QUORVEL = {
+    esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte,
+    el, botao, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar,
+  };
 })();
