@@ -1,0 +1,386 @@
+// The Modules screen, its HUD panel and the macros.
+// A section of the page: criarModulos makes it from its inputs, and the hub (app.js) wires it.
+(function () {
+  'use strict';
+
+  const { seHouver, definirTexto, textoDeRejeicao } = window.QUORVEL;
+  const $ = (id) => document.getElementById(id);
+
+  function criarModulos({ chamar, estado, aviso, redesenharSkins }) {
+    const TECLAS = [
+      ...Array.from({ length: 12 }, (_, i) => 'F' + (i + 1)),
+      ...'0123456789'.split(''),
+      ...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split(''),
+      ...Array.from({ length: 10 }, (_, i) => 'NUMPAD' + i),
+    ];
+    const TECLAS_MOUSE = [['MOUSE4', 'Mouse 4'], ['MOUSE5', 'Mouse 5'], ['MOUSE3', 'Roda']];
+    const TECLAS_NOVO_MACRO = ['F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12'];
+    const MAX_COMANDOS = 20;
+    const SALVAR_MS = 300;
+    const INTERVALO_MAXIMO = 10000;
+    const TECLAS_PADRAO = { zoomTecla: 'C', brilhoTecla: 'G', agacharTecla: 'V', andarTecla: 'B' };
+
+    let salvarTimer = 0;
+    // Bumped by every change of the settings on the page; a reload that started before the
+    // latest change would bring back older values, so its reply is dropped.
+    let edicoes = 0;
+    // Set while the page holds changes that the last save could not write.
+    let salvarFalhou = false;
+
+    const modulosDaLista = () => (window.QUORVEL_MACROS && Array.isArray(window.QUORVEL_MACROS.lista) ? window.QUORVEL_MACROS.lista : []);
+
+    // -- Modules screen --
+
+    const telaModulos = () => document.querySelector('#v-app .tela[data-tela="modulos"]');
+
+    function abrirPainelModulo(nome) {
+      const tela = telaModulos();
+      if (!tela) return;
+      for (const el of tela.querySelectorAll('[data-mod]')) el.hidden = el.dataset.mod !== nome;
+      seHouver(window.QUORVEL_GR, 'abriu', nome);
+      redesenharSkins();
+    }
+
+    const nomeDaTecla = (t) => (t.startsWith('NUMPAD') ? 'Num ' + t.slice(6) : t);
+
+    function preencherTeclas(sel, extras) {
+      sel.replaceChildren();
+      for (const [valor, texto] of [...(extras || []), ...TECLAS.map((t) => [t, nomeDaTecla(t)])]) {
+        sel.add(new Option(texto, valor));
+      }
+    }
+
+    // Panels that later work rebuilds keep working: one listener on the screen finds the
+    // card or back button that was clicked.
+    function ligarModulos() {
+      const tela = telaModulos();
+      if (!tela || tela.dataset.ligado) return;
+      tela.dataset.ligado = '1';
+      tela.addEventListener('click', (e) => {
+        const alvo = e.target instanceof Element ? e.target.closest('[data-abrir], [data-voltar]') : null;
+        if (!alvo || !tela.contains(alvo)) return;
+        abrirPainelModulo(alvo.hasAttribute('data-voltar') ? 'escolha' : alvo.dataset.abrir);
+      });
+
+      const arquivo = $('arquivo-preset');
+      $('bt-importar-preset').addEventListener('click', () => arquivo.click());
+      arquivo.addEventListener('change', () => escolheuPreset(arquivo));
+
+      for (const sel of tela.querySelectorAll('select[data-estado]')) {
+        preencherTeclas(sel);
+        sel.addEventListener('change', () => {
+          estado[sel.dataset.estado] = sel.value;
+          salvarConfigJogo();
+        });
+      }
+      preencherTeclas($('ac-tecla'), TECLAS_MOUSE);
+      $('ac-ligar').addEventListener('click', () => {
+        estado.autoclick.ligado = !estado.autoclick.ligado;
+        pintarAutoClick();
+        salvarConfigJogo();
+      });
+      $('ac-tecla').addEventListener('change', (e) => {
+        estado.autoclick.tecla = e.target.value;
+        salvarConfigJogo();
+      });
+      $('ac-botao').addEventListener('change', (e) => {
+        estado.autoclick.botao = e.target.value;
+        salvarConfigJogo();
+      });
+      $('ac-intervalo').addEventListener('input', (e) => {
+        const v = Number.parseInt(e.target.value, 10);
+        // An empty or non-positive field is typing in progress.
+        if (!(v > 0)) return;
+        estado.autoclick.intervalo = Math.min(v, INTERVALO_MAXIMO);
+        $('ac-por-segundo').textContent = rotuloIntervalo(estado.autoclick.intervalo);
+        salvarConfigJogo();
+      });
+      $('bt-novo-macro').addEventListener('click', novoMacro);
+      pintarAutoClick();
+      pintarTeclasDosModulos();
+    }
+
+    // -- HUD panel --
+
+    function montarMacros() {
+      const el = $('lista-macros');
+      if (!el) return;
+      const linhas = modulosDaLista().map((m) => {
+        const linha = document.createElement('div');
+        linha.className = 'mod-linha' + (m.on ? ' ligado' : '') + (m.id === estado.macro ? ' sel' : '');
+        linha.dataset.id = m.id;
+        linha.title = m.desc;
+        const txt = document.createElement('span');
+        txt.className = 'ml-txt';
+        const nome = document.createElement('b');
+        nome.textContent = m.nome;
+        const sub = document.createElement('small');
+        sub.textContent = m.d;
+        txt.append(nome, sub);
+        const chave = document.createElement('button');
+        chave.type = 'button';
+        chave.className = 'chave';
+        chave.setAttribute('role', 'switch');
+        chave.setAttribute('aria-checked', m.on ? 'true' : 'false');
+        chave.setAttribute('aria-label', m.nome);
+        chave.addEventListener('click', () => {
+          m.on = !m.on;
+          linha.classList.toggle('ligado', m.on);
+          chave.setAttribute('aria-checked', m.on ? 'true' : 'false');
+          contarMacros();
+          salvarConfigJogo();
+        });
+        linha.append(txt, chave);
+        linha.addEventListener('click', () => selecionarMacro(m.id));
+        return linha;
+      });
+      el.replaceChildren(...linhas);
+      contarMacros();
+      selecionarMacro(estado.macro);
+    }
+
+    function selecionarMacro(id) {
+      const m = modulosDaLista().find((x) => x.id === id);
+      if (!m) return;
+      estado.macro = id;
+      for (const l of document.querySelectorAll('#lista-macros .mod-linha')) l.classList.toggle('sel', l.dataset.id === id);
+      definirTexto('prev-nome', m.nome);
+      definirTexto('prev-desc', m.desc);
+      definirTexto('prev-tecla', m.tecla || '—');
+      pintarTelaJogo();
+    }
+
+    function contarMacros() {
+      const lista = modulosDaLista();
+      const texto = lista.filter((m) => m.on).length + ' de ' + lista.length + ' ligados';
+      definirTexto('conta-macros', texto);
+      definirTexto('pe-macros', texto);
+    }
+
+    function pintarTelaJogo() {
+      const tela = $('tela-jogo');
+      if (!tela) return;
+      const textos = modulosDaLista().filter((m) => m.on && m.hud).map((m) => {
+        const s = document.createElement('span');
+        s.className = 'hud-txt' + (m.id === estado.macro ? ' sel' : '');
+        s.style.cssText = m.hud.estilo;
+        s.textContent = m.hud.texto;
+        return s;
+      });
+      tela.replaceChildren(...textos);
+    }
+
+    function falhaDoPreset(e) {
+      aviso(textoDeRejeicao(e));
+    }
+
+    async function escolheuPreset(campo) {
+      const arquivo = campo.files && campo.files[0];
+      // Cleared at once, so choosing the same file again fires another change.
+      campo.value = '';
+      if (!arquivo || !window.QUORVEL_MACROS || typeof window.QUORVEL_MACROS.importarPreset !== 'function') return;
+      let r;
+      try {
+        r = await window.QUORVEL_MACROS.importarPreset(arquivo);
+      } catch (e) {
+        falhaDoPreset(e);
+        return;
+      }
+      montarMacros();
+      salvarConfigJogo();
+      aviso('Preset “' + r.nome + '” aplicado: ' + r.aplicados + ' módulos.' +
+        (r.ignorados ? ' ' + r.ignorados + ' módulo(s) do preset não existem aqui.' : ''));
+    }
+
+    // -- Macros panel --
+
+    function comandoValido(m) {
+      return !!m && TECLAS.includes(m.tecla) && /^\/\S/.test(String(m.comando === undefined || m.comando === null ? '' : m.comando).trim());
+    }
+
+    function rotuloIntervalo(ms) {
+      const c = 1000 / Math.max(1, ms);
+      return (c >= 10 ? String(Math.round(c)) : c.toFixed(1).replace('.', ',')) + ' por segundo';
+    }
+
+    function pintarAutoClick() {
+      const bloco = $('bloco-autoclick');
+      if (!bloco) return;
+      const ac = estado.autoclick;
+      bloco.classList.toggle('desligado', !ac.ligado);
+      $('ac-ligar').setAttribute('aria-pressed', ac.ligado ? 'true' : 'false');
+      $('ac-tecla').value = ac.tecla;
+      $('ac-botao').value = ac.botao;
+      $('ac-intervalo').value = String(ac.intervalo);
+      $('ac-por-segundo').textContent = rotuloIntervalo(ac.intervalo);
+    }
+
+    function pintarTeclasDosModulos() {
+      for (const sel of document.querySelectorAll('#v-app select[data-estado]')) sel.value = estado[sel.dataset.estado];
+    }
+
+    function montarComandos() {
+      const el = $('lista-comandos');
+      if (!el) return;
+      if (!estado.comandos.length) {
+        const vazio = document.createElement('p');
+        vazio.className = 'cmd-vazio';
+        vazio.textContent = 'Nenhum macro ainda. Clique em “Novo macro”.';
+        el.replaceChildren(vazio);
+        contarComandos();
+        return;
+      }
+      const linhas = estado.comandos.map((m) => {
+        const linha = document.createElement('div');
+        linha.className = 'cmd-linha';
+        const sel = document.createElement('select');
+        sel.className = 'ctrl-campo';
+        sel.setAttribute('aria-label', 'Tecla do macro');
+        preencherTeclas(sel);
+        sel.value = m.tecla;
+        const campo = document.createElement('input');
+        campo.type = 'text';
+        campo.className = 'ctrl-campo';
+        campo.maxLength = 100;
+        campo.placeholder = '/bau';
+        campo.spellcheck = false;
+        campo.setAttribute('aria-label', 'Comando do macro');
+        campo.value = m.comando;
+        const marcar = () => campo.classList.toggle('invalido', !comandoValido(m));
+        marcar();
+        sel.addEventListener('change', () => {
+          m.tecla = sel.value;
+          marcar();
+          contarComandos();
+          salvarConfigJogo();
+        });
+        campo.addEventListener('input', () => {
+          m.comando = campo.value;
+          marcar();
+          contarComandos();
+          salvarConfigJogo();
+        });
+        const apagar = document.createElement('button');
+        apagar.type = 'button';
+        apagar.className = 'cmd-apagar';
+        apagar.title = 'Apagar este macro';
+        apagar.setAttribute('aria-label', 'Apagar este macro');
+        apagar.textContent = '×';
+        apagar.addEventListener('click', () => {
+          estado.comandos = estado.comandos.filter((x) => x !== m);
+          montarComandos();
+          salvarConfigJogo();
+        });
+        linha.append(sel, campo, apagar);
+        return linha;
+      });
+      el.replaceChildren(...linhas);
+      contarComandos();
+    }
+
+    function contarComandos() {
+      const v = estado.comandos.filter(comandoValido).length;
+      definirTexto('conta-comandos', v + ' de ' + MAX_COMANDOS);
+      let pe = v + ' macros';
+      if (v === 0) pe = 'nenhum macro';
+      else if (v === 1) pe = '1 macro';
+      definirTexto('pe-comandos', pe);
+    }
+
+    function novoMacro() {
+      if (estado.comandos.length >= MAX_COMANDOS) {
+        aviso('O máximo é ' + MAX_COMANDOS + ' macros.');
+        return;
+      }
+      const usadas = new Set(estado.comandos.map((m) => m.tecla));
+      estado.comandos.push({ tecla: TECLAS_NOVO_MACRO.find((t) => !usadas.has(t)) || 'F6', comando: '/' });
+      montarComandos();
+      const campos = document.querySelectorAll('#lista-comandos .cmd-linha input');
+      const campo = campos[campos.length - 1];
+      if (campo) {
+        campo.focus();
+        campo.setSelectionRange(1, 1);
+      }
+    }
+
+    // -- loading and saving --
+
+    function configDaPagina() {
+      const modulos = {};
+      for (const m of modulosDaLista()) modulos[m.id] = m.on === true;
+      modulos.autoclick = estado.autoclick.ligado === true;
+      const ac = estado.autoclick;
+      return {
+        modulos,
+        macros: estado.comandos.filter(comandoValido).map((m) => ({ tecla: m.tecla, comando: m.comando })),
+        autoclick: { tecla: ac.tecla, botao: ac.botao, intervalo: ac.intervalo },
+        zoom_tecla: estado.zoomTecla,
+        brilho_tecla: estado.brilhoTecla,
+        agachar_tecla: estado.agacharTecla,
+        andar_tecla: estado.andarTecla,
+      };
+    }
+
+    function enviarConfig() {
+      clearTimeout(salvarTimer);
+      salvarTimer = 0;
+      return chamar('salvar_config_jogo', { config: configDaPagina() })
+        .then(() => { salvarFalhou = false; }, (e) => {
+          salvarFalhou = true;
+          aviso('Não consegui salvar os módulos: ' + textoDeRejeicao(e));
+        })
+        .then(contarComandos);
+    }
+
+    function salvarConfigJogo() {
+      edicoes += 1;
+      clearTimeout(salvarTimer);
+      salvarTimer = setTimeout(enviarConfig, SALVAR_MS);
+    }
+
+    function aplicarConfig(c) {
+      const modulos = c.modulos && typeof c.modulos === 'object' ? c.modulos : {};
+      for (const m of modulosDaLista()) {
+        if (Object.prototype.hasOwnProperty.call(modulos, m.id)) m.on = modulos[m.id] === true;
+      }
+      estado.comandos = (Array.isArray(c.macros) ? c.macros : [])
+        .filter((m) => m && typeof m === 'object')
+        .map((m) => ({ tecla: String(m.tecla || ''), comando: String(m.comando || '') }));
+      const ac = c.autoclick && typeof c.autoclick === 'object' ? c.autoclick : {};
+      estado.autoclick.tecla = ac.tecla || 'MOUSE4';
+      estado.autoclick.botao = ac.botao || 'esq';
+      estado.autoclick.intervalo = Number(ac.intervalo) || 100;
+      estado.autoclick.ligado = modulos.autoclick === true;
+      estado.zoomTecla = c.zoom_tecla || TECLAS_PADRAO.zoomTecla;
+      estado.brilhoTecla = c.brilho_tecla || TECLAS_PADRAO.brilhoTecla;
+      estado.agacharTecla = c.agachar_tecla || TECLAS_PADRAO.agacharTecla;
+      estado.andarTecla = c.andar_tecla || TECLAS_PADRAO.andarTecla;
+      pintarAutoClick();
+      pintarTeclasDosModulos();
+      montarMacros();
+      montarComandos();
+      return Object.keys(modulos).length === 0;
+    }
+
+    // A save still waiting for its timer goes out first, so the reload never brings back the
+    // file as it was before the player's last change; after a failed save the page keeps its
+    // edits and tries that save again instead of reading the older file.
+    async function carregarConfigJogo() {
+      if (salvarTimer || salvarFalhou) await enviarConfig();
+      if (salvarFalhou) return;
+      const pedidoEm = edicoes;
+      let c;
+      try {
+        c = await chamar('ler_config_jogo');
+      } catch {
+        return;
+      }
+      if (!c || typeof c !== 'object' || edicoes !== pedidoEm) return;
+      if (aplicarConfig(c)) await enviarConfig();
+    }
+
+    return { ligar: ligarModulos, montarMacros, montarComandos, carregarConfig: carregarConfigJogo };
+  }
+
+  window.QUORVEL_MODULOS = { criar: criarModulos };
+})();
