@@ -1,9 +1,9 @@
 // The hub of the page: the bridge wrapper, the shared state, notices, stages, the rail, tabs,
-// window buttons, links and the start-up sequence. Each screen is a section made by a factory
-// (criar...) from what it uses (chamar, ouvir, estado, aviso and the hub functions it needs);
-// it keeps its own flags and exposes only what others call. The sections are wired together
-// once, after the hub. Screens not built yet (the store) hook in through the function
-// names checked with typeof; until one exists its hook is skipped.
+// window buttons, links and the start-up sequence. Each screen is a section in a script of its
+// own, made by its factory (QUORVEL_<SECTION>.criar) from what it uses (chamar, ouvir, estado,
+// aviso and the hub functions it needs); it keeps its own flags and exposes only what others
+// call. The sections are wired together once, after the hub. Screens not built yet hook in
+// through the function names checked with typeof; until one exists its hook is skipped.
 (function () {
   'use strict';
 

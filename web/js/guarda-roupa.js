@@ -3,10 +3,7 @@
   'use strict';
 
   const app = () => window.QUORVEL_APP;
-  const chamar = (comando, args) => app().chamar(comando, args);
-  const aviso = (texto) => app().aviso(texto);
-  const $ = (id) => document.getElementById(id);
-  const { el, botao } = window.QUORVEL;
+  const { $, el, botao, chamar, aviso } = window.QUORVEL;
 
   const MAX_VISUAIS = 12;
   const LIMITE_SKIN_VISUAL = 20000;

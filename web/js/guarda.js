@@ -1,21 +1,16 @@
-// Wardrobe, texture-pack, profiles and screenshots panels of the Modules screen.
+// The option profiles panel of the Modules screen, and the opening of every panel (the
+// screenshots, texture-pack and wardrobe panels are scripts of their own).
 (function () {
   'use strict';
 
   const app = () => window.QUORVEL_APP;
-  const chamar = (comando, args) => app().chamar(comando, args);
-  const aviso = (texto) => app().aviso(texto);
-  const $ = (id) => document.getElementById(id);
+  const { $, el, botao, chamar, aviso, objeto } = window.QUORVEL;
 
   // The Modules screen's settings reload; absent until that screen is built.
   function recarregarConfig() {
     const a = app();
     if (a && typeof a.recarregarConfig === 'function') a.recarregarConfig();
   }
-
-  const { el, botao } = window.QUORVEL;
-
-  const objeto = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : {});
 
   // ---- option profiles ----
 
@@ -274,8 +269,8 @@
 
   // ---- panels ----
 
-  // What opening each panel builds; the wardrobe ("skins") and texture-pack ("texturas")
-  // panels add their entries here when they are built.
+  // What opening each panel builds; the texture-pack panel ("texturas") is built at every
+  // opening and lets its icons go when another panel opens.
   const { QUORVEL_PRINTS: prints, QUORVEL_TEXTURAS: texturas } = window;
   const { abrir: abrirGuardaRoupa, ...guardaRoupa } = window.QUORVEL_GUARDA_ROUPA;
   const AO_ABRIR = { perfis: () => { ligarPerfis(); return montarPerfis(); }, prints: prints.montar };

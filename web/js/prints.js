@@ -2,11 +2,7 @@
 (function () {
   'use strict';
 
-  const app = () => window.QUORVEL_APP;
-  const chamar = (comando, args) => app().chamar(comando, args);
-  const aviso = (texto) => app().aviso(texto);
-  const $ = (id) => document.getElementById(id);
-  const { el } = window.QUORVEL;
+  const { $, el, chamar, aviso } = window.QUORVEL;
 
   const TXT_SEM_PRINTS = 'Nenhum print ainda. No jogo, aperte F2: o print vai para a pasta screenshots e aparece aqui.';
   const TXT_COPIADA = 'Imagem copiada. Cole no Discord ou no WhatsApp com Ctrl+V.';

@@ -2,12 +2,7 @@
 (function () {
   'use strict';
 
-  const app = () => window.QUORVEL_APP;
-  const chamar = (comando, args) => app().chamar(comando, args);
-  const aviso = (texto) => app().aviso(texto);
-  const $ = (id) => document.getElementById(id);
-  const { el, botao } = window.QUORVEL;
-  const objeto = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : {});
+  const { $, el, botao, chamar, aviso, objeto } = window.QUORVEL;
 
   const MAX_PACOTE = 400 * 1024 * 1024;
   const ICONE_PADRAO = 'assets/icone-textura.svg';

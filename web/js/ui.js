@@ -212,6 +212,11 @@
     return b;
   }
 
+  // The hub's bridge and notice, looked up at each call: this script loads before the hub's.
+  const chamar = (comando, args) => window.QUORVEL_APP.chamar(comando, args);
+  const aviso = (texto) => window.QUORVEL_APP.aviso(texto);
+  const objeto = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : {});
+
   // Calls obj[nome] when that screen has been built; otherwise nothing happens.
   function seHouver(obj, nome, ...args) {
     if (obj && typeof obj[nome] === 'function') return obj[nome](...args);
@@ -242,6 +247,6 @@
 
   window.QUORVEL = {
     esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte,
-    el, botao, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar,
+    $, el, botao, chamar, aviso, objeto, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar,
   };
 })();
