@@ -1,6 +1,12 @@
 #include "texturas/conversor.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <map>
 #include <stdexcept>
@@ -21,7 +27,7 @@ constexpr string_view MARCA_MODERNA = "assets/minecraft/textures/";
 constexpr std::uint32_t PROFUNDIDADE_JSON = 64;
 
 const string ERRO_ZIP = "Esse arquivo não é um .zip válido.";
-const string ERRO_ENTRADAS = "O pacote tem arquivos demais.";
+const string ERRO_ENTRADAS(ARQUIVOS_DEMAIS);
 const string ERRO_ARQUIVO_GRANDE = "O pacote tem um arquivo grande demais.";
 const string ERRO_PACOTE_GRANDE = "O pacote é grande demais.";
 const string ERRO_14 = "Esse pacote é da 1.4 ou anterior (terrain.png). Esse formato não dá para converter.";
@@ -53,10 +59,25 @@ string sem_zip_no_fim(string_view nome) {
   return string(nome);
 }
 
-// Entries a pack carries by accident (macOS resource forks) or that could name a place
-// outside the pack.
+constexpr size_t MAX_NOME_DE_ENTRADA = 255;  // bytes, what ZIP readers and file systems take
+
+// A control character, C1 ones included (as UTF-8).
+bool tem_controle(string_view n) {
+  for (size_t i = 0; i < n.size(); ++i) {
+    auto c = static_cast<unsigned char>(n[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < n.size() && static_cast<unsigned char>(n[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(n[i + 1]) >= 0x80)
+      return true;
+  }
+  return false;
+}
+
+// Entries a pack carries by accident (macOS resource forks), that could name a place outside
+// the pack, or whose names no reader of the result would take.
 bool nome_ignorado(string_view n) {
   if (n.empty() || n.starts_with('/') || n.starts_with("__MACOSX/")) return true;
+  if (n.size() > MAX_NOME_DE_ENTRADA || tem_controle(n)) return true;
   size_t ini = 0;
   while (ini <= n.size()) {
     size_t fim = n.find('/', ini);
@@ -75,17 +96,14 @@ class Pacote {
  public:
   Pacote(const comum::zip::Leitor& z, const Limites& l) : z_(z), l_(l) {}
 
+  // The declared sizes decide nothing: only the data read count (ler).
   std::expected<void, string> indexar() {
     auto n = z_.quantidade();
     if (n > l_.entradas) return std::unexpected(ERRO_ENTRADAS);
-    std::uint64_t declarado = 0;
+    contado_.assign(n, false);
     for (std::uint64_t i = 0; i < n; ++i) {
       auto nome = z_.nome(i);
       if (nome.empty() || nome.ends_with('/') || nome.ends_with('\\')) continue;
-      auto tamanho = z_.tamanho_declarado(i);
-      if (tamanho > l_.por_entrada) return std::unexpected(ERRO_ARQUIVO_GRANDE);
-      declarado += tamanho;
-      if (declarado > l_.total) return std::unexpected(ERRO_PACOTE_GRANDE);
       std::ranges::replace(nome, '\\', '/');
       if (nome_ignorado(nome)) continue;
       entradas_[nome] = i;  // a later entry of the same name wins
@@ -97,11 +115,15 @@ class Pacote {
   const std::vector<string>& nomes() const { return nomes_; }
   const std::map<string, std::uint64_t>& entradas() const { return entradas_; }
 
+  // An entry read again (one source for two targets) counts toward the total once.
   std::expected<string, string> ler(std::uint64_t indice) {
     auto dados = z_.ler(indice, l_.por_entrada + 1);
     if (!dados) return dados;
     if (dados->size() > l_.por_entrada) return std::unexpected(ERRO_ARQUIVO_GRANDE);
-    lido_ += dados->size();
+    if (!contado_[indice]) {
+      contado_[indice] = true;
+      lido_ += dados->size();
+    }
     if (lido_ > l_.total) return std::unexpected(ERRO_PACOTE_GRANDE);
     return dados;
   }
@@ -117,6 +139,7 @@ class Pacote {
   const Limites& l_;
   std::map<string, std::uint64_t> entradas_;
   std::vector<string> nomes_;
+  std::vector<bool> contado_;
   std::uint64_t lido_ = 0;
 };
 
@@ -234,14 +257,15 @@ string metade_de_cima(string bytes) {
   return novo ? std::move(*novo) : bytes;
 }
 
-string_view nome_na_coluna(const LinhaDeNomes& l, Nomenclatura n) {
+// The row's names in the naming's column, in the order they are tried.
+std::span<const string_view> nomes_na_coluna(const LinhaDeNomes& l, Nomenclatura n) {
   switch (n) {
     case Nomenclatura::Antiga:
-      return l.antiga;
+      return {&l.antiga, 1};
     case Nomenclatura::Intermediaria:
-      return l.intermediaria;
+      return l.intermediaria.todos();
     case Nomenclatura::Nova:
-      return l.nova;
+      return l.nova.todos();
   }
   return {};
 }
@@ -290,14 +314,23 @@ std::expected<PacoteConvertido, string> reconstruir(Conversao& c, const string& 
     string_view saida;
     const string& origem;
   } grupos[] = {{TABELA_BLOCOS, "textures/blocks/", pasta_blocos}, {TABELA_ITENS, "textures/items/", pasta_itens}};
+  // The first of the row's names that the pack holds, with its path without ".png".
+  auto achar_na_linha = [&](const LinhaDeNomes& linha,
+                            const string& pasta) -> std::expected<std::optional<std::pair<string, string>>, string> {
+    for (auto fonte : nomes_na_coluna(linha, nom)) {
+      auto base = pasta + string(fonte);
+      TENTAR(achado, ler_textura(base + ".png"));
+      if (achado) return std::optional(std::pair{std::move(base), std::move(*achado)});
+    }
+    return std::nullopt;
+  };
+
   for (auto& g : grupos) {
     for (auto& linha : g.tabela) {
-      auto fonte = nome_na_coluna(linha, nom);
-      if (fonte.empty()) continue;
-      auto base = g.origem + string(fonte);
-      TENTAR(achado, ler_textura(base + ".png"));
-      if (!achado) continue;
-      string dados = std::move(*achado);
+      TENTAR(encontrado, achar_na_linha(linha, g.origem));
+      if (!encontrado) continue;
+      auto& [base, achado] = *encontrado;
+      string dados = std::move(achado);
       if (nom == Nomenclatura::Nova && (linha.antiga == "water" || linha.antiga == "water_flow"))
         dados = tingir_agua(std::move(dados));
       auto alvo = string(g.saida) + string(linha.antiga);
@@ -319,9 +352,9 @@ std::expected<PacoteConvertido, string> reconstruir(Conversao& c, const string& 
     auto alvo = "textures/blocks/" + string(opaca) + ".png";
     if (c.gravados.contains(alvo)) continue;
     auto linha = std::ranges::find(TABELA_BLOCOS, transparente, &LinhaDeNomes::antiga);
-    TENTAR(achado, ler_textura(pasta_blocos + string(nome_na_coluna(*linha, nom)) + ".png"));
+    TENTAR(achado, achar_na_linha(*linha, pasta_blocos));
     if (!achado) continue;
-    auto png = folhas_opacas(*achado);
+    auto png = folhas_opacas(achado->second);
     if (!png) continue;
     TENTAR(novo, c.gravar(alvo, *png));
     c.contador += novo;
@@ -396,6 +429,26 @@ std::expected<PacoteConvertido, string> converter(const comum::zip::Leitor& z, s
   return reconstruir(c, formato.raiz, nome);
 }
 
+string erro_de_leitura(const std::filesystem::path& p, int erro) {
+  return "não foi possível ler " + p.string() + ": " + std::strerror(erro);
+}
+
+// errno of the first failing read of the file, 0 when it reads to its end.
+int erro_ao_ler_ate_o_fim(const std::filesystem::path& p) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buf[65536];
+  int erro = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) erro = errno;
+    if (n <= 0) break;
+  }
+  ::close(fd);
+  return erro;
+}
+
 // Code points of UTF-8 text; invalid bytes come out as U+FFFD.
 template <typename F>
 void por_caractere(string_view texto, F&& f) {
@@ -415,6 +468,8 @@ void por_caractere(string_view texto, F&& f) {
 
 std::expected<PacoteConvertido, string> converter_pacote(string_view bytes, string_view nome, const Limites& l) {
   if (bytes.size() > l.pacote) return std::unexpected(ERRO_PACOTE_GRANDE);
+  // libzip takes no bytes at all for an empty archive.
+  if (bytes.empty()) return std::unexpected(ERRO_ZIP);
   auto z = comum::zip::Leitor::abrir_bytes(bytes);
   if (!z) return std::unexpected(ERRO_ZIP);
   return converter(*z, nome, l);
@@ -422,12 +477,20 @@ std::expected<PacoteConvertido, string> converter_pacote(string_view bytes, stri
 
 std::expected<PacoteConvertido, string> converter_arquivo(const std::filesystem::path& arquivo, string_view nome,
                                                           const Limites& l) {
-  std::error_code ec;
-  auto tamanho = std::filesystem::file_size(arquivo, ec);
-  if (ec) return std::unexpected(ec.message());
-  if (tamanho > l.pacote) return std::unexpected(ERRO_PACOTE_GRANDE);
+  int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(erro_de_leitura(arquivo, errno));
+  struct stat st;
+  int erro = ::fstat(fd, &st) == 0 ? 0 : errno;
+  ::close(fd);
+  if (erro) return std::unexpected(erro_de_leitura(arquivo, erro));
+  if (static_cast<std::uint64_t>(st.st_size) > l.pacote) return std::unexpected(ERRO_PACOTE_GRANDE);
+  if (st.st_size == 0) return std::unexpected(ERRO_ZIP);
   auto z = comum::zip::Leitor::abrir_arquivo(arquivo);
-  if (!z) return std::unexpected(ERRO_ZIP);
+  if (!z) {
+    // A file the disk cannot read is not a broken archive: the system says what happened.
+    if (auto e = erro_ao_ler_ate_o_fim(arquivo)) return std::unexpected(erro_de_leitura(arquivo, e));
+    return std::unexpected(ERRO_ZIP);
+  }
   return converter(*z, nome, l);
 }
 

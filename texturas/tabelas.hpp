@@ -1,15 +1,36 @@
 #pragma once
 // The name tables that map later packs' texture files onto the names 1.5.2 reads.
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace texturas {
 
+// The names of one texture in one naming generation: the table's name, then the one that
+// other versions of the generation's range used, tried in that order. Empty when the
+// generation has no such texture.
+class Celula {
+ public:
+  constexpr Celula() = default;
+  constexpr Celula(const char* nome) : nomes_{nome, {}} {}  // NOLINT(google-explicit-constructor)
+  constexpr Celula(const char* nome, const char* outro) : nomes_{nome, outro} {}
+
+  constexpr std::string_view primeiro() const { return nomes_[0]; }
+  constexpr bool empty() const { return nomes_[0].empty(); }
+  // The names in the order they are tried.
+  constexpr std::span<const std::string_view> todos() const {
+    return {nomes_.data(), nomes_[0].empty() ? 0u : nomes_[1].empty() ? 1u : 2u};
+  }
+
+ private:
+  std::array<std::string_view, 2> nomes_{};
+};
+
 // One texture in the three naming generations, without folder and without ".png".
 struct LinhaDeNomes {
-  std::string_view antiga;         // 1.5.2 name, also the output name
-  std::string_view intermediaria;  // 1.6 to 1.12, under "blocks/" and "items/"
-  std::string_view nova;           // 1.13 and later, under "block/" and "item/"
+  std::string_view antiga;  // 1.5.2 name, also the output name
+  Celula intermediaria;     // 1.6 to 1.12, under "blocks/" and "items/"
+  Celula nova;              // 1.13 and later, under "block/" and "item/"
 };
 
 // A 1.5.2 path and its candidates; unused candidate cells are empty.

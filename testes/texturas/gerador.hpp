@@ -86,7 +86,9 @@ inline Entradas pacote_moderno(texturas::Nomenclatura n, std::uint32_t lado, con
   std::string pb = n == Nomenclatura::Nova ? "block/" : "blocks/", pi = n == Nomenclatura::Nova ? "item/" : "items/";
   auto base = raiz + "assets/minecraft/textures/";
   auto coluna = [&](const texturas::LinhaDeNomes& l) {
-    return n == Nomenclatura::Antiga ? l.antiga : n == Nomenclatura::Intermediaria ? l.intermediaria : l.nova;
+    return n == Nomenclatura::Antiga ? l.antiga
+           : n == Nomenclatura::Intermediaria ? l.intermediaria.primeiro()
+                                              : l.nova.primeiro();
   };
   for (auto& l : texturas::TABELA_BLOCOS)
     if (!coluna(l).empty()) e.emplace_back(base + pb + std::string(coluna(l)) + ".png", png(lado, lado, cor_de(l.antiga)));

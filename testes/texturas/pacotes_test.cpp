@@ -105,6 +105,7 @@ TEST(Pacotes, RecusasComSeusTextos) {
        "Não achei texturas nesse .zip. Ele é mesmo um pacote de textura?"},
   };
   for (auto& c : casos) EXPECT_EQ(erro(texturas::converter_pacote(c.bytes, "p.zip")), c.texto);
+  EXPECT_EQ(erro(texturas::converter_pacote("", "p.zip")), "Esse arquivo não é um .zip válido.");
   // One usable file with a folder in its name is enough.
   auto so_widgets = gerador::zip({{"assets/minecraft/textures/gui/widgets.png", gerador::png(4, 4, {9, 9, 9, 255})}});
   auto r = texturas::converter_pacote(so_widgets, "w.zip");
@@ -327,12 +328,13 @@ TEST(Pacotes, LimitesDoArquivo) {
   auto mentira = declarar_tamanho(gerador::zip({{"textures/blocks/stone.png", limite}}), 100);
   EXPECT_EQ(erro(texturas::converter_pacote(mentira, "g.zip")), "O pacote tem um arquivo grande demais.");
 
-  // Thirteen entries that say 64 MiB each pass 800 MiB together.
+  // The data read decide, not the declared sizes: thirteen entries that say 64 MiB each, and
+  // one that says 100 MiB, hold a few bytes and convert.
   Entradas treze;
   for (int i = 0; i < 13; ++i) treze.emplace_back("textures/blocks/t" + std::to_string(i) + ".png", textura);
-  EXPECT_EQ(erro(texturas::converter_pacote(declarar_tamanho(gerador::zip(treze), 64u << 20), "t.zip")),
-            "O pacote é grande demais.");
-  // The data read count as well, when the declared sizes are small.
+  EXPECT_EQ(erro(texturas::converter_pacote(declarar_tamanho(gerador::zip(treze), 64u << 20), "t.zip")), "");
+  EXPECT_EQ(erro(texturas::converter_pacote(declarar_tamanho(gerador::zip({treze[0]}), 100u << 20), "t.zip")), "");
+  // The data read count, when the declared sizes are small.
   texturas::Limites l;
   l.total = textura.size() * 12;
   EXPECT_EQ(erro(texturas::converter_pacote(declarar_tamanho(gerador::zip(treze), 1), "t.zip", l)),
@@ -340,6 +342,22 @@ TEST(Pacotes, LimitesDoArquivo) {
   l = {};
   l.pacote = 100;
   EXPECT_EQ(erro(texturas::converter_pacote(gerador::zip(treze), "t.zip", l)), "O pacote é grande demais.");
+
+  // An entry read for two outputs counts toward the total once: a total that holds every
+  // entry once converts.
+  const std::string grande = gerador::png(64, 64, {7, 7, 7, 200});
+  struct Caso {
+    const char* nome;
+    Entradas entradas;
+  } duas_vezes[] = {
+      {"particles.png para dois alvos", {{"assets/minecraft/textures/particle/particles.png", grande}}},
+      {"folhas e a cópia opaca", {{"assets/minecraft/textures/block/oak_leaves.png", grande}}},
+  };
+  for (auto& c : duas_vezes) {
+    texturas::Limites justo;
+    justo.total = grande.size();
+    EXPECT_EQ(erro(texturas::converter_pacote(gerador::zip(c.entradas), "d.zip", justo)), "") << c.nome;
+  }
 }
 
 TEST(Pacotes, NomesPerigososOuDoMacNaoChegamASaida) {
@@ -347,7 +365,9 @@ TEST(Pacotes, NomesPerigososOuDoMacNaoChegamASaida) {
   Entradas e = {{"textures/blocks/stone.png", s},     {"../fora.png", s},
                 {"/absoluto.png", s},                 {"textures/../../sobe.png", s},
                 {"C:/windows.png", s},                {"__MACOSX/textures/blocks/._stone.png", "lixo"},
-                {"textures/blocks/._dirt.png", "lixo"}, {"textures\\items\\apple.png", s}};
+                {"textures/blocks/._dirt.png", "lixo"}, {"textures\\items\\apple.png", s},
+                {"textures/blocks/a\x01" "b.png", s},     {"textures/blocks/\xC2\x85.png", s},
+                {"textures/blocks/" + std::string(300, 'x') + ".png", s}};
   auto r = texturas::converter_pacote(gerador::zip(e), "n.zip");
   ASSERT_TRUE(r) << r.error();
   std::set<std::string> nomes;

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "gerador.hpp"
+#include "transcricao.hpp"
 
 namespace {
 
@@ -15,13 +20,15 @@ struct Contagens {
   std::set<std::string> sem_col2, sem_col3;
 };
 
+// The counts are over each cell's first name, the table's own.
 template <size_t N>
 Contagens contar(const std::array<LinhaDeNomes, N>& t) {
   Contagens c{};
   for (auto& l : t) {
-    c.col2_igual_col1 += l.intermediaria == l.antiga;
-    c.col3_igual_col2 += !l.nova.empty() && l.nova == l.intermediaria;
-    c.tres_iguais += l.antiga == l.intermediaria && l.intermediaria == l.nova;
+    auto col2 = l.intermediaria.primeiro(), col3 = l.nova.primeiro();
+    c.col2_igual_col1 += col2 == l.antiga;
+    c.col3_igual_col2 += !col3.empty() && col3 == col2;
+    c.tres_iguais += l.antiga == col2 && col2 == col3;
     if (l.intermediaria.empty()) c.sem_col2.emplace(l.antiga);
     if (l.nova.empty()) c.sem_col3.emplace(l.antiga);
   }
@@ -31,18 +38,20 @@ Contagens contar(const std::array<LinhaDeNomes, N>& t) {
 template <size_t N>
 void conferir_ordem_e_unicidade(const std::array<LinhaDeNomes, N>& t, const char* nome) {
   for (size_t i = 1; i < N; ++i) EXPECT_LT(t[i - 1].antiga, t[i].antiga) << nome << " linha " << i;
-  std::string_view LinhaDeNomes::*colunas[] = {&LinhaDeNomes::antiga, &LinhaDeNomes::intermediaria,
-                                               &LinhaDeNomes::nova};
+  std::span<const std::string_view> (*colunas[])(const LinhaDeNomes&) = {
+      [](const LinhaDeNomes& l) { return std::span<const std::string_view>(&l.antiga, 1); },
+      [](const LinhaDeNomes& l) { return l.intermediaria.todos(); },
+      [](const LinhaDeNomes& l) { return l.nova.todos(); }};
   for (auto col : colunas) {
     std::set<std::string_view> vistos;
     for (auto& l : t) {
-      auto v = l.*col;
-      if (v.empty()) continue;
+     for (auto v : col(l)) {
       EXPECT_TRUE(vistos.insert(v).second) << nome << ": " << v << " repetido";
       // Names go straight into paths: lower-case-ish identifiers only.
       EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
                 std::string_view::npos)
           << v;
+     }
     }
   }
   for (auto& l : t) EXPECT_FALSE(l.antiga.empty());
@@ -121,8 +130,75 @@ TEST(Tabelas, LinhasDadasPorInteiro) {
   for (auto& c : casos) {
     auto l = c.bloco ? achar(texturas::TABELA_BLOCOS, c.linha.antiga) : achar(texturas::TABELA_ITENS, c.linha.antiga);
     EXPECT_EQ(l.antiga, c.linha.antiga);
-    EXPECT_EQ(l.intermediaria, c.linha.intermediaria) << c.linha.antiga;
-    EXPECT_EQ(l.nova, c.linha.nova) << c.linha.antiga;
+    EXPECT_EQ(l.intermediaria.primeiro(), c.linha.intermediaria.primeiro()) << c.linha.antiga;
+    EXPECT_EQ(l.nova.primeiro(), c.linha.nova.primeiro()) << c.linha.antiga;
+  }
+}
+
+TEST(Tabelas, ColunaUmEOutrosComoRegistrados) {
+  auto coluna_1 = [](const auto& t) {
+    std::vector<std::string_view> r;
+    for (auto& l : t) r.push_back(l.antiga);
+    return r;
+  };
+  EXPECT_EQ(coluna_1(texturas::TABELA_BLOCOS), transcricao::COLUNA_1_BLOCOS);
+  EXPECT_EQ(coluna_1(texturas::TABELA_ITENS), transcricao::COLUNA_1_ITENS);
+  ASSERT_EQ(texturas::TABELA_OUTROS.size(), transcricao::OUTROS.size());
+  for (size_t i = 0; i < transcricao::OUTROS.size(); ++i) {
+    auto& linha = texturas::TABELA_OUTROS[i];
+    std::vector<std::string_view> candidatos;
+    for (auto c : linha.candidatos)
+      if (!c.empty()) candidatos.push_back(c);
+    EXPECT_EQ(linha.alvo, transcricao::OUTROS[i].alvo) << "linha " << i;
+    EXPECT_EQ(candidatos, transcricao::OUTROS[i].candidatos) << linha.alvo;
+  }
+}
+
+// A pack made from a version's own textures holds that version's names; a cell that misses
+// one leaves the texture out of every pack of that version.
+TEST(Tabelas, NomesDeCadaVersaoDoIntervalo) {
+  using texturas::Nomenclatura;
+  struct Caso {
+    Nomenclatura nomenclatura;
+    const char* fonte;  // below assets/minecraft/textures/
+    const char* saida;
+  } casos[] = {
+      {Nomenclatura::Intermediaria, "blocks/command_block.png", "textures/blocks/commandBlock.png"},         // 1.6
+      {Nomenclatura::Intermediaria, "blocks/command_block_side.png", "textures/blocks/commandBlock.png"},    // 1.9
+      {Nomenclatura::Intermediaria, "blocks/redstone_dust_cross.png", "textures/blocks/redstoneDust_cross.png"},
+      {Nomenclatura::Intermediaria, "blocks/redstone_dust_dot.png", "textures/blocks/redstoneDust_cross.png"},
+      {Nomenclatura::Intermediaria, "blocks/redstone_dust_line0.png", "textures/blocks/redstoneDust_line.png"},
+      {Nomenclatura::Intermediaria, "blocks/redstone_dust_overlay.png",
+       "textures/blocks/redstoneDust_line_overlay.png"},
+      {Nomenclatura::Intermediaria, "items/boat.png", "textures/items/boat.png"},
+      {Nomenclatura::Intermediaria, "items/oak_boat.png", "textures/items/boat.png"},
+      {Nomenclatura::Intermediaria, "items/fish_raw.png", "textures/items/fishRaw.png"},
+      {Nomenclatura::Intermediaria, "items/fish_cod_raw.png", "textures/items/fishRaw.png"},
+      {Nomenclatura::Intermediaria, "items/fish_cod_cooked.png", "textures/items/fishCooked.png"},
+      {Nomenclatura::Nova, "block/grass.png", "textures/blocks/tallgrass.png"},  // 1.13 to 1.20.2
+      {Nomenclatura::Nova, "block/short_grass.png", "textures/blocks/tallgrass.png"},
+      {Nomenclatura::Nova, "item/cactus_green.png", "textures/items/dyePowder_green.png"},  // 1.13
+      {Nomenclatura::Nova, "item/green_dye.png", "textures/items/dyePowder_green.png"},     // 1.14
+      {Nomenclatura::Nova, "item/rose_red.png", "textures/items/dyePowder_red.png"},
+      {Nomenclatura::Nova, "item/dandelion_yellow.png", "textures/items/dyePowder_yellow.png"},
+      {Nomenclatura::Nova, "item/sign.png", "textures/items/sign.png"},
+      {Nomenclatura::Nova, "item/oak_sign.png", "textures/items/sign.png"},
+      {Nomenclatura::Nova, "block/stone_slab_top.png", "textures/blocks/stoneslab_top.png"},
+      {Nomenclatura::Nova, "block/smooth_stone.png", "textures/blocks/stoneslab_top.png"},
+      {Nomenclatura::Nova, "block/stone_slab_side.png", "textures/blocks/stoneslab_side.png"},
+  };
+  for (auto& c : casos) {
+    // A proof file fixes the naming for the packs of column 2.
+    gerador::Entradas e = {{std::string("assets/minecraft/textures/") + c.fonte, gerador::png(2, 2, {1, 2, 3, 255})}};
+    if (c.nomenclatura == Nomenclatura::Intermediaria)
+      e.emplace_back("assets/minecraft/textures/blocks/cobblestone.png", gerador::png(2, 2, {4, 5, 6, 255}));
+    auto r = texturas::converter_pacote(gerador::zip(e), "v.zip");
+    ASSERT_TRUE(r) << c.fonte << ": " << r.error();
+    auto z = comum::zip::Leitor::abrir_bytes(r->bytes);
+    ASSERT_TRUE(z);
+    bool achou = false;
+    for (std::uint64_t i = 0; i < z->quantidade(); ++i) achou |= z->nome(i) == c.saida;
+    EXPECT_TRUE(achou) << c.fonte << " -> " << c.saida;
   }
 }
 
