@@ -4,6 +4,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "sistema/raiz.hpp"
 
 namespace agente {
 
@@ -26,9 +27,13 @@ std::expected<bool, std::string> gravar_agente(const std::filesystem::path& raiz
   std::filesystem::create_directories(raiz, ec);
   if (ec) return std::unexpected("não foi possível criar " + raiz.string() + ": " + ec.message());
   // Rename over the old file: a reader never sees it missing or half written.
-  auto r = comum::substituir_arquivo(destino, raiz / "korrin-cliente.jar.novo", bytes);
+  auto r = comum::substituir_arquivo(destino, sistema::Raiz(raiz).agente_jar_temporario(), bytes);
   if (!r) return std::unexpected(r.error());
   return true;
+}
+
+void limpar_temporarios(const std::filesystem::path& raiz) {
+  comum::apagar_temporario(sistema::Raiz(raiz).agente_jar_temporario());
 }
 
 }  // namespace agente

@@ -15,4 +15,7 @@ std::string_view bytes_do_agente();
 // or the I/O error. The data root and its parents are created when missing.
 std::expected<bool, std::string> gravar_agente(const std::filesystem::path& raiz);
 
+// Start-up: removes the temporary an interrupted gravar_agente left in `raiz`.
+void limpar_temporarios(const std::filesystem::path& raiz);
+
 }  // namespace agente

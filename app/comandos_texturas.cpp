@@ -11,6 +11,8 @@ Resposta listar_texturas(const Argumentos&, ContextoDeComandos&) {
   return Resposta::valor(texturas::para_json(texturas::listar_texturas(sistema::raiz_atual())));
 }
 
+Resposta falha_de_listar_texturas() { return Resposta::valor(texturas::para_json(texturas::Listagem{})); }
+
 Resposta icone_textura(const Argumentos& a, ContextoDeComandos&) {
   return Resposta::dados(texturas::icone_textura(sistema::raiz_atual(), a.texto("arquivo")));
 }

@@ -120,8 +120,9 @@ struct Comando {
   // Rows with a byte argument or a raw body: the command's own answer to a body or an array
   // larger than its maximum, given at once, before the body is parsed.
   RespostaDeFalha excesso{};
-  // Task commands that wait on the network (the update plug-in's transfers): the task hands
-  // its body to the blocking pool and awaits it there, so no task worker is held.
+  // Task commands that wait: on the network (the update plug-in's transfers) or for their
+  // turn (imports and conversions, a few at a time): the task hands its body to the blocking
+  // pool and awaits it there, so no task worker is held.
   bool espera = false;
 };
 

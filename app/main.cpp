@@ -15,9 +15,11 @@
 #include "app/instancia.hpp"
 #include "app/janela_bandeja.hpp"
 #include "app/servidor_local.hpp"
+#include "app/temporarios.hpp"
 #include "comum/threads.hpp"
 #include "casca/casca.hpp"
 #include "jogo/estado_do_jogo.hpp"
+#include "sistema/pasta_raiz.hpp"
 
 namespace {
 
@@ -47,6 +49,9 @@ int main() {
       return 0;
     }
   }
+
+  // Only a launcher that holds the instance port knows no other one is writing.
+  if (escuta >= 0) app::limpar_temporarios(sistema::raiz_atual());
 
   static Launcher l;
   casca::Montagem m;

@@ -1,9 +1,13 @@
 #include "comum/arquivos.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -31,13 +35,14 @@ std::expected<void, std::string> gravar_todo(int fd, std::string_view dados, con
 }
 }  // namespace
 
-std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho) {
-  int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+std::expected<std::string, std::string> ler_com(const fs::path& caminho, int flags, std::uint64_t maximo) {
+  int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | flags);
   if (fd < 0) return std::unexpected(texto_de_erro("não foi possível ler", caminho, errno));
   std::string dados;
   char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  while (dados.size() < maximo) {
+    ssize_t n = ::read(fd, buf, static_cast<size_t>(std::min<std::uint64_t>(sizeof buf, maximo - dados.size())));
     if (n < 0) {
       if (errno == EINTR) continue;
       int e = errno;
@@ -49,6 +54,15 @@ std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho) {
   }
   ::close(fd);
   return dados;
+}
+}  // namespace
+
+std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho) {
+  return ler_com(caminho, 0, UINT64_MAX);
+}
+
+std::expected<std::string, std::string> ler_arquivo_ate(const fs::path& caminho, std::uint64_t maximo) {
+  return ler_com(caminho, O_NOFOLLOW, maximo);
 }
 
 std::expected<void, std::string> criar_pastas(const fs::path& pasta) {
@@ -96,25 +110,73 @@ std::expected<void, std::string> Substituicao::gravar(std::string_view pedaco) {
   return gravar_todo(fd_, pedaco, temporario_);
 }
 
-std::expected<void, std::string> Substituicao::concluir() {
+std::expected<void, std::string> Substituicao::fechar() {
   if (fd_ < 0) return std::unexpected(texto_de_erro("não foi possível gravar", temporario_, EBADF));
   std::expected<void, std::string> r;
   if (::fsync(fd_) != 0) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && r) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
-  if (r && ::rename(temporario_.c_str(), destino_.c_str()) != 0)
-    r = std::unexpected(texto_de_erro("não foi possível substituir", destino_, errno));
-  if (!r) return r;
-  entregue_ = true;
-  // The new name reaches the disk too.
-  auto pasta = destino_.parent_path();
+  return r;
+}
+
+namespace {
+// The new name reaches the disk too.
+void gravar_pasta(const fs::path& arquivo) {
+  auto pasta = arquivo.parent_path();
   int d = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d >= 0) {
     (void)::fsync(d);
     ::close(d);
   }
+}
+}  // namespace
+
+std::expected<void, std::string> Substituicao::concluir() {
+  auto r = fechar();
+  if (r && ::rename(temporario_.c_str(), destino_.c_str()) != 0)
+    r = std::unexpected(texto_de_erro("não foi possível substituir", destino_, errno));
+  if (!r) return r;
+  entregue_ = true;
+  gravar_pasta(destino_);
   return r;
+}
+
+std::expected<std::optional<fs::path>, std::string> Substituicao::concluir_sem_substituir(
+    const std::function<std::optional<fs::path>(int)>& nome) {
+  if (auto r = fechar(); !r) return std::unexpected(std::move(r.error()));
+  for (int n = 1;; ++n) {
+    auto candidato = nome(n);
+    if (!candidato) return std::nullopt;
+    auto r = renomear_sem_substituir(temporario_, *candidato);
+    if (!r) return std::unexpected(texto_de_erro("não foi possível gravar", *candidato, r.error()));
+    if (*r) {
+      entregue_ = true;
+      gravar_pasta(*candidato);
+      return candidato;
+    }
+  }
+}
+
+std::expected<bool, int> renomear_sem_substituir(const fs::path& de, const fs::path& para) {
+  if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, para.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return std::unexpected(errno);
+  // A file system without the flag.
+  struct stat st;
+  if (::lstat(de.c_str(), &st) != 0) return std::unexpected(errno);
+  if (S_ISDIR(st.st_mode)) {
+    if (::mkdir(para.c_str(), 0700) != 0) return errno == EEXIST ? std::expected<bool, int>(false) : std::unexpected(errno);
+    if (::rename(de.c_str(), para.c_str()) != 0) {
+      int e = errno;
+      ::rmdir(para.c_str());
+      return std::unexpected(e);
+    }
+    return true;
+  }
+  if (::link(de.c_str(), para.c_str()) != 0) return errno == EEXIST ? std::expected<bool, int>(false) : std::unexpected(errno);
+  ::unlink(de.c_str());
+  return true;
 }
 
 std::expected<void, std::string> substituir_arquivo(const fs::path& destino, const fs::path& temporario,
@@ -123,6 +185,27 @@ std::expected<void, std::string> substituir_arquivo(const fs::path& destino, con
   if (!s) return std::unexpected(std::move(s.error().texto));
   if (auto r = s->gravar(dados); !r) return r;
   return s->concluir();
+}
+
+void apagar_temporario(const fs::path& caminho) {
+  struct stat st;
+  if (::lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(caminho.c_str());
+}
+
+void apagar_temporarios(const fs::path& pasta, std::string_view sufixo, bool subpastas) {
+  std::error_code ec;
+  std::vector<fs::path> achados;
+  auto olhar = [&](const fs::directory_entry& e) {
+    auto nome = e.path().filename().string();
+    if (nome.size() > sufixo.size() && nome.ends_with(sufixo) && e.is_regular_file(ec) && !e.is_symlink(ec))
+      achados.push_back(e.path());
+  };
+  if (subpastas) {
+    for (fs::recursive_directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) olhar(*it);
+  } else {
+    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) olhar(*it);
+  }
+  for (auto& p : achados) apagar_temporario(p);
 }
 
 std::vector<std::string> linhas_de_texto(std::string_view texto) {

@@ -1,7 +1,10 @@
 #pragma once
 // Whole-file reads and writes, replace-by-rename, and text lines.
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,8 @@ namespace fs = std::filesystem;
 
 // Reads the whole file. The error is a short Portuguese text naming the file.
 std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho);
+// At most `maximo` bytes of the file, never through a link at its name.
+std::expected<std::string, std::string> ler_arquivo_ate(const fs::path& caminho, std::uint64_t maximo);
 
 // Creates the folder and its parents; the error names the folder.
 std::expected<void, std::string> criar_pastas(const fs::path& pasta);
@@ -40,10 +45,16 @@ class Substituicao {
   int descritor() const { return fd_; }
   // Flush, close and rename; the temporary is removed when any step fails.
   std::expected<void, std::string> concluir();
+  // Flush, close and rename to the first of nome(1), nome(2), ... under which nothing exists,
+  // never replacing anything (see renomear_sem_substituir). The name taken; nothing when
+  // `nome` runs out first (the temporary is then removed, as on any failure).
+  std::expected<std::optional<fs::path>, std::string> concluir_sem_substituir(
+      const std::function<std::optional<fs::path>(int)>& nome);
 
  private:
   Substituicao(fs::path destino, fs::path temporario, int fd)
       : destino_(std::move(destino)), temporario_(std::move(temporario)), fd_(fd) {}
+  std::expected<void, std::string> fechar();
   fs::path destino_;
   fs::path temporario_;
   int fd_ = -1;
@@ -54,6 +65,18 @@ class Substituicao {
 // reader never sees a half-written file. The temporary is removed when anything fails.
 std::expected<void, std::string> substituir_arquivo(const fs::path& destino, const fs::path& temporario,
                                                     std::string_view dados);
+
+// Renames `de` to `para` only when nothing exists at `para`, in one step where the file system
+// allows (renameat2 with RENAME_NOREPLACE; else a link and an unlink for a file, an exclusive
+// mkdir and a rename onto it for a folder). False when `para` exists; errno on failure.
+std::expected<bool, int> renomear_sem_substituir(const fs::path& de, const fs::path& para);
+
+// Start-up clean-up of temporaries a killed run left: removes `caminho` when it is a regular
+// file (never a link or a folder).
+void apagar_temporario(const fs::path& caminho);
+// The same for every regular file of `pasta` whose name ends with `sufixo` (and is longer),
+// with `subpastas` also below it; links are never followed.
+void apagar_temporarios(const fs::path& pasta, std::string_view sufixo, bool subpastas = false);
 
 // Splits at each "\n"; a "\r" right before it is dropped. A final line without "\n" counts.
 std::vector<std::string> linhas_de_texto(std::string_view texto);

@@ -49,10 +49,12 @@ class Raiz {
   std::filesystem::path opcoes_pendentes() const { return pasta_agente() / "opcoes-pendentes.txt"; }
   std::filesystem::path textura_properties() const { return pasta_agente() / "textura.properties"; }
   std::filesystem::path texturas_json() const { return pasta_agente() / "texturas.json"; }
+  std::filesystem::path texturas_json_temporario() const { return pasta_agente() / ".texturas.json.tmp"; }
 
   // The wardrobe: the worn skin, the imported ones, the chosen cape and wings, the saved looks,
   // and the catalogue and images the agent writes.
   std::filesystem::path skin_png() const { return pasta_agente() / "skin.png"; }
+  std::filesystem::path skin_png_temporario() const { return pasta_agente() / ".skin.png.tmp"; }
   std::filesystem::path pasta_skins() const { return pasta_agente() / "skins"; }
   std::filesystem::path lista_skins() const { return pasta_skins() / "lista.json"; }
   std::filesystem::path lista_skins_temporario() const { return pasta_skins() / "lista.json.tmp"; }

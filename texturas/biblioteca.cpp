@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "comum/arquivos.hpp"
@@ -143,8 +145,8 @@ const std::vector<string>& FontePacote::nomes() const { return e_->nomes; }
 
 bool FontePacote::tem(string_view nome) const { return std::ranges::find(e_->nomes, nome) != e_->nomes.end(); }
 
-std::expected<void, string> percorrer_pasta(const fs::path& pasta,
-                                            const std::function<bool(const string&, const fs::path&)>& visitar) {
+std::expected<void, string> percorrer_pasta(
+    const fs::path& pasta, const std::function<bool(const string&, const fs::path&, std::uint64_t)>& visitar) {
   std::vector<std::pair<fs::path, string>> pilha{{pasta, string()}};
   while (!pilha.empty()) {
     auto [atual, prefixo] = std::move(pilha.back());
@@ -161,10 +163,11 @@ std::expected<void, string> percorrer_pasta(const fs::path& pasta,
     while (const dirent* e = ::readdir(d)) {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       string relativo = prefixo + comum::utf8_com_substituicao(e->d_name);
-      Tipo t = tipo_de(::dirfd(d), e->d_name);
+      std::uint64_t tamanho = 0;
+      Tipo t = tipo_de(::dirfd(d), e->d_name, &tamanho);
       if (t == Tipo::pasta)
         pilha.emplace_back(atual / e->d_name, relativo + "/");
-      else if (t == Tipo::arquivo && !visitar(relativo, atual / e->d_name))
+      else if (t == Tipo::arquivo && !visitar(relativo, atual / e->d_name, tamanho))
         break;
     }
     ::closedir(d);
@@ -177,7 +180,7 @@ std::expected<FontePacote, string> FontePacote::abrir(const fs::path& caminho) {
   Tipo t = tipo_de(caminho);
   if (t == Tipo::pasta) {
     e->pasta = caminho;
-    auto r = percorrer_pasta(caminho, [&](const string& relativo, const fs::path&) {
+    auto r = percorrer_pasta(caminho, [&](const string& relativo, const fs::path&, std::uint64_t) {
       e->nomes.push_back(relativo);
       return e->nomes.size() <= MAX_NOMES_DE_PASTA;
     });
@@ -223,6 +226,69 @@ std::optional<string> FontePacote::ler(string_view nome, std::uint64_t limite, s
   if (lido < dados.size() && !ate) return std::nullopt;
   dados.resize(lido);
   return dados;
+}
+
+// ---- packs being written ----
+
+namespace {
+
+constexpr string_view SUFIXO_TEMPORARIO = ".parcial";
+
+std::mutex trava_temporarios;
+std::set<string>& temporarios_em_uso() {
+  static std::set<string> em_uso;
+  return em_uso;
+}
+
+}  // namespace
+
+TemporarioDePacote::TemporarioDePacote(const fs::path& pasta, string_view nome) {
+  static std::atomic<std::uint64_t> contador{0};
+  string proprio = "." + string(nome) + "." + std::to_string(::getpid()) + "-" + std::to_string(++contador) +
+                   string(SUFIXO_TEMPORARIO);
+  caminho_ = pasta / proprio;
+  std::lock_guard l(trava_temporarios);
+  temporarios_em_uso().insert(caminho_.string());
+}
+
+TemporarioDePacote::~TemporarioDePacote() {
+  std::lock_guard l(trava_temporarios);
+  temporarios_em_uso().erase(caminho_.string());
+}
+
+bool e_temporario_de_pacote(string_view nome, std::optional<string_view> de) {
+  if (!nome.starts_with('.') || !nome.ends_with(SUFIXO_TEMPORARIO)) return false;
+  if (!de) return nome.size() > 1 + SUFIXO_TEMPORARIO.size();
+  nome.remove_prefix(1);
+  nome.remove_suffix(SUFIXO_TEMPORARIO.size());
+  // The pack's name, a dot, then the writer's own number (digits and a dash).
+  if (!nome.starts_with(*de) || nome.size() <= de->size() + 1 || nome[de->size()] != '.') return false;
+  return nome.substr(de->size() + 1).find_first_not_of("0123456789-") == string_view::npos;
+}
+
+namespace {
+
+// Removes the regular files of `pasta` that `e_meu` accepts and no writer holds; links and
+// folders stay.
+void remover_temporarios(const fs::path& pasta, const std::function<bool(string_view)>& e_meu) {
+  DIR* d = ::opendir(pasta.c_str());
+  if (!d) return;
+  std::vector<string> nomes;
+  while (const dirent* e = ::readdir(d))
+    if (e_meu(e->d_name) && tipo_de(::dirfd(d), e->d_name) == Tipo::arquivo) nomes.emplace_back(e->d_name);
+  ::closedir(d);
+  std::lock_guard l(trava_temporarios);
+  for (auto& n : nomes)
+    if (!temporarios_em_uso().contains((pasta / n).string())) ::unlink((pasta / n).c_str());
+}
+
+}  // namespace
+
+void limpar_temporarios(const sistema::Raiz& raiz) {
+  remover_temporarios(raiz.pacotes_de_textura(), [](string_view n) { return e_temporario_de_pacote(n); });
+  std::error_code ec;
+  if (fs::symlink_status(raiz.texturas_json_temporario(), ec).type() == fs::file_type::regular)
+    fs::remove(raiz.texturas_json_temporario(), ec);
 }
 
 // ---- listing and inspecting ----
@@ -362,6 +428,8 @@ std::expected<void, string> apagar_textura(const sistema::Raiz& raiz, string_vie
   } else if (::unlink(caminho.c_str()) != 0) {
     return std::unexpected(string(NAO_APAGUEI));
   }
+  // What an interrupted import or conversion of this name left behind.
+  remover_temporarios(raiz.pacotes_de_textura(), [&](string_view n) { return e_temporario_de_pacote(n, arquivo); });
   mudar_registros(raiz, [&](Registros& r) { r.erase(string(arquivo)); });
   return {};
 }
@@ -400,7 +468,7 @@ std::expected<void, string> gravar_texturas_json(const sistema::Raiz& raiz, cons
   (void)comum::criar_pastas(raiz.pasta_agente());
   comum::json_ordenado o = comum::json_ordenado::object();
   for (auto& [nome, info] : registros) o[nome] = comum::json_ordenado{{"origem", info.origem}, {"porcento", info.porcento}};
-  return comum::gravar_arquivo(raiz.texturas_json(), comum::escrever_json_bonito(o));
+  return comum::substituir_arquivo(raiz.texturas_json(), raiz.texturas_json_temporario(), comum::escrever_json_bonito(o));
 }
 
 Registros mudar_registros(const sistema::Raiz& raiz, const std::function<void(Registros&)>& mudar) {

@@ -93,11 +93,28 @@ class FontePacote {
 std::string erro_do_sistema(std::string_view o_que, const std::filesystem::path& p, int erro);
 
 // Walks a pack folder depth first without following symbolic links; only regular files are
-// handed over (relative path with '/', full path). `visitar` returns false to stop. A
-// folder that cannot be listed fails with the system's text.
+// handed over (relative path with '/', full path, the size the walk saw). `visitar` returns
+// false to stop. A folder that cannot be listed fails with the system's text.
 std::expected<void, std::string> percorrer_pasta(
     const std::filesystem::path& pasta,
-    const std::function<bool(const std::string& relativo, const std::filesystem::path& caminho)>& visitar);
+    const std::function<bool(const std::string& relativo, const std::filesystem::path& caminho,
+                             std::uint64_t tamanho)>& visitar);
+
+// The hidden name of a pack being written in `pasta`: "." + the pack's name + "." + a number
+// of its own + ".parcial". Held while the object lives, so that apagar_textura leaves it alone.
+class TemporarioDePacote {
+ public:
+  TemporarioDePacote(const std::filesystem::path& pasta, std::string_view nome);
+  TemporarioDePacote(const TemporarioDePacote&) = delete;
+  TemporarioDePacote& operator=(const TemporarioDePacote&) = delete;
+  ~TemporarioDePacote();
+  const std::filesystem::path& caminho() const { return caminho_; }
+
+ private:
+  std::filesystem::path caminho_;
+};
+// Whether a name in texturepacks is such a temporary; with `de`, only one of the pack `de`.
+bool e_temporario_de_pacote(std::string_view nome, std::optional<std::string_view> de = std::nullopt);
 
 Listagem listar_texturas(const sistema::Raiz& raiz);
 Pacote inspecionar_pacote(const sistema::Raiz& raiz, std::string_view arquivo, const Registros& registros);
@@ -120,6 +137,9 @@ Registros ler_texturas_json(const sistema::Raiz& raiz);
 Registros registros_de_texto(std::string_view texto);
 void guardar_info(Registros& registros, const std::string& arquivo, Info info);
 std::expected<void, std::string> gravar_texturas_json(const sistema::Raiz& raiz, const Registros& registros);
+// What an ended launcher may have left of this module: the hidden pack temporaries and the
+// temporary of texturas.json. Only for start-up, while nothing of this module runs.
+void limpar_temporarios(const sistema::Raiz& raiz);
 // Read, change and write back under one process-wide lock, so two conversions finishing
 // together both keep their record. Write errors are ignored. Gives the records as written.
 Registros mudar_registros(const sistema::Raiz& raiz, const std::function<void(Registros&)>& mudar);

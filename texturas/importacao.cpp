@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
@@ -48,51 +53,141 @@ string tronco(string_view nome) {
 
 string candidato(const string& t, int n) { return n == 1 ? t + ".zip" : t + " (" + std::to_string(n) + ").zip"; }
 
+std::optional<fs::path> candidato_em(const fs::path& pasta, const string& t, int n) {
+  if (n > MAX_COPIAS_DE_NOME) return std::nullopt;
+  return pasta / candidato(t, n);
+}
+
 bool existe(const fs::path& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-void soltar_reserva(const fs::path& p) {
-  if (::unlink(p.c_str()) != 0) ::rmdir(p.c_str());
+// Who holds a turn and who waits for one.
+struct Turnos {
+  std::mutex trava;
+  std::condition_variable livre;
+  int ativas = 0, esperando = 0;
+};
+Turnos& turnos() {
+  static Turnos t;
+  return t;
 }
 
-// A folder pack as a ZIP in memory; symbolic links and special files are left out.
-std::expected<string, string> zipar_pasta(const fs::path& pasta, int nivel) {
-  auto z = comum::zip::Escritor::criar();
-  if (!z) return std::unexpected(z.error());
+// The turn of one import or conversion.
+class Vez {
+ public:
+  Vez() {
+    auto& t = turnos();
+    std::unique_lock l(t.trava);
+    ++t.esperando;
+    t.livre.wait(l, [&] { return t.ativas < MAX_CONVERSOES_JUNTAS; });
+    --t.esperando;
+    ++t.ativas;
+  }
+  Vez(const Vez&) = delete;
+  Vez& operator=(const Vez&) = delete;
+  ~Vez() {
+    auto& t = turnos();
+    {
+      std::lock_guard l(t.trava);
+      --t.ativas;
+    }
+    t.livre.notify_one();
+  }
+};
+
+// A folder pack as a ZIP in memory; symbolic links and special files are left out. The walk
+// sums the sizes first: nothing is read of a folder over the limits.
+std::expected<string, string> zipar_pasta(const fs::path& pasta, const Limites& limites) {
+  struct Arquivo {
+    string relativo;
+    fs::path caminho;
+  };
+  std::vector<Arquivo> arquivos;
   std::uint64_t total = 0;
   std::optional<string> erro;
-  auto r = percorrer_pasta(pasta, [&](const string& relativo, const fs::path& caminho) {
-    if (erro) return false;
-    auto dados = comum::ler_arquivo(caminho);
-    if (!dados) {
-      erro = dados.error();
-      return false;
-    }
-    total += dados->size();
-    if (total > MAX_IMPORTACAO) {
-      erro = string(PASTA_GRANDE);
-      return false;
-    }
-    if (auto a = z->adicionar(relativo, *dados, nivel); !a) erro = a.error();
+  auto r = percorrer_pasta(pasta, [&](const string& relativo, const fs::path& caminho, std::uint64_t tamanho) {
+    total += tamanho;
+    if (total > MAX_IMPORTACAO) erro = string(PASTA_GRANDE);
+    else if (arquivos.size() >= limites.entradas) erro = string(ARQUIVOS_DEMAIS);
+    else arquivos.push_back({relativo, caminho});
     return !erro;
   });
   if (!r) return std::unexpected(r.error());
   if (erro) return std::unexpected(*erro);
+  auto z = comum::zip::Escritor::criar();
+  if (!z) return std::unexpected(z.error());
+  std::uint64_t lido = 0;
+  for (auto& a : arquivos) {
+    // A file that grew since the walk still counts against the limit.
+    auto dados = comum::ler_arquivo_ate(a.caminho, MAX_IMPORTACAO - lido + 1);
+    if (!dados) return std::unexpected(dados.error());
+    lido += dados->size();
+    if (lido > MAX_IMPORTACAO) return std::unexpected(string(PASTA_GRANDE));
+    if (auto w = z->adicionar(a.relativo, *dados, limites.nivel_deflate); !w) return std::unexpected(w.error());
+  }
   return z->terminar();
 }
 
-// Writes the converted pack under its claimed name, through a temporary dot-name beside it.
-std::expected<void, string> gravar_pacote(const fs::path& pasta, const string& arquivo, string_view bytes) {
-  auto r = comum::substituir_arquivo(pasta / arquivo, pasta / ("." + arquivo + ".parcial"), bytes);
-  if (!r) soltar_reserva(pasta / arquivo);
-  return r;
+// The converted bytes, written and flushed under a hidden name of their own in `pasta`; the
+// caller puts them in place.
+struct Escrito {
+  std::unique_ptr<TemporarioDePacote> nome;  // outlives the file: released once it is gone
+  comum::Substituicao arquivo;
+};
+
+std::expected<std::unique_ptr<Escrito>, string> gravar_temporario(const fs::path& pasta, const fs::path& destino,
+                                                                   string_view bytes) {
+  auto nome = std::make_unique<TemporarioDePacote>(pasta, destino.filename().string());
+  auto s = comum::Substituicao::abrir(destino, nome->caminho());
+  if (!s) return std::unexpected(std::move(s.error().texto));
+  if (auto w = s->gravar(bytes); !w) return std::unexpected(w.error());
+  return std::unique_ptr<Escrito>(new Escrito{std::move(nome), std::move(*s)});
+}
+
+// Puts the written pack in texturepacks under the first free name of the stem `t`.
+std::expected<string, string> colocar_sem_substituir(Escrito& e, const fs::path& pasta, const string& t) {
+  auto r = e.arquivo.concluir_sem_substituir([&](int n) { return candidato_em(pasta, t, n); });
+  if (!r) return std::unexpected(r.error());
+  if (!*r) return std::unexpected(string(SEM_NOME_LIVRE));
+  return (*r)->filename().string();
 }
 
 std::expected<Pacote, string> registrar(const sistema::Raiz& raiz, const string& arquivo, const PacoteConvertido& c) {
   auto registros = mudar_registros(raiz, [&](Registros& r) { guardar_info(r, arquivo, Info{c.origem, c.porcento}); });
   return inspecionar_pacote(raiz, arquivo, registros);
+}
+
+// Where the original of a converted pack went.
+struct Guardado {
+  fs::path caminho;
+  bool movido = false;  // moved (a folder, or where links are not had); else a second link
+};
+
+// A second name in originais for the original pack file, so that the file stays where it
+// is until the converted pack takes its place; where the file system has no links, and for
+// a folder, the original is moved.
+std::expected<Guardado, string> guardar_original(const fs::path& caminho, const fs::path& originais,
+                                                 string_view arquivo, bool e_pasta) {
+  const string t = tronco(arquivo);
+  for (int n = 1; n <= MAX_COPIAS_DE_NOME; ++n) {
+    fs::path destino = originais / candidato(t, n);
+    if (!e_pasta) {
+      if (::link(caminho.c_str(), destino.c_str()) == 0) return Guardado{destino, false};
+      if (errno == EEXIST) continue;
+      if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK)
+        return std::unexpected(erro_do_sistema("não foi possível mover", caminho, errno));
+    }
+    auto r = comum::renomear_sem_substituir(caminho, destino);
+    if (!r) return std::unexpected(erro_do_sistema("não foi possível mover", caminho, r.error()));
+    if (*r) return Guardado{destino, true};
+  }
+  return std::unexpected(string(SEM_NOME_LIVRE));
+}
+
+void avisar(const AoChegar& ao_chegar, Etapa e) {
+  if (ao_chegar) ao_chegar(e);
 }
 
 }  // namespace
@@ -166,36 +261,33 @@ std::optional<string> nome_livre(const fs::path& pasta, string_view nome) {
   return std::nullopt;
 }
 
-std::expected<string, string> reservar_nome_livre(const fs::path& pasta, string_view nome, bool pasta_vazia) {
-  const string t = tronco(nome);
-  for (int n = 1; n <= MAX_COPIAS_DE_NOME; ++n) {
-    string c = candidato(t, n);
-    const fs::path p = pasta / c;
-    int r = pasta_vazia ? ::mkdir(p.c_str(), 0755) : ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (r >= 0) {
-      if (!pasta_vazia) ::close(r);
-      return c;
-    }
-    if (errno != EEXIST) return std::unexpected(erro_do_sistema("não foi possível criar", p, errno));
-  }
-  return std::unexpected(string(SEM_NOME_LIVRE));
+int conversoes_esperando() {
+  std::lock_guard l(turnos().trava);
+  return turnos().esperando;
 }
 
 std::expected<Pacote, string> importar_textura(const sistema::Raiz& raiz, string_view bytes, string_view nome,
-                                               const Limites& limites) {
+                                               const Limites& limites, const AoChegar& ao_chegar) {
   if (bytes.size() > MAX_IMPORTACAO) return std::unexpected(string(PACOTE_GRANDE));
+  Vez vez;
+  avisar(ao_chegar, Etapa::vez);
   auto convertido = converter_pacote(bytes, nome, limites);
   if (!convertido) return std::unexpected(convertido.error());
   const fs::path pasta = raiz.pacotes_de_textura();
   if (auto r = comum::criar_pastas(pasta); !r) return std::unexpected(r.error());
-  auto arquivo = reservar_nome_livre(pasta, sanear_nome_pacote(nome));
+  const string t = tronco(sanear_nome_pacote(nome));
+  auto escrito = gravar_temporario(pasta, pasta / candidato(t, 1), convertido->bytes);
+  if (!escrito) return std::unexpected(escrito.error());
+  convertido->bytes = string();
+  avisar(ao_chegar, Etapa::temporario_gravado);
+  auto arquivo = colocar_sem_substituir(**escrito, pasta, t);
   if (!arquivo) return std::unexpected(arquivo.error());
-  if (auto r = gravar_pacote(pasta, *arquivo, convertido->bytes); !r) return std::unexpected(r.error());
+  avisar(ao_chegar, Etapa::pacote_no_lugar);
   return registrar(raiz, *arquivo, *convertido);
 }
 
-std::expected<Pacote, string> converter_textura(const sistema::Raiz& raiz, string_view arquivo,
-                                                const Limites& limites) {
+std::expected<Pacote, string> converter_textura(const sistema::Raiz& raiz, string_view arquivo, const Limites& limites,
+                                                const AoChegar& ao_chegar) {
   if (!nome_de_pacote_valido(arquivo)) return std::unexpected(string(NOME_INVALIDO));
   const fs::path pasta = raiz.pacotes_de_textura();
   const fs::path caminho = pasta / string(arquivo);
@@ -204,9 +296,11 @@ std::expected<Pacote, string> converter_textura(const sistema::Raiz& raiz, strin
   const bool e_pasta = S_ISDIR(st.st_mode);
   if (!e_pasta && !S_ISREG(st.st_mode)) return std::unexpected(string(PACOTE_SUMIU));
 
+  Vez vez;
+  avisar(ao_chegar, Etapa::vez);
   std::expected<PacoteConvertido, string> convertido;
   if (e_pasta) {
-    auto zip = zipar_pasta(caminho, limites.nivel_deflate);
+    auto zip = zipar_pasta(caminho, limites);
     if (!zip) return std::unexpected(zip.error());
     convertido = converter_pacote(*zip, arquivo, limites);
   } else {
@@ -215,27 +309,57 @@ std::expected<Pacote, string> converter_textura(const sistema::Raiz& raiz, strin
   }
   if (!convertido) return std::unexpected(convertido.error());
 
-  const fs::path originais = raiz.originais_de_textura();
-  if (auto r = comum::criar_pastas(originais); !r) return std::unexpected(r.error());
-  auto guardado = reservar_nome_livre(originais, arquivo, e_pasta);
-  if (!guardado) return std::unexpected(guardado.error());
-  const fs::path destino_original = originais / *guardado;
-  if (::rename(caminho.c_str(), destino_original.c_str()) != 0) {
-    int erro = errno;
-    soltar_reserva(destino_original);
-    return std::unexpected(erro_do_sistema("não foi possível mover", caminho, erro));
-  }
-  // Any failure from here on puts the original back where it was.
-  auto devolver = [&](string erro) -> std::expected<Pacote, string> {
-    ::rename(destino_original.c_str(), caminho.c_str());
-    return std::unexpected(std::move(erro));
-  };
   string base(arquivo);
   while (base.ends_with(".zip")) base.resize(base.size() - 4);
-  auto novo = reservar_nome_livre(pasta, sanear_nome_pacote(base + ".zip"));
-  if (!novo) return devolver(novo.error());
-  if (auto r = gravar_pacote(pasta, *novo, convertido->bytes); !r) return devolver(r.error());
-  return registrar(raiz, *novo, *convertido);
+  const string t = tronco(sanear_nome_pacote(base + ".zip"));
+  // A file converted under its own name replaces itself in one rename.
+  const bool no_mesmo_nome = !e_pasta && candidato(t, 1) == arquivo;
+  auto escrito = gravar_temporario(pasta, no_mesmo_nome ? caminho : pasta / candidato(t, 1), convertido->bytes);
+  if (!escrito) return std::unexpected(escrito.error());
+  convertido->bytes = string();
+  avisar(ao_chegar, Etapa::temporario_gravado);
+
+  const fs::path originais = raiz.originais_de_textura();
+  if (auto r = comum::criar_pastas(originais); !r) return std::unexpected(r.error());
+  std::optional<Guardado> guardado;
+  // A folder stays where it is until its converted pack is in place.
+  if (!e_pasta) {
+    auto g = guardar_original(caminho, originais, arquivo, false);
+    if (!g) return std::unexpected(g.error());
+    guardado = std::move(*g);
+    avisar(ao_chegar, Etapa::original_guardado);
+  }
+  // Any failure from here on leaves the original where it was.
+  auto devolver = [&](string erro) -> std::expected<Pacote, string> {
+    if (guardado && guardado->movido)
+      (void)::rename(guardado->caminho.c_str(), caminho.c_str());
+    else if (guardado)
+      ::unlink(guardado->caminho.c_str());
+    return std::unexpected(std::move(erro));
+  };
+
+  string novo;
+  if (no_mesmo_nome && !guardado->movido) {
+    if (auto r = (*escrito)->arquivo.concluir(); !r) return devolver(r.error());
+    novo = string(arquivo);
+  } else {
+    auto r = colocar_sem_substituir(**escrito, pasta, t);
+    if (!r) return devolver(r.error());
+    novo = std::move(*r);
+  }
+  avisar(ao_chegar, Etapa::pacote_no_lugar);
+
+  if (e_pasta) {
+    auto g = guardar_original(caminho, originais, arquivo, true);
+    if (!g) {
+      ::unlink((pasta / novo).c_str());
+      return std::unexpected(g.error());
+    }
+  } else if (!guardado->movido && novo != arquivo) {
+    ::unlink(caminho.c_str());
+  }
+  avisar(ao_chegar, Etapa::original_retirado);
+  return registrar(raiz, novo, *convertido);
 }
 
 }  // namespace texturas

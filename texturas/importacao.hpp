@@ -1,11 +1,14 @@
 #pragma once
 // Bringing packs into texturepacks in the 1.5.2 layout: a ZIP sent by the page (import), or a
 // pack already in the folder (conversion, the original kept in originais). Both convert in
-// memory, write under a temporary dot-name and rename at the end, claim their free name
-// exclusively, and record the conversion in texturas.json.
+// memory, at most MAX_CONVERSOES_JUNTAS at a time, write the result under a hidden temporary
+// name, put it in place under a free name claimed by a rename that replaces nothing, and
+// record the conversion in texturas.json. A pack name never shows a half-made pack, and an
+// interrupted conversion leaves the original in texturepacks.
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,14 +38,21 @@ std::string nome_do_cabecalho(const std::optional<std::string>& x_nome);
 std::string sanear_nome_pacote(std::string_view nome);
 // The first of stem.zip, stem (2).zip ... stem (999).zip that does not exist; nothing when all do.
 std::optional<std::string> nome_livre(const std::filesystem::path& pasta, std::string_view nome);
-// The same, claimed at once with an exclusive create (an empty file, or an empty folder for
-// a folder to be renamed onto it), moving on while a candidate exists.
-std::expected<std::string, std::string> reservar_nome_livre(const std::filesystem::path& pasta, std::string_view nome,
-                                                            bool pasta_vazia = false);
+
+// Imports and conversions that hold a pack in memory at once; later ones wait their turn.
+inline constexpr int MAX_CONVERSOES_JUNTAS = 2;
+// How many are waiting for their turn now.
+int conversoes_esperando();
+
+// The points an import or a conversion passes, in order, for tests that end the process or
+// hold it there. `vez` comes once the call has its turn, before the pack is read.
+enum class Etapa { vez, temporario_gravado, original_guardado, pacote_no_lugar, original_retirado };
+using AoChegar = std::function<void(Etapa)>;
 
 std::expected<Pacote, std::string> importar_textura(const sistema::Raiz& raiz, std::string_view bytes,
-                                                    std::string_view nome, const Limites& limites = {});
+                                                    std::string_view nome, const Limites& limites = {},
+                                                    const AoChegar& ao_chegar = {});
 std::expected<Pacote, std::string> converter_textura(const sistema::Raiz& raiz, std::string_view arquivo,
-                                                     const Limites& limites = {});
+                                                     const Limites& limites = {}, const AoChegar& ao_chegar = {});
 
 }  // namespace texturas

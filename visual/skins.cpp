@@ -160,7 +160,14 @@ std::expected<void, std::string> gravar_lista_skins(const sistema::Raiz& raiz, c
 std::expected<void, std::string> salvar_skin(const sistema::Raiz& raiz, std::string_view png) {
   if (auto r = conferir_png_de_skin(png); !r) return std::unexpected(r.error());
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return r;
-  return comum::gravar_arquivo(raiz.skin_png(), png);
+  // The agent reads skin.png every few seconds: it sees the old skin or the new one, whole.
+  return comum::substituir_arquivo(raiz.skin_png(), raiz.skin_png_temporario(), png);
+}
+
+void limpar_temporarios(const sistema::Raiz& raiz) {
+  for (const auto& t : {raiz.skin_png_temporario(), raiz.lista_skins_temporario(), raiz.visual_properties_temporario(),
+                        raiz.visuais_json_temporario()})
+    comum::apagar_temporario(t);
 }
 
 std::expected<SkinDoImporte, std::string> importar_skin(const sistema::Raiz& raiz, std::string_view png,

@@ -57,6 +57,10 @@ std::expected<SkinImportada, std::string> renomear_skin(const sistema::Raiz& rai
 // True when the deleted skin's bytes equal the worn skin.png (which stays).
 std::expected<bool, std::string> excluir_skin(const sistema::Raiz& raiz, std::string_view id);
 
+// Start-up: the temporaries an interrupted write of this module's files left (skin.png,
+// lista.json, visual.properties, visuais.json). Only while nothing of the module runs.
+void limpar_temporarios(const sistema::Raiz& raiz);
+
 comum::json_ordenado para_json(const SkinImportada& s);
 comum::json_ordenado para_json(const std::vector<SkinImportada>& lista);
 comum::json_ordenado para_json(const SkinDoImporte& r);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
@@ -105,6 +106,36 @@ TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
   jogo::jogo_rodando = false;
   EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "quorvel" / "opcoes-pendentes.txt").value_or(""), "ao:0\n");
   EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "options.txt").value_or(""), "ao:1\n");
+  std::filesystem::remove_all(dir);
+}
+
+// The texture list opens up to 200 packs: it answers from another thread, never holding
+// the one that called (the window's).
+TEST(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
+  struct Onde : casca::Resolvedor {
+    std::mutex m;
+    std::condition_variable cv;
+    std::optional<std::thread::id> fio;
+    std::string texto;
+    void json(std::string t) override { guardar(std::move(t)); }
+    void bytes(std::string d) override { guardar(std::move(d)); }
+    void rejeitar(std::string t) override { guardar(std::move(t)); }
+    void guardar(std::string t) {
+      std::lock_guard l(m);
+      fio = std::this_thread::get_id();
+      texto = std::move(t);
+      cv.notify_all();
+    }
+  };
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-tex-" + std::to_string(::getpid()));
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  auto r = std::make_shared<Onde>();
+  app::ContextoDeComandos ctx;
+  ASSERT_TRUE(app::despachar_comando({.comando = "listar_texturas", .janela = "principal", .corpo = "{}", .cabecalhos = {}}, r, ctx));
+  std::unique_lock l(r->m);
+  ASSERT_TRUE(r->cv.wait_for(l, std::chrono::seconds(60), [&] { return r->fio.has_value(); }));
+  EXPECT_NE(*r->fio, std::this_thread::get_id());
+  EXPECT_EQ(r->texto, R"({"ativo":"","pacotes":[]})");
   std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 // The pack library over a private data root: the name rule, the listing, inspection of each
 // layout, the selected pack in textura.properties and options.txt, deleting and the records.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -241,6 +242,24 @@ TEST_F(Biblioteca, ApagarOAtivoVoltaAoPadraoAntes) {
   EXPECT_EQ(texturas::apagar_textura(raiz_, "P", false).error(), texturas::NAO_APAGUEI);
   EXPECT_EQ(texturas::apagar_textura(raiz_, "originais", false).error(), texturas::NOME_INVALIDO);
   EXPECT_EQ(texturas::apagar_textura(raiz_, "../x.zip", false).error(), texturas::NOME_INVALIDO);
+}
+
+// One holding the old texturas.json reads it whole after the records change, and no
+// temporary stays.
+TEST_F(Biblioteca, RegistrosTrocadosPorInteiro) {
+  ASSERT_TRUE(texturas::gravar_texturas_json(raiz_, {{"a.zip", {"1.5", 1}}}));
+  const fs::path arquivo = raiz_ / "quorvel" / "texturas.json";
+  const std::string antes = ler(arquivo);
+  int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(texturas::gravar_texturas_json(raiz_, {{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}}));
+  std::string lido(antes.size() + 64, '\0');
+  auto n = ::pread(fd, lido.data(), lido.size(), 0);
+  ::close(fd);
+  lido.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  EXPECT_EQ(lido, antes);
+  EXPECT_EQ(texturas::ler_texturas_json(raiz_), (texturas::Registros{{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}}));
+  EXPECT_FALSE(fs::exists(raiz_ / "quorvel" / ".texturas.json.tmp"));
 }
 
 TEST(Registros, UmRegistroRuimNaoLevaOsOutros) {

@@ -1,8 +1,21 @@
 // Import and conversion over a private data root: the x-nome header, the body, the size limit,
 // clean and free names, the originals folder, and what a failure leaves behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "gerador.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
@@ -17,6 +30,15 @@ class Importacao : public testes::PastaTemporaria {
  protected:
   fs::path pacotes() const { return raiz_ / "texturepacks"; }
   fs::path originais() const { return pacotes() / "originais"; }
+  // The hidden entries of texturepacks, sorted.
+  std::vector<std::string> escondidos() const {
+    std::vector<std::string> r;
+    std::error_code ec;
+    for (fs::directory_iterator it(pacotes(), ec), fim; !ec && it != fim; it.increment(ec))
+      if (it->path().filename().string().starts_with('.')) r.push_back(it->path().filename());
+    std::ranges::sort(r);
+    return r;
+  }
 };
 
 // A pack of the newest naming with a few textures and its description.
@@ -81,14 +103,14 @@ TEST(SanearNome, SempreUmNomeValido) {
 TEST_F(Importacao, NomeLivreAteONovecentosENoventaENove) {
   fs::create_directories(pacotes());
   EXPECT_EQ(texturas::nome_livre(pacotes(), "X.ZIP"), "X.zip");
-  EXPECT_EQ(*texturas::reservar_nome_livre(pacotes(), "X.zip"), "X.zip");
-  EXPECT_EQ(*texturas::reservar_nome_livre(pacotes(), "X.Zip"), "X (2).zip");
+  EXPECT_EQ(texturas::importar_textura(raiz_, pacote_novo(), "X.zip")->arquivo, "X.zip");
+  EXPECT_EQ(texturas::importar_textura(raiz_, pacote_novo(), "X.Zip")->arquivo, "X (2).zip");
   for (int i = 3; i <= 999; ++i) gravar(pacotes() / ("X (" + std::to_string(i) + ").zip"), "");
   EXPECT_EQ(texturas::nome_livre(pacotes(), "X.zip"), std::nullopt);
-  EXPECT_EQ(texturas::reservar_nome_livre(pacotes(), "X.zip").error(), texturas::SEM_NOME_LIVRE);
   gravar(pacotes() / "X (999).zip", "antes");
-  EXPECT_FALSE(texturas::importar_textura(raiz_, pacote_novo(), "X.zip"));
+  EXPECT_EQ(texturas::importar_textura(raiz_, pacote_novo(), "X.zip").error(), texturas::SEM_NOME_LIVRE);
   EXPECT_EQ(ler(pacotes() / "X (999).zip"), "antes") << "nothing is overwritten";
+  EXPECT_EQ(escondidos(), std::vector<std::string>{}) << "the temporary goes with the failure";
 }
 
 TEST_F(Importacao, ImportarDuasVezes) {
@@ -163,27 +185,201 @@ TEST_F(Importacao, FalhaDeixaOOriginalComoEstava) {
   EXPECT_EQ(ler(pacotes() / "Velho.zip"), ANTIGO_14);
   EXPECT_FALSE(fs::exists(originais()));
 
-  // The converted pack cannot be written: the original comes back from originais.
+  // The converted pack finds no free name: the original stays, and originais holds no copy.
   const std::string bytes = pacote_novo();
-  gravar(pacotes() / "Bom.zip", bytes);
-  fs::create_directories(pacotes() / ".Bom.zip.parcial");  // the temporary name is taken by a folder
-  r = texturas::converter_textura(raiz_, "Bom.zip");
-  EXPECT_FALSE(r);
-  EXPECT_EQ(ler(pacotes() / "Bom.zip"), bytes);
-  EXPECT_FALSE(fs::exists(originais() / "Bom.zip"));
+  gravar(pacotes() / "Bom.ZIP", bytes);
+  gravar(pacotes() / "Pasta" / "pack.txt", "p");
+  gravar(pacotes() / "Pasta" / "textures" / "blocks" / "stone.png", gerador::png(2, 2, {1, 1, 1, 255}));
+  for (int i = 1; i <= 999; ++i) {
+    auto sufixo = i == 1 ? std::string(".zip") : " (" + std::to_string(i) + ").zip";
+    gravar(pacotes() / ("Bom.ZIP" + sufixo), "");
+    gravar(pacotes() / ("Pasta" + sufixo), "");
+  }
+  for (const char* n : {"Bom.ZIP", "Pasta"}) {
+    r = texturas::converter_textura(raiz_, n);
+    EXPECT_EQ(r.error(), texturas::SEM_NOME_LIVRE) << n;
+    EXPECT_FALSE(fs::exists(originais() / (std::string(n) == "Pasta" ? "Pasta.zip" : "Bom.zip"))) << n;
+  }
+  EXPECT_EQ(ler(pacotes() / "Bom.ZIP"), bytes);
+  EXPECT_TRUE(fs::is_directory(pacotes() / "Pasta"));
+  EXPECT_EQ(escondidos(), std::vector<std::string>{});
 
   for (const char* n : {"originais", "../Bom.zip", "a\nb"})
     EXPECT_EQ(texturas::converter_textura(raiz_, n).error(), texturas::NOME_INVALIDO) << n;
   EXPECT_FALSE(texturas::converter_textura(raiz_, "sumiu.zip"));
 }
 
-TEST_F(Importacao, PastaGrandeDemais) {
-  const fs::path grande = pacotes() / "G" / "textures" / "blocks" / "a.png";
-  gravar(grande, "");
-  // A sparse file: its size counts, not the disk it takes.
-  fs::resize_file(grande, texturas::MAX_IMPORTACAO + 1);
-  EXPECT_EQ(texturas::converter_textura(raiz_, "G").error(), texturas::PASTA_GRANDE);
-  EXPECT_TRUE(fs::is_directory(pacotes() / "G"));
+// Runs `f` in a child process: its answer and the child's peak resident memory in MiB.
+std::pair<std::string, long> no_filho(const std::function<std::string()>& f) {
+  int tubo[2];
+  if (::pipe(tubo) != 0) return {"<sem tubo>", 0};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(tubo[0]);
+    auto r = f();
+    (void)!::write(tubo[1], r.data(), r.size());
+    std::_Exit(0);
+  }
+  ::close(tubo[1]);
+  std::string r;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
+  ::close(tubo[0]);
+  int status = 0;
+  rusage uso{};
+  ::wait4(pid, &status, 0, &uso);
+  return {r, uso.ru_maxrss / 1024};
+}
+
+TEST_F(Importacao, PastaGrandeDemaisSemLerNada) {
+  // Sparse files: their sizes count, not the disk they take; a reader would hold them whole.
+  struct Caso {
+    const char* pasta;
+    std::uint64_t tamanho;  // of its one large file
+    std::uint64_t entradas;  // the converter's limit
+    std::string_view erro;
+  } casos[] = {
+      {"G", 1ull << 30, 20'000, texturas::PASTA_GRANDE},
+      {"Justa", texturas::MAX_IMPORTACAO + 1, 20'000, texturas::PASTA_GRANDE},
+      {"Muitos", 300ull << 20, 3, texturas::ARQUIVOS_DEMAIS},
+  };
+  for (auto& c : casos) {
+    const fs::path pasta = pacotes() / c.pasta;
+    for (const char* n : {"pack.txt", "textures/blocks/a.png", "textures/blocks/b.png"}) gravar(pasta / n, "x");
+    gravar(pasta / "textures" / "blocks" / "grande.png", "");
+    fs::resize_file(pasta / "textures" / "blocks" / "grande.png", c.tamanho);
+    texturas::Limites l;
+    l.entradas = c.entradas;
+    auto [erro, mib] = no_filho([&] {
+      auto r = texturas::converter_textura(raiz_, c.pasta, l);
+      return r ? std::string("convertido") : r.error();
+    });
+    EXPECT_EQ(erro, c.erro) << c.pasta;
+    EXPECT_LT(mib, 150) << c.pasta << ": the large file was read";
+    EXPECT_TRUE(fs::is_directory(pasta));
+  }
+}
+
+TEST_F(Importacao, ArquivoVazioOuQueNaoAbre) {
+  EXPECT_EQ(texturas::importar_textura(raiz_, "", "v.zip").error(), "Esse arquivo não é um .zip válido.");
+  gravar(pacotes() / "Vazio.zip", "");
+  EXPECT_EQ(texturas::converter_textura(raiz_, "Vazio.zip").error(), "Esse arquivo não é um .zip válido.");
+  // A file the launcher may not read: the system's text, not a verdict on the archive.
+  gravar(pacotes() / "Fechado.zip", pacote_novo());
+  fs::permissions(pacotes() / "Fechado.zip", fs::perms::none);
+  auto [erro, mib] = no_filho([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("<sem usuário>");
+    auto r = texturas::converter_textura(raiz_, "Fechado.zip");
+    return r ? std::string("convertido") : r.error();
+  });
+  EXPECT_NE(erro.find(std::strerror(EACCES)), std::string::npos) << erro;
+  EXPECT_NE(erro.find("Fechado.zip"), std::string::npos) << erro;
+}
+
+// A kill at each point an import or a conversion passes: a pack name never shows a half-made
+// pack, the original stays within reach, and what is left hidden goes at the next start or
+// with the pack's deletion.
+TEST_F(Importacao, InterrompidaEmCadaEtapa) {
+  using texturas::Etapa;
+  const std::string novo = pacote_novo();
+  enum class Tipo { importacao, arquivo, arquivo_outro_nome, pasta };
+  struct Caso {
+    Tipo tipo;
+    Etapa etapa;
+  };
+  std::vector<Caso> casos;
+  for (auto e : {Etapa::vez, Etapa::temporario_gravado, Etapa::pacote_no_lugar}) casos.push_back({Tipo::importacao, e});
+  for (auto t : {Tipo::arquivo, Tipo::arquivo_outro_nome, Tipo::pasta})
+    for (auto e : {Etapa::vez, Etapa::temporario_gravado, Etapa::original_guardado, Etapa::pacote_no_lugar,
+                   Etapa::original_retirado})
+      if (t != Tipo::pasta || e != Etapa::original_guardado) casos.push_back({t, e});  // a folder is only moved
+  for (auto& c : casos) {
+    fs::remove_all(raiz_);
+    const std::string original = c.tipo == Tipo::arquivo_outro_nome ? "Moderno.ZIP" : "Moderno.zip";
+    if (c.tipo == Tipo::importacao) {
+      gravar(pacotes() / "Moderno.zip", ANTIGO_14);  // the import's name is taken
+    } else if (c.tipo == Tipo::pasta) {
+      for (auto& [n, d] : gerador::pacote_moderno(texturas::Nomenclatura::Nova, 16)) gravar(pacotes() / "Moderno" / n, d);
+    } else {
+      gravar(pacotes() / original, novo);
+    }
+    const std::string rotulo = std::to_string(static_cast<int>(c.tipo)) + "/" + std::to_string(static_cast<int>(c.etapa));
+    auto [saida, mib] = no_filho([&] {
+      texturas::AoChegar matar = [&](Etapa e) {
+        if (e == c.etapa) std::_Exit(0);
+      };
+      auto r = c.tipo == Tipo::importacao ? texturas::importar_textura(raiz_, novo, "Moderno.zip", {}, matar)
+               : texturas::converter_textura(raiz_, c.tipo == Tipo::pasta ? "Moderno" : original, {}, matar);
+      return r ? std::string("terminou") : r.error();
+    });
+    EXPECT_EQ(saida, "") << rotulo << ": the child did not stop where it was told";
+    // Every listed pack opens; a converted one is whole.
+    bool original_a_mao = c.tipo == Tipo::importacao;
+    for (auto& p : texturas::listar_texturas(raiz_).pacotes) {
+      if (p.arquivo == "Moderno.zip" && c.tipo == Tipo::importacao) continue;  // the earlier pack
+      EXPECT_EQ(p.problema, "") << rotulo << ": " << p.arquivo;
+      original_a_mao |= p.precisa_converter;
+    }
+    for (auto& e : fs::directory_iterator(pacotes())) {
+      if (!e.path().filename().string().starts_with('.') && e.is_regular_file()) {
+        EXPECT_GT(fs::file_size(e.path()), 0u) << rotulo << ": " << e.path().filename();
+      }
+    }
+    if (fs::exists(originais()))
+      for (auto& e : fs::directory_iterator(originais()))
+        original_a_mao |= e.is_directory() || ler(e.path()) == novo;
+    EXPECT_TRUE(original_a_mao) << rotulo;
+    texturas::limpar_temporarios(raiz_);
+    EXPECT_EQ(escondidos(), std::vector<std::string>{}) << rotulo;
+  }
+}
+
+TEST_F(Importacao, ApagarLevaOsTemporariosDoPacote) {
+  ASSERT_TRUE(texturas::importar_textura(raiz_, pacote_novo(), "A.zip"));
+  gravar(pacotes() / ".A.zip.123-4.parcial", "meio");
+  gravar(pacotes() / ".B.zip.123-5.parcial", "de outro");
+  gravar(pacotes() / ".A.zip.parcial.txt", "não é um temporário");
+  // One that a running import holds stays.
+  texturas::TemporarioDePacote em_uso(pacotes(), "A.zip");
+  gravar(em_uso.caminho(), "sendo gravado");
+  ASSERT_TRUE(texturas::apagar_textura(raiz_, "A.zip", false));
+  std::vector<std::string> ficam = {".A.zip.parcial.txt", ".B.zip.123-5.parcial", em_uso.caminho().filename()};
+  std::ranges::sort(ficam);
+  EXPECT_EQ(escondidos(), ficam);
+}
+
+// Two conversions at a time; the others wait their turn and then finish.
+TEST_F(Importacao, DuasDeCadaVez) {
+  const std::string bytes = pacote_novo();
+  std::mutex m;
+  std::condition_variable cv;
+  int dentro = 0, maximo = 0;
+  bool soltar = false;
+  texturas::AoChegar segurar = [&](texturas::Etapa e) {
+    if (e != texturas::Etapa::vez) return;
+    std::unique_lock l(m);
+    maximo = std::max(maximo, ++dentro);
+    cv.notify_all();
+    cv.wait(l, [&] { return soltar; });
+    --dentro;
+  };
+  std::vector<std::thread> fios;
+  std::atomic<int> prontos{0};
+  for (int i = 0; i < 5; ++i)
+    fios.emplace_back([&] { prontos += texturas::importar_textura(raiz_, bytes, "P.zip", {}, segurar).has_value(); });
+  {
+    // The waiting ones do not wake this thread: look again now and then, up to a bound.
+    std::unique_lock l(m);
+    auto pronto = [&] { return dentro == texturas::MAX_CONVERSOES_JUNTAS && texturas::conversoes_esperando() == 3; };
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!pronto() && std::chrono::steady_clock::now() < limite) cv.wait_for(l, std::chrono::milliseconds(10));
+    EXPECT_TRUE(pronto()) << dentro << " dentro, " << texturas::conversoes_esperando() << " esperando";
+    soltar = true;
+    cv.notify_all();
+  }
+  for (auto& f : fios) f.join();
+  EXPECT_EQ(maximo, texturas::MAX_CONVERSOES_JUNTAS);
+  EXPECT_EQ(prontos, 5);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Imported and worn skins: the PNG check, the id, the name clean-up and the list repair.
 #include "visual/skins.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
@@ -247,6 +249,27 @@ TEST_F(Skins, ListaQueNaoSeGravaRejeitaEOPngFicaParaDepois) {
   EXPECT_EQ(ler(skins() / (visual::id_da_skin(bytes) + ".png")), bytes);
   fs::remove_all(lista());
   EXPECT_EQ(lida(), (std::vector<SkinImportada>{{visual::id_da_skin(bytes), "Minha skin"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The agent reads skin.png every few seconds: one holding the old file reads it whole after
+// a new skin is saved, and no temporary stays.
+TEST_F(Skins, SkinVestidaTrocadaPorInteiro) {
+  const std::string antiga = png(64, 32, 1), nova = png(64, 64, 2);
+  ASSERT_TRUE(visual::salvar_skin(raiz_, antiga));
+  int fd = ::open((raiz_ / "quorvel" / "skin.png").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(visual::salvar_skin(raiz_, nova));
+  std::string lido(antiga.size() + 16, '\0');
+  auto n = ::pread(fd, lido.data(), lido.size(), 0);
+  ::close(fd);
+  lido.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  EXPECT_EQ(lido, antiga);
+  EXPECT_EQ(visual::ler_skin_atual(raiz_), nova);
+  EXPECT_FALSE(fs::exists(raiz_ / "quorvel" / ".skin.png.tmp"));
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Start-up clean-up over a data root that a killed launcher left: each module's temporary
+// names go, in its own folders only; everything else stays, links and what they point at too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/temporarios.hpp"
+#include "comum/arquivos.hpp"
+#include "testes/jogo/pasta_temporaria.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Temporarios : public testes::PastaTemporaria {};
+
+TEST_F(Temporarios, SoOsNomesDoLauncherNasSuasPastas) {
+  const char* saem[] = {
+      "texturepacks/.Moderno.zip.4242-1.parcial",
+      "texturepacks/.Pacote.zip.parcial",
+      "quorvel/skins/lista.json.tmp",
+      "quorvel/.visuais.json.tmp",
+      "quorvel/.visual.properties.tmp",
+      "quorvel/.skin.png.tmp",
+      "quorvel/.texturas.json.tmp",
+      "quorvel/config.properties.novo",
+      "preferencias.json.tmp",
+      "korrin-cliente.jar.novo",
+      "servers.dat.quorvel",
+      "cliente.jar.parcial",
+      "libraries/lwjgl.jar.parcial",
+      "libraries/nativos/lwjgl-natives.jar.parcial",
+      "natives/liblwjgl.so.novo",
+      "resources/sound/step/grass1.ogg.parcial",
+      "java/lib/modules.parcial",
+  };
+  const char* ficam[] = {
+      "texturepacks/Moderno.zip",
+      "texturepacks/.parcial",
+      "texturepacks/.escondido.zip",
+      "texturepacks/originais/.X.zip.1-1.parcial",
+      "texturepacks/Pasta/.a.parcial",
+      "quorvel/skins/lista.json",
+      "quorvel/lista.json.tmp",
+      "quorvel/visuais.json",
+      "screenshots/a.png.parcial",
+      "options.txt.tmp",
+      "libraries/.parcial",
+  };
+  for (auto n : saem) gravar(raiz_ / n, "resto");
+  for (auto n : ficam) gravar(raiz_ / n, "fica");
+  // A link under an own name is not a file the launcher wrote; its target stays too.
+  gravar(base_ / "fora.txt", "fora");
+  fs::remove(raiz_ / "quorvel" / ".visual.properties.tmp");
+  fs::create_symlink(base_ / "fora.txt", raiz_ / "quorvel" / ".visual.properties.tmp");
+  fs::create_directories(raiz_ / "texturepacks" / ".Pasta.zip.1-2.parcial");
+
+  app::limpar_temporarios(raiz_);
+
+  for (auto n : saem) {
+    if (std::string(n) == "quorvel/.visual.properties.tmp") continue;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(raiz_ / n))) << n;
+  }
+  for (auto n : ficam) EXPECT_EQ(ler(raiz_ / n), "fica") << n;
+  EXPECT_TRUE(fs::is_symlink(raiz_ / "quorvel" / ".visual.properties.tmp"));
+  EXPECT_TRUE(fs::is_directory(raiz_ / "texturepacks" / ".Pasta.zip.1-2.parcial"));
+  EXPECT_EQ(ler(base_ / "fora.txt"), "fora");
+}
+
+}  // namespace
