@@ -313,12 +313,13 @@ TEST_F(Importacao, InterrompidaEmCadaEtapa) {
       return r ? std::string("terminou") : r.error();
     });
     EXPECT_EQ(saida, "") << rotulo << ": the child did not stop where it was told";
-    // Every listed pack opens; a converted one is whole.
-    bool original_a_mao = c.tipo == Tipo::importacao;
+    // Every listed pack opens. The original is listed until its converted pack is; from then
+    // on originais holds it (originais itself is never listed).
+    bool original_listado = false, convertido_listado = false, original_guardado = false;
     for (auto& p : texturas::listar_texturas(raiz_).pacotes) {
       if (p.arquivo == "Moderno.zip" && c.tipo == Tipo::importacao) continue;  // the earlier pack
       EXPECT_EQ(p.problema, "") << rotulo << ": " << p.arquivo;
-      original_a_mao |= p.precisa_converter;
+      (p.precisa_converter ? original_listado : convertido_listado) = true;
     }
     for (auto& e : fs::directory_iterator(pacotes())) {
       if (!e.path().filename().string().starts_with('.') && e.is_regular_file()) {
@@ -327,8 +328,10 @@ TEST_F(Importacao, InterrompidaEmCadaEtapa) {
     }
     if (fs::exists(originais()))
       for (auto& e : fs::directory_iterator(originais()))
-        original_a_mao |= e.is_directory() || ler(e.path()) == novo;
-    EXPECT_TRUE(original_a_mao) << rotulo;
+        original_guardado |= e.is_directory() || ler(e.path()) == novo;
+    if (c.tipo != Tipo::importacao) {
+      EXPECT_TRUE(original_listado || (convertido_listado && original_guardado)) << rotulo;
+    }
     texturas::limpar_temporarios(raiz_);
     EXPECT_EQ(escondidos(), std::vector<std::string>{}) << rotulo;
   }
