@@ -286,9 +286,7 @@ void remover_temporarios(const fs::path& pasta, const std::function<bool(string_
 
 void limpar_temporarios(const sistema::Raiz& raiz) {
   remover_temporarios(raiz.pacotes_de_textura(), [](string_view n) { return e_temporario_de_pacote(n); });
-  std::error_code ec;
-  if (fs::symlink_status(raiz.texturas_json_temporario(), ec).type() == fs::file_type::regular)
-    fs::remove(raiz.texturas_json_temporario(), ec);
+  comum::apagar_temporario(raiz.texturas_json_temporario());
 }
 
 // ---- listing and inspecting ----
