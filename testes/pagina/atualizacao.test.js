@@ -20,13 +20,7 @@ async function relogioParado(p) {
 
 const invocacoes = async (nome) => (await b.registro()).invocacoes.filter((i) => i.comando === nome);
 
-// Answers the held calls of a command; the call may reach the bench a moment after the page makes it.
-async function soltar(comando, resposta) {
-  for (;;) {
-    if ((await b.soltar(comando, resposta)) > 0) return;
-    await new Promise((ok) => setTimeout(ok, 20));
-  }
-}
+const soltar = (comando, resposta) => b.soltarAoChegar(comando, resposta);
 
 // Emits a progress event and waits until the page's own listeners have had it.
 async function progresso(p, payload) {

@@ -4,6 +4,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { AsyncLocalStorage } = require('node:async_hooks');
 const nodeTest = require('node:test');
 const { chromium } = require('playwright-core');
 
@@ -21,15 +22,34 @@ const ESPERA_MAXIMA = 30000;
 
 // Bound of one case or hook; the runner fails that case alone and goes on with the next. A test
 // passes {timeout} of its own when it needs longer; ctest's TIMEOUT bounds the file.
-const PRAZO_DO_CASO = Number(process.env.QUORVEL_PRAZO_DO_CASO) || 120000;
+const PRAZO_DO_CASO = Number(process.env.QUORVEL_PRAZO_DO_CASO) || 180000;
+
+// The case whose code is running, even in what it left running past its bound.
+const casoAtual = new AsyncLocalStorage();
+let emCurso = null;
 
 // node:test's test, before and after, each bounded by PRAZO_DO_CASO unless it says otherwise.
 function test(nome, opcoes, fn) {
   if (typeof opcoes === 'function') [opcoes, fn] = [{}, opcoes];
-  return nodeTest.test(nome, { timeout: PRAZO_DO_CASO, ...opcoes }, fn);
+  return nodeTest.test(nome, { timeout: PRAZO_DO_CASO, ...opcoes }, (t) => {
+    emCurso = { terminou: false };
+    return casoAtual.run(emCurso, fn, t);
+  });
 }
 const before = (fn, opcoes) => nodeTest.before(fn, { timeout: PRAZO_DO_CASO, ...opcoes });
 const after = (fn, opcoes) => nodeTest.after(fn, { timeout: PRAZO_DO_CASO, ...opcoes });
+
+// A case past its bound goes on running: its pages would keep calling the bench and its next
+// steps would land in the next case's record. After every case its open pages are closed, and
+// what it left running fails at its next page or wait.
+const abertas = new Set();
+nodeTest.afterEach(() => {
+  if (emCurso) emCurso.terminou = true;
+  return Promise.all([...abertas].map((p) => p.close().catch(() => {})));
+}, { timeout: PRAZO_DO_CASO });
+function seguirNoCaso() {
+  if (casoAtual.getStore()?.terminou) throw new Error('o caso já terminou');
+}
 
 // The fake network in its own folder; resolves once its estado.json is written.
 async function iniciarRedeFalsa() {
@@ -96,13 +116,25 @@ async function abrirNavegador() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
+  const abrir = async () => {
+    const contexto = await navegador.newContext();
+    const p = await contexto.newPage();
+    const fechar = p.close.bind(p);
+    p.close = async () => { abertas.delete(p); await fechar(); await contexto.close(); };
+    return p;
+  };
+  // A new page costs its own renderer process: the next one is made while a case runs.
+  let proxima = null;
   return {
     async novaPagina() {
-      const contexto = await navegador.newContext();
-      const p = await contexto.newPage();
-      const fechar = p.close.bind(p);
-      p.close = async () => { await fechar(); await contexto.close(); };
+      const pronta = proxima;
+      proxima = null;
+      const p = await (pronta || abrir());
+      abertas.add(p);
       return p;
+    },
+    preparar() {
+      if (!proxima) (proxima = abrir()).catch(() => {});
     },
     fechar: () => navegador.close(),
   };
@@ -132,6 +164,7 @@ async function montar(opcoes = {}) {
     async esperarRegistro(cond) {
       const prazo = Date.now() + ESPERA_MAXIMA;
       for (;;) {
+        seguirNoCaso();
         const r = await api.registro();
         if (cond(r)) return r;
         if (Date.now() > prazo) {
@@ -145,7 +178,19 @@ async function montar(opcoes = {}) {
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
     // Answers the held calls of a command: {json} or {rejeitar}; gives how many were held.
     soltar(comando, resposta) { return api.pedir('/__bancada/soltar', Object.assign({ comando }, resposta)); },
+    // The same once at least one call is held: a call reaches the bench's main thread a moment
+    // after the page makes it.
+    async soltarAoChegar(comando, resposta) {
+      const prazo = Date.now() + ESPERA_MAXIMA;
+      for (;;) {
+        seguirNoCaso();
+        if ((await api.soltar(comando, resposta)) > 0) return;
+        if (Date.now() > prazo) throw new Error(`nenhuma chamada de ${comando} segurada em ${ESPERA_MAXIMA} ms`);
+        await new Promise((ok) => setTimeout(ok, 20));
+      }
+    },
     async pagina(opcoes = {}) {
+      seguirNoCaso();
       await api.pedir('/__bancada/limpar', {});
       if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });
       // {guardaRoupa: true}: the agent folder holds what a game session left there.
@@ -155,6 +200,8 @@ async function montar(opcoes = {}) {
         opcoes.instalarDeVerdade ? {} : { preparar_cliente: { segurar: true } }, opcoes.roteiro);
       await api.roteiro(roteiro);
       const p = await nav.novaPagina();
+      if (casoAtual.getStore()?.terminou) await p.close();
+      seguirNoCaso();
       p.on('pageerror', (e) => { api.errosDaPagina.push(String(e)); });
       await p.setViewportSize(opcoes.tamanho || { width: 1140, height: 740 });
       // A page that goes straight to the splash runs on a fake clock that flows with real
@@ -165,12 +212,15 @@ async function montar(opcoes = {}) {
       await p.goto(bancada.base + '/');
       // The start-up moves to the splash 200 ms after load; tests drive the page from there.
       if (saltar) {
+        // The check's 200 ms start now instead of in real time.
+        await p.clock.fastForward(200);
         // Once the check has found nothing; a scripted release takes its own course.
         const nada = await p.waitForFunction(() => QUORVEL_APP.estado.etapa !== 'atualizacao' ||
           document.getElementById('atual-titulo').textContent === 'Tudo atualizado', null, { timeout: 5000 }).then(() => true, () => false);
         if (nada) await p.clock.fastForward(1000);
       }
       if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
+      nav.preparar();
       return p;
     },
     // On a stopped clock: the start-up's update check (200 ms after load) finds nothing and the

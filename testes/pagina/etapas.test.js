@@ -21,13 +21,7 @@ async function relogioParado(p) {
 const contar = async (nome) => (await b.registro()).invocacoes.filter((i) => i.comando === nome).length;
 const etapa = (p) => p.evaluate(() => QUORVEL_APP.estado.etapa);
 
-// Answers the held calls of a command; the call may reach the bench a moment after the page makes it.
-async function soltar(comando, resposta) {
-  for (;;) {
-    if ((await b.soltar(comando, resposta)) > 0) return;
-    await new Promise((ok) => setTimeout(ok, 20));
-  }
-}
+const soltar = (comando, resposta) => b.soltarAoChegar(comando, resposta);
 
 // The splash on a stopped clock, its install held.
 async function paginaNoSplash(roteiro) {

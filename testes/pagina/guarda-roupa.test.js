@@ -229,9 +229,11 @@ test('saved looks: a look is worn in one click; saving replaces by name ignoring
   const looks = [{ nome: 'PvP', skin: 'assets/skins/safira.png', capa: 'capa-inverno', asas: '' }];
   const p = await abrir({
     jogador: { nick: 'X', cargo: 'jogador', vip: 'SAFIRA', rank_numero: 0 },
-    roteiro: { ler_visuais: { json: looks }, ler_guarda_roupa: { json: catalogoGR([item('capa-inverno', 0, 'Capa do Inverno')]) } },
+    roteiro: { ler_visuais: { segurar: true }, ler_guarda_roupa: { json: catalogoGR([item('capa-inverno', 0, 'Capa do Inverno')]) } },
   });
-  assert.equal(await p.textContent('#n-visuais'), '1');
+  // The looks may come after the grids: the count follows them.
+  await b.soltarAoChegar('ler_visuais', { json: looks });
+  await p.waitForFunction(() => document.getElementById('n-visuais').textContent === '1');
   await p.click('#gr-abas [data-aba="visuais"]');
   assert.equal(await p.textContent('.cartao-visual .cv-linha'), 'Capa do Inverno · sem asas');
   await b.capturar(p, 'guarda-roupa-visuais');

@@ -117,10 +117,9 @@ async function pintarCom(p, mudanca) {
 const NOVA = { versao: '1.21.0', atual: '1.20.0', notas: null };
 const ROTEIRO_ATUALIZACAO = { verificar_atualizacao: { json: NOVA }, instalar_atualizacao: { rejeitar: 'sem rede' } };
 
-// Leaves an update pending. The page's own check finds it at start-up and its install fails;
-// in a build without the self-update, stand-ins under the same names take its place.
+// Leaves an update pending. The page's own check finds it at start-up (before the splash) and
+// its install fails; in a build without the self-update, stand-ins under the same names take its place.
 async function comAtualizacaoPendente(p) {
-  await p.waitForTimeout(50);
   if ((await comandos('verificar_atualizacao')).length) return;
   await p.evaluate((nova) => {
     window.atualizacaoPendente = nova;

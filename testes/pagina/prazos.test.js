@@ -1,7 +1,8 @@
 // The page files' bounds: each case is bounded on its own, so a file whose cases together
-// outlast one bound still passes, and a case that never ends fails alone at its bound.
+// outlast one bound still passes, and a case that never ends fails alone at its bound; what a
+// case leaves running never reaches the next one.
 'use strict';
-const { test } = require('./bancada.js');
+const { montar, test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
@@ -19,4 +20,23 @@ test('one bound per case, none for the file', () => {
     'a case that never ends': 'not ok', 'a case after it': 'ok',
   }, r.stdout);
   assert.match(r.stdout, /test timed out after 1500ms/);
+});
+
+let b;
+before(async () => { b = await montar(); });
+after(async () => { await b.fechar(); });
+
+let deixada;
+let aCaminho;
+test('a case ends with a page open and another on its way', async () => {
+  deixada = await b.pagina();
+  aCaminho = b.pagina().then(() => 'aberta', (e) => e.message);
+});
+
+test('the next case finds that page closed and the other refused', async () => {
+  assert.equal(deixada.isClosed(), true);
+  assert.equal(await aCaminho, 'o caso já terminou');
+  const p = await b.pagina();
+  assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), 'splash');
+  await p.close();
 });

@@ -14,13 +14,7 @@ async function relogioParado(p) {
   await p.clock.pauseAt(10_000);
 }
 
-// The held call may reach the bench's main thread a moment after it is logged.
-async function soltarInstalacao(resposta) {
-  for (;;) {
-    if ((await b.soltar('preparar_cliente', resposta)) > 0) return;
-    await new Promise((ok) => setTimeout(ok, 20));
-  }
-}
+const soltarInstalacao = (resposta) => b.soltarAoChegar('preparar_cliente', resposta);
 
 const chamadasDeInstalar = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'preparar_cliente').length;
 

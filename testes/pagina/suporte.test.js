@@ -36,7 +36,19 @@ function tamanhoJpeg(bytes) {
   }
   throw new Error('sem SOF');
 }
-const escolher = (p, seletor, arquivos) => p.setInputFiles(seletor + ' input[type=file]', arquivos);
+// A file with a tamanho is made inside the page, its buffer padded with zeros to that size, and
+// picked as the picker would: 26 MiB need not cross the browser's protocol.
+const escolher = (p, seletor, arquivos) => (arquivos.tamanho === undefined
+  ? p.setInputFiles(seletor + ' input[type=file]', arquivos)
+  : p.$eval(seletor + ' input[type=file]', (entrada, a) => {
+    const dados = new Uint8Array(a.tamanho);
+    dados.set(a.inicio);
+    const escolha = new DataTransfer();
+    escolha.items.add(new File([dados], a.name, { type: a.mimeType }));
+    entrada.files = escolha.files;
+    entrada.dispatchEvent(new Event('input', { bubbles: true }));
+    entrada.dispatchEvent(new Event('change', { bubbles: true }));
+  }, { name: arquivos.name, mimeType: arquivos.mimeType, inicio: [...arquivos.buffer], tamanho: arquivos.tamanho }));
 
 test('the list, an open ticket with staff and photos, and the closed view', async () => {
   const p = await comoAna();
@@ -208,7 +220,7 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   await p.waitForSelector('#sup-fotos-resp .sup-mini:not(.enviando)');
 
   const casos = [
-    [{ name: 'enorme.png', mimeType: 'image/png', buffer: png(8, 8, { tamanho: 26 * 1024 * 1024 }) }, 'A foto ficou grande demais. Tente um print menor.'],
+    [{ name: 'enorme.png', mimeType: 'image/png', buffer: png(8, 8), tamanho: 26 * 1024 * 1024 }, 'A foto ficou grande demais. Tente um print menor.'],
     [{ name: 'a.bmp', mimeType: 'image/bmp', buffer: Buffer.from('BM') }, 'Use uma imagem JPG, PNG, WebP ou GIF.'],
   ];
   for (const [arquivo, aviso] of casos) {
