@@ -212,14 +212,6 @@ public final class ConferirMapa {
         return null;
     }
 
-    /**
-     * The client names its own members with one or two letters; a longer name in a stand-in is
-     * one of its test instruments, which no member table entry can name.
-     */
-    static boolean nomeDoJogo(String membro) {
-        return membro.length() <= 2 || membro.equals("<init>");
-    }
-
     private static String conferirMembro(Referencia ref, String c, String[] p, String papel) {
         boolean estatico = p.length > 1 && p[1].equals("static");
         String desc = p[estatico ? 2 : 1];
@@ -246,7 +238,8 @@ public final class ConferirMapa {
     /**
      * Every class, superclass, interface, constructor and member of the client's own classes
      * among these class files that the client does not have. Other classes (helpers of a
-     * stand-in) and members with names longer than the client's own are left alone.
+     * stand-in, named with a capital or in a package of their own) are left alone; what a test
+     * needs beyond the client's members lives there.
      */
     public static List<String> conferirClasses(Referencia ref, List<byte[]> arquivos) {
         Map<String, List<String>> porClasse = new LinkedHashMap<>();
@@ -277,7 +270,7 @@ public final class ConferirMapa {
             r.accept(new ClassVisitor(Opcodes.ASM9) {
                 @Override
                 public FieldVisitor visitField(int a, String n, String desc, String s, Object v) {
-                    if ((a & Opcodes.ACC_SYNTHETIC) != 0 || !nomeDoJogo(n)) return null;
+                    if ((a & Opcodes.ACC_SYNTHETIC) != 0) return null;
                     String e = conferirMembro(ref, c, new String[] {"campo", desc, n}, null);
                     if (e != null) faltas.add("campo " + desc + " " + n + ": " + e);
                     return null;
@@ -285,7 +278,8 @@ public final class ConferirMapa {
 
                 @Override
                 public MethodVisitor visitMethod(int a, String n, String desc, String s, String[] e) {
-                    if ((a & (Opcodes.ACC_SYNTHETIC | Opcodes.ACC_BRIDGE)) != 0 || !nomeDoJogo(n)) return null;
+                    // A static initializer is code, not a member the mapping lists.
+                    if ((a & (Opcodes.ACC_SYNTHETIC | Opcodes.ACC_BRIDGE)) != 0 || n.equals("<clinit>")) return null;
                     String erro = conferirMembro(ref, c, new String[] {"metodo", desc, n}, null);
                     if (erro != null) faltas.add("metodo " + desc + " " + n + ": " + erro);
                     return null;

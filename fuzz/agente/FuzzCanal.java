@@ -405,7 +405,7 @@ public final class FuzzCanal {
         final int mascara = QuorvelConfig.proibidoPeloServidor;
         final int[] tamanhos = {QuorvelTela.avisos.size(), QuorvelTela.elementos.size(), QuorvelHolo.holos.size(),
             QuorvelCapas.vestindo.size(), QuorvelCapas.asas.size(), QuorvelCapas.texturas.size(),
-            QuorvelSkins.prontas.size(), mc.p.vivas.size()};
+            QuorvelSkins.prontas.size(), mc.p.b.size()};
         final long guardaRoupa = new File(QuorvelConfig.pasta(), "guarda-roupa.json").length();
 
         String mudancas(Estado d) {

@@ -47,7 +47,7 @@ public final class JanelaCor {
         jogo = new net.minecraft.client.Minecraft();
         jogo.u.r = jogo;
         // Through the hook: the window with the settings' antialiasing (4 by default).
-        jogo.janela();
+        jogo.a();
         Pintor.atual = new PintorGl();
         QuorvelHud.relogio = () -> agora;
         for (String m : QuorvelConfig.MODULOS) QuorvelConfig.definirModulo(m, false);
@@ -109,7 +109,7 @@ public final class JanelaCor {
         GL11.glBindTexture(GL11.GL_TEXTURE_2D, t);
         bio atlas = new bio();
         atlas.d = atlas.e = 16;
-        atlas.dados = BufferUtils.createByteBuffer(16 * 16 * 4);
+        atlas.r = BufferUtils.createByteBuffer(16 * 16 * 4);
         atlas.g();
         exigir(GL11.glGetTexParameteri(GL11.GL_TEXTURE_2D, GL11.GL_TEXTURE_MIN_FILTER) == GL11.GL_NEAREST_MIPMAP_LINEAR, "sem mipmap");
         exigir(GL11.glGetTexParameterf(GL11.GL_TEXTURE_2D, 34046) == 8.0F, "sem anisotropico 8x");

@@ -65,8 +65,8 @@ public final class JanelaFolhas {
         }
         for (int x = -12; x <= 12; x++) {
             for (int z = -14; z <= 2; z++) {
-                jogo.e.por(x, 63, z, 1);
-                jogo.e.por(x, 69, z, 18);
+                Instrumentos.de(jogo.e).por(x, 63, z, 1);
+                Instrumentos.de(jogo.e).por(x, 69, z, 18);
             }
         }
         bgy.b = 0.5;

@@ -127,7 +127,7 @@ public final class JanelaInterface {
 
     /** Two half hearts at the pulse's strongest, under the crosshair and the hotbar. */
     private static void vinheta() throws Exception {
-        jogo.g.vida = 2;
+        jogo.g.aS = 2;
         agora = Math.round(120 * Math.PI / 2);
         QuorvelConfig.definirInterface(0, 1, 1);
         inicio();
@@ -139,7 +139,7 @@ public final class JanelaInterface {
         // Red over the sky at the edge: the green and blue of the sky mostly gone.
         conferir(canal(img.getRGB(3, 400), 8) < canal(antes.getRGB(3, 400), 8) / 2, "borda vermelha");
         conferir(img.getRGB(LARGURA / 2 - 120, 250) == antes.getRGB(LARGURA / 2 - 120, 250), "meio sem vinheta");
-        jogo.g.vida = 20;
+        jogo.g.aS = 20;
     }
 
     /** A 64 x 64 skin: hair, face, eyes and mouth on the head's front; a hat band on the second layer. */
@@ -173,8 +173,7 @@ public final class JanelaInterface {
         jogo.g.a.c.add(new NaLista("Ana", 50));
         QuorvelSkins.recebida("Bob", skin(0xFF3B2414, 0xFFE0A878, 0xFF2850C8, 0xFFC02020));
         QuorvelSkins.recebida("Ana", skin(0xFFE8C050, 0xFFF0C8A0, 0xFF30A040, 0));
-        awh chat = new awh();
-        chat.jogo(jogo);
+        awh chat = new awh(jogo);
         receber(chat, "\u00a7eBem-vindo ao servidor!");
         receber(chat, "\u00a77[VIP] \u00a7fAna\u00a77: \u00a7fbora pro x1?");
         receber(chat, "<Bob> joao, vem pro PvP");
@@ -191,13 +190,13 @@ public final class JanelaInterface {
         hotbar();
         // The game's chat: newest line at the bottom, 9 pixels a line, on a dark box.
         int base = H - 28;
-        for (int i = 0; i < chat.linhas().size(); i++) {
+        for (int i = 0; i < Instrumentos.linhas(chat).size(); i++) {
             int y = base - 9 * i;
             awx.a(2, y - 9, 2 + chat.f() + 4, y, 0x80000000);
-            QuorvelChat.linha(jogo.q, ((LinhaChat) chat.linhas().get(i)).texto(), 2, y - 8, 0xFFFFFFFF);
+            QuorvelChat.linha(jogo.q, ((LinhaChat) Instrumentos.linhas(chat).get(i)).texto(), 2, y - 8, 0xFFFFFFFF);
         }
         BufferedImage img = foto("chat.png");
-        conferir(chat.linhas().size() == 5, "cinco linhas no chat: " + chat.linhas().size());
+        conferir(Instrumentos.linhas(chat).size() == 5, "cinco linhas no chat: " + Instrumentos.linhas(chat).size());
         // Bob's line is the third from the bottom: his face's skin colour beside it.
         int y = (base - 9 * 2 - 8 + 5) * ESCALA + 1, x = (2 + 3) * ESCALA + 1;
         conferir(perto(img.getRGB(x, y), 0xE0A878), "rosto do Bob " + Integer.toHexString(img.getRGB(x, y)));

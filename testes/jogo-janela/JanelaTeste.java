@@ -110,17 +110,17 @@ public final class JanelaTeste {
         QuorvelConfig.definirModulo("mouse_bruto", false);
         QuorvelConfig.definirHud(new HashMap<String, float[]>());
         bdv p = jogo.g;
-        p.efeitos = new ArrayList<ml>(Arrays.asList(new ml(1, 1800, 1), new ml(5, 45 * 20, 0), new ml(19, 8 * 20, 0)));
+        Instrumentos.vivo(p).efeitos = new ArrayList<ml>(Arrays.asList(new ml(1, 1800, 1), new ml(5, 45 * 20, 0), new ml(19, 8 * 20, 0)));
         p.bK.b[3] = new wm(310, 1, 20);
         p.bK.b[2] = new wm(311, 1, 150);
         p.bK.b[0] = new wm(313, 1, 0);
-        p.naMao = new wm(276, 1, 60);
-        p.bK.a[0] = p.naMao;
+        Instrumentos.vivo(p).naMao = new wm(276, 1, 60);
+        p.bK.a[0] = p.bG();
         p.bK.a[1] = new wm(282, 3, 0);
         p.bK.a[2] = new wm(322, 5, 0);
         p.bK.a[3] = new wm(262, 64, 0);
         p.bK.a[4] = new wm(368, 2, 0);
-        p.correndo = true;
+        Instrumentos.entidade(p).correndo = true;
         p.a.c.add(new NaLista("Jogador", 42));
         jogo.z.I.e = true;
     }

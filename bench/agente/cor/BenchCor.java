@@ -27,7 +27,7 @@ public final class BenchCor {
         jogo.c = W;
         jogo.d = H;
         // Through the hook: the window with the settings' antialiasing, as the game makes it.
-        jogo.janela();
+        jogo.a();
         for (String m : QuorvelConfig.MODULOS) QuorvelConfig.definirModulo(m, false);
         QuorvelConfig.definirModulo("cor", true);
         QuorvelConfig.definirModulo("desfoque", true);

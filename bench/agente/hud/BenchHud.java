@@ -28,9 +28,9 @@ public final class BenchHud {
         jogo.u.r = jogo;
         jogo.q = new FonteMuda();
         bdv p = jogo.g;
-        p.efeitos = new ArrayList<ml>(Arrays.asList(new ml(1, 1800, 1), new ml(5, 900, 0)));
+        Instrumentos.vivo(p).efeitos = new ArrayList<ml>(Arrays.asList(new ml(1, 1800, 1), new ml(5, 900, 0)));
         p.bK.b[3] = new wm(310, 1, 20);
-        p.naMao = new wm(276, 1, 60);
+        Instrumentos.vivo(p).naMao = new wm(276, 1, 60);
         p.bK.a[1] = new wm(282, 3, 0);
         p.bK.a[3] = new wm(262, 64, 0);
         p.a.c.add(new NaLista("Jogador", 42));

@@ -43,7 +43,7 @@ public final class BenchLuz {
         mc.e.e.subList(1, mc.e.e.size()).clear();
         for (int i = 0; i < n; i++) {
             ng e = new ng();
-            e.naMao = new wm(i % 2 == 0 ? 50 : 89, 1, 0);
+            Instrumentos.vivo(e).naMao = new wm(i % 2 == 0 ? 50 : 89, 1, 0);
             double x = 4 + (i * 7) % 56, y = 50 + (i * 5) % 40, z = 4 + (i * 11) % 56;
             e.u = x;
             e.v = y;

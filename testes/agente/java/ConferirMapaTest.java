@@ -102,9 +102,8 @@ public class ConferirMapaTest {
         String[] nada = new String[0];
         byte[] boa = classe("b", "a", false, new String[] {"i"}, "campo I x", "campo Ljava/util/regex/Pattern; y",
                 "metodo (I)V m", "metodo (Ljava/lang/String;)V <init>", "metodo ()V <init>", "metodo ()V <clinit>",
-                // Instruments of the test game (names the client never gives) and what javac adds.
-                "campo Ljava/util/List; gravados", "metodo ()V registrar", "campo I q sintetico",
-                "metodo ()V q sintetico");
+                // What javac adds.
+                "campo I q sintetico", "metodo ()V q sintetico");
         assertEquals(Collections.emptyList(), ConferirMapa.conferirClasses(REF, Arrays.asList(boa,
                 classe("Ajudante", "b", false, nada, "campo J x"), classe("c", "a", false, nada),
                 classe("i", "java/lang/Object", true, nada, "metodo (I)V m"),
@@ -117,6 +116,11 @@ public class ConferirMapaTest {
             {classe("c", "b", false, new String[] {"j"}), "c: c nao tem k ()V de j (Outra)"},
             {classe("b", "a", false, nada, "campo J x"), "b: campo J x: o tipo no jogo e I"},
             {classe("b", "a", false, nada, "campo I zz"), "b: campo I zz: o jogo nao tem o campo b.zz"},
+            // A test's own record belongs in a helper class, not in the client's.
+            {classe("b", "a", false, nada, "campo Ljava/util/List; gravados"),
+                "b: campo Ljava/util/List; gravados: o jogo nao tem o campo b.gravados"},
+            {classe("b", "a", false, nada, "metodo ()V registrar"),
+                "b: metodo ()V registrar: o jogo nao tem b.registrar()V: nenhum metodo registrar"},
             {classe("b", "a", false, nada, "metodo (J)V m"), "b: metodo (J)V m: o jogo nao tem b.m(J)V: o jogo tem m (I)V metodoM"},
             {classe("b", "a", false, nada, "metodo (I)V <init>"),
                 "b: metodo (I)V <init>: o jogo nao tem o construtor b(I)V (tem [(Ljava/lang/String;)V])"},

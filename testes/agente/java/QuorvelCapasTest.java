@@ -229,9 +229,9 @@ public class QuorvelCapasTest {
         assertEquals("jogo bbz.c 0.0625", l.get(1));
 
         // Invisible: no wings; a failing wings step leaves the GL state as it was.
-        j.invisivel = true;
+        Instrumentos.entidade(j).invisivel = true;
         assertEquals(2, desenhar(j).size());
-        j.invisivel = false;
+        Instrumentos.entidade(j).invisivel = false;
         j.ce = null;
         assertEquals(2, desenhar(j).size());
 

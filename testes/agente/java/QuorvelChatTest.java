@@ -179,7 +179,7 @@ public class QuorvelChatTest {
             for (Object[] c : casos) {
                 pintor.textos.clear();
                 pintor.vertices.clear();
-                jogo.p.porNome = null;
+                Instrumentos.de(jogo.p).porNome = null;
                 if (misturaAntes) GL11.glEnable(3042);
                 String antes = GL11.estado();
                 teste.Registro.tirar();
@@ -195,7 +195,7 @@ public class QuorvelChatTest {
                 assertEquals(8.0 / h, rosto[3], 1e-6);
                 assertEquals(48.0 / 64, chapeu[2], 1e-6);
                 assertEquals(16.0 / h, chapeu[3], 1e-6);
-                assertEquals(h == 32 ? "/mob/char.png" : null, jogo.p.porNome);
+                assertEquals(h == 32 ? "/mob/char.png" : null, Instrumentos.de(jogo.p).porNome);
                 List<String> cores = new ArrayList<String>();
                 for (String s : teste.Registro.tirar()) if (s.startsWith("GL11.glColor4f")) cores.add(s);
                 assertEquals(Arrays.asList("GL11.glColor4f(1.0, 1.0, 1.0, " + c[3] + ")", "GL11.glColor4f(1.0, 1.0, 1.0, 1.0)"), cores);

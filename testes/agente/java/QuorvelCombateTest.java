@@ -52,7 +52,7 @@ public class QuorvelCombateTest {
             QuorvelAvisos.zerar();
             int max = (Integer) c[0], limite = (Integer) c[1];
             wm capacete = new wm(310, 1, max - limite - 1);
-            capacete.maximo = max;
+            Instrumentos.de(capacete).maximo = max;
             jogo.g.bK.b[3] = capacete;
             assertEquals(Arrays.asList(), checar());
             capacete.e = max - limite;
@@ -69,7 +69,7 @@ public class QuorvelCombateTest {
         }
 
         // The held item and the boots, each with its own name; a stack that does not wear out never warns.
-        jogo.g.naMao = new wm(276, 1, 190);
+        Instrumentos.vivo(jogo.g).naMao = new wm(276, 1, 190);
         jogo.g.bK.b[0] = new wm(313, 1, 199);
         jogo.g.bK.b[1] = new wm(1, 64, 0);
         List<String> l = checar();
@@ -86,14 +86,14 @@ public class QuorvelCombateTest {
         assertEquals(4, checar().size());
         // Without the survival interface: nothing.
         QuorvelAvisos.zerar();
-        jogo.b.sobrevivencia = false;
+        Instrumentos.de(jogo.b).sobrevivencia = false;
         assertEquals(Arrays.asList(), checar());
     }
 
     @Test
     public void pocaoAcabandoSoQuandoPassaDos100Tiques() {
         List<ml> efeitos = new ArrayList<ml>();
-        jogo.g.efeitos = efeitos;
+        Instrumentos.vivo(jogo.g).efeitos = efeitos;
         int[][] passos = {
             // speed (1), poison (19, harmful), an unknown id (25), one started at 80 ticks (strength, 5)
             {1, 105, 19, 105, 25, 103, 5, 80},
@@ -174,9 +174,9 @@ public class QuorvelCombateTest {
         assertEquals(0, QuorvelPvp.combo(jogo));
 
         jogo = BancadaInterface.jogo();
-        jogo.g.fome.saciedade = 3.5F;
+        jogo.g.bN.b = 3.5F;
         assertEquals(3.5F, QuorvelPvp.saturacao(jogo), 0);
-        jogo.b.sobrevivencia = false;
+        Instrumentos.de(jogo.b).sobrevivencia = false;
         assertEquals(-1.0F, QuorvelPvp.saturacao(jogo), 0);
         jogo.b = null;
         assertEquals(-1.0F, QuorvelPvp.saturacao(jogo), 0);

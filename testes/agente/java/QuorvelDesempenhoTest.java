@@ -187,7 +187,7 @@ public class QuorvelDesempenhoTest {
         for (Object[] c : casos) {
             QuorvelConfig.definirModulo((String) c[1], false);
             bil t = new bil();
-            t.nome = (String) c[0];
+            t.h = (String) c[0];
             QuorvelDesempenho.animar(t);
             assertEquals(Arrays.toString(c), (Boolean) c[2] ? 1 : 0, QuorvelVisualTest.gravado("jogo bil.l").size());
             QuorvelConfig.definirModulo((String) c[1], true);

@@ -96,10 +96,10 @@ public class QuorvelEntradaTest {
         }
         assertEquals(10, cliques, 1);
         // Dying stops it.
-        jogo.g.vida = 0;
+        jogo.g.aS = 0;
         QuorvelAutoClick.tick(jogo);
         assertFalse(QuorvelAutoClick.ativo);
-        jogo.g.vida = 20;
+        jogo.g.aS = 20;
     }
 
     @Test

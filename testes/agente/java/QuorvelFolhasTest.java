@@ -32,7 +32,7 @@ public class QuorvelFolhasTest {
             b.cz = id;
             apa.r[id] = b;
         }
-        for (int id : new int[] {8, 9, 20}) apa.r[id].opaco = false;  // water and glass, as in the game
+        for (int id : new int[] {8, 9, 20}) Instrumentos.de(apa.r[id]).opaco = false;  // water and glass, as in the game
         QuorvelFolhas.sorte = new Random(7);
         QuorvelHud.relogio = () -> agora;
         QuorvelConfig.definirModulo("folhas", true);
@@ -68,8 +68,8 @@ public class QuorvelFolhasTest {
         for (int x = -20; x <= 20; x++)
             for (int z = -20; z <= 20; z++)
                 for (int y = 54; y <= 80; y += 2) {
-                    mundo.por(x, y, z, 18);
-                    if (x == 3 && z == 3) mundo.por(x, y - 1, z, 3);
+                    Instrumentos.de(mundo).por(x, y, z, 18);
+                    if (x == 3 && z == 3) Instrumentos.de(mundo).por(x, y - 1, z, 3);
                 }
         TreeSet<Integer> xs = new TreeSet<Integer>(), ys = new TreeSet<Integer>(), zs = new TreeSet<Integer>();
         for (int i = 0; i < 600; i++) {
@@ -103,7 +103,7 @@ public class QuorvelFolhasTest {
     @Test
     public void corDasFolhasDoBloco() {
         aab mundo = mc.e;
-        mundo.por(0, 70, 0, 18);
+        Instrumentos.de(mundo).por(0, 70, 0, 18);
         Object[][] casos = {
             // the leaves block's colour call, the colour used
             {0x336699, 0x336699},
@@ -111,7 +111,7 @@ public class QuorvelFolhasTest {
         };
         for (Object[] c : casos) {
             if (c[0] == null) apa.r[18] = null;
-            else apa.r[18].cor = (Integer) c[0];
+            else Instrumentos.de(apa.r[18]).cor = (Integer) c[0];
             QuorvelFolhas.folhas.clear();
             while (QuorvelFolhas.folhas.isEmpty()) QuorvelFolhas.semear(mundo, mc.g);
             QuorvelFolhas.Folha f = QuorvelFolhas.folhas.get(0);
@@ -140,11 +140,11 @@ public class QuorvelFolhasTest {
             {200, false, 11.9},  // an id with no block
         };
         QuorvelFolhas.ventoX = QuorvelFolhas.ventoZ = 0;
-        mc.e.brilho = 0.3F;
+        Instrumentos.de(mc.e).brilho = 0.3F;
         for (Object[] c : casos) {
             aab mundo = new aab();
-            mundo.brilho = 0.3F;
-            mundo.por(5, 64, 5, (Integer) c[0]);
+            Instrumentos.de(mundo).brilho = 0.3F;
+            Instrumentos.de(mundo).por(5, 64, 5, (Integer) c[0]);
             QuorvelFolhas.folhas.clear();
             QuorvelFolhas.Folha f = folha(5.5, 65.02, 5.5);
             QuorvelFolhas.mover(mundo, mc.g, 0.1);
@@ -200,14 +200,14 @@ public class QuorvelFolhasTest {
 
     @Test
     public void desenhaAntesDosHologramas() {
-        mc.e.brilho = 0.1F;  // drawn at 0.25 at least
+        Instrumentos.de(mc.e).brilho = 0.1F;  // drawn at 0.25 at least
         QuorvelFolhas.Folha f = folha(0.5, 70, 0.5);
         f.vida = 0.75;
         folha(0.5, 71, 0.5).noChao = true;
-        int antes = bgd.a.vertices;
+        int antes = bgd.a.i;
         assertEquals(Arrays.asList("0.125 0.125 0.125 0.5", "0.0875 0.0875 0.0875 0.5", "0.125 0.125 0.125 1.0",
                 "0.0875 0.0875 0.0875 1.0"), quadro());
-        assertEquals(16, bgd.a.vertices - antes);
+        assertEquals(16, bgd.a.i - antes);
         // First frame: no time passed, nothing fell.
         assertEquals(70, f.y, 0);
         // A long gap counts as 0.1 s.

@@ -83,12 +83,12 @@ public class QuorvelHoloTest {
         QuorvelHolo.definir(1, 0, 0, 5, new String[] {"a", "", "b"});
         bge texturas = mc.p;
         assertEquals(java.util.Arrays.asList("a", "b"), quadro());
-        assertEquals(7, texturas.ligada());
+        assertEquals(7, Instrumentos.ligada(texturas));
         List<String> segundo = quadro();
         int lista = QuorvelHolo.holos.get(1).lista;
         assertEquals("GL11.glNewList(" + lista + ", 4865)", segundo.get(0));
         assertEquals(java.util.Arrays.asList("a", "b"), segundo.subList(1, 3));
-        assertEquals(-1, texturas.ligada());
+        assertEquals(-1, Instrumentos.ligada(texturas));
         assertEquals(java.util.Collections.singletonList("GL11.glCallList(" + lista + ")"), quadro());
         // The same text again changes nothing; new text throws the list away.
         QuorvelHolo.definir(1, 0, 0, 5, new String[] {"a", "", "b"});

@@ -112,7 +112,7 @@ public class QuorvelHudTest {
         are objetivo = new are();
         arg ana = new arg(objetivo.a, objetivo, "Ana");
         ana.c(3);
-        objetivo.pontos.add(ana);
+        Instrumentos.pontos(objetivo).add(ana);
         awv fonte = jogo.q;
         Keyboard.segurar(Keyboard.getKeyIndex("P"), true);
         quadro();
@@ -132,7 +132,7 @@ public class QuorvelHudTest {
 
     @Test
     public void blocoQueFalhaParaDepoisDe21QuadrosComDuasLinhasEGlEquilibrado() {
-        jogo.g.efeitos = new ArrayList<ml>() {
+        Instrumentos.vivo(jogo.g).efeitos = new ArrayList<ml>() {
             @Override
             public java.util.Iterator<ml> iterator() {
                 throw new IllegalStateException("quebrado");

@@ -27,8 +27,7 @@ public class QuorvelInterfaceTest {
         jogo = BancadaInterface.jogo();
         jogo.g.bS = "Joao";
         jogo.g.a.c.add(new NaLista("Bob", 20));
-        chat = new awh();
-        chat.jogo(jogo);
+        chat = new awh(jogo);
         QuorvelInterface.zerar();
         QuorvelChat.zerar();
         teste.Registro.tirar();
@@ -41,13 +40,13 @@ public class QuorvelInterfaceTest {
 
     private List<String> desenhadas() {
         List<String> l = new ArrayList<String>();
-        for (Object o : chat.linhas()) l.add(((LinhaChat) o).texto());
+        for (Object o : Instrumentos.linhas(chat)) l.add(((LinhaChat) o).texto());
         return l;
     }
 
     private List<String> mensagens() {
         List<String> l = new ArrayList<String>();
-        for (Object o : chat.mensagens()) l.add(((LinhaChat) o).texto());
+        for (Object o : Instrumentos.mensagens(chat)) l.add(((LinhaChat) o).texto());
         return l;
     }
 
@@ -72,12 +71,12 @@ public class QuorvelInterfaceTest {
         assertEquals(Arrays.asList("a", "b", "a"), desenhadas().subList(0, 3));
 
         // A message that wraps to three lines: all three replaced, continuation lines indented.
-        chat.linhas().clear();
-        chat.mensagens().clear();
+        Instrumentos.linhas(chat).clear();
+        Instrumentos.mensagens(chat).clear();
         String longa = "uma mensagem comprida que o chat quebra em varias linhas porque passa da largura de trezentos e"
                 + " vinte pixels que o jogo de teste tem, e mais um pouco";
         receber(longa, 0);
-        assertEquals(3, chat.linhas().size());
+        assertEquals(3, Instrumentos.linhas(chat).size());
         receber(longa, 0);
         List<String> juntas = jogo.q.c(longa + " \u00a77(x2)", 320);
         assertEquals(3, juntas.size());
@@ -86,16 +85,16 @@ public class QuorvelInterfaceTest {
         assertEquals(Arrays.asList(longa + " \u00a77(x2)"), mensagens());
 
         // A message with a sender keeps its head marker in front of the joined line.
-        chat.linhas().clear();
+        Instrumentos.linhas(chat).clear();
         receber("<Bob> oi", 0);
         receber("<Bob> oi", 0);
         assertEquals(Arrays.asList(QuorvelChat.marca(0) + "<Bob> oi \u00a77(x2)"), desenhadas());
 
         // Lines gone from the chat (cleared by the game): the repeat is new, nothing removed.
-        chat.linhas().clear();
-        chat.mensagens().clear();
+        Instrumentos.linhas(chat).clear();
+        Instrumentos.mensagens(chat).clear();
         receber("x", 0);
-        chat.linhas().clear();
+        Instrumentos.linhas(chat).clear();
         receber("x", 0);
         assertEquals(Arrays.asList("x"), desenhadas());
 
@@ -114,13 +113,12 @@ public class QuorvelInterfaceTest {
     @Test
     public void chatQueFalhaDevolveAMensagem() {
         receber("z", 0);
-        awh quebrado = new awh() {
+        awh quebrado = new awh(jogo) {
             @Override
             public int f() {
                 throw new IllegalStateException("quebrado");
             }
         };
-        quebrado.jogo(jogo);
         assertEquals("z", QuorvelInterface.chat(quebrado, "z", 0, false));
         // The failure forgot the last message: the next one is new.
         receber("z", 0);
@@ -216,7 +214,7 @@ public class QuorvelInterfaceTest {
 
         for (boolean culling : new boolean[] {true, false}) {
             // Health 2: four bands of 4 vertices, outer corners red at the pulse's opacity, inner ones clear.
-            jogo.g.vida = 2;
+            jogo.g.aS = 2;
             String antes = estadoDoJogo(culling);
             QuorvelInterface.vinheta(jogo, 427, 240);
             assertEquals(antes, GL11.estado());
@@ -236,12 +234,12 @@ public class QuorvelInterfaceTest {
             assertEquals(1, gravado("GL11.glBegin").size());
 
             // Health 7, no survival interface, or the module off: nothing drawn.
-            jogo.g.vida = 7;
+            jogo.g.aS = 7;
             QuorvelInterface.vinheta(jogo, 427, 240);
-            jogo.g.vida = 2;
-            jogo.b.sobrevivencia = false;
+            jogo.g.aS = 2;
+            Instrumentos.de(jogo.b).sobrevivencia = false;
             QuorvelInterface.vinheta(jogo, 427, 240);
-            jogo.b.sobrevivencia = true;
+            Instrumentos.de(jogo.b).sobrevivencia = true;
             QuorvelConfig.definirModulo("vinheta", false);
             QuorvelInterface.vinheta(jogo, 427, 240);
             QuorvelConfig.definirModulo("vinheta", true);

@@ -21,7 +21,7 @@ public class QuorvelItensTest {
         apa.r[1] = pedra;
         apa tocha = new apa();
         tocha.cz = 50;
-        tocha.tipo = 2;
+        Instrumentos.de(tocha).tipo = 2;
         apa.r[50] = tocha;
         QuorvelConfig.definirModulo("itens_deitados", true);
         QuorvelConfig.particulasEscala = 2;
@@ -41,7 +41,7 @@ public class QuorvelItensTest {
     private static rh item(int id) {
         rh e = new rh();
         e.c = 1.5F;
-        if (id > 0) e.item = new wm(id, 1, 0);
+        if (id > 0) Instrumentos.de(e).item = new wm(id, 1, 0);
         return e;
     }
 

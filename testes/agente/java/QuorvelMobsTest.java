@@ -42,8 +42,8 @@ public class QuorvelMobsTest {
         assertEquals(nossa, l.size() == 3);
         if (!nossa) return null;
         assertEquals("GL11.glBindTexture(3553, " + QuorvelMobs.textura + ")", l.get(0));
-        assertEquals(1, mc.p.vivas.size());
-        return mc.p.vivas.get(QuorvelMobs.textura);
+        assertEquals(1, mc.p.b.size());
+        return mc.p.b.get(QuorvelMobs.textura);
     }
 
     private static void embutida(BufferedImage img) {

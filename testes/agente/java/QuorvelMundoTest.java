@@ -57,18 +57,18 @@ public class QuorvelMundoTest {
 
     private static mp naMao(int id, double x, double y, double z) {
         ng e = em(new ng(), x, y, z);
-        e.naMao = id == 0 ? null : new wm(id, 1, 0);
+        Instrumentos.vivo(e).naMao = id == 0 ? null : new wm(id, 1, 0);
         return e;
     }
 
     private static mp largado(int id, double x, double y, double z) {
         rh e = em(new rh(), x, y, z);
-        e.item = new wm(id, 1, 0);
+        Instrumentos.de(e).item = new wm(id, 1, 0);
         return e;
     }
 
     private static mp queimando(mp e) {
-        e.queimando = true;
+        Instrumentos.entidade(e).queimando = true;
         return e;
     }
 
@@ -150,7 +150,7 @@ public class QuorvelMundoTest {
         em(tocha, 1.5, 64.5, 3.5);
         assertEquals(Arrays.asList("-14 50 -11 14 78 17", "-13 50 -11 15 78 17"), tique());
         // Level changes in place (glowstone dust, 8).
-        ((ng) tocha).naMao = new wm(348, 1, 0);
+        Instrumentos.vivo((ng) tocha).naMao = new wm(348, 1, 0);
         assertEquals(Arrays.asList("-13 50 -11 15 78 17", "-7 56 -5 9 72 11"), tique());
         // A second source added: only its cube.
         mc.e.e.add(largado(89, -3.5, 10.2, -7.5));
@@ -266,7 +266,7 @@ public class QuorvelMundoTest {
         lx topo = new lx() {
         };
         amp grama = new amp();
-        grama.icone = topo;
+        Instrumentos.de(grama).icone = topo;
         apa.y = grama;
         QuorvelConfig.definirModulo("grama", true);
         int[][] casos = {
@@ -278,17 +278,17 @@ public class QuorvelMundoTest {
         };
         for (int[] c : casos) {
             aab mundo = new aab();
-            mundo.por(10, 64, 10, 2);
-            mundo.por(c[0], c[1], c[2], 2);
+            Instrumentos.de(mundo).por(10, 64, 10, 2);
+            Instrumentos.de(mundo).por(c[0], c[1], c[2], 2);
             for (int lado = 2; lado <= 5; lado++) {
                 lx icone = QuorvelMundo.overlayGrama(mundo, 10, 64, 10, lado);
                 assertTrue(Arrays.toString(c) + " lado " + lado, (icone == topo) == (lado == c[3]));
             }
         }
         aab mundo = new aab();
-        mundo.por(10, 63, 9, 3);  // dirt below: the game's overlay
+        Instrumentos.de(mundo).por(10, 63, 9, 3);  // dirt below: the game's overlay
         assertEquals(null, QuorvelMundo.overlayGrama(mundo, 10, 64, 10, 2));
-        mundo.por(10, 63, 9, 2);
+        Instrumentos.de(mundo).por(10, 63, 9, 2);
         assertTrue(QuorvelMundo.overlayGrama(mundo, 10, 64, 10, 2) == topo);
         assertEquals(null, QuorvelMundo.overlayGrama(null, 10, 64, 10, 2));
         aak quebrado = (x, y, z) -> {

@@ -85,7 +85,7 @@ public class QuorvelSkinsTest {
     }
 
     private BufferedImage subida(int textura) {
-        return mc.p.vivas.get(textura);
+        return mc.p.b.get(textura);
     }
 
     @Test
@@ -114,7 +114,7 @@ public class QuorvelSkinsTest {
             assertTrue((Integer) d[1] >= 0);
         }
         // One texture per player: each new skin deleted the one before.
-        assertEquals(1, mc.p.vivas.size());
+        assertEquals(1, mc.p.b.size());
     }
 
     private static BufferedImage comPixel(BufferedImage img, int x, int y, int argb) {
@@ -152,7 +152,7 @@ public class QuorvelSkinsTest {
         // Length 0: the bytes are not read and the player has no skin of ours any more.
         assertTrue(ServidorDeTeste.tipo(97).utf("outro").i16(0).enviar());
         assertEquals(-1, desenhar(jogador("Outro"))[1]);
-        assertFalse(mc.p.vivas.containsKey(t));
+        assertFalse(mc.p.b.containsKey(t));
 
         byte[] quebrada = Arrays.copyOf(boa, 40);
         byte[][] ruins = {"nao e png".getBytes("US-ASCII"), png(imagem(64, 48, -1)), png(imagem(32, 32, -1)),
@@ -172,7 +172,7 @@ public class QuorvelSkinsTest {
         String[] linhas = erro.toString().split("\n");
         assertEquals(1, linhas.length);
         assertTrue(linhas[0], linhas[0].startsWith("[QuorvelCliente] skin de Outro: "));
-        assertTrue(mc.p.vivas.isEmpty());
+        assertTrue(mc.p.b.isEmpty());
         // Waiting bytes are used once: the next frame asks nothing more.
         assertTrue(QuorvelSkins.novas.isEmpty());
     }
@@ -251,7 +251,7 @@ public class QuorvelSkinsTest {
         QuorvelCanal.tick(mc);
         assertEquals(-1, desenhar(jogador("Outro"))[1]);
         assertEquals(nova, desenhar(jogador("Eu"))[1]);
-        assertEquals(Arrays.asList(nova), new ArrayList<Integer>(mc.p.vivas.keySet()));
+        assertEquals(Arrays.asList(nova), new ArrayList<Integer>(mc.p.b.keySet()));
 
         // The file removed: the own skin goes back to the game's.
         arquivo().delete();
@@ -323,22 +323,22 @@ public class QuorvelSkinsTest {
                 String nome = fino + " " + c[1] + "," + c[2];
                 assertEquals(nome, c[1], p.r);
                 assertEquals(nome, c[2], p.s);
-                assertEquals(nome, 64, p.largura);
-                assertEquals(nome, c[3], p.altura);
+                assertEquals(nome, 64, (int) p.a);
+                assertEquals(nome, c[3], (int) p.b);
                 if (c[4] != null) assertArrayEquals(nome, (float[]) c[4], new float[] {p.c, p.d, p.e}, 0);
-                assertEquals(nome, 1, p.caixas.size());
-                assertArrayEquals(nome, (float[]) c[5], p.caixas.get(0), 0);
+                assertEquals(nome, 1, p.l.size());
+                assertArrayEquals(nome, (float[]) c[5], p.l.get(0), 0);
                 if (c[6] == null) {
-                    assertTrue(nome, p.filhos.isEmpty());
+                    assertTrue(nome, p.m.isEmpty());
                     continue;
                 }
-                assertEquals(nome, 1, p.filhos.size());
-                bdi camada = p.filhos.get(0);
+                assertEquals(nome, 1, p.m.size());
+                bdi camada = p.m.get(0);
                 assertArrayEquals(nome, (int[]) c[6], new int[] {camada.r, camada.s});
                 float[] inflada = ((float[]) c[5]).clone();
                 inflada[6] = 0.25F;
-                assertArrayEquals(nome, inflada, camada.caixas.get(0), 0);
-                assertEquals(nome, 64, camada.altura);
+                assertArrayEquals(nome, inflada, camada.l.get(0), 0);
+                assertEquals(nome, 64, (int) camada.b);
             }
         }
     }

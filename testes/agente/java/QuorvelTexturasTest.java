@@ -33,7 +33,7 @@ public class QuorvelTexturasTest {
         zip = new bjp("Pacote A.zip", new File(pasta, "Pacote A.zip"), "Pacote A.zip", null);
         pasta2 = new bjp("Pacote A", new File(pasta, "Pacote A"), "Pacote A", null);
         outro = new bjp("outro.ZIP", new File(pasta, "outro.ZIP"), "outro.ZIP", null);
-        jogo.D.packs.addAll(Arrays.<bjt>asList(zip, pasta2, outro));
+        jogo.D.e.addAll(Arrays.<bjt>asList(zip, pasta2, outro));
         QuorvelTexturas.arquivo = null;
         QuorvelTexturas.lido = QuorvelTexturas.conferido = 0;
         QuorvelTexturas.falhas = 0;
@@ -117,7 +117,7 @@ public class QuorvelTexturasTest {
             assertEquals(i, QuorvelTexturas.falhas);
         }
         jogo.D = new bju();
-        jogo.D.packs.add(zip);
+        jogo.D.e.add(zip);
         assertEquals("|", olhar("pacote=Pacote A.zip\n", t += 1000));
         assertEquals("[]", efeitos().toString());
     }

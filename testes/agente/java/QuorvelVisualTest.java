@@ -258,18 +258,18 @@ public class QuorvelVisualTest {
         bio t = new bio();
         t.d = w;
         t.e = h;
-        t.dados = ByteBuffer.allocateDirect(w * h * 4);
-        for (int i = 0; i < w * h; i++) t.dados.put(i * 4, (byte) 9).put(i * 4 + 1, (byte) 9).put(i * 4 + 2, (byte) 9);
+        t.r = ByteBuffer.allocateDirect(w * h * 4);
+        for (int i = 0; i < w * h; i++) t.r.put(i * 4, (byte) 9).put(i * 4 + 1, (byte) 9).put(i * 4 + 2, (byte) 9);
         for (int[] o : opacos) {
             int i = (o[1] * w + o[0]) * 4;
-            t.dados.put(i, (byte) o[2]).put(i + 1, (byte) o[3]).put(i + 2, (byte) o[4]).put(i + 3, (byte) 255);
+            t.r.put(i, (byte) o[2]).put(i + 1, (byte) o[3]).put(i + 2, (byte) o[4]).put(i + 3, (byte) 255);
         }
         return t;
     }
 
     static int[] rgba(bio t, int x, int y) {
         int i = (y * t.d + x) * 4;
-        return new int[] {t.dados.get(i) & 255, t.dados.get(i + 1) & 255, t.dados.get(i + 2) & 255, t.dados.get(i + 3) & 255};
+        return new int[] {t.r.get(i) & 255, t.r.get(i + 1) & 255, t.r.get(i + 2) & 255, t.r.get(i + 3) & 255};
     }
 
     @Test
@@ -297,9 +297,9 @@ public class QuorvelVisualTest {
         assertEquals(Arrays.asList(9, 9, 9, 0), box(rgba(t, 0, 3)));
 
         // Uploaded again: no second fill, no second message; the card without the extension gets no anisotropy.
-        t.dados.put((3 * 6 + 0) * 4 + 0, (byte) 9);
+        t.r.put((3 * 6 + 0) * 4 + 0, (byte) 9);
         GLContext.getCapabilities().GL_EXT_texture_filter_anisotropic = false;
-        t.dados.put(0 * 4 + 3, (byte) 0);
+        t.r.put(0 * 4 + 3, (byte) 0);
         assertEquals("|", saida(() -> QuorvelVisual.antesUpload(t)));
         assertEquals(3, gravado("GL11.glTex").size());
         assertEquals(Arrays.asList(200, 0, 0, 0), box(rgba(t, 0, 0)));
@@ -307,10 +307,10 @@ public class QuorvelVisualTest {
 
         // Other textures, the module off, short buffers: nothing.
         bio outra = textura(2, 2);
-        outra.nome = "items";
+        outra.m = "items";
         QuorvelVisual.antesUpload(outra);
         bio curta = textura(4, 4);
-        curta.dados = ByteBuffer.allocateDirect(4 * 4 * 4 - 1);
+        curta.r = ByteBuffer.allocateDirect(4 * 4 * 4 - 1);
         QuorvelVisual.preencherTransparentes(curta);
         QuorvelConfig.definirModulo("mipmap", false);
         QuorvelVisual.antesUpload(textura(2, 2));

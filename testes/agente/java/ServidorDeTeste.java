@@ -130,7 +130,7 @@ final class ServidorDeTeste {
     static List<dk> enviados(bdk rede) {
         List<dk> l = new ArrayList<dk>();
         synchronized (rede) {
-            for (ei p : rede.enviados) l.add((dk) p);
+            for (ei p : Instrumentos.enviados(rede)) l.add((dk) p);
         }
         return l;
     }

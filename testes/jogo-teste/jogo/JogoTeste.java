@@ -29,19 +29,19 @@ public final class JogoTeste {
         try (ServerSocket servidor = new ServerSocket(0, 1, InetAddress.getLoopbackAddress());
                 Socket a = new Socket(InetAddress.getLoopbackAddress(), servidor.getLocalPort());
                 Socket b = new Socket(InetAddress.getLoopbackAddress(), servidor.getLocalPort())) {
-            mc.rede(a);
+            new ci(null, a, "teste", null);
             Rede.ligar(b);
             teste.Registro.jogo("sem atraso " + a.getTcpNoDelay() + " " + b.getTcpNoDelay());
         }
         bloco("1");
-        mc.janela();
+        mc.a();
         bloco("2");
         new bfy().a(new mp());
         bloco("3");
         bfv baixar = new bfv();
-        baixar.conexao = new ConexaoFalsa(false);
+        Instrumentos.de(baixar).conexao = new ConexaoFalsa(false);
         baixar.run();
-        baixar.conexao = new ConexaoFalsa(true);
+        Instrumentos.de(baixar).conexao = new ConexaoFalsa(true);
         baixar.run();
         bloco("4");
         new bir().c();
@@ -105,8 +105,7 @@ public final class JogoTeste {
         bloco("28");
         new avw().c();
         bloco("29");
-        awh chat = new awh();
-        chat.jogo(mc);
+        awh chat = new awh(mc);
         chat.a(3);
         bloco("30");
         new ayl().a(11, 12, 0.5F);

@@ -1,5 +1,4 @@
 import java.io.File;
-import java.net.Socket;
 import org.lwjgl.LWJGLException;
 import org.lwjgl.opengl.Display;
 import org.lwjgl.opengl.PixelFormat;
@@ -19,16 +18,16 @@ public class Minecraft {
     public bds e = new bds();
     public aww w = new aww();
     public avw C = new avw();
-    public static Minecraft instancia;
+    public static Minecraft R;
     public ara y;
 
     public Minecraft() {
-        instancia = this;
+        R = this;
         w.d = this;
     }
 
     public static Minecraft x() {
-        return instancia;
+        return R;
     }
 
     private void c(int botao) {
@@ -39,13 +38,9 @@ public class Minecraft {
         teste.Registro.jogo("sair");
     }
 
-    public void janela() throws LWJGLException {
+    public void a() throws LWJGLException {
         Display.create(new PixelFormat().withSamples(4));
         Display.update();
-    }
-
-    public void rede(Socket socket) throws java.io.IOException {
-        socket.setTrafficClass(16);
     }
 
     public static File b() {
@@ -54,10 +49,6 @@ public class Minecraft {
     }
 
     public void a(axr tela) {
-        trocarTela(tela);
-    }
-
-    private void trocarTela(axr tela) {
         if (s != null) s.b();
         s = tela;
         if (tela != null) {

@@ -3,26 +3,15 @@ public class aab implements aak {
         return minimo;
     }
 
-    // The world effects: loaded entities, blocks by position (air where none), brightness.
+    // The world effects: loaded entities; blocks and brightness are the tests' (Instrumentos).
     public java.util.List<mp> e = new java.util.ArrayList<mp>();
-    public java.util.Map<Long, Integer> blocos = new java.util.HashMap<Long, Integer>();
-    public float brilho = 0.8F;
-
-    public static long posicao(int x, int y, int z) {
-        return (long) x << 40 | (y & 0xFFFFFL) << 20 | (z & 0xFFFFFL);
-    }
-
-    public void por(int x, int y, int z, int id) {
-        blocos.put(posicao(x, y, z), id);
-    }
 
     public int a(int x, int y, int z) {
-        Integer id = blocos.get(posicao(x, y, z));
-        return id == null ? 0 : id;
+        return Instrumentos.de(this).bloco(x, y, z);
     }
 
     public float q(int x, int y, int z) {
-        return brilho;
+        return Instrumentos.de(this).brilho;
     }
 
     public void a(mp e, String som, float volume, float tom) {

@@ -3,24 +3,20 @@ public class apa {
     public static apa[] r = new apa[4096];
     public static amp y;
     public int cz;
-    public boolean opaco = true;
-    public int tipo;
-    public int cor = 0x48B518;
-    public lx icone;
 
     public boolean c() {
-        return opaco;
+        return Instrumentos.de(this).opaco;
     }
 
     public int c(aak mundo, int x, int y, int z) {
-        return cor;
+        return Instrumentos.de(this).cor;
     }
 
     public int d() {
-        return tipo;
+        return Instrumentos.de(this).tipo;
     }
 
     public lx m(int lado) {
-        return icone;
+        return Instrumentos.de(this).icone;
     }
 }

@@ -2,10 +2,16 @@ public class awh extends awx {
     // Private in the game, as the drawn-line list: the agent must not read them directly.
     private Minecraft a;
     private final java.util.List<Object> d = new java.util.ArrayList<Object>();
-    public boolean aberto;
+
+    public awh() {
+    }
+
+    public awh(Minecraft jogo) {
+        a = jogo;
+    }
 
     public boolean e() {
-        return aberto;
+        return Instrumentos.de(this).aberto;
     }
 
     public int f() {
@@ -17,23 +23,19 @@ public class awh extends awx {
     }
 
     public int i() {
-        return aberto ? 20 : 10;
+        return Instrumentos.de(this).aberto ? 20 : 10;
     }
 
     public void a(int quadro) {
         a.q.a("linha", 2, 8, 16777215);
     }
 
-    public void a(String texto, int id, int quadro, boolean atualizar) {
-        teste.Registro.jogo("awh.mensagem " + texto);
-        guardar(texto, id, quadro, atualizar);
-    }
-
     /**
      * As the game adds a message: its wrapped lines first in the drawn list (continuation lines
      * indented), the whole text trimmed first in the message list.
      */
-    private void guardar(String texto, int id, int quadro, boolean atualizar) {
+    public void a(String texto, int id, int quadro, boolean atualizar) {
+        teste.Registro.jogo("awh.mensagem " + texto);
         boolean primeira = true;
         for (String s : a == null ? java.util.Collections.singletonList(texto) : a.q.c(texto, (int) (f() / h()))) {
             d.add(0, new LinhaChat(quadro, primeira ? s : " " + s, id));
@@ -48,19 +50,4 @@ public class awh extends awx {
 
     // Private in the game: the agent reaches it by reflection.
     private final java.util.List<Object> c = new java.util.ArrayList<Object>();
-
-    /** Tests give the chat its game, as the game's constructor does. */
-    public void jogo(Minecraft jogo) {
-        a = jogo;
-    }
-
-    /** The lines as drawn, newest first (tests read them). */
-    public java.util.List<Object> linhas() {
-        return d;
-    }
-
-    /** The messages as received, newest first (tests read them). */
-    public java.util.List<Object> mensagens() {
-        return c;
-    }
 }

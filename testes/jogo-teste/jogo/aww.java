@@ -11,8 +11,8 @@ public class aww extends awx {
 
     public void a(float parcial, boolean tela, int mx, int my) {
         awv fonte = d.q;
-        int largura = escalado(d.c, d.d, true);
-        int altura = escalado(d.c, d.d, false);
+        int largura = Instrumentos.escalado(d.c, d.d, true);
+        int altura = Instrumentos.escalado(d.c, d.d, false);
         d.u.c();
         d.p.b("/gui/gui.png");
         b(0, 0, 0, 0, 182, 22);
@@ -22,12 +22,5 @@ public class aww extends awx {
         d.p.b("/gui/icons.png");
         b(2, 2, 0, 0, 9, 9);
         d.u.c();
-    }
-
-    /** The scaled screen size, as the game's scaled resolution computes it (automatic scale). */
-    static int escalado(int w, int h, boolean largura) {
-        int f = 1;
-        while (w / (f + 1) >= 320 && h / (f + 1) >= 240) f++;
-        return (largura ? w + f - 1 : h + f - 1) / f;
     }
 }

@@ -1,9 +1,5 @@
-import java.util.ArrayList;
-import java.util.List;
-
 /** The network handler: custom payloads in, the send queue out. */
 public class bdk {
-    public final List<ei> enviados = new ArrayList<ei>();
     public java.util.List<Object> c = new java.util.ArrayList<Object>();
 
     public void a(dk pacote) {
@@ -11,6 +7,6 @@ public class bdk {
     }
 
     public synchronized void c(ei pacote) {
-        enviados.add(pacote);
+        Instrumentos.enviados(this).add(pacote);
     }
 }

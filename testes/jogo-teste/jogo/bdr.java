@@ -1,8 +1,6 @@
 public class bdr {
-    public boolean sobrevivencia = true;
-
     public boolean b() {
-        return sobrevivencia;
+        return Instrumentos.de(this).sobrevivencia;
     }
 
     public void a(sq atacante, mp alvo) {

@@ -1,7 +1,7 @@
 /** The local player: its field-of-view factor. */
 public class bfj extends sq {
     public void c(boolean sim) {
-        correndo = sim;
+        Instrumentos.entidade(this).correndo = sim;
     }
 
     public float g() {

@@ -1,11 +1,6 @@
 import org.lwjgl.opengl.GL11;
 
 public class bfy {
-    public bgy entidades = new bgy();
-    public bjd blocos = new bjd();
-    public mp entidade = new mp();
-    public aqp bloco = new aqp();
-
     public void a(mp entidade) {
         entidade.ac();
         entidade.ac();
@@ -19,8 +14,9 @@ public class bfy {
     }
 
     public void a(arc camera, bgh visao, float parcial) {
-        entidades.a(entidade, parcial);
-        blocos.a(bloco, parcial);
+        Instrumentos.Cena cena = Instrumentos.de(this);
+        cena.entidades.a(cena.entidade, parcial);
+        cena.blocos.a(cena.bloco, parcial);
     }
 
     public boolean a(ng e, boolean b) {

@@ -1,8 +1,8 @@
 /** The tessellator; like the game's, it refuses to start while drawing. */
 public class bgd {
     public static final bgd a = new bgd();
-    public int vertices;
-    private boolean desenhando;
+    public int i;
+    private boolean z;
 
     public void a(float r, float g, float b) {
         teste.Registro.jogo("bgd.a " + r + " " + g + " " + b);
@@ -14,18 +14,18 @@ public class bgd {
     }
 
     public void b() {
-        if (desenhando) throw new IllegalStateException("Already tesselating!");
-        desenhando = true;
+        if (z) throw new IllegalStateException("Already tesselating!");
+        z = true;
         Pintor.atual.quads();
     }
 
     public void a(double x, double y, double z) {
-        vertices++;
+        i++;
         Pintor.atual.vertice(x, y, z);
     }
 
     public void a(double x, double y, double z, double u, double v) {
-        vertices++;
+        i++;
         Pintor.atual.vertice(x, y, z, u, v);
     }
 
@@ -33,8 +33,8 @@ public class bgd {
     }
 
     public int a() {
-        if (!desenhando) throw new IllegalStateException("Not tesselating!");
-        desenhando = false;
+        if (!z) throw new IllegalStateException("Not tesselating!");
+        z = false;
         Pintor.atual.fimQuads();
         return 0;
     }

@@ -1,14 +1,12 @@
 import java.awt.image.BufferedImage;
-import java.util.Map;
-import java.util.TreeMap;
+import java.util.HashMap;
 
 /** The texture manager: downloads, binds, the animation tick, uploads and deletes. */
 public class bge {
     // Private, as in the game: the agent reaches it by reflection.
     private int k = 7;
-    private int proxima = 100;
     /** Live uploaded textures with their images. */
-    public final Map<Integer, BufferedImage> vivas = new TreeMap<Integer, BufferedImage>();
+    public final HashMap<Integer, BufferedImage> b = new HashMap<Integer, BufferedImage>();
 
     public void c(int textura) {
         Pintor.atual.ligar(textura);
@@ -19,11 +17,8 @@ public class bge {
     }
 
     public void b(String textura) {
-        porNome = textura;
+        Instrumentos.de(this).porNome = textura;
     }
-
-    /** The last texture bound by name. */
-    public String porNome;
 
     public void b() {
         teste.Registro.jogo("bge.b");
@@ -31,17 +26,13 @@ public class bge {
 
     public int a(BufferedImage imagem) {
         // The window tier's painter uploads it for real and names it; the recording tier counts.
-        int t = Pintor.atual.getClass() == Pintor.class ? proxima++ : Pintor.atual.textura(imagem);
-        vivas.put(t, imagem);
+        int t = Pintor.atual.getClass() == Pintor.class ? Instrumentos.de(this).proxima++ : Pintor.atual.textura(imagem);
+        b.put(t, imagem);
         return t;
     }
 
     public void a(int textura) {
-        vivas.remove(textura);
-    }
-
-    public int ligada() {
-        return k;
+        b.remove(textura);
     }
 
     public void c() {

@@ -1,6 +1,4 @@
 public class bgz {
-    public avy opcoes = new avy();
-    public String textura = "/mob/char.png";
 
     public boolean a(String endereco, String padrao) {
         teste.Registro.jogo("bgz.a " + endereco);
@@ -8,6 +6,6 @@ public class bgz {
     }
 
     public void b(mp e, double x, double y, double z, float g, float p) {
-        if (opcoes.j) teste.Registro.jogo("bgz.sombra");
+        if (Instrumentos.opcoes(this).j) teste.Registro.jogo("bgz.sombra");
     }
 }

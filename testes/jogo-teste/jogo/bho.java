@@ -1,10 +1,9 @@
 public class bho extends bgz {
     public bcd i;
-    public awv fonte = new awv();
 
     public void a(ng e, String nome, double x, double y, double z, int limite) {
         bgd.a.a(0.0F, 0.0F, 0.0F, 0.25F);
-        fonte.b(nome, 0, limite, -1);
+        Instrumentos.fonte(this).b(nome, 0, limite, -1);
     }
 
     public void a(ng e) {

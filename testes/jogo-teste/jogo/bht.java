@@ -2,7 +2,7 @@ public class bht extends bho {
     public bbz a = new bbz();
 
     public void a(sq j, float p) {
-        boolean outra = a(j.cw, textura);
+        boolean outra = a(j.cw, j.bS);
         boolean pele = a(j.cv, null);
         if (a(j.cw, null)) a.c(0.0625F);
     }

@@ -2,9 +2,9 @@ public class bil {
     public void l() {
         teste.Registro.jogo("bil.l");
     }
-    public String nome = "water";
+    public String h = "water";
 
     public String i() {
-        return nome;
+        return h;
     }
 }

@@ -6,14 +6,14 @@ public class bio {
         org.lwjgl.opengl.GL11.glTexImage2D(3553, 0, 6408, d, e, 0, 6408, 5121, null);
     }
     // The texture name and its pixel buffer (RGBA, row by row), read before the upload.
-    public String nome = "terrain";
-    public java.nio.ByteBuffer dados;
+    public String m = "terrain";
+    public java.nio.ByteBuffer r;
 
     public String f() {
-        return nome;
+        return m;
     }
 
     public java.nio.ByteBuffer h() {
-        return dados;
+        return r;
     }
 }

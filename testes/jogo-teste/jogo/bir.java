@@ -1,7 +1,5 @@
 public class bir {
-    public bil animada = new bil();
-
     public void c() {
-        animada.l();
+        Instrumentos.animada(this).l();
     }
 }

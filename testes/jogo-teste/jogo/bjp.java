@@ -7,9 +7,4 @@ public class bjp implements bjt {
     public bjp(String id, File arquivo, String nome, bjt padrao) {
         a = arquivo;
     }
-
-    @Override
-    public String toString() {
-        return "bjp " + a.getName();
-    }
 }

@@ -6,7 +6,6 @@ public class mp {
     public String cw = "http://127.0.0.1/capa.png";
     public double r, t;
     public int ac;
-    public boolean invisivel, agachado, correndo;
 
     public void ac() {
         teste.Registro.jogo("mp.ac");
@@ -17,23 +16,22 @@ public class mp {
     }
 
     public boolean ai() {
-        return invisivel;
+        return Instrumentos.entidade(this).invisivel;
     }
 
     public boolean ag() {
-        return agachado;
+        return Instrumentos.entidade(this).agachado;
     }
 
     public boolean ah() {
-        return correndo;
+        return Instrumentos.entidade(this).correndo;
     }
 
     // Bounding box and burning, for the dynamic light.
     public aqx E = new aqx();
-    public boolean queimando;
 
     public boolean ae() {
-        return queimando;
+        return Instrumentos.entidade(this).queimando;
     }
 
     public int k = 7;

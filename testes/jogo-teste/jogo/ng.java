@@ -1,23 +1,21 @@
 public class ng extends mp {
-    public java.util.List<ml> efeitos = new java.util.ArrayList<ml>();
-    public int vida = 20;
-    public wm naMao;
+    public int aS = 20;
     public int aW;
 
     public java.util.Collection<ml> bC() {
-        return efeitos;
+        return Instrumentos.vivo(this).efeitos;
     }
 
     public int aX() {
-        return vida;
+        return aS;
     }
 
     public wm bG() {
-        return naMao;
+        return Instrumentos.vivo(this).naMao;
     }
 
     public boolean m(int id) {
-        for (ml e : efeitos) if (e.a() == id) return true;
+        for (ml e : Instrumentos.vivo(this).efeitos) if (e.a() == id) return true;
         return false;
     }
 }

@@ -1,8 +1,7 @@
 public class rh extends mp {
     public float c;
-    public wm item;
 
     public wm d() {
-        return item;
+        return Instrumentos.de(this).item;
     }
 }

@@ -1,7 +1,7 @@
 public class ti {
-    public float saciedade = 5.0F;
+    public float b = 5.0F;
 
     public float e() {
-        return saciedade;
+        return b;
     }
 }

@@ -20,6 +20,7 @@ public class wm {
     }
 
     public int l() {
+        int maximo = Instrumentos.de(this).maximo;
         return g() ? (maximo > 0 ? maximo : 200) : 0;
     }
 
@@ -27,7 +28,4 @@ public class wm {
     public int d() {
         return c < 256 ? 0 : 1;
     }
-
-    /** The item's life when not the usual 200. */
-    public int maximo;
 }

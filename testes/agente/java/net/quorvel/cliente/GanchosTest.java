@@ -33,8 +33,8 @@ public class GanchosTest {
 
     /** Hook numbers, class and method of every hooked method of the test game, in hook order. */
     private static final String[][] METODOS = {
-        {"1 2", "net/minecraft/client/Minecraft", "rede(Ljava/net/Socket;)V"},
-        {"2", "net/minecraft/client/Minecraft", "janela()V"},
+        {"1", "ci", "<init>(Lku;Ljava/net/Socket;Ljava/lang/String;Lej;)V"},
+        {"2", "net/minecraft/client/Minecraft", "a()V"},
         {"3", "bfy", "a(Lmp;)V"},
         {"4", "bfv", "run()V"},
         {"5", "bir", "c()V"},

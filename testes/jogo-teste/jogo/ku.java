@@ -1,0 +1,3 @@
+/** The game's log (none of it is used here). */
+public interface ku {
+}
