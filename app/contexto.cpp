@@ -113,6 +113,9 @@ casca::Contexto gerar_contexto(const configuracao::Configuracao& c) {
   ctx.atualizador = config_do_atualizador(c);
   ctx.icone = icone_padrao();
   ctx.ativos = &ativos_da_pagina();
+#if defined(QUORVEL_TESTES)
+  ctx.rede_de_teste = {c.proxy_web, c.certificado_web, {c.host_api(), c.host_site(), "www." + c.host_site()}};
+#endif
   return ctx;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "api/sessao.hpp"
 #include "app/aplicacao_casca.hpp"
@@ -39,7 +40,7 @@ casca::Contexto contexto_em_thread_propria() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const auto& cfg = configuracao::atual();
   int escuta = app::ligar_escuta(cfg.porta_local);
   if (escuta < 0) {
@@ -75,6 +76,12 @@ int main() {
   m.clique_bandeja = &app::tratar_clique_bandeja;
 
   casca::Contexto ctx = contexto_em_thread_propria();
+#if defined(QUORVEL_TESTES)
+  // How WebKitWebDriver starts the launcher it drives.
+  for (int i = 1; i < argc; ++i) ctx.automacao = ctx.automacao || std::string_view(argv[i]) == "--automation";
+#else
+  (void)argc, (void)argv;
+#endif
 
   auto criada = casca::Casca::criar(std::move(m), std::move(ctx));
   if (!criada) {

@@ -40,10 +40,10 @@ class JanelaGtk final : public Janela {
   // GTK sizes a non-resizable window by its content's natural size, which the web view keeps
   // at its old height; so the window stays resizable for GTK and a fixed size is held by
   // equal minimum and maximum hints.
-  JanelaGtk(CascaGtk& casca, std::string rotulo, GtkWindow* janela, WebKitWebView* vista, bool redimensionavel,
-            Tamanho inicial)
-      : casca_(casca), rotulo_(std::move(rotulo)), janela_(janela), vista_(vista), redimensionavel_(redimensionavel),
-        tamanho_(inicial) {
+  JanelaGtk(CascaGtk& casca, std::string rotulo, std::string uri, GtkWindow* janela, WebKitWebView* vista,
+            bool redimensionavel, Tamanho inicial)
+      : casca_(casca), rotulo_(std::move(rotulo)), uri_(std::move(uri)), janela_(janela), vista_(vista),
+        redimensionavel_(redimensionavel), tamanho_(inicial) {
     gtk_window_set_resizable(janela_, TRUE);
     aplicar_limites();
   }
@@ -55,6 +55,7 @@ class JanelaGtk final : public Janela {
   }
 
   const std::string& rotulo() const { return rotulo_; }
+  const std::string& uri() const { return uri_; }  // the page it shows
   GtkWindow* gtk() const { return janela_; }
   WebKitWebView* vista() const { return vista_; }
 
@@ -174,6 +175,7 @@ class JanelaGtk final : public Janela {
 
   [[maybe_unused]] CascaGtk& casca_;
   std::string rotulo_;
+  std::string uri_;
   GtkWindow* janela_;
   WebKitWebView* vista_;
   bool redimensionavel_;
@@ -250,11 +252,18 @@ class CascaGtk final : public Casca {
   Resultado<void> preparar() {
     contexto_web_ = webkit_web_context_new();
     WebKitSecurityManager* seg = webkit_web_context_get_security_manager(contexto_web_);
+    // Secure and CORS-enabled, never local: WebKit keeps a local scheme's page from reading
+    // picked files, drawing or fetching blob: addresses, and a clipboard write from it ends the
+    // web process. The bridge needs no local access: it answers the page's origin by CORS.
     for (std::string_view e : {ESQUEMA_ATIVOS, ESQUEMA_IPC}) {
       std::string s{e};
       webkit_security_manager_register_uri_scheme_as_secure(seg, s.c_str());
-      webkit_security_manager_register_uri_scheme_as_local(seg, s.c_str());
       webkit_security_manager_register_uri_scheme_as_cors_enabled(seg, s.c_str());
+    }
+    preparar_rede_de_teste();
+    if (contexto_.automacao) {
+      webkit_web_context_set_automation_allowed(contexto_web_, TRUE);
+      g_signal_connect(contexto_web_, "automation-started", G_CALLBACK(&CascaGtk::automacao_iniciada), this);
     }
     webkit_web_context_register_uri_scheme(contexto_web_, std::string(ESQUEMA_ATIVOS).c_str(), &CascaGtk::pedido_de_ativo,
                                            this, nullptr);
@@ -418,8 +427,11 @@ class CascaGtk final : public Casca {
       if (icone_) gtk_window_set_icon(gw, icone_);
       if (cj.centralizada) gtk_window_set_position(gw, GTK_WIN_POS_CENTER);
 
+      // Only the first window can be the one a WebDriver session drives.
+      bool automatizada = contexto_.automacao && janelas_.empty();
       GtkWidget* v = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto_web_,
-                                             "user-content-manager", conteudo_, nullptr));
+                                             "user-content-manager", conteudo_, "is-controlled-by-automation",
+                                             automatizada ? TRUE : FALSE, nullptr));
       WebKitWebView* vista = WEBKIT_WEB_VIEW(v);
       WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
       webkit_settings_set_enable_developer_extras(ajustes, FALSE);
@@ -429,24 +441,24 @@ class CascaGtk final : public Casca {
       webkit_settings_set_hardware_acceleration_policy(ajustes, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
       gtk_container_add(GTK_CONTAINER(w), v);
 
-      auto janela = std::make_unique<JanelaGtk>(*this, cj.rotulo, gw, vista, cj.redimensionavel,
-                                                Tamanho{cj.largura, cj.altura});
+      std::string pagina = cj.pagina;
+      while (!pagina.empty() && pagina.front() == '/') pagina.erase(0, 1);
+      auto janela = std::make_unique<JanelaGtk>(*this, cj.rotulo, std::string(ORIGEM_PAGINA) + "/" + pagina, gw, vista,
+                                                cj.redimensionavel, Tamanho{cj.largura, cj.altura});
       JanelaGtk* jp = janela.get();
       g_object_set_data(G_OBJECT(v), "casca-janela", jp);
       g_object_set_data(G_OBJECT(w), "casca-janela", jp);
       g_signal_connect(v, "button-press-event", G_CALLBACK(&CascaGtk::clique_na_vista), jp);
       g_signal_connect(v, "decide-policy", G_CALLBACK(&CascaGtk::decidir), this);
       g_signal_connect(v, "create", G_CALLBACK(&CascaGtk::nova_vista), this);
+      g_signal_connect(v, "web-process-terminated", G_CALLBACK(&CascaGtk::processo_web_terminou), this);
       g_signal_connect(w, "delete-event", G_CALLBACK(&CascaGtk::pedido_de_fechar), this);
       g_signal_connect(w, "configure-event", G_CALLBACK(&CascaGtk::configurada), this);
       g_signal_connect(w, "focus-in-event", G_CALLBACK(&CascaGtk::foco_ganho), this);
       g_signal_connect(w, "focus-out-event", G_CALLBACK(&CascaGtk::foco_perdido), this);
       janelas_.emplace(cj.rotulo, std::move(janela));
 
-      std::string pagina = cj.pagina;
-      while (!pagina.empty() && pagina.front() == '/') pagina.erase(0, 1);
-      std::string uri = std::string(ORIGEM_PAGINA) + "/" + pagina;
-      webkit_web_view_load_uri(vista, uri.c_str());
+      webkit_web_view_load_uri(vista, jp->uri().c_str());
       gtk_widget_show(v);
       if (cj.visivel) gtk_widget_show(w);
     }
@@ -454,15 +466,77 @@ class CascaGtk final : public Casca {
   }
 
   static gboolean primeiro_pronto(gpointer dado) {
-    auto* self = static_cast<CascaGtk*>(dado);
-    auto r = self->criar_janelas();
-    if (r && self->montagem_.configurar) r = self->montagem_.configurar(*self);
+    static_cast<CascaGtk*>(dado)->montar();
+    return G_SOURCE_REMOVE;
+  }
+
+  // The windows and the application's own set-up, once: at the loop's first ready event, or
+  // earlier when a WebDriver session asks for the web view first.
+  void montar() {
+    if (montado_) return;
+    montado_ = true;
+    auto r = criar_janelas();
+    if (r && montagem_.configurar) r = montagem_.configurar(*this);
     if (!r) {
       std::fprintf(stderr, "%s\n", r.error().c_str());
       std::fflush(stderr);
       std::_Exit(1);
     }
-    return G_SOURCE_REMOVE;
+  }
+
+  // -- test builds: WebDriver drives the first window's own web view --
+
+  static void automacao_iniciada(WebKitWebContext*, WebKitAutomationSession* sessao, gpointer dado) {
+    auto* self = static_cast<CascaGtk*>(dado);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, self->contexto_.nome_produto.c_str());
+    webkit_automation_session_set_application_info(sessao, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(sessao, "create-web-view", G_CALLBACK(&CascaGtk::vista_para_automacao), self);
+  }
+
+  static WebKitWebView* vista_para_automacao(WebKitAutomationSession*, gpointer dado) {
+    auto* self = static_cast<CascaGtk*>(dado);
+    self->montar();
+    for (auto& cj : self->contexto_.janelas)
+      if (auto it = self->janelas_.find(cj.rotulo); it != self->janelas_.end()) return it->second->vista();
+    return nullptr;
+  }
+
+  // -- test builds: the web view reaches the test servers as the native client does --
+
+  void preparar_rede_de_teste() {
+    const RedeDeTeste& r = contexto_.rede_de_teste;
+    if (r.proxy.empty()) return;
+    WebKitWebsiteDataManager* dados = webkit_web_context_get_website_data_manager(contexto_web_);
+    const gchar* nenhum[] = {nullptr};
+    WebKitNetworkProxySettings* p = webkit_network_proxy_settings_new(r.proxy.c_str(), nenhum);
+    webkit_website_data_manager_set_network_proxy_settings(dados, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, p);
+    webkit_network_proxy_settings_free(p);
+    GError* erro = nullptr;
+    GTlsCertificate* cert = g_tls_certificate_new_from_file(r.certificado_pem.c_str(), &erro);
+    if (!cert) {
+      std::fprintf(stderr, "certificado de teste ilegível (%s): %s\n", r.certificado_pem.c_str(),
+                   erro ? erro->message : "?");
+      if (erro) g_error_free(erro);
+      return;
+    }
+    for (auto& h : r.hosts) webkit_web_context_allow_tls_certificate_for_host(contexto_web_, cert, h.c_str());
+    g_object_unref(cert);
+  }
+
+  // The web process ended (a crash, the memory limit): a blank view would stay so for good,
+  // so the page is loaded again and starts over from its first stage.
+  static void processo_web_terminou(WebKitWebView* vista, WebKitWebProcessTerminationReason motivo, gpointer dado) {
+    auto* self = static_cast<CascaGtk*>(dado);
+    JanelaGtk* j = self->janela_de(GTK_WIDGET(vista));
+    const char* porque = motivo == WEBKIT_WEB_PROCESS_CRASHED                 ? "falhou"
+                         : motivo == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "passou do limite de memória"
+                                                                                : "foi encerrado";
+    std::fprintf(stderr, "o processo da página da janela %s %s; recarregando a página\n",
+                 j ? j->rotulo().c_str() : "?", porque);
+    std::fflush(stderr);
+    if (j) webkit_web_view_load_uri(vista, j->uri().c_str());
   }
 
   static gboolean clique_na_vista(GtkWidget*, GdkEventButton* e, gpointer dado) {
@@ -573,6 +647,7 @@ class CascaGtk final : public Casca {
       return;
     }
     const std::string* csp = caminho.ends_with(".html") ? &self->csp_ : nullptr;
+    if (csp) bytes = pagina_com_politica(std::move(*bytes), *csp);
     responder(pedido, {200, std::string(tipo_de_conteudo(caminho)), std::move(*bytes)}, csp);
   }
 
@@ -710,6 +785,7 @@ class CascaGtk final : public Casca {
   std::string pasta_icone_;
   std::map<std::string, std::unique_ptr<JanelaGtk>> janelas_;
   std::map<std::string, Bandeja> bandejas_;
+  bool montado_ = false;
   std::atomic<bool> vivo_{true};
   std::atomic<int> codigo_saida_{0};
 };

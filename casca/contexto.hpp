@@ -49,6 +49,14 @@ struct ConfigAtualizador {
   std::string modo_instalacao;
 };
 
+// Test builds only: the web view's way to the test servers, as the native HTTPS client has it.
+// Every address goes through the proxy; the certificate is trusted for the listed hosts only.
+struct RedeDeTeste {
+  std::string proxy;                 // "http://127.0.0.1:port"; empty: the system's own network
+  std::string certificado_pem;       // the test servers' certificate (PEM file)
+  std::vector<std::string> hosts;
+};
+
 struct Contexto {
   std::string nome_produto;
   std::string versao;
@@ -60,6 +68,9 @@ struct Contexto {
   ConfigAtualizador atualizador;
   Icone icone;
   const TabelaDeAtivos* ativos = nullptr;
+  // Test builds only: a WebDriver session may drive the first window's web view.
+  bool automacao = false;
+  RedeDeTeste rede_de_teste;
 };
 
 }  // namespace casca

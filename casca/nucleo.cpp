@@ -6,6 +6,7 @@
 
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "comum/texto.hpp"
 
 namespace casca {
 
@@ -190,6 +191,27 @@ std::optional<std::string> ler_corpo_ate(const LeituraDoCorpo& ler, std::size_t 
     if (static_cast<std::size_t>(n) > falta) return std::nullopt;
     corpo.append(buf, static_cast<std::size_t>(n));
   }
+}
+
+std::string pagina_com_politica(std::string html, std::string_view csp) {
+  std::string baixo = comum::minusculas_ascii(html);
+  constexpr std::string_view MARCA = "http-equiv=\"content-security-policy\"";
+  auto m = baixo.find(MARCA);
+  if (m == std::string::npos) return html;
+  auto inicio = baixo.rfind('<', m), fim = baixo.find('>', m);
+  if (inicio == std::string::npos || fim == std::string::npos) return html;
+  auto c = baixo.find("content=\"", inicio);
+  if (c == std::string::npos || c > fim) return html;
+  c += 9;
+  auto c_fim = baixo.find('"', c);
+  if (c_fim == std::string::npos || c_fim > fim) return html;
+  std::string texto;
+  for (char ch : csp) {
+    if (ch == '"') texto += "&quot;";
+    else if (ch == '&') texto += "&amp;";
+    else texto += ch;
+  }
+  return html.replace(c, c_fim - c, texto);
 }
 
 std::string nova_chave_de_invocacao() {

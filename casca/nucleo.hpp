@@ -61,6 +61,11 @@ std::vector<std::string> digestos_de_scripts(const std::vector<std::string>& scr
 // The policy with the digests appended to its script-src directive (one is added when absent).
 std::string csp_com_digestos(std::string_view csp, const std::vector<std::string>& digestos);
 
+// The page with the content of its policy meta element (http-equiv Content-Security-Policy)
+// replaced by `csp`, so the page's own policy names the origins the shell serves it with. A page
+// without that element is returned as it is.
+std::string pagina_com_politica(std::string html, std::string_view csp);
+
 // 32 random bytes as lower-case hex.
 std::string nova_chave_de_invocacao();
 

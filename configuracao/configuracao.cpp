@@ -28,6 +28,7 @@ std::string com_www(const std::string& origem) {
 Configuracao com_loopback(Configuracao c) {
 #if defined(QUORVEL_TESTES)
   c.resolver.push_back("::127.0.0.1:" + std::to_string(PORTA_FECHADA));
+  if (c.proxy_web.empty()) c.proxy_web = "http://127.0.0.1:" + std::to_string(PORTA_FECHADA);
 #endif
   return c;
 }
@@ -74,6 +75,8 @@ Configuracao construir(const std::string& sobreposicao_json) {
   texto("host_jogo_antigo", c.host_jogo_antigo);
   texto("chave_atualizacao", c.chave_atualizacao);
   texto("ca_extra", c.ca_extra);
+  texto("proxy_web", c.proxy_web);
+  texto("certificado_web", c.certificado_web);
   if (j->contains("porta_local") && (*j)["porta_local"].is_number_integer())
     c.porta_local = (*j)["porta_local"].get<int>();
   if (j->contains("porta_jogo") && (*j)["porta_jogo"].is_number_integer())

@@ -31,6 +31,11 @@ struct Configuracao {
   // the configured hosts at loopback servers.
   std::string ca_extra;
   std::vector<std::string> resolver;
+  // Test builds only: the web view's way to the same servers, an HTTP proxy on loopback that
+  // follows `resolver` (a closed port unless a test sets one), and the certificate those
+  // servers show, which the web view trusts for the API and site hosts only.
+  std::string proxy_web;
+  std::string certificado_web;
   // Test builds only: the LWJGL builds the installer takes instead of the manifest's, as JSON
   // text {"linux": [{nome_manifesto, caminho_repositorio, sha1, tamanho}], ...}; replaces the
   // installer's pinned table, since a fake vendor can only serve builds of its own.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace sistema {
@@ -61,10 +62,25 @@ bool pedir_ao_gerenciador(const char* metodo, const fs::path& alvo) {
 
 void nova_sessao(gpointer) { ::setsid(); }
 
+// True when xdg-mime names a desktop entry for folders, the one xdg-open would start.
+bool ha_programa_para_pastas() {
+  gchar programa[] = "xdg-mime";
+  gchar a1[] = "query", a2[] = "default", a3[] = "inode/directory";
+  gchar* argv[] = {programa, a1, a2, a3, nullptr};
+  gchar* saida = nullptr;
+  gint estado = 0;
+  auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+  bool ok = g_spawn_sync(nullptr, argv, nullptr, flags, nullptr, nullptr, &saida, nullptr, &estado, nullptr) &&
+            g_spawn_check_wait_status(estado, nullptr) && saida && std::string_view(saida).find(".desktop") != std::string_view::npos;
+  g_free(saida);
+  return ok;
+}
+
 // xdg-open gets the path as its one argument, never through a shell. Without
 // G_SPAWN_DO_NOT_REAP_CHILD glib reaps the child itself, so nothing waits for it here;
 // descriptors other than the standard three (on /dev/null) are closed.
 std::expected<void, std::string> abrir_com_xdg_open(const fs::path& pasta) {
+  if (!ha_programa_para_pastas()) return std::unexpected(std::string(SEM_GERENCIADOR));
   std::string caminho = pasta.string();
   gchar programa[] = "xdg-open";
   gchar* argv[] = {programa, caminho.data(), nullptr};

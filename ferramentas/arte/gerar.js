@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Draws the launcher's own art into web/assets/: the wordmark, the shield, the update crow, the
-// two splash pictures, the texture-pack icon, the six sign-in pictures, the wardrobe's skins,
+// two splash pictures, the texture-pack icon, the wardrobe's lock, the six sign-in pictures, the wardrobe's skins,
 // capes and wings (guarda-roupa.js) and the store's (loja.js). Every shape comes from these
 // files and a fixed seed, so the output is the same on every run. JPEG files are encoded by
 // ImageMagick from the drawn PNG, and so is any picture `tamanhos.js` scales down.
@@ -548,6 +548,18 @@ function iconeTextura() {
     `</svg>\n`;
 }
 
+// The lock on locked wardrobe pieces: a white shackle over a white body with a dark keyhole,
+// drawn by the page instead of a glyph, since no emoji font can be counted on.
+function cadeado() {
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16" width="16" height="16">` +
+    `<path d="M5 7V5a3 3 0 0 1 6 0v2" fill="none" stroke="#FFFFFF" stroke-width="1.8"/>` +
+    `<rect x="3" y="7" width="10" height="7.5" rx="1.5" fill="#FFFFFF"/>` +
+    `<path d="M8 9.3a1.1 1.1 0 0 1 .55 2.05V13h-1.1v-1.65A1.1 1.1 0 0 1 8 9.3Z" fill="#101010"/>` +
+    `</svg>\n`;
+}
+
+const VETORES = { 'icone-textura.svg': iconeTextura, 'cadeado.svg': cadeado };
+
 const QUADROS = {
   'logo-quorvel.png': logo,
   'escudo.png': escudoPequeno,
@@ -573,7 +585,8 @@ for (const [nome, fn] of Object.entries(QUADROS)) {
   salvar(nome, fn());
   console.log(nome);
 }
-if (!so.length || so.includes('icone-textura.svg')) {
-  fs.writeFileSync(path.join(DESTINO, 'icone-textura.svg'), iconeTextura());
-  console.log('icone-textura.svg');
+for (const [nome, fn] of Object.entries(VETORES)) {
+  if (so.length && !so.includes(nome)) continue;
+  fs.writeFileSync(path.join(DESTINO, nome), fn());
+  console.log(nome);
 }

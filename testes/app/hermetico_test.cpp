@@ -25,6 +25,11 @@ void conferir_loopback(const configuracao::Configuracao& c, const std::string& n
     EXPECT_TRUE(comum::e_loopback(alvo.host)) << nome << ": " << h << " -> " << alvo.host;
   }
   EXPECT_TRUE(comum::e_loopback(c.host_jogo)) << nome << ": " << c.host_jogo;
+  // The web view has no resolver list: every address it loads goes through its proxy.
+  auto proxy = comum::http::origem_de(c.proxy_web);
+  ASSERT_TRUE(proxy && proxy->starts_with("http://")) << nome << ": " << c.proxy_web;
+  std::string host = proxy->substr(7, proxy->rfind(':') - 7);
+  EXPECT_TRUE(comum::e_loopback(host)) << nome << ": " << c.proxy_web;
 }
 
 TEST(Hermetico, ConfiguracaoDeTesteSoAlcancaLoopback) {
@@ -33,6 +38,7 @@ TEST(Hermetico, ConfiguracaoDeTesteSoAlcancaLoopback) {
   auto c = configuracao::construir(R"({"origem_api": "https://api.q.test", "resolver": ["api.q.test:443:127.0.0.1:4000"],
                                        "host_jogo": "127.0.0.1", "porta_jogo": 4001})");
   conferir_loopback(c, "sobreposição parcial");
+  conferir_loopback(configuracao::construir(R"({"proxy_web": "http://127.0.0.1:4002"})"), "proxy da rede falsa");
   EXPECT_EQ(comum::alvo_de_conexao("api.q.test", "443", c.resolver).porta, "4000");
   // The names stay the production ones: links and allow-lists are data, not connections.
   EXPECT_EQ(configuracao::construir("").host_api(), "api.quorvel.com.br");

@@ -61,4 +61,23 @@ TEST(CorpoDoPedido, LidoAteOMaximoENadaAlem) {
   }
 }
 
+// The page's own policy element carries the policy the shell serves, whatever it named before.
+TEST(Politica, ElementoDaPaginaLevaAPoliticaServida) {
+  const std::string servida = "img-src 'self' https://api.teste; script-src 'self' 'sha256-a\"b&c'";
+  struct Caso {
+    const char* nome;
+    std::string html;
+    std::string esperado;
+  } casos[] = {
+      {"troca", R"(<head><meta http-equiv="Content-Security-Policy" content="img-src https://prod"><title>x</title>)",
+       R"(<head><meta http-equiv="Content-Security-Policy" content="img-src 'self' https://api.teste; script-src 'self' 'sha256-a&quot;b&amp;c'"><title>x</title>)"},
+      {"caixa_e_ordem", R"(<META CONTENT="a" HTTP-EQUIV="content-security-policy">)",
+       R"(<META CONTENT="img-src 'self' https://api.teste; script-src 'self' 'sha256-a&quot;b&amp;c'" HTTP-EQUIV="content-security-policy">)"},
+      {"sem_elemento", R"(<meta charset="utf-8"><p>content="x"</p>)", R"(<meta charset="utf-8"><p>content="x"</p>)"},
+      {"content_de_outro_elemento", R"(<meta http-equiv="Content-Security-Policy"><meta name="a" content="b">)",
+       R"(<meta http-equiv="Content-Security-Policy"><meta name="a" content="b">)"},
+  };
+  for (auto& c : casos) EXPECT_EQ(casca::pagina_com_politica(c.html, servida), c.esperado) << c.nome;
+}
+
 }  // namespace

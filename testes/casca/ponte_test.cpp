@@ -1,5 +1,5 @@
-// The shell under a real display: a test page walks the bridge, events and the capability
-// list, and reports through the command "fim".
+// The shell under a real display: a test page walks the bridge, events, the capability list
+// and its own blob: addresses and files, and reports through the command "fim".
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -26,7 +26,8 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   j.redimensionavel = false;
   ctx.janelas.push_back(j);
   // The page may reach its own scheme and the bridge, and run no eval.
-  ctx.csp = "default-src 'self'; script-src 'self'; connect-src 'self' " + std::string(casca::ESQUEMA_IPC) + ": " +
+  ctx.csp = "default-src 'self'; img-src 'self' blob:; script-src 'self'; connect-src 'self' blob: " +
+            std::string(casca::ESQUEMA_IPC) + ": " +
             std::string(casca::ORIGEM_IPC_HTTP) + "; object-src 'none'";
   // Only what the page's accepted cases use; its refused ones stay outside.
   ctx.capacidade = {"app:version",   "evento:listen",         "evento:unlisten",  "abridor:open",
@@ -84,7 +85,7 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   ASSERT_TRUE(r && r->is_object()) << resultados;
   for (const char* caso : {"eco", "bytes", "corpo_bruto", "uma_resposta", "recusa", "desconhecido", "largado", "chave_errada", "evento",
                            "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "ativo_ausente", "politica",
-                           "api_congelada"})
+                           "imagem_de_blob", "fetch_de_blob", "arquivo_lido", "api_congelada"})
     EXPECT_EQ((*r)[caso], true) << caso << ": " << (*r)[caso].dump();
   // A body up to the command's maximum arrives whole; past it nothing of it is kept.
   EXPECT_EQ((*r)["corpo_limitado"],

@@ -19,6 +19,7 @@ const crypto = require('node:crypto');
 const { execFileSync } = require('node:child_process');
 const HOSTS = require('./hosts.js');
 const jogoLegado = require('./jogo-legado.js');
+const proxyWeb = require('./proxy.js');
 
 const VERSAO_DO_LAUNCHER = '1.20.0';
 
@@ -60,7 +61,7 @@ function fazerCertificados(pasta, prefixo, nomeCa) {
     `extendedKeyUsage=serverAuth\nsubjectAltName=${nomes}\n`);
   openssl(['x509', '-req', '-in', pedido, '-CA', ca, '-CAkey', caChave, '-CAcreateserial', '-out', cert,
     '-days', '3', '-extfile', ext], pasta);
-  return { ca, chave: fs.readFileSync(chave), cert: fs.readFileSync(cert) };
+  return { ca, chave: fs.readFileSync(chave), cert: fs.readFileSync(cert), arquivoCert: cert };
 }
 
 // ---- the player store ---------------------------------------------------------------------
@@ -372,8 +373,9 @@ function main() {
     });
   });
 
-  Promise.all([new Promise((ok) => servidor.listen(0, '127.0.0.1', ok)), jogo.iniciar()]).then(([, portaJogo]) => {
-    const porta = servidor.address().port;
+  const escuta = new Promise((ok) => servidor.listen(0, '127.0.0.1', ok)).then(() => servidor.address().port);
+  const proxy = escuta.then((p) => proxyWeb.criar(HOSTS.TODOS, p, ctx.log).iniciar());
+  Promise.all([escuta, jogo.iniciar(), proxy]).then(([porta, portaJogo, portaProxy]) => {
     const config = {
       host_jogo: '127.0.0.1',
       porta_jogo: portaJogo,
@@ -382,6 +384,8 @@ function main() {
       hosts_fornecedor: HOSTS.FORNECEDOR,
       ca_extra: certs.ca,
       resolver: HOSTS.TODOS.map((h) => `${h}:443:127.0.0.1:${porta}`),
+      proxy_web: `http://127.0.0.1:${portaProxy}`,
+      certificado_web: certs.arquivoCert,
       ...ctx.configExtra,
     };
     // The fake vendor's own LWJGL builds stand in for the ones the installer pins.
@@ -391,7 +395,7 @@ function main() {
     fs.writeFileSync(arquivoConfig, JSON.stringify(config, null, 2));
     const estadoArquivo = {
       porta, ca: certs.ca, ca_outra: outra.ca, pid: process.pid, config: arquivoConfig,
-      pedidos: arquivoPedidos, hosts: HOSTS, porta_jogo: portaJogo,
+      pedidos: arquivoPedidos, hosts: HOSTS, porta_jogo: portaJogo, porta_proxy: portaProxy,
     };
     const tmp = path.join(pasta, 'estado.json.tmp');
     fs.writeFileSync(tmp, JSON.stringify(estadoArquivo, null, 2));

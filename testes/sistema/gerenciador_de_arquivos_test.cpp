@@ -149,6 +149,9 @@ class Gerenciador : public ::testing::Test {
                          saida_.string() + "'\n";
     ASSERT_TRUE(comum::gravar_arquivo(base_ / "bin" / "xdg-open", script));
     fs::permissions(base_ / "bin" / "xdg-open", fs::perms::owner_all);
+    // The desktop's program for folders, as xdg-mime names it.
+    ASSERT_TRUE(comum::gravar_arquivo(base_ / "bin" / "xdg-mime", "#!/bin/sh\necho pastas.desktop\n"));
+    fs::permissions(base_ / "bin" / "xdg-mime", fs::perms::owner_all);
     caminho_antigo_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", ((base_ / "bin").string() + ":" + caminho_antigo_).c_str(), 1);
   }
@@ -207,7 +210,26 @@ TEST_F(Gerenciador, SemNadaParaAbrirRejeitaComOErro) {
   ::setenv("PATH", (base_ / "vazio").c_str(), 1);
   auto r = sistema::mostrar_pasta(base_);
   ASSERT_FALSE(r);
-  EXPECT_NE(r.error().find("xdg-open"), std::string::npos) << r.error();
+  EXPECT_EQ(r.error(), sistema::SEM_GERENCIADOR);
+}
+
+// Without a program for folders xdg-open would start a web browser on the folder: the notice
+// comes instead and xdg-open never runs.
+TEST_F(Gerenciador, SemProgramaParaPastasNaoChamaOXdgOpen) {
+  struct Caso {
+    const char* nome;
+    const char* resposta;  // what xdg-mime prints and its exit code
+  } casos[] = {{"nenhum", "exit 4"}, {"vazio", "echo; exit 0"}};
+  for (auto& c : casos) {
+    ASSERT_TRUE(comum::gravar_arquivo(base_ / "bin" / "xdg-mime", std::string("#!/bin/sh\n") + c.resposta + "\n"));
+    fs::remove(saida_);
+    for (bool arquivo : {false, true}) {
+      auto r = arquivo ? sistema::mostrar_arquivo(base_ / "a.png") : sistema::mostrar_pasta(base_);
+      ASSERT_FALSE(r) << c.nome;
+      EXPECT_EQ(r.error(), sistema::SEM_GERENCIADOR) << c.nome;
+    }
+    EXPECT_FALSE(argumentos_do_xdg_open()) << c.nome;
+  }
 }
 
 }  // namespace

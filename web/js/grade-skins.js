@@ -73,7 +73,9 @@
       t.dataset.id = skin.id;
       if (!livre) t.title = 'Bloqueada: ' + comoDe(skin);
       const nome = el('span', 'ls-nome', skin.nome);
-      t.append(cabeca(skin), nome, el('span', 'ls-tag', (livre ? '' : '🔒 ') + skin.tr));
+      const tag = el('span', 'ls-tag', livre ? skin.tr : ' ' + skin.tr);
+      if (!livre) tag.prepend(el('span', 'ls-cadeado', '🔒'));
+      t.append(cabeca(skin), nome, tag);
       t.addEventListener('click', () => selecionarSkin(skin));
       if (skin.importada) {
         nome.title = 'Clique para renomear';

@@ -68,6 +68,33 @@
   await caso('politica', async () => {
     try { eval('1'); return false; } catch (e) { return true; }
   });
+  // A page on the asset scheme reads files and draws and fetches its own blob: addresses.
+  const png = await new Promise((ok) => {
+    const c = document.createElement('canvas');
+    c.width = 4; c.height = 3;
+    const g = c.getContext('2d');
+    g.fillStyle = '#1e78c8';
+    g.fillRect(0, 0, 4, 3);
+    c.toBlob(ok, 'image/png');
+  });
+  await caso('imagem_de_blob', async () => {
+    const url = URL.createObjectURL(png);
+    const img = new Image();
+    await new Promise((ok, falha) => { img.onload = ok; img.onerror = () => falha(new Error('imagem não carregou')); img.src = url; });
+    const c = document.createElement('canvas');
+    c.width = 4; c.height = 3;
+    c.getContext('2d').drawImage(img, 0, 0);
+    const p = c.getContext('2d').getImageData(1, 1, 1, 1).data;
+    return (img.naturalWidth === 4 && p[0] === 0x1e && p[1] === 0x78 && p[2] === 0xc8) || [img.naturalWidth, ...p].join(',');
+  });
+  await caso('fetch_de_blob', async () => {
+    const r = await fetch(URL.createObjectURL(png));
+    return (await r.arrayBuffer()).byteLength === png.size;
+  });
+  await caso('arquivo_lido', async () => {
+    const f = new File([new Uint8Array([7, 8, 9])], 'a.bin');
+    return Array.from(new Uint8Array(await f.arrayBuffer())).join(',') === '7,8,9';
+  });
   await caso('api_congelada', async () => {
     try { window.__CASCA__ = null; } catch (e) { /* strict mode */ }
     return window.__CASCA__ === C && Object.isFrozen(C);

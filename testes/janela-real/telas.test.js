@@ -1,0 +1,100 @@
+'use strict';
+// Every stage and panel as the real window draws it (each screenshot is kept), and what the
+// engine decides there: the lock picture, images from the API origin,
+// the folder-open notice and field widths.
+const { describe, it, before, after } = require('node:test');
+
+// Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
+const CASO = { timeout: 120000 };
+const INICIO = { timeout: 300000 };
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const v = require('./vista.js');
+
+describe('telas da janela real', () => {
+  let rede, s;
+  before(async () => {
+    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
+    s = await v.abrirLauncher(rede, {
+      // The agent's wardrobe files, as a game session left them: locked skins, capes and wings.
+      dados: (raiz) => {
+        const g = process.env.QUORVEL_GUARDA_ROUPA;
+        if (g && fs.existsSync(g)) fs.cpSync(path.join(g, 'quorvel'), path.join(raiz, 'quorvel'), { recursive: true });
+      },
+      // No file manager on this bus and no program for folders: xdg-mime names none, and an
+      // xdg-open that runs leaves a mark.
+      ajustar: (config, env) => {
+        const bin = path.join(env.HOME, 'bin');
+        fs.mkdirSync(bin);
+        fs.writeFileSync(path.join(bin, 'xdg-mime'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
+        fs.writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\necho "$@" >> '${path.join(env.HOME, 'xdg-open.txt')}'\n`, { mode: 0o755 });
+        env.PATH = `${bin}:${env.PATH}`;
+      },
+    });
+  }, INICIO);
+  after(async () => {
+    if (s) await s.fechar();
+    if (rede) v.terminar(rede.processo);
+  }, CASO);
+
+  it('etapas antes da entrada', INICIO, async () => {
+    for (const etapa of ['atualizacao', 'splash']) {
+      await s.executar(`QUORVEL_APP.irPara(arguments[0]);`, etapa);
+      await s.esperarNaPagina(`a etapa ${etapa}`, `!document.getElementById('v-${etapa}').hidden && innerWidth > 0`);
+      await s.capturar(`janela-etapa-${etapa}`);
+    }
+    await v.entrar(s);
+  });
+
+  it('telas do aplicativo', CASO, async () => {
+    for (const aba of ['jogar', 'modulos', 'loja', 'amigos', 'suporte', 'conta']) {
+      await s.executar(`QUORVEL_APP.trocarAba(arguments[0]);`, aba);
+      await s.esperarNaPagina(`a tela ${aba}`, `!document.querySelector('#v-app .tela[data-tela="${aba}"]').hidden`);
+      await s.capturar(`janela-tela-${aba}`);
+    }
+    for (const painel of ['macros', 'comandos', 'skins', 'perfis', 'prints', 'texturas']) {
+      await v.abrirModulo(s, painel);
+      await s.capturar(`janela-painel-${painel}`);
+    }
+  });
+
+  it('o avatar vindo da API é desenhado', CASO, async () => {
+    await s.executar(`QUORVEL_APP.trocarAba('amigos');`);
+    const css = '#am-lista .am-av img';
+    await s.esperarNaPagina('um avatar carregado', `(() => { const i = document.querySelector('${css}'); return i && i.complete && i.naturalWidth > 0; })()`);
+    const r = await s.executar(`const r = document.querySelector('${css}').getBoundingClientRect(); return [r.left, r.top + r.height / 2];`);
+    const img = v.lerPng(fs.readFileSync(await s.capturar('janela-amigos-avatar')));
+    // The fake avatar's grey, not the letter box's black.
+    assert.deepEqual(img.px(Math.round(r[0]) + 4, Math.round(r[1])), [42, 42, 42]);
+  });
+
+  // The lock is the page's own picture: white on the dark badge, whatever fonts there are.
+  it('o cadeado das peças trancadas aparece', CASO, async () => {
+    await v.abrirModulo(s, 'skins');
+    await s.clicar('#gr-abas [data-aba="capas"]');
+    const css = '#grade-capas .gr-cadeado';
+    await s.esperarNaPagina('uma capa trancada', `!!document.querySelector('${css}')`);
+    const [r, g, b] = await v.corNoMeio(s, 'janela-cadeado', css);
+    assert.ok(r > 200 && g > 200 && b > 200, `meio do cadeado ${[r, g, b]}`);
+    await s.clicar('#gr-abas [data-aba="skins"]');
+  });
+
+  it('o campo do nome do visual tem largura para o nome', CASO, async () => {
+    await v.abrirModulo(s, 'skins');
+    await s.clicar('#bt-salvar-visual');
+    const w = await s.esperarNaPagina('o campo do nome', `(() => { const c = document.querySelector('.gr-linha-nome .ctrl-campo'); return c && c.getBoundingClientRect().width; })()`);
+    await s.digitar('.gr-linha-nome .ctrl-campo', 'Visual de PvP');
+    await s.capturar('janela-salvar-visual');
+    assert.ok(w >= 120, `campo com ${w} px`);
+  });
+
+  it('"Abrir pasta" sem gerenciador de arquivos dá o aviso e não abre outro programa', CASO, async () => {
+    await v.abrirModulo(s, 'prints');
+    const avisos = await v.avisoDe(s, () => s.clicar('#btn-pasta-prints'), 'Não consegui abrir a pasta: não há um gerenciador de arquivos instalado.');
+    const texto = avisos[avisos.length - 1];
+    await s.capturar('janela-abrir-pasta');
+    assert.equal(texto, 'Não consegui abrir a pasta: não há um gerenciador de arquivos instalado.');
+    assert.ok(!fs.existsSync(path.join(s.env.HOME, 'xdg-open.txt')), 'o xdg-open rodou');
+  });
+});

@@ -1,0 +1,336 @@
+'use strict';
+// The real launcher (test build) driven through WebKitWebDriver over its W3C HTTP endpoint,
+// against the fake network, on the display and session bus that rodar.sh opened. No client
+// library: the few commands used are plain HTTP requests with JSON bodies.
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const net = require('node:net');
+const { spawn } = require('node:child_process');
+
+const RAIZ = path.resolve(__dirname, '..', '..');
+const QUORVEL = process.env.QUORVEL_BIN;
+if (!QUORVEL) throw new Error('QUORVEL_BIN não diz qual launcher abrir');
+const CAPTURAS = process.env.QUORVEL_CAPTURAS || path.join(os.tmpdir(), 'capturas-janela');
+const ESPERA_MS = 60000;
+
+function portaLivre() {
+  return new Promise((ok, falha) => {
+    const s = net.createServer().listen(0, '127.0.0.1', () => {
+      const p = s.address().port;
+      s.close(() => ok(p));
+    });
+    s.on('error', falha);
+  });
+}
+
+const pausa = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Runs `fn` every 100 ms until it gives a truthy value, which is returned; past `ms` the wait
+// fails naming what it waited for and the last value or error seen.
+async function esperar(oQue, fn, ms = ESPERA_MS) {
+  const limite = Date.now() + ms;
+  let ultimo;
+  for (;;) {
+    try {
+      const v = await fn();
+      if (v) return v;
+      ultimo = v;
+    } catch (e) {
+      ultimo = e;
+    }
+    if (Date.now() > limite) throw new Error(`esperou ${ms} ms em vão por: ${oQue} (último: ${ultimo && ultimo.stack || JSON.stringify(ultimo)})`);
+    await pausa(100);
+  }
+}
+
+// Starts a program with its output in a file; ended with the run.
+function iniciar(programa, args, opcoes, saida) {
+  const fd = fs.openSync(saida, 'a');
+  const p = spawn(programa, args, { ...opcoes, stdio: ['pipe', fd, fd] });
+  fs.closeSync(fd);
+  return p;
+}
+
+function terminar(p) {
+  if (p && p.exitCode === null && p.signalCode === null) p.kill('SIGTERM');
+}
+
+// ---- the fake network ---------------------------------------------------------------------
+
+async function iniciarRede(pasta) {
+  fs.mkdirSync(pasta, { recursive: true });
+  const p = iniciar(process.execPath, [path.join(RAIZ, 'testes/rede-falsa/rede-falsa.js'), '--pasta', pasta,
+    '--sair-com-stdin'], {}, path.join(pasta, 'saida.txt'));
+  const estado = await esperar(`a rede falsa (${pasta}/saida.txt)`, () => {
+    const f = path.join(pasta, 'estado.json');
+    return fs.existsSync(f) && JSON.parse(fs.readFileSync(f, 'utf8'));
+  });
+  const config = JSON.parse(fs.readFileSync(estado.config, 'utf8'));
+  return { processo: p, estado, config, pasta };
+}
+
+// ---- WebDriver ----------------------------------------------------------------------------
+
+class Sessao {
+  constructor(base, id) {
+    this.base = base;
+    this.id = id;
+  }
+
+  async pedir(metodo, caminho, corpo) {
+    const r = await fetch(`${this.base}/session/${this.id}${caminho}`, {
+      method: metodo,
+      headers: { 'content-type': 'application/json' },
+      body: corpo === undefined ? undefined : JSON.stringify(corpo),
+      signal: AbortSignal.timeout(ESPERA_MS),
+    });
+    const v = await r.json();
+    if (!r.ok) throw new Error(`${metodo} ${caminho}: ${r.status} ${JSON.stringify(v.value)}`);
+    return v.value;
+  }
+
+  // Runs a function body in the page; `args` reach it as `arguments`.
+  executar(corpo, ...args) {
+    return this.pedir('POST', '/execute/sync', { script: corpo, args });
+  }
+
+  // Runs an async function body in the page and gives what it resolves to.
+  executarAsync(corpo, ...args) {
+    const script = `const fim = arguments[arguments.length - 1];
+      (async (...a) => { ${corpo} })(...Array.prototype.slice.call(arguments, 0, -1))
+        .then((v) => fim({ v }), (e) => fim({ erro: String(e && e.stack || e) }));`;
+    return this.pedir('POST', '/execute/async', { script, args }).then((r) => {
+      if (r && r.erro) throw new Error(r.erro);
+      return r && r.v;
+    });
+  }
+
+  // Waits until the page expression is truthy; gives its value.
+  esperarNaPagina(oQue, expressao, ms = ESPERA_MS) {
+    return esperar(oQue, () => this.executar(`return (${expressao});`), ms);
+  }
+
+  async elemento(css) {
+    // The reference is the one member of the reply (its name is the W3C's fixed identifier).
+    const r = await this.pedir('POST', '/element', { using: 'css selector', value: css });
+    return Object.values(r)[0];
+  }
+
+  async clicar(css) {
+    const e = await esperar(`o elemento ${css}`, () => this.elemento(css));
+    await this.pedir('POST', `/element/${e}/click`, {});
+  }
+
+  async digitar(css, texto) {
+    const e = await esperar(`o elemento ${css}`, () => this.elemento(css));
+    await this.pedir('POST', `/element/${e}/clear`, {});
+    await this.pedir('POST', `/element/${e}/value`, { text: texto });
+  }
+
+  // A real file pick on an input of type file, as the file chooser gives it.
+  async escolherArquivo(css, arquivo) {
+    const e = await this.elemento(css);
+    await this.pedir('POST', `/element/${e}/value`, { text: arquivo });
+  }
+
+  // The web view's own picture of the window, saved as capturas/<nome>.png; gives the path.
+  async capturar(nome) {
+    // The driver's picture waits for a painted frame, and a page where nothing changes paints
+    // none: a corner pixel that changes every frame keeps frames coming while it is taken.
+    await this.executar(`const m = document.createElement('div');
+      m.id = '__pintar';
+      m.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
+      document.body.append(m);
+      let n = 0;
+      const passo = () => { if (!m.isConnected) return; m.style.background = 'rgba(0,0,0,' + (n++ % 2 ? 0.004 : 0.008) + ')'; requestAnimationFrame(passo); };
+      passo();`);
+    let b64;
+    try {
+      b64 = await this.pedir('GET', '/screenshot');
+    } finally {
+      await this.executar(`const m = document.getElementById('__pintar'); if (m) m.remove();`);
+    }
+    fs.mkdirSync(CAPTURAS, { recursive: true });
+    const f = path.join(CAPTURAS, `${nome}.png`);
+    fs.writeFileSync(f, Buffer.from(b64, 'base64'));
+    return f;
+  }
+}
+
+// ---- the launcher -------------------------------------------------------------------------
+
+// A launcher of its own (data, config, runtime folders, port) against the fake network `rede`,
+// started by a WebDriver session. `ajustar(config)` may change the settings override.
+async function abrirLauncher(rede, opcoes = {}) {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'janela-real-'));
+  const env = { ...process.env, XDG_DATA_HOME: path.join(tmp, 'dados'), XDG_CONFIG_HOME: path.join(tmp, 'config'),
+    XDG_RUNTIME_DIR: path.join(tmp, 'run'), HOME: path.join(tmp, 'casa') };
+  for (const d of [env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, env.XDG_RUNTIME_DIR, env.HOME]) fs.mkdirSync(d, { mode: 0o700 });
+  const raiz = path.join(env.XDG_DATA_HOME, '.quorvel');
+  fs.mkdirSync(raiz);
+  if (opcoes.dados) opcoes.dados(raiz);
+  // No vendor hosts: the client install fails at once and the page goes on to the sign-in.
+  // Update checks go to a closed port.
+  const config = { ...rede.config, porta_local: await portaLivre() };
+  delete config.hosts_fornecedor;
+  delete config.trocas_lwjgl;
+  const fechado = 'https://127.0.0.1:9/baixar/v2/latest.json';
+  config.endpoints_atualizacao = [fechado, fechado];
+  if (opcoes.ajustar) opcoes.ajustar(config, env);
+  env.QUORVEL_CONFIG_TESTE = path.join(tmp, 'config-teste.json');
+  fs.writeFileSync(env.QUORVEL_CONFIG_TESTE, JSON.stringify(config));
+
+  const porta = await portaLivre();
+  const driver = iniciar('WebKitWebDriver', [`--port=${porta}`], { env }, path.join(tmp, 'driver.txt'));
+  const base = `http://127.0.0.1:${porta}`;
+  await esperar('o WebKitWebDriver responder', async () => (await fetch(`${base}/status`)).ok, 30000);
+  const r = await fetch(`${base}/session`, {
+    method: 'POST', headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: QUORVEL, args: ['--automation'] } } } }),
+    signal: AbortSignal.timeout(ESPERA_MS),
+  });
+  const v = await r.json();
+  if (!r.ok) throw new Error(`nova sessão: ${r.status} ${JSON.stringify(v)} (${fs.readFileSync(path.join(tmp, 'driver.txt'), 'utf8')})`);
+  const s = new Sessao(base, v.value.sessionId);
+  s.tmp = tmp;
+  s.raiz = raiz;
+  s.env = env;
+  s.driver = driver;
+  s.fechar = async () => {
+    try { await fetch(`${base}/session/${s.id}`, { method: 'DELETE', signal: AbortSignal.timeout(10000) }); } catch { /* ended below */ }
+    terminar(driver);
+    for (const pid of processosDaSessao(env.QUORVEL_CONFIG_TESTE)) try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ }
+  };
+  if (!opcoes.semEsperar) await s.esperarNaPagina('a página do launcher', `!!window.QUORVEL_APP && document.readyState === 'complete'`);
+  return s;
+}
+
+// Pids of the processes started with this settings file: the launcher and its web processes.
+function processosDaSessao(config) {
+  const marca = `QUORVEL_CONFIG_TESTE=${config}`;
+  const r = [];
+  for (const n of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(n) || +n === process.pid) continue;
+    try {
+      if (fs.readFileSync(`/proc/${n}/environ`, 'latin1').split('\0').includes(marca)) r.push(+n);
+    } catch { /* gone or not ours */ }
+  }
+  return r;
+}
+
+// The pid of the launcher's web process.
+function processoWeb(s) {
+  return processosDaSessao(s.env.QUORVEL_CONFIG_TESTE).find((p) => {
+    try { return fs.readFileSync(`/proc/${p}/comm`, 'utf8').startsWith('WebKitWebProces'); } catch { return false; }
+  });
+}
+
+// The launcher's own window as the X server shows it (not the web view's picture of itself),
+// decoded; null while the launcher has no visible window.
+function janelaNoX(s, arquivo) {
+  const { spawnSync } = require('node:child_process');
+  const launcher = processosDaSessao(s.env.QUORVEL_CONFIG_TESTE).find((p) => {
+    try { return fs.readFileSync(`/proc/${p}/comm`, 'utf8').trim() === 'quorvel'; } catch { return false; }
+  });
+  if (!launcher) return null;
+  const w = spawnSync('xdotool', ['search', '--all', '--onlyvisible', '--pid', String(launcher), '--name', '^Quorvel$'],
+    { encoding: 'utf8', timeout: 15000 }).stdout.trim().split('\n')[0];
+  if (!w) return null;
+  const r = spawnSync('import', ['-window', w, '-depth', '8', `PNG24:${arquivo}`], { timeout: 30000 });
+  return r.status === 0 ? lerPng(fs.readFileSync(arquivo)) : null;
+}
+
+// Signs Ana in through the real form; gives once the application stage shows.
+async function entrar(s) {
+  await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
+  await s.digitar('#email', 'ana@quorvel.test');
+  await s.digitar('#senha', 'senha-da-ana');
+  await s.clicar('#bt-entrar');
+  await s.esperarNaPagina('a etapa do aplicativo', `!document.getElementById('v-app').hidden`);
+}
+
+// Shows one panel of the Modules screen through its own card.
+async function abrirModulo(s, nome) {
+  await s.executar(`QUORVEL_APP.trocarAba('modulos');`);
+  // Back to the choice first, through the open panel's own button.
+  const aberto = await s.executar(`const p = [...document.querySelectorAll('[data-tela="modulos"] .mod-painel')].find((e) => !e.hidden);
+    return p ? p.dataset.mod : null;`);
+  if (aberto === nome) return;
+  if (aberto) await s.clicar(`[data-tela="modulos"] [data-mod="${aberto}"] [data-voltar]`);
+  await s.clicar(`[data-abrir="${nome}"]`);
+  await s.esperarNaPagina(`o painel ${nome}`, `(() => { const p = document.querySelector('[data-tela="modulos"] [data-mod="${nome}"]'); return p && !p.hidden; })()`);
+}
+
+// Runs `acao` and waits for the notice `esperado` among those it brings (other notices, such
+// as the failed client install's, may come meanwhile); gives every notice seen.
+async function avisoDe(s, acao, esperado) {
+  await s.executar(`window.__avisos = [];
+    if (!window.__observador) {
+      window.__observador = new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes)
+        if (n.classList && n.classList.contains('aviso-flutuante')) window.__avisos.push(n.textContent); });
+      window.__observador.observe(document.body, { childList: true });
+    }`);
+  await acao();
+  try {
+    await s.esperarNaPagina(`o aviso "${esperado}"`, `window.__avisos.includes(${JSON.stringify(esperado)})`);
+  } catch (e) {
+    throw new Error(`${e.message}; avisos: ${JSON.stringify(await s.executar('return window.__avisos;'))}`);
+  }
+  return s.executar('return window.__avisos;');
+}
+
+// The colours drawn in an image element, as {largura, altura, opacos, cores} read through a canvas.
+const PIXELS_DE = `(img) => {
+  if (!img || !img.complete || !img.naturalWidth) return null;
+  const c = document.createElement('canvas');
+  c.width = img.naturalWidth; c.height = img.naturalHeight;
+  const g = c.getContext('2d');
+  g.drawImage(img, 0, 0);
+  const d = g.getImageData(0, 0, c.width, c.height).data;
+  let opacos = 0; const cores = new Set();
+  for (let i = 0; i < d.length; i += 4) { if (d[i + 3] > 0) opacos++; if (cores.size < 64) cores.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]); }
+  return { largura: c.width, altura: c.height, opacos, cores: cores.size };
+}`;
+
+// Decodes an 8-bit, non-interlaced RGB or RGBA PNG (what the driver's screenshots are) to
+// {largura, altura, px(x, y) -> [r, g, b]}.
+function lerPng(buf) {
+  let i = 8, largura = 0, altura = 0, tipo = 0;
+  const idat = [];
+  while (i < buf.length) {
+    const n = buf.readUInt32BE(i), t = buf.toString('latin1', i + 4, i + 8), d = buf.subarray(i + 8, i + 8 + n);
+    if (t === 'IHDR') {
+      largura = d.readUInt32BE(0); altura = d.readUInt32BE(4); tipo = d[9];
+      if (d[8] !== 8 || d[12] !== 0 || (tipo !== 2 && tipo !== 6)) throw new Error('PNG que este leitor não lê');
+    } else if (t === 'IDAT') idat.push(d);
+    i += 12 + n;
+  }
+  const bpp = tipo === 6 ? 4 : 3, linha = largura * bpp;
+  const bruto = require('node:zlib').inflateSync(Buffer.concat(idat));
+  const px = Buffer.alloc(linha * altura);
+  for (let y = 0; y < altura; y++) {
+    const f = bruto[y * (linha + 1)], o = y * (linha + 1) + 1;
+    for (let x = 0; x < linha; x++) {
+      const a = x >= bpp ? px[y * linha + x - bpp] : 0, b = y ? px[(y - 1) * linha + x] : 0;
+      const c = x >= bpp && y ? px[(y - 1) * linha + x - bpp] : 0;
+      let p = bruto[o + x];
+      if (f === 1) p += a;
+      else if (f === 2) p += b;
+      else if (f === 3) p += (a + b) >> 1;
+      else if (f === 4) { const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c); p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
+      px[y * linha + x] = p & 255;
+    }
+  }
+  return { largura, altura, px: (x, y) => [...px.subarray(y * linha + x * bpp, y * linha + x * bpp + 3)] };
+}
+
+// The screenshot's colour at the middle of the element `css`.
+async function corNoMeio(s, nome, css) {
+  const r = await s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];`, css);
+  const img = lerPng(fs.readFileSync(await s.capturar(nome)));
+  return img.px(Math.round(r[0]), Math.round(r[1]));
+}
+
+module.exports = { avisoDe, lerPng, corNoMeio, janelaNoX, iniciarRede, abrirLauncher, entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
