@@ -117,6 +117,40 @@ test('the update stage has its look', async () => {
   await p.close();
 });
 
+// The faces block text while they load: the stage shows once they are there, not before with
+// its bold title missing, and a face that never comes keeps the page hidden 2 s at most.
+test('the update stage appears with its faces, or after 2 s without them', async () => {
+  for (const vem of [true, false]) {
+    let chegou, soltar;
+    const chegada = new Promise((ok) => { chegou = ok; });
+    const solta = new Promise((ok) => { soltar = ok; });
+    const p = await b.pagina({ tamanho: ETAPA, semEsperar: true, carga: 'domcontentloaded', antes: async (p) => {
+      await relogioParado(p);
+      await p.route('**/fonts/archivo-700.woff2', async (rota) => {
+        chegou();
+        await solta;
+        await rota.continue().catch(() => {});
+      });
+    } });
+    await chegada;
+    const visivel = () => p.evaluate(() => getComputedStyle(document.getElementById('v-atualizacao')).visibility === 'visible');
+    // While the face is held the stage is laid out but drawn as nothing.
+    assert.equal(await visivel(), false, vem ? 'a face segurada' : 'a face que não vem');
+    if (vem) {
+      soltar();
+      await p.waitForFunction(() => getComputedStyle(document.getElementById('v-atualizacao')).visibility === 'visible');
+      assert.equal(await p.evaluate(() => document.fonts.check('700 14.5px Archivo')), true);
+    } else {
+      await p.clock.runFor(1999);
+      assert.equal(await visivel(), false, 'mostrada antes dos 2 s');
+      await p.clock.runFor(1);
+      await p.waitForFunction(() => getComputedStyle(document.getElementById('v-atualizacao')).visibility === 'visible');
+      soltar();
+    }
+    await p.close();
+  }
+});
+
 test('nothing new or no answer: the stage stays at least 900 ms from the check, then the splash', async () => {
   const casos = [
     { nome: 'nada novo', resposta: { json: null }, texto: { titulo: 'Tudo atualizado', sub: 'Abrindo o Korrin Anti-Cheat', barra: '100%' } },

@@ -209,7 +209,8 @@ async function montar(opcoes = {}) {
       const saltar = !opcoes.semEsperar;
       if (saltar) await p.clock.install();
       if (opcoes.antes) await opcoes.antes(p);
-      await p.goto(bancada.base + '/');
+      // {carga: 'domcontentloaded'} for a page whose load a test holds back.
+      await p.goto(bancada.base + '/', { waitUntil: opcoes.carga || 'load' });
       // The start-up moves to the splash 200 ms after load; tests drive the page from there.
       if (saltar) {
         // The check's 200 ms start now instead of in real time.
