@@ -44,6 +44,13 @@ describe('telas da janela real', () => {
       await s.esperarNaPagina(`a etapa ${etapa}`, `!document.getElementById('v-${etapa}').hidden && innerWidth > 0`);
       await s.capturar(`janela-etapa-${etapa}`);
     }
+    // The stages were shown once the faces had loaded, and the update stage's bold title is drawn.
+    await s.executar(`QUORVEL_APP.irPara('atualizacao');`);
+    assert.deepEqual(await s.executar(`return [document.documentElement.className, document.fonts.check('700 14.5px Archivo'),
+      getComputedStyle(document.getElementById('v-atualizacao')).visibility];`), ['', true, 'visible']);
+    const titulo = await v.espacosDoTexto(s, 'janela-etapa-atualizacao-titulo', '#atual-titulo');
+    assert.ok(titulo.tinta > titulo.largura / 2, `título com ${titulo.tinta} de ${titulo.largura} colunas desenhadas`);
+    await s.executar(`QUORVEL_APP.irPara('splash');`);
     await v.entrar(s);
   });
 
@@ -56,6 +63,20 @@ describe('telas da janela real', () => {
     for (const painel of ['macros', 'comandos', 'skins', 'perfis', 'prints', 'texturas']) {
       await v.abrirModulo(s, painel);
       await s.capturar(`janela-painel-${painel}`);
+    }
+  });
+
+  // The engine lays small bold text on whole pixels, where the face's narrow space shrank to
+  // nothing after an "r": each space must stay wider than any gap between two letters.
+  it('as palavras do texto pequeno em negrito ficam separadas', CASO, async () => {
+    await s.executar(`QUORVEL_APP.trocarAba('jogar');`);
+    const medidas = { '#bt-procurar-atual': await v.espacosDoTexto(s, 'janela-espacos-topo', '#bt-procurar-atual'),
+      '#ver-todas-nov': await v.espacosDoTexto(s, 'janela-espacos-novidades', '#ver-todas-nov') };
+    await v.abrirModulo(s, 'prints');
+    medidas['#btn-pasta-prints'] = await v.espacosDoTexto(s, 'janela-espacos-prints', '#btn-pasta-prints');
+    for (const [css, m] of Object.entries(medidas)) {
+      assert.equal(m.palavras.length, m.espacos, `${css}: ${JSON.stringify(m)}`);
+      for (const w of m.palavras) assert.ok(w >= 2 && w > m.letras, `${css}: ${JSON.stringify(m)}`);
     }
   });
 

@@ -333,4 +333,42 @@ async function corNoMeio(s, nome, css) {
   return img.px(Math.round(r[0]), Math.round(r[1]));
 }
 
-module.exports = { avisoDe, lerPng, corNoMeio, janelaNoX, iniciarRede, abrirLauncher, entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
+// How the screenshot spaces the words of the element `css`'s text: for each space, the blank
+// columns the engine left there, and the widest blank run between two letters of one word.
+// A column is blank when no pixel of the text's line differs much from the line's commonest
+// colour (its background).
+async function espacosDoTexto(s, nome, css) {
+  const caixas = await s.executar(`
+    const t = [...document.querySelector(arguments[0]).childNodes].find((n) => n.nodeType === 3 && n.data.trim());
+    const r = document.createRange(), caixa = (i, j) => { r.setStart(t, i); r.setEnd(t, j); const b = r.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+    const inicio = t.data.length - t.data.trimStart().length, fim = t.data.trimEnd().length;
+    return { texto: caixa(inicio, fim), espacos: [...t.data.slice(0, fim)].flatMap((c, i) => (c === ' ' && i > inicio ? [caixa(i, i + 1)] : [])) };`, css);
+  const img = lerPng(fs.readFileSync(await s.capturar(nome)));
+  const [x0, y0, x1, y1] = caixas.texto.map(Math.round);
+  const contagem = new Map();
+  for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) { const k = img.px(x, y).join(); contagem.set(k, (contagem.get(k) || 0) + 1); }
+  const fundo = [...contagem].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
+  const tinta = [];
+  for (let x = x0; x < x1; x++) {
+    let t = false;
+    for (let y = y0; y < y1 && !t; y++) t = img.px(x, y).reduce((d, c, i) => d + Math.abs(c - fundo[i]), 0) > 90;
+    tinta.push(t);
+  }
+  // Blank runs between ink, as [first column, width].
+  const vaos = [];
+  for (let x = 0, ini = -1, viu = false; x < tinta.length; x++) {
+    if (!tinta[x]) { if (ini < 0 && viu) ini = x; continue; }
+    if (ini >= 0) vaos.push([x0 + ini, x - ini]);
+    ini = -1; viu = true;
+  }
+  const doEspaco = (v) => caixas.espacos.some(([l, , r]) => v[0] < r + 1 && v[0] + v[1] > l - 1);
+  return {
+    palavras: vaos.filter(doEspaco).map((v) => v[1]),
+    letras: Math.max(0, ...vaos.filter((v) => !doEspaco(v)).map((v) => v[1])),
+    espacos: caixas.espacos.length,
+    tinta: tinta.filter(Boolean).length,
+    largura: tinta.length,
+  };
+}
+
+module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
