@@ -324,7 +324,9 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
     zip_source_free(fonte);
     return std::unexpected(std::string(zip_strerror(e_->z)));
   }
-  if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE,
+  // An empty entry is stored: deflate would only add its two bytes and set up a whole
+  // compressor for each of a pack's many empty files.
+  if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), dados.empty() ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                static_cast<zip_uint32_t>(nivel)) != 0)
     return std::unexpected(std::string(zip_strerror(e_->z)));
   // Headers, names and a little room for data that deflate cannot shrink.
