@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "comum/arquivos.hpp"
 
@@ -32,6 +33,13 @@ TEST(Zip, EscreveELeDeVoltaNomesTamanhosEDados) {
     EXPECT_EQ(r->ler(2, 1 << 20).value_or("?"), grande);
     EXPECT_EQ(r->ler(3, 10).value_or("?"), "");
     EXPECT_LT(bytes.size(), 10000u) << "o conteúdo foi comprimido";
+    // Each local header's method: empty entries are stored, data are deflated.
+    std::map<std::string, int> metodo;
+    for (size_t p = 0; (p = bytes.find("PK\x03\x04", p)) != std::string::npos; p += 4) {
+      auto u16 = [&](size_t o) { return static_cast<unsigned char>(bytes[p + o]) | static_cast<unsigned char>(bytes[p + o + 1]) << 8; };
+      metodo[bytes.substr(p + 30, u16(26))] = u16(8);
+    }
+    EXPECT_EQ(metodo, (std::map<std::string, int>{{"a.txt", metodo["a.txt"]}, {"pasta/", 0}, {"pasta/b.bin", 8}, {"vazio", 0}}));
   }
 }
 
