@@ -140,7 +140,8 @@ test('codes of the accepted shapes are sent; an expired code returns to the pass
   for (const codigo of ['ABCD-1234', 'abcd1234']) {
     await p.fill('#codigo', codigo);
     await p.click('#bt-codigo');
-    await p.waitForFunction((c) => document.getElementById('erro-codigo').textContent === c, vencido);
+    // Sending hides the last error; the same text shown again is this code's answer.
+    await p.waitForFunction((c) => { const e = document.getElementById('erro-codigo'); return !e.hidden && e.textContent === c; }, vencido);
   }
   assert.deepEqual((await comandos('entrar_codigo')).map((c) => c.corpo.codigo), ['ABCD-1234', 'abcd1234']);
   await p.clock.runFor(2599);
