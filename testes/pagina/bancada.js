@@ -123,18 +123,13 @@ async function abrirNavegador() {
     p.close = async () => { abertas.delete(p); await fechar(); await contexto.close(); };
     return p;
   };
-  // A new page costs its own renderer process: the next one is made while a case runs.
-  let proxima = null;
+  // Each page is made when a case asks for it: making the next one ahead saved no time, idle
+  // or loaded, and cost CPU.
   return {
     async novaPagina() {
-      const pronta = proxima;
-      proxima = null;
-      const p = await (pronta || abrir());
+      const p = await abrir();
       abertas.add(p);
       return p;
-    },
-    preparar() {
-      if (!proxima) (proxima = abrir()).catch(() => {});
     },
     fechar: () => navegador.close(),
   };
@@ -221,7 +216,6 @@ async function montar(opcoes = {}) {
         if (nada) await p.clock.fastForward(1000);
       }
       if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
-      nav.preparar();
       return p;
     },
     // On a stopped clock: the start-up's update check (200 ms after load) finds nothing and the
