@@ -215,10 +215,13 @@ test('the banner: the first item with a picture, its summary whole at 110 charac
       assert.equal(await texto(p, '#v-tps'), 'Manutenção');
       assert.equal(await texto(p, '#v-online'), '9');
       assert.equal(await p.evaluate(() => QUORVEL_APP.estado.servidorAberto), false);
-      await p.click('#banner-nov');
-      await p.click('#lista-nov .nov-linha');
-      await p.click('#ver-todas-nov');
-      const abertos = (await b.esperarRegistro((r) => r.abertos.length >= 3)).abertos.map((a) => a.url || a);
+      // Each click's call reaches the bench on its own request: one at a time keeps their order.
+      let registro;
+      for (const [n, sel] of ['#banner-nov', '#lista-nov .nov-linha', '#ver-todas-nov'].entries()) {
+        await p.click(sel);
+        registro = await b.esperarRegistro((r) => r.abertos.length >= n + 1);
+      }
+      const abertos = registro.abertos.map((a) => a.url || a);
       assert.deepEqual(abertos, ['https://quorvel.com.br/comunidade/b', 'https://quorvel.com.br/a',
         'https://quorvel.com.br/comunidade/anuncios']);
     }
