@@ -12,7 +12,8 @@
 // POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
 // {comando: {json|bytes|rejeitar|segurar}} (canned replies that win over the handler; bytes is
 // a list of values or a size; segurar holds the call until POST /__bancada/soltar
-// {comando, json|rejeitar}), POST /__bancada/limpar.
+// {comando, json|rejeitar}), POST /__bancada/limpar, and POST /__bancada/encerrar (limpar with
+// a new invoke key, once the calls already taken have been answered).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -369,9 +371,32 @@ bool responder(int fd, const Resposta& r) {
 // What the launcher's shell is built from: the embedded assets, the policy, the capability
 // list and the version.
 casca::Contexto contexto_da_casca;
-std::string chave;  // per-run invoke key, as the shell's
-std::string scripts_da_casca;
-std::string csp;
+// The invoke key, as the shell's, with the scripts that carry it and the policy that names
+// their digests. POST /__bancada/encerrar makes a new one, so a page closed in one test cannot
+// land a late call in the next.
+struct Sessao {
+  std::string chave;
+  std::string scripts;
+  std::string csp;
+};
+std::mutex m_sessao;
+Sessao sessao;
+Sessao sessao_atual() {
+  std::lock_guard l(m_sessao);
+  return sessao;
+}
+void nova_sessao() {
+  Sessao s;
+  s.chave = casca::nova_chave_de_invocacao();
+  // The shell's scripts, with requests to this server's /__ipc and events from /__eventos.
+  auto scripts = casca::scripts_da_casca(s.chave, contexto_da_casca.versao, {"/__ipc", "/__eventos"});
+  for (auto& linha : scripts) s.scripts += linha + "\n";
+  s.csp = casca::csp_com_digestos(contexto_da_casca.csp, casca::digestos_de_scripts(scripts));
+  std::lock_guard l(m_sessao);
+  sessao = std::move(s);
+}
+// Calls past the key check and not yet answered, held ones included.
+std::atomic<int> em_andamento{0};
 std::string pasta_referencia;
 
 std::optional<std::string> ler_arquivo(const std::string& caminho) {
@@ -398,7 +423,7 @@ Resposta servir_ativo(std::string caminho) {
   if (!caminho.ends_with(".html")) return {200, std::string(casca::tipo_de_conteudo(caminho)), std::move(*dados)};
   auto pos = dados->find("</head>");
   if (pos != std::string::npos) dados->insert(pos, "<script src=\"/__casca__.js\"></script>\n");
-  return {200, std::string(casca::tipo_de_conteudo(caminho)), std::move(*dados), csp};
+  return {200, std::string(casca::tipo_de_conteudo(caminho)), std::move(*dados), sessao_atual().csp};
 }
 
 Resposta servir_referencia(const std::string& caminho) {
@@ -425,7 +450,12 @@ Resposta comando_da_casca(const casca::Invocacao& inv) {
 }
 
 Resposta invocar(const Pedido& p, std::string comando) {
-  if (p.cabecalho(std::string(casca::CABECALHO_CHAVE)) != chave)
+  // Counted before the key is read: a call that passes the check is always seen by encerrar.
+  ++em_andamento;
+  struct Fim {
+    ~Fim() { --em_andamento; }
+  } fim;
+  if (p.cabecalho(std::string(casca::CABECALHO_CHAVE)) != sessao_atual().chave)
     return {403, "text/plain; charset=utf-8", "chave de invocação inválida"};
   casca::Invocacao inv;
   inv.comando = std::move(comando);
@@ -443,6 +473,14 @@ Resposta invocar(const Pedido& p, std::string comando) {
   return r->esperar();
 }
 
+void limpar_bancada() {
+  registro.limpar();
+  std::lock_guard l(m_roteiro);
+  roteiro = json::object();
+  for (auto& [nome, resolvedor] : segurados) resolvedor->rejeitar("a bancada foi limpa");
+  segurados.clear();
+}
+
 void atender(int fd) {
   std::string buffer;
   while (auto p = ler_pedido(fd, buffer)) {
@@ -455,7 +493,7 @@ void atender(int fd) {
       ouvintes.push_back(fd);
       return;  // the stream stays open; emitir_evento writes to it
     } else if (p->metodo == "GET" && caminho == "/__casca__.js") {
-      r = {200, "text/javascript; charset=utf-8", scripts_da_casca};
+      r = {200, "text/javascript; charset=utf-8", sessao_atual().scripts};
     } else if (p->metodo == "POST" && caminho.starts_with("/__ipc/")) {
       r = invocar(*p, caminho.substr(7));
     } else if (p->metodo == "GET" && caminho.starts_with("/__referencia/")) {
@@ -463,12 +501,17 @@ void atender(int fd) {
     } else if (p->metodo == "GET" && caminho == "/__bancada/registro") {
       r = {200, "application/json", registro.texto()};
     } else if (p->metodo == "POST" && caminho == "/__bancada/limpar") {
-      registro.limpar();
-      std::lock_guard l(m_roteiro);
-      roteiro = json::object();
-      for (auto& [nome, resolvedor] : segurados) resolvedor->rejeitar("a bancada foi limpa");
-      segurados.clear();
+      limpar_bancada();
       r = {200, "application/json", "null"};
+    } else if (p->metodo == "POST" && caminho == "/__bancada/encerrar") {
+      // With no page open: calls under the old key are refused from here on, and the ones
+      // already taken are waited for (bounded), so none lands after the next test's clean-up.
+      nova_sessao();
+      limpar_bancada();
+      const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (em_andamento.load() > 0 && std::chrono::steady_clock::now() < prazo)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      r = {200, "application/json", comum::escrever_json(json{{"em_andamento", em_andamento.load()}})};
     } else if (p->metodo == "POST" && caminho == "/__bancada/emitir") {
       auto j = comum::ler_json(p->corpo);
       if (j && j->is_object() && (*j)["evento"].is_string()) {
@@ -523,11 +566,7 @@ int main(int argc, char** argv) {
     else if (a == "--versao") contexto_da_casca.versao = argv[i + 1];
     else if (a == "--referencia") pasta_referencia = argv[i + 1];
   }
-  chave = casca::nova_chave_de_invocacao();
-  // The shell's scripts, with requests to this server's /__ipc and events from /__eventos.
-  auto scripts = casca::scripts_da_casca(chave, contexto_da_casca.versao, {"/__ipc", "/__eventos"});
-  for (auto& s : scripts) scripts_da_casca += s + "\n";
-  csp = casca::csp_com_digestos(contexto_da_casca.csp, casca::digestos_de_scripts(scripts));
+  nova_sessao();
 
   static FilaPrincipal fila;
   principal = &fila;

@@ -186,7 +186,13 @@ async function montar(opcoes = {}) {
     },
     async pagina(opcoes = {}) {
       seguirNoCaso();
-      await api.pedir('/__bancada/limpar', {});
+      // With no page left open, the closed ones' late calls are refused (a new key) or waited
+      // for, so none writes into this test's data or record.
+      if (abertas.size) await api.pedir('/__bancada/limpar', {});
+      else {
+        const { em_andamento: restam } = await api.pedir('/__bancada/encerrar', {});
+        if (restam) console.warn(`# bancada: ${restam} chamada(s) das páginas fechadas ainda em andamento`);
+      }
       if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });
       // {guardaRoupa: true}: the agent folder holds what a game session left there.
       if (opcoes.guardaRoupa) fs.cpSync(path.join(GUARDA_ROUPA, 'quorvel'), path.join(api.raiz, 'quorvel'), { recursive: true });
