@@ -66,9 +66,10 @@ test('the catalogue is asked at the mount and then at most once a minute from th
   await p.waitForFunction(() => document.querySelector('.loja-banner').textContent.startsWith('Monte o carrinho'));
   assert.equal(await p.textContent('#loja-titulo'), 'Créditos');
   const inicio = await p.evaluate(() => QUORVEL_APP.estado.catalogoEm);
-  // From here only the fake minute passes: on a loaded machine real time would add to it.
-  await p.clock.pauseAt(await p.evaluate(() => Date.now()));
-  await p.clock.fastForward(59000);
+  // From here only fake time passes: on a loaded machine real time would add to it. The pause
+  // point is ahead of the flowing clock (a point it already passed cannot be paused at).
+  await p.clock.pauseAt(inicio + 30000);
+  await p.clock.fastForward(29000);
   await trocar();
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.catalogoEm), inicio);
   await p.clock.fastForward(1000);
