@@ -9,6 +9,7 @@
 // commands under /__ipc/casca/, checked against the capability list and recorded);
 // GET /__eventos (events as server-sent events); GET /__referencia/<arquivo> (files of
 // --referencia, for benchmarks' reference pages); and for the tests: GET /__bancada/registro,
+// GET /__bancada/recebidas (how many calls the current key has brought),
 // POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
 // {comando: {json|bytes|rejeitar|segurar}} (canned replies that win over the handler; bytes is
 // a list of values or a size; segurar holds the call until POST /__bancada/soltar
@@ -395,8 +396,10 @@ void nova_sessao() {
   std::lock_guard l(m_sessao);
   sessao = std::move(s);
 }
-// Calls past the key check and not yet answered, held ones included.
+// Calls not yet answered, held ones included, counted before their key is read.
 std::atomic<int> em_andamento{0};
+// Calls taken under the current key: the tests' barrier compares it with what their pages sent.
+std::atomic<long> recebidas{0};
 std::string pasta_referencia;
 
 std::optional<std::string> ler_arquivo(const std::string& caminho) {
@@ -464,8 +467,14 @@ Resposta invocar(const Pedido& p, std::string comando) {
   inv.corpo_excedido = p.corpo_excedido;
   for (auto& [k, v] : p.cabecalhos)
     if (k != casca::CABECALHO_CHAVE) inv.cabecalhos.emplace_back(k, v);
-  if (inv.comando.starts_with("casca/")) return comando_da_casca(inv);
+  // Counted once in the record, so a test that has seen the count reads the call there.
+  if (inv.comando.starts_with("casca/")) {
+    auto r = comando_da_casca(inv);
+    ++recebidas;
+    return r;
+  }
   registro.anotar(registro.invocacoes, json{{"comando", inv.comando}, {"corpo", comum::ler_json(p.corpo).value_or(json(p.corpo))}});
+  ++recebidas;
   auto r = std::make_shared<ResolvedorBancada>();
   principal->postar([inv = std::move(inv), r] {
     if (!tratar_invocacao(inv, r)) r->rejeitar("comando desconhecido: " + inv.comando);
@@ -498,6 +507,8 @@ void atender(int fd) {
       r = invocar(*p, caminho.substr(7));
     } else if (p->metodo == "GET" && caminho.starts_with("/__referencia/")) {
       r = servir_referencia(caminho.substr(13));
+    } else if (p->metodo == "GET" && caminho == "/__bancada/recebidas") {
+      r = {200, "application/json", comum::escrever_json(json(recebidas.load()))};
     } else if (p->metodo == "GET" && caminho == "/__bancada/registro") {
       r = {200, "application/json", registro.texto()};
     } else if (p->metodo == "POST" && caminho == "/__bancada/limpar") {
@@ -507,6 +518,7 @@ void atender(int fd) {
       // With no page open: calls under the old key are refused from here on, and the ones
       // already taken are waited for (bounded), so none lands after the next test's clean-up.
       nova_sessao();
+      recebidas = 0;
       limpar_bancada();
       const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (em_andamento.load() > 0 && std::chrono::steady_clock::now() < prazo)

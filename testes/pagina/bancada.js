@@ -116,23 +116,26 @@ async function abrirNavegador() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
+  const nav = { emitidas: 0 };
   const abrir = async () => {
     const contexto = await navegador.newContext();
     const p = await contexto.newPage();
+    // Bridge calls sent, for calma().
+    p.on('request', (r) => { if (new URL(r.url()).pathname.startsWith('/__ipc/')) nav.emitidas++; });
     const fechar = p.close.bind(p);
     p.close = async () => { abertas.delete(p); await fechar(); await contexto.close(); };
     return p;
   };
   // Each page is made when a case asks for it: making the next one ahead saved no time, idle
   // or loaded, and cost CPU.
-  return {
+  return Object.assign(nav, {
     async novaPagina() {
       const p = await abrir();
       abertas.add(p);
       return p;
     },
     fechar: () => navegador.close(),
-  };
+  });
 }
 
 // One bench and one browser for a test file; each test gets a fresh page, an empty record and
@@ -169,6 +172,21 @@ async function montar(opcoes = {}) {
         await new Promise((ok) => setTimeout(ok, 20));
       }
     },
+    // Once every bridge call the pages have sent so far is in the record: a check that nothing
+    // more was sent waits here, after the page's own clock has run, instead of sleeping.
+    async calma(p) {
+      // A round trip to the page first: the browser reports the requests sent before it.
+      await p.evaluate(() => 0);
+      const esperadas = nav.emitidas;
+      const prazo = Date.now() + ESPERA_MAXIMA;
+      for (;;) {
+        seguirNoCaso();
+        const n = await api.pedir('/__bancada/recebidas');
+        if (n >= esperadas) return;
+        if (Date.now() > prazo) throw new Error(`a bancada recebeu ${n} de ${esperadas} chamadas em ${ESPERA_MAXIMA} ms`);
+        await new Promise((ok) => setTimeout(ok, 10));
+      }
+    },
     roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
     // Answers the held calls of a command: {json} or {rejeitar}; gives how many were held.
@@ -191,6 +209,7 @@ async function montar(opcoes = {}) {
       if (abertas.size) await api.pedir('/__bancada/limpar', {});
       else {
         const { em_andamento: restam } = await api.pedir('/__bancada/encerrar', {});
+        nav.emitidas = 0;
         if (restam) console.warn(`# bancada: ${restam} chamada(s) das páginas fechadas ainda em andamento`);
       }
       if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });

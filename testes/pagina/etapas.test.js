@@ -78,8 +78,8 @@ test('the server tiles poll every 15 s only on the application stage with the Pl
     const antes = await contar('estado_servidor');
     await p.clock.runFor(30_000);
     if (c.polls) await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'estado_servidor').length >= antes + c.polls);
-    // Give a stray request the time to reach the record.
-    await new Promise((ok) => setTimeout(ok, 150));
+    // A stray request would be in the record by now.
+    await b.calma(p);
     assert.equal(await contar('estado_servidor') - antes, c.polls, c.etapa);
   }
   await p.close();

@@ -364,12 +364,12 @@ test('a burst of switch clicks within 300 ms gives one save with the final state
     }
     // 300 ms after the last click, not before.
     await p.clock.runFor(199);
-    await p.waitForTimeout(80);
+    await b.calma(p);
     assert.equal((await salvos()).length, 1, c.nome);
     await p.clock.runFor(1);
     await esperarContagem('salvar_config_jogo', 2);
     await p.clock.runFor(1000);
-    await p.waitForTimeout(80);
+    await b.calma(p);
     const todos = await salvos();
     assert.equal(todos.length, 2, c.nome);
     assert.deepEqual(todos[1].modulos, Object.assign({}, PADRAO, { autoclick: false }, c.mudado), c.nome);
@@ -556,7 +556,7 @@ test('auto-click and module keys: menus, the switch, the interval and its label'
   // Typing in progress sends nothing.
   for (const valor of ['', '0', '-5']) await p.fill('#ac-intervalo', valor);
   await p.clock.runFor(1000);
-  await p.waitForTimeout(80);
+  await b.calma(p);
   assert.equal(await nSalvos(), 3);
   assert.equal(await texto(p, '#ac-por-segundo'), '0,1 por segundo');
   ultimo = await arquivoQuando((t) => t.includes('autoclick.intervalo=10000'));
@@ -616,7 +616,7 @@ test('presets: bad files change nothing, a good one applies known modules and ke
     assert.equal(await p.$eval('#arquivo-preset', (c) => c.value), '', nome);
   }
   await p.clock.runFor(1000);
-  await p.waitForTimeout(80);
+  await b.calma(p);
   assert.equal((await salvos()).length, 1, 'a failed import saves nothing');
   assert.equal(await p.$eval(chave('fps'), (c) => c.getAttribute('aria-checked')), 'true');
 

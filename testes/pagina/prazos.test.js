@@ -1,6 +1,7 @@
 // The page files' bounds: each case is bounded on its own, so a file whose cases together
 // outlast one bound still passes, and a case that never ends fails alone at its bound; what a
-// case leaves running never reaches the next one.
+// case leaves running never reaches the next one; and the barrier that waits for the calls a page
+// has sent.
 'use strict';
 const { montar, test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -63,5 +64,17 @@ test('the next case refuses the closed page\'s key and finds none of its calls',
   assert.deepEqual(r.invocacoes.filter((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.trilho_recolhido), []);
   // The page of this case still reaches the bench under its own key.
   assert.deepEqual(await p.evaluate(() => QUORVEL_APP.chamar('salvar_preferencias', { mudanca: {} }).then(() => 'ok')), 'ok');
+  await p.close();
+});
+
+test('calma returns once every bridge call the page sent is in the record', async () => {
+  const p = await b.pagina({ roteiro: { ler_config_jogo: { json: null } } });
+  await p.clock.pauseAt(await p.evaluate(() => Date.now() + 60000));
+  const antes = (await b.registro()).invocacoes.length;
+  await p.evaluate(() => setTimeout(() => { for (let i = 0; i < 20; i++) QUORVEL_APP.chamar('ler_config_jogo').catch(() => {}); }, 1000));
+  await p.clock.runFor(1000);
+  await b.calma(p);
+  const r = await b.registro();
+  assert.equal(r.invocacoes.slice(antes).filter((i) => i.comando === 'ler_config_jogo').length, 20);
   await p.close();
 });

@@ -97,7 +97,7 @@ test('thumbnails load only within 200 px of the grid, each file read once per vi
     const imgs = [...document.querySelectorAll('#grade-prints img')];
     return imgs.slice(0, 9).every((i) => i.complete && i.naturalWidth === 320);
   });
-  await new Promise((ok) => setTimeout(ok, 300));
+  await b.calma(p);
   const faixas = await p.evaluate(() => {
     const g = document.getElementById('grade-prints').getBoundingClientRect();
     return [...document.querySelectorAll('#grade-prints .miniatura-print')].map((x) => {
@@ -254,8 +254,7 @@ test('leaving the panel releases every object address, also of reads that land a
   await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'ler_print').length === 13);
   await painel(p, 'perfis');
   assert.equal(await b.soltar('ler_print', { json: [...png(8, 8)] }), 3);
-  await p.waitForFunction(() => window.urls.criadas.length === 13);
-  await new Promise((ok) => setTimeout(ok, 100));
+  await p.waitForFunction(() => window.urls.criadas.length === 13 && window.urls.soltas.length === 13);
   u = await urls();
   assert.deepEqual([...u.soltas].sort(), [...u.criadas].sort());
   assert.deepEqual(b.errosDaPagina, []);

@@ -291,7 +291,7 @@ test('the quiet refresh runs every 30 s only while the tab is shown', async () =
   assert.equal(await p.textContent('#sup-tk-titulo'), 'Não recebi o VIP');
   await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
   await p.clock.fastForward(60000);
-  await new Promise((ok) => setTimeout(ok, 300));
+  await b.calma(p);
   assert.equal(await contar('GET /suporte/tickets'), antes + 1);
   await p.close();
 });
