@@ -185,6 +185,8 @@ test('copying: the web view clipboard first, the launcher copy when it is missin
     await p.waitForFunction(() => document.getElementById('print-grande').naturalWidth === 320);
     await p.click('#btn-copiar-print');
     await esperarAviso(p, c.aviso);
+    // A refused web copy still sent its read, which may reach the bench after the notice.
+    await b.calma(p);
     const r = await b.registro();
     const copias = r.invocacoes.filter((i) => i.comando === 'copiar_print');
     assert.deepEqual(copias.map((i) => i.corpo), Array(c.copiarPrint).fill({ nome: um.nome }), c.nome);
