@@ -29,9 +29,10 @@ async function progresso(p, payload) {
   await p.waitForFunction((n) => (window.__progressos || 0) > n, antes);
 }
 
-// Captures once the bar's width transition (0.25 s) has settled.
+// Captures once the bar's width transition (0.25 s) has settled: a finished transition leaves
+// the document's animations.
 async function capturarAssentado(p, nome) {
-  await new Promise((ok) => setTimeout(ok, 400));
+  await p.waitForFunction(() => !document.getAnimations().some((a) => a instanceof CSSTransition));
   await b.capturar(p, nome);
 }
 
