@@ -9,7 +9,8 @@
 // commands under /__ipc/casca/, checked against the capability list and recorded);
 // GET /__eventos (events as server-sent events); GET /__referencia/<arquivo> (files of
 // --referencia, for benchmarks' reference pages); and for the tests: GET /__bancada/registro,
-// GET /__bancada/recebidas (how many calls the current key has brought),
+// GET /__bancada/recebidas (how many calls the current key has brought), GET /__bancada/segurados
+// (how many calls are held),
 // POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
 // {comando: {json|bytes|rejeitar|segurar}} (canned replies that win over the handler; bytes is
 // a list of values or a size; segurar holds the call until POST /__bancada/soltar
@@ -509,6 +510,9 @@ void atender(int fd) {
       r = servir_referencia(caminho.substr(13));
     } else if (p->metodo == "GET" && caminho == "/__bancada/recebidas") {
       r = {200, "application/json", comum::escrever_json(json(recebidas.load()))};
+    } else if (p->metodo == "GET" && caminho == "/__bancada/segurados") {
+      std::lock_guard l(m_roteiro);
+      r = {200, "application/json", comum::escrever_json(json(static_cast<std::int64_t>(segurados.size())))};
     } else if (p->metodo == "GET" && caminho == "/__bancada/registro") {
       r = {200, "application/json", registro.texto()};
     } else if (p->metodo == "POST" && caminho == "/__bancada/limpar") {

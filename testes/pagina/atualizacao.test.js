@@ -362,7 +362,7 @@ test('the 2-minute watch holds a release for the signed-in player, its notice on
     const n = (await invocacoes('verificar_atualizacao')).length;
     await p.clock.runFor(115_000);
     await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'verificar_atualizacao').length > n);
-    await new Promise((ok) => setTimeout(ok, 300));  // the reply reaches the page
+    await b.respondidas(p);
     await p.waitForFunction((t) => ((document.querySelector('.aviso-flutuante') || {}).textContent || null) === t, aviso);
   };
   // The same release again says nothing; another version does.

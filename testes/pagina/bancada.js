@@ -120,8 +120,11 @@ async function abrirNavegador() {
   const abrir = async () => {
     const contexto = await navegador.newContext();
     const p = await contexto.newPage();
-    // Bridge calls sent, for calma().
-    p.on('request', (r) => { if (new URL(r.url()).pathname.startsWith('/__ipc/')) nav.emitidas++; });
+    // Bridge calls sent (for calma) and this page's calls answered (for respondidas).
+    const ponte = (r) => new URL(r.url()).pathname.startsWith('/__ipc/');
+    p.chamadas = { enviadas: 0, terminadas: 0 };
+    p.on('request', (r) => { if (ponte(r)) { nav.emitidas++; p.chamadas.enviadas++; } });
+    for (const ev of ['requestfinished', 'requestfailed']) p.on(ev, (r) => { if (ponte(r)) p.chamadas.terminadas++; });
     const fechar = p.close.bind(p);
     p.close = async () => { abertas.delete(p); await fechar(); await contexto.close(); };
     return p;
@@ -186,6 +189,22 @@ async function montar(opcoes = {}) {
         if (Date.now() > prazo) throw new Error(`a bancada recebeu ${n} de ${esperadas} chamadas em ${ESPERA_MAXIMA} ms`);
         await new Promise((ok) => setTimeout(ok, 10));
       }
+    },
+    // Once every bridge call of the page is answered, but the held ones, and the page has run a
+    // task after the last answer: a reply's effect on the page can be read from here.
+    async respondidas(p) {
+      const prazo = Date.now() + ESPERA_MAXIMA;
+      for (;;) {
+        seguirNoCaso();
+        await p.evaluate(() => 0);
+        const abertas = p.chamadas.enviadas - p.chamadas.terminadas;
+        const seguradas = await api.pedir('/__bancada/segurados');
+        if (abertas <= seguradas) break;
+        if (Date.now() > prazo) throw new Error(`${abertas} chamadas sem resposta (${seguradas} seguradas) em ${ESPERA_MAXIMA} ms`);
+        await new Promise((ok) => setTimeout(ok, 10));
+      }
+      // A message task: the page's fake clock does not hold it back.
+      await p.evaluate(() => new Promise((ok) => { const c = new MessageChannel(); c.port1.onmessage = () => ok(); c.port2.postMessage(0); }));
     },
     roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },

@@ -214,7 +214,7 @@ test('launch replies: refusals, an outdated launcher, a missing reply and a reje
     if (c.sessao) await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'sessao_ativa'));
     if (c.etapa === 'entrar') await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'entrar');
     if (c.avisos.length) await esperarAviso(p, c.avisos[0]);
-    await p.waitForTimeout(100);
+    await b.respondidas(p);
     assert.deepEqual(await avisos(p), c.avisos, c.nome);
     assert.equal((await comandos('sessao_ativa')).length, c.sessao, c.nome);
     assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), c.etapa, c.nome);
@@ -447,7 +447,7 @@ test('reloads never lose a change: a pending save goes out first, a stale reply 
   const depois = (await b.registro()).invocacoes.slice(antes).map((i) => i.comando);
   assert.deepEqual(depois.slice(0, 2), ['salvar_config_jogo', 'ler_config_jogo']);
   assert.equal((await salvos()).at(-1).modulos.fps, false);
-  await p.waitForTimeout(80);
+  await b.respondidas(p);
   assert.equal(await p.$eval(chave('fps'), (c) => c.getAttribute('aria-checked')), 'false');
 
   // A change made while a read is on its way wins over that read's older reply.
@@ -459,7 +459,7 @@ test('reloads never lose a change: a pending save goes out first, a stale reply 
   await p.click(chave('sombras'));
   await b.soltar('ler_config_jogo', { json: { modulos: Object.assign({}, PADRAO, { autoclick: false }), macros: [],
     autoclick: { tecla: 'MOUSE4', botao: 'esq', intervalo: 100 }, zoom_tecla: 'C', brilho_tecla: 'G', agachar_tecla: 'V', andar_tecla: 'B' } });
-  await p.waitForTimeout(100);
+  await b.respondidas(p);
   assert.equal(await p.$eval(chave('sombras'), (c) => c.getAttribute('aria-checked')), 'false');
   await p.clock.runFor(300);
   await esperarContagem('salvar_config_jogo', gravacoes + 1);
@@ -584,7 +584,7 @@ test('a refused save tells the player and the next change tries again', async ()
   await p.click(chave('sombras'));
   await p.clock.runFor(300);
   await esperarContagem('salvar_config_jogo', 5);
-  await p.waitForTimeout(50);
+  await b.respondidas(p);
   await p.evaluate(() => QUORVEL_APP.trocarAba('modulos'));
   await esperarContagem('ler_config_jogo', 2);
   assert.equal(await p.$eval(chave('fps'), (c) => c.getAttribute('aria-checked')), 'false');

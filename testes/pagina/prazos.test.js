@@ -1,7 +1,7 @@
 // The page files' bounds: each case is bounded on its own, so a file whose cases together
 // outlast one bound still passes, and a case that never ends fails alone at its bound; what a
-// case leaves running never reaches the next one; and the barrier that waits for the calls a page
-// has sent.
+// case leaves running never reaches the next one; and the barriers that wait for the calls a page
+// has sent and for their answers.
 'use strict';
 const { montar, test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -76,5 +76,17 @@ test('calma returns once every bridge call the page sent is in the record', asyn
   await b.calma(p);
   const r = await b.registro();
   assert.equal(r.invocacoes.slice(antes).filter((i) => i.comando === 'ler_config_jogo').length, 20);
+  await p.close();
+});
+
+test('respondidas returns once every call but the held ones is answered and its reply handled', async () => {
+  // The splash's install stays held throughout: it must not be waited for.
+  const p = await b.pagina({ roteiro: { ler_config_jogo: { json: null } } });
+  await p.evaluate(() => {
+    window.tratadas = 0;
+    for (let i = 0; i < 20; i++) QUORVEL_APP.chamar('ler_config_jogo').then(() => { window.tratadas++; });
+  });
+  await b.respondidas(p);
+  assert.equal(await p.evaluate(() => window.tratadas), 20);
   await p.close();
 });

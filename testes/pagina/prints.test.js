@@ -218,7 +218,7 @@ test('the folder buttons open the folder or the selected print; a refusal shows 
     const r = await b.esperarRegistro((x) => x.invocacoes.some((i) => i.comando === 'abrir_prints'));
     assert.deepEqual(r.invocacoes.filter((i) => i.comando === 'abrir_prints').map((i) => i.corpo), [c.corpo], c.nome);
     if (c.aviso) await esperarAviso(p, c.aviso);
-    else await new Promise((ok) => setTimeout(ok, 100));
+    else await b.respondidas(p);
     assert.deepEqual(await avisos(p), c.aviso ? [c.aviso] : [], c.nome);
     await p.close();
   }
