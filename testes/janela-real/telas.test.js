@@ -46,6 +46,7 @@ describe('telas da janela real', () => {
     }
     // The stages were shown once the faces had loaded, and the update stage's bold title is drawn.
     await s.executar(`QUORVEL_APP.irPara('atualizacao');`);
+    await s.esperarNaPagina('a etapa atualizacao', `!document.getElementById('v-atualizacao').hidden && innerWidth > 0`);
     assert.deepEqual(await s.executar(`return [document.documentElement.className, document.fonts.check('700 14.5px Archivo'),
       getComputedStyle(document.getElementById('v-atualizacao')).visibility];`), ['', true, 'visible']);
     const titulo = await v.espacosDoTexto(s, 'janela-etapa-atualizacao-titulo', '#atual-titulo');

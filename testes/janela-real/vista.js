@@ -338,12 +338,23 @@ async function corNoMeio(s, nome, css) {
 // A column is blank when no pixel of the text's line differs much from the line's commonest
 // colour (its background).
 async function espacosDoTexto(s, nome, css) {
-  const caixas = await s.executar(`
+  const medir = () => s.executar(`
     const t = [...document.querySelector(arguments[0]).childNodes].find((n) => n.nodeType === 3 && n.data.trim());
     const r = document.createRange(), caixa = (i, j) => { r.setStart(t, i); r.setEnd(t, j); const b = r.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
     const inicio = t.data.length - t.data.trimStart().length, fim = t.data.trimEnd().length;
     return { texto: caixa(inicio, fim), espacos: [...t.data.slice(0, fim)].flatMap((c, i) => (c === ' ' && i > inicio ? [caixa(i, i + 1)] : [])) };`, css);
-  const img = lerPng(fs.readFileSync(await s.capturar(nome)));
+  // The boxes must hold from before the screenshot to after it: a stage change resizes the
+  // window, and the text is then laid out again.
+  let caixas, img;
+  for (let tentativa = 0; ; tentativa++) {
+    caixas = await medir();
+    img = lerPng(fs.readFileSync(await s.capturar(nome)));
+    const [a0, b0, a1, b1] = caixas.texto;
+    const dentro = a1 > a0 && b1 > b0 && a0 >= 0 && b0 >= 0 && a1 <= img.largura && b1 <= img.altura;
+    if (dentro && JSON.stringify(await medir()) === JSON.stringify(caixas)) break;
+    if (tentativa === 20) throw new Error(`o texto de ${css} não parou na tela: ${JSON.stringify(caixas.texto)} numa captura de ${img.largura}×${img.altura}`);
+    await new Promise((ok) => setTimeout(ok, 200));
+  }
   const [x0, y0, x1, y1] = caixas.texto.map(Math.round);
   const contagem = new Map();
   for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) { const k = img.px(x, y).join(); contagem.set(k, (contagem.get(k) || 0) + 1); }

@@ -1,6 +1,10 @@
 // Signing in through the page against the fake network, and the support requests a page made.
 'use strict';
 
+// A sign-in crosses the bench, the API client and the fake network over TLS: on a loaded
+// two-core machine it has outlasted Playwright's 30 s default.
+const ESPERA_DE_ENTRADA = 90000;
+
 // Signs in with the page's own form (codigo: the app code of an account with a second step)
 // and opens the support tab.
 async function entrarNoSuporte(b, email, senha, codigo) {
@@ -14,7 +18,7 @@ async function entrarNoSuporte(b, email, senha, codigo) {
     await p.fill('#codigo', codigo);
     await p.click('#bt-codigo');
   }
-  await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'app');
+  await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'app', null, { timeout: ESPERA_DE_ENTRADA });
   await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
   return p;
 }
@@ -40,4 +44,4 @@ const segurar = (p, trecho) => p.evaluate((t) => {
   };
 }, trecho);
 
-module.exports = { entrarNoSuporte, pedidosDeSuporte, segurar };
+module.exports = { entrarNoSuporte, pedidosDeSuporte, segurar, ESPERA_DE_ENTRADA };

@@ -7,7 +7,7 @@ const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { png } = require('./png.js');
-const { entrarNoSuporte, pedidosDeSuporte, segurar } = require('./contas.js');
+const { entrarNoSuporte, pedidosDeSuporte, segurar, ESPERA_DE_ENTRADA } = require('./contas.js');
 
 let b;
 before(async () => { b = await montar({ redeFalsa: true }); });
@@ -305,7 +305,8 @@ test('another account signing in drops the tickets, the open ticket and the draf
   await p.fill('#email', 'elisa@quorvel.test');
   await p.fill('#senha', 'senha-da-elisa');
   await p.click('#bt-entrar');
-  await p.waitForFunction(() => QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa' && QUORVEL_APP.estado.etapa === 'app');
+  await p.waitForFunction(() => QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa' && QUORVEL_APP.estado.etapa === 'app',
+    null, { timeout: ESPERA_DE_ENTRADA });
   await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
   await p.waitForSelector('#sup-equipe:not([hidden])');
   const resto = await p.evaluate(() => ({ lista: document.querySelectorAll('#sup-lista .sup-linha').length,

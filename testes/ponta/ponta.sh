@@ -51,7 +51,7 @@ export QUORVEL_CONFIG_TESTE=$tmp/config-teste.json
 esperar_janela() {
   local pid=$1 limite=$((SECONDS + 60))
   while [ $SECONDS -lt $limite ]; do
-    kill -0 "$pid" 2>/dev/null || falha "o launcher terminou antes de mostrar a janela"
+    kill -0 "$pid" 2>/dev/null || falha "o launcher terminou antes de mostrar a janela; a saída dele: $(tail -n 20 "$tmp"/saida-*.txt 2>/dev/null)"
     local w
     # --all: both conditions (xdotool otherwise takes either).
     w=$(xdo search --all --onlyvisible --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -1 || true)
