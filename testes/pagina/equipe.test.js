@@ -95,15 +95,17 @@ test('the nick search waits 350 ms of quiet; two letters clear it', async () => 
   await p.close();
 });
 
-test('page buttons: total over page size rounded up, at most 30, none for one page or a page size of 0 or none', async () => {
-  const casos = [
-    [{ total: 95, por_pagina: 20 }, 5],
-    [{ total: 1000, por_pagina: 10 }, 30],
-    [{ total: 10, por_pagina: 10 }, 0],
-    [{ total: 95, por_pagina: 0 }, 0],
-    [{ total: 95 }, 0],
-  ];
-  for (const [resposta, botoes] of casos) {
+// One case per row: each signs in through the fake network, and a loaded machine makes that the
+// slow part, so each row has its own bound.
+const PAGINAS = [
+  [{ total: 95, por_pagina: 20 }, 5],
+  [{ total: 1000, por_pagina: 10 }, 30],
+  [{ total: 10, por_pagina: 10 }, 0],
+  [{ total: 95, por_pagina: 0 }, 0],
+  [{ total: 95 }, 0],
+];
+for (const [resposta, botoes] of PAGINAS) {
+  test(`page buttons: total over page size rounded up, at most 30, none for one page or a page size of 0 or none: ${JSON.stringify(resposta)}`, async () => {
     const p = await naMesa(ELISA, () => b.rede.controle('falha', { caminho: '/moderacao/tickets', vezes: 0,
       corpo: { ok: true, tickets: [], ...resposta } }));
     await p.waitForSelector('#eq-lista .sup-vazio');
@@ -117,8 +119,8 @@ test('page buttons: total over page size rounded up, at most 30, none for one pa
     }
     assert.deepEqual(b.errosDaPagina, []);
     await p.close();
-  }
-});
+  });
+}
 
 test('prepared answers: the suggested folder, {nick} and {staff} filled, Usar twice appends with a blank line', async () => {
   const p = await naMesa(ELISA);
