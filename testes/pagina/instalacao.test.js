@@ -64,11 +64,13 @@ after(async () => {
 test('the splash installs the client with live progress and reaches the sign-in', { timeout: 400000 }, async () => {
   // Sound files answer a little late, so the run can be seen half way.
   assert.equal(await rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25, vezes: 0 }), 200);
-  const p = await b.pagina({ instalarDeVerdade: true, tamanho: { width: 460, height: 300 } });
-  await p.evaluate(() => {
+  // The install events are counted from the page's start: a loaded machine is well into the
+  // run by the time the splash is reached.
+  const ouvirDesdeOInicio = (pg) => pg.addInitScript(() => {
     window.__vistos = [];
-    window.__CASCA__.ouvir('instalacao', (ev) => window.__vistos.push(ev.payload));
+    document.addEventListener('DOMContentLoaded', () => window.__CASCA__.ouvir('instalacao', (ev) => window.__vistos.push(ev.payload)));
   });
+  const p = await b.pagina({ instalarDeVerdade: true, tamanho: { width: 460, height: 300 }, antes: ouvirDesdeOInicio });
   // The state is read in the same turn as the bar: a loaded machine may finish the run
   // between two separate round trips.
   const meio = await (await p.waitForFunction(() => {
