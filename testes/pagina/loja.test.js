@@ -27,6 +27,8 @@ async function abrir(catalogo = CATALOGO_OK, opcoes = {}) {
     QUORVEL_APP.trocarAba('loja');
   });
   await b.esperarRegistro((r) => pedidosDeCatalogo(r) === 1);
+  // Until the catalogue's reply is drawn the cards show the built-in prices.
+  await b.respondidas(p);
   return p;
 }
 const pedidosDeCatalogo = (r) => r.invocacoes.filter((i) => i.comando === 'catalogo_loja').length;
