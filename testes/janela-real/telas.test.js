@@ -39,6 +39,9 @@ describe('telas da janela real', () => {
   }, CASO);
 
   it('etapas antes da entrada', INICIO, async () => {
+    // The launcher's own start goes through these stages on its timers; driven before it ends,
+    // a stage it moves on to later would hide the one being measured.
+    await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
     for (const etapa of ['atualizacao', 'splash']) {
       await s.executar(`QUORVEL_APP.irPara(arguments[0]);`, etapa);
       await s.esperarNaPagina(`a etapa ${etapa}`, `!document.getElementById('v-${etapa}').hidden && innerWidth > 0`);
@@ -51,7 +54,7 @@ describe('telas da janela real', () => {
       getComputedStyle(document.getElementById('v-atualizacao')).visibility];`), ['', true, 'visible']);
     const titulo = await v.espacosDoTexto(s, 'janela-etapa-atualizacao-titulo', '#atual-titulo');
     assert.ok(titulo.tinta > titulo.largura / 2, `título com ${titulo.tinta} de ${titulo.largura} colunas desenhadas`);
-    await s.executar(`QUORVEL_APP.irPara('splash');`);
+    await s.executar(`QUORVEL_APP.irPara('entrar');`);
     await v.entrar(s);
   });
 
