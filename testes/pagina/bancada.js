@@ -59,7 +59,10 @@ async function iniciarRedeFalsa() {
   const prazo = Date.now() + ESPERA_MAXIMA;
   while (!fs.existsSync(arquivo)) {
     if (proc.exitCode !== null) throw new Error('a rede falsa terminou com ' + proc.exitCode);
-    if (Date.now() > prazo) throw new Error(`a rede falsa não escreveu ${arquivo} em ${ESPERA_MAXIMA} ms`);
+    if (Date.now() > prazo) {
+      proc.kill();
+      throw new Error(`a rede falsa não escreveu ${arquivo} em ${ESPERA_MAXIMA} ms`);
+    }
     await new Promise((ok) => setTimeout(ok, 50));
   }
   const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
@@ -106,12 +109,20 @@ function iniciarBancada(env) {
   });
 }
 
+function pararBancada(bancada) {
+  bancada.proc.removeAllListeners('exit');
+  bancada.proc.kill();
+  fs.rmSync(bancada.dados, { recursive: true, force: true });
+}
+
 // Playwright gives the browser its own empty profile folder; each page gets a fresh context, so
 // fake clocks and storage never leak from one test into the next.
 async function abrirNavegador() {
   const navegador = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
+    executablePath: process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    // Inside the hook's bound, so a launch that gives up leaves no browser behind.
+    timeout: PRAZO_DO_CASO / 2,
     // No name is ever looked up: the page reaches the bench on 127.0.0.1 and nothing else.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
@@ -148,8 +159,16 @@ async function abrirNavegador() {
 async function montar(opcoes = {}) {
   const rede = opcoes.redeFalsa ? await iniciarRedeFalsa() : null;
   const env = Object.assign({}, rede ? { QUORVEL_CONFIG_TESTE: rede.estado.config } : {}, opcoes.env || {});
-  const bancada = await iniciarBancada(env);
-  const nav = await abrirNavegador();
+  let bancada = null, nav;
+  try {
+    bancada = await iniciarBancada(env);
+    nav = await abrirNavegador();
+  } catch (e) {
+    // A child left running would keep the file's process alive after its last case.
+    if (bancada) pararBancada(bancada);
+    if (rede) rede.parar();
+    throw e;
+  }
   const api = {
     base: bancada.base,
     rede,
@@ -276,10 +295,8 @@ async function montar(opcoes = {}) {
     },
     async fechar() {
       await nav.fechar();
-      bancada.proc.removeAllListeners('exit');
-      bancada.proc.kill();
+      pararBancada(bancada);
       if (rede) rede.parar();
-      fs.rmSync(bancada.dados, { recursive: true, force: true });
     },
   };
   return api;

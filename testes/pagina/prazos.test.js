@@ -5,7 +5,8 @@
 'use strict';
 const { montar, test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
 const path = require('node:path');
 
 test('one bound per case, none for the file', () => {
@@ -21,6 +22,42 @@ test('one bound per case, none for the file', () => {
     'a case that never ends': 'not ok', 'a case after it': 'ok',
   }, r.stdout);
   assert.match(r.stdout, /test timed out after 1500ms/);
+});
+
+// The live (not zombie) processes of a process group.
+function vivosDoGrupo(grupo) {
+  return fs.readdirSync('/proc').filter((n) => {
+    if (!/^\d+$/.test(n)) return false;
+    try {
+      // pid (comm) state ppid pgrp ...: comm may hold spaces, so fields count from its ')'.
+      const campos = fs.readFileSync(`/proc/${n}/stat`, 'utf8').split(') ')[1].split(' ');
+      return Number(campos[2]) === grupo && campos[0] !== 'Z';
+    } catch { return false; }
+  });
+}
+
+test('a file whose browser does not start fails and ends, with its bench and fake network stopped', async () => {
+  const env = { ...process.env, QUORVEL_CHROMIUM: '/nao/existe' };
+  delete env.NODE_TEST_CONTEXT;
+  const filho = spawn(process.execPath, ['--test', '--test-reporter=tap', path.join(__dirname, 'amostras/sem-navegador.js')], {
+    env, detached: true, stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  let saida = '';
+  filho.stdout.on('data', (d) => { saida += d; });
+  const fim = await new Promise((ok) => {
+    const prazo = setTimeout(() => ok('não terminou em 60 s'), 60000);
+    filho.once('exit', (c) => { clearTimeout(prazo); ok(c); });
+  });
+  // A stopped child takes a moment to go.
+  let restam = vivosDoGrupo(filho.pid);
+  for (let i = 0; i < 100 && restam.length; i++) {
+    await new Promise((ok) => setTimeout(ok, 20));
+    restam = vivosDoGrupo(filho.pid);
+  }
+  try { process.kill(-filho.pid, 'SIGKILL'); } catch { /* none left */ }
+  assert.equal(fim, 1, saida);
+  assert.match(saida, /Failed to launch chromium/);
+  assert.deepEqual(restam, [], 'processos do arquivo ainda rodando');
 });
 
 let b;
