@@ -294,9 +294,13 @@ async function montar(opcoes = {}) {
       await p.screenshot({ path: path.join(CAPTURAS, nome + '.png') });
     },
     async fechar() {
-      await nav.fechar();
-      pararBancada(bancada);
-      if (rede) rede.parar();
+      // The children are stopped even when the browser does not close in time.
+      try {
+        await Promise.race([nav.fechar(), new Promise((ok) => setTimeout(ok, ESPERA_MAXIMA).unref())]);
+      } finally {
+        pararBancada(bancada);
+        if (rede) rede.parar();
+      }
     },
   };
   return api;
