@@ -185,14 +185,26 @@ async function abrirLauncher(rede, opcoes = {}) {
   const porta = await portaLivre();
   const driver = iniciar('WebKitWebDriver', [`--port=${porta}`], { env }, path.join(tmp, 'driver.txt'));
   const base = `http://127.0.0.1:${porta}`;
-  await esperar('o WebKitWebDriver responder', async () => (await fetch(`${base}/status`)).ok, 30000);
-  const r = await fetch(`${base}/session`, {
-    method: 'POST', headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: QUORVEL, args: ['--automation'] } } } }),
-    signal: AbortSignal.timeout(ESPERA_MS),
-  });
-  const v = await r.json();
-  if (!r.ok) throw new Error(`nova sessão: ${r.status} ${JSON.stringify(v)} (${fs.readFileSync(path.join(tmp, 'driver.txt'), 'utf8')})`);
+  // The driver and every process started with this settings file.
+  const parar = () => {
+    terminar(driver);
+    for (const pid of processosDaSessao(env.QUORVEL_CONFIG_TESTE)) try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ }
+  };
+  let v;
+  try {
+    await esperar('o WebKitWebDriver responder', async () => (await fetch(`${base}/status`)).ok, 30000);
+    const r = await fetch(`${base}/session`, {
+      method: 'POST', headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: QUORVEL, args: ['--automation'] } } } }),
+      signal: AbortSignal.timeout(ESPERA_MS),
+    });
+    v = await r.json();
+    if (!r.ok) throw new Error(`nova sessão: ${r.status} ${JSON.stringify(v)} (${fs.readFileSync(path.join(tmp, 'driver.txt'), 'utf8')})`);
+  } catch (e) {
+    // Left running, they would keep the file's process alive.
+    parar();
+    throw e;
+  }
   const s = new Sessao(base, v.value.sessionId);
   s.tmp = tmp;
   s.raiz = raiz;
@@ -200,10 +212,16 @@ async function abrirLauncher(rede, opcoes = {}) {
   s.driver = driver;
   s.fechar = async () => {
     try { await fetch(`${base}/session/${s.id}`, { method: 'DELETE', signal: AbortSignal.timeout(10000) }); } catch { /* ended below */ }
-    terminar(driver);
-    for (const pid of processosDaSessao(env.QUORVEL_CONFIG_TESTE)) try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ }
+    parar();
   };
-  if (!opcoes.semEsperar) await s.esperarNaPagina('a página do launcher', `!!window.QUORVEL_APP && document.readyState === 'complete'`);
+  if (!opcoes.semEsperar) {
+    try {
+      await s.esperarNaPagina('a página do launcher', `!!window.QUORVEL_APP && document.readyState === 'complete'`);
+    } catch (e) {
+      await s.fechar();
+      throw e;
+    }
+  }
   return s;
 }
 
