@@ -145,8 +145,12 @@ test('rename and delete inline on the tile', async () => {
   // 24 characters outside the basic plane fit; the count is in characters, not code units.
   await renomear('🐦'.repeat(30));
   await p.waitForFunction(() => !document.querySelector('.ls-renomear'));
+  // Both renames get the scripted 'Nova': the second is read once its own reply is drawn.
+  await b.respondidas(p);
   await renomear('  Nova \t nome ');
-  await p.waitForFunction(() => document.querySelector('#grade-skin .importada .ls-nome').textContent === 'Nova');
+  await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'renomear_skin').length === 2);
+  await b.respondidas(p);
+  assert.equal(await p.textContent('#grade-skin .importada .ls-nome'), 'Nova');
   assert.deepEqual(await invocacoes('renomear_skin'), [{ id: ID_A, nome: '🐦'.repeat(24) }, { id: ID_A, nome: 'Nova nome' }]);
   assert.equal(await p.textContent('#gr-nome'), 'Nova');
 
