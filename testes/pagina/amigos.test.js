@@ -250,6 +250,7 @@ test('a message request opens with its relation strip; a message while the tab i
   await p.waitForFunction(() => document.getElementById('am-aviso').textContent === 'Nova mensagem de Hugo');
   assert.equal(await p.$eval('#am-aviso', (e) => e.classList.contains('bom')), true);
   assert.equal(await p.$$eval('.am-bolha', (l) => l.length), 0);
+  await b.calma(p);
   assert.equal((await b.registro()).invocacoes.some((i) => i.corpo && /antes=1$/.test(i.corpo.caminho || '')), false);
   await p.close();
 });

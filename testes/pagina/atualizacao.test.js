@@ -176,13 +176,9 @@ test('nothing new or no answer: the stage stays at least 900 ms from the check, 
       await p.clock.runFor(1);
       await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
       // The splash's install request reaches the bench's log a little after the stage changes.
-      let instalou = false;
-      for (let i = 0; i < 250 && !instalou; i++) {
-        instalou = (await b.registro()).invocacoes.some((x) => x.comando === 'preparar_cliente');
-        if (!instalou) await new Promise((ok) => setTimeout(ok, 20));
-      }
-      assert.ok(instalou, c.nome);
-      assert.equal((await invocacoes('instalar_atualizacao')).length, 0);
+      await b.esperarRegistro((r) => r.invocacoes.some((x) => x.comando === 'preparar_cliente'));
+      await b.calma(p);
+      assert.equal((await invocacoes('instalar_atualizacao')).length, 0, c.nome);
       await p.close();
     }
   }
@@ -346,9 +342,11 @@ test('a release from the top bar installs under the full-window overlay; a failu
 
 test('the 2-minute watch holds a release for the signed-in player, its notice once per version', async () => {
   const p = await paginaNoApp({ verificar_atualizacao: { json: NOVA } });
+  await b.calma(p);
   const antes = (await invocacoes('verificar_atualizacao')).length;
   // The watch started with the page; the start-up's check and stage took 1.1 s of it.
   await p.clock.runFor(120_000 - 1_100 - 1);
+  await b.calma(p);
   assert.equal((await invocacoes('verificar_atualizacao')).length, antes);
   await p.clock.runFor(1);
   await p.waitForFunction(() => !document.getElementById('selo-desatualizado').hidden);
@@ -394,7 +392,10 @@ test('a release found away from the application stage installs at once, unless t
   const m = (await invocacoes('verificar_atualizacao')).length;
   await p.clock.runFor(120_000);
   await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'verificar_atualizacao').length > m);
+  // Its reply handled, and whatever that reply would start sent.
+  await b.respondidas(p);
   await p.clock.runFor(100);
+  await b.calma(p);
   assert.equal(await etapa(p), 'entrar');
   assert.equal((await invocacoes('instalar_atualizacao')).length, n);
   assert.deepEqual(b.errosDaPagina, []);

@@ -37,6 +37,7 @@ test('without equipe_liberada only the lock shows and nothing of the desk is ask
   await p.waitForSelector('#eq-trava:not([hidden])');
   assert.equal(await p.isVisible('#eq-mesa'), false);
   assert.equal(await p.textContent('#eq-trava h3'), 'Falta o código do app neste computador');
+  await b.calma(p);
   assert.deepEqual((await pedidosDeSuporte(b)).filter((x) => x.rota.includes('/moderacao/')), []);
   await b.capturar(p, 'equipe-trava');
   await p.close();
@@ -84,6 +85,7 @@ test('the nick search waits 350 ms of quiet; two letters clear it', async () => 
   await p.fill('#eq-busca', 'Ca');
   await p.fill('#eq-busca', 'Cai');
   await p.clock.runFor(349);
+  await b.calma(p);
   assert.equal((await filas()).length, 1);
   await p.clock.runFor(1);
   await esperarFilas(2);

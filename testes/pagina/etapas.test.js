@@ -34,10 +34,14 @@ async function paginaNoSplash(roteiro) {
 test('a release found by the watch during the splash waits, then installs when the splash hands over', async () => {
   const p = await paginaNoSplash({ instalar_atualizacao: { segurar: true } });
   await b.roteiro({ verificar_atualizacao: { json: NOVA } });
+  await b.calma(p);
   const antes = await contar('verificar_atualizacao');
   await p.clock.runFor(120_000);
   await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'verificar_atualizacao').length > antes);
+  // The release is in the page's hands, and an install it started would be in the record.
+  await b.respondidas(p);
   await p.clock.runFor(100);
+  await b.calma(p);
   assert.equal(await etapa(p), 'splash');
   assert.equal(await contar('instalar_atualizacao'), 0);
 
@@ -110,6 +114,7 @@ test('going back to the password and signing in again within 2.6 s keeps the new
   await p.click('#bt-voltar-senha');
   await entrarComSenha();
   await p.clock.runFor(2600);
+  await b.calma(p);
   assert.equal(await p.$eval('#form-codigo', (e) => e.hidden), false);
   assert.equal(await p.$eval('#form-senha', (e) => e.hidden), true);
   // Only the player's own return forgot a challenge.

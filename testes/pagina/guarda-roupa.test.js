@@ -141,6 +141,7 @@ test('rename and delete inline on the tile', async () => {
   await esperarAviso(p, 'O nome da skin precisa ter de 1 a 24 caracteres.');
   await renomear('Antiga');
   await renomear('Outra', 'Escape');
+  await b.calma(p);
   assert.deepEqual(await invocacoes('renomear_skin'), []);
   // 24 characters outside the basic plane fit; the count is in characters, not code units.
   await renomear('🐦'.repeat(30));
@@ -304,6 +305,7 @@ test('the stored imported skin is selected again once the imported skins are kno
   await p.waitForFunction(() => document.querySelectorAll('#grade-skin .importada').length === 2);
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.skin.id), 'importada-' + ID_B);
   assert.deepEqual((await ladrilhos(p, 'grade-skin')).filter((t) => t.sel).map((t) => t.id), ['importada-' + ID_B]);
+  await b.calma(p);
   assert.deepEqual(await invocacoes('salvar_preferencias'), []);
   // The player's own choice is written.
   await tile(p, 'grade-skin', 'importada-' + ID_A).click();

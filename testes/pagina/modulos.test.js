@@ -254,6 +254,7 @@ test('jogo-fechou clears the running game, brings back the Play tab and tells on
       if (semJogador) QUORVEL_APP.estado.jogador = null;
       QUORVEL_APP.estado.jogando = true;
     }, !!c.semJogador);
+    await b.calma(p);
     const eu = (await comandos('eu')).length;
     const status = (await comandos('estado_servidor')).length;
     await b.emitir('jogo-fechou', c.payload);
@@ -419,6 +420,7 @@ test('a first start saves the page defaults at once; saved settings fill the pag
   });
   const ligados = await q.$$eval('#lista-macros .mod-linha', (ls) => Object.fromEntries(ls.map((l) => [l.dataset.id, l.classList.contains('ligado')])));
   assert.deepEqual(ligados, Object.assign({}, PADRAO, { fps: false, coords: true }));
+  await b.calma(q);
   assert.deepEqual(await salvos(), [], 'a file with modules is not saved back at load');
 
   // The next save sends only the page's modules: the agent's own one never leaves.
@@ -587,6 +589,8 @@ test('a refused save tells the player and the next change tries again', async ()
   await b.respondidas(p);
   await p.evaluate(() => QUORVEL_APP.trocarAba('modulos'));
   await esperarContagem('ler_config_jogo', 2);
+  // The switch already showed 'false': it is read once the reload's reply is drawn.
+  await b.respondidas(p);
   assert.equal(await p.$eval(chave('fps'), (c) => c.getAttribute('aria-checked')), 'false');
   await p.close();
 });
@@ -611,6 +615,8 @@ test('presets: bad files change nothing, a good one applies known modules and ke
   ];
   const escolher = (name, buffer) => p.setInputFiles('#arquivo-preset', { name, mimeType: 'application/json', buffer });
   for (const [nome, conteudo, aviso] of ruins) {
+    // On the stopped clock a notice stays up: the same text again must be this file's.
+    await p.evaluate(() => document.querySelectorAll('.aviso-flutuante').forEach((a) => a.remove()));
     await escolher(nome, conteudo);
     await esperarAviso(p, aviso);
     assert.equal(await p.$eval('#arquivo-preset', (c) => c.value), '', nome);

@@ -269,6 +269,8 @@ test('Apagar stores the rest at once, and a refused store shows nothing', async 
       await b.esperarRegistro((r) => r.invocacoes.some((x) => x.comando === 'salvar_perfis'));
       assert.deepEqual(enviados, [['B', 'C']], c.nome);
       assert.deepEqual(lerMeus().map((x) => x.nome), c.resta, c.nome);
+      // The refusal, had it come, is handled by now.
+      await b.respondidas(p);
       assert.deepEqual(await avisos(p), [], c.nome);
     } else {
       assert.deepEqual(enviados.at(-1), c.resta, c.nome);

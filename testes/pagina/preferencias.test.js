@@ -64,6 +64,8 @@ test('legacy browser storage moves once, and stays for the next start when the s
     await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias'));
     assert.deepEqual(await salvamentos(), [{ mudanca: c.mudanca }], c.nome);
     const restantes = CHAVES.map((k) => (c.movido ? null : (c.antigos[k] ?? null)));
+    // The old keys go once the save's reply is in; the memory wait alone may already hold.
+    await b.respondidas(p);
     await p.waitForFunction((m) => QUORVEL_APP.estado.memoria === m, c.memoria);
     assert.deepEqual(await antigos(p), restantes, c.nome);
     assert.equal(fs.existsSync(arquivo()) ? lerArquivo().migrado_do_navegador : null, c.movido ? true : null, c.nome);
@@ -73,6 +75,7 @@ test('legacy browser storage moves once, and stays for the next start when the s
     await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
     await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'ler_preferencias').length === 2);
     if (!c.movido) await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'salvar_preferencias').length === 2);
+    await b.respondidas(p);
     await p.waitForFunction((m) => QUORVEL_APP.estado.memoria === m, c.memoria);
     assert.equal((await salvamentos()).length, c.movido ? 1 : 2, c.nome);
     assert.deepEqual(await antigos(p), restantes, c.nome);
@@ -121,6 +124,8 @@ test('the collapsed rail survives a reload through the preference', async () => 
   await p.reload();
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
   await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'ler_preferencias').length === 2);
+  // The mount reads the rail's state from that reply.
+  await b.respondidas(p);
   await mostrarApp(p);
   assert.deepEqual(await p.evaluate(() => [
     document.getElementById('v-app').classList.contains('trilho-recolhido'), document.getElementById('tr-recolher').getAttribute('aria-label'),
@@ -159,6 +164,7 @@ test('the memory card saves the choice, tells when it applies and starts from th
   await p.evaluate(() => { QUORVEL_APP.irPara('entrar'); QUORVEL_APP.abrirAplicativo(); QUORVEL_APP.trocarAba('conta'); });
   await p.selectOption('#sel-memoria', '4096');
   await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.memoria_mb === 4096));
+  await b.calma(p);
   assert.equal((await salvamentos()).filter((c) => c.mudanca.memoria_mb === 4096).length, 1);
 
   await p.reload();

@@ -41,6 +41,7 @@ test('start-up shows the update stage, then goes on to the splash once the updat
   await b.capturar(p, 'etapa-atualizacao');
   await p.clock.runFor(199);
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), 'atualizacao');
+  await b.calma(p);
   assert.equal((await comandos('verificar_atualizacao')).length, 0);
   await p.clock.runFor(1);
   // The check starts 200 ms after load; with nothing new the stage still stays 900 ms.
@@ -53,6 +54,8 @@ test('start-up shows the update stage, then goes on to the splash once the updat
   assert.deepEqual(await visiveis(p), ['v-splash']);
   await b.capturar(p, 'etapa-splash');
 
+  // The splash's redimensionar is sent as the page switches to it.
+  await b.respondidas(p);
   const reg = await b.registro();
   const etapas = reg.invocacoes.filter((i) => i.comando === 'redimensionar').map((i) => i.corpo.etapa);
   assert.deepEqual(etapas, ['atualizacao', 'splash']);
@@ -84,14 +87,11 @@ test('irPara shows exactly one view and asks for the stage size, never showing i
     assert.deepEqual(await visiveis(p), ['v-' + etapa], etapa);
     assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), etapa);
     // The bridge request reaches the bench's log a little after irPara returns.
-    let pedidos = [];
-    for (let i = 0; i < 100; i++) {
-      pedidos = await comandos('redimensionar');
-      if (pedidos.length && pedidos.at(-1).corpo.etapa === etapa) break;
-      await new Promise((ok) => setTimeout(ok, 50));
-    }
-    assert.deepEqual(pedidos.at(-1).corpo, { etapa });
+    await b.calma(p);
+    assert.deepEqual((await comandos('redimensionar')).at(-1).corpo, { etapa });
   }
+  // Every rejection handled.
+  await b.respondidas(p);
   assert.equal(await p.$('.aviso-flutuante'), null);
   await p.close();
 });
@@ -178,6 +178,7 @@ test('a second mount redraws the rail but wires no button twice', async () => {
   await p.click('#tr-cartao');
   await p.click('#tr-painel [data-acao="sair"]');
   await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'sair'));
+  await b.calma(p);
   assert.equal((await comandos('minimizar')).length, 1);
   assert.equal((await comandos('sair')).length, 1);
   assert.deepEqual(await p.$$eval('#v-app .ctrl', (gs) => gs.length), 1);
