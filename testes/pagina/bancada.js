@@ -51,19 +51,35 @@ function seguirNoCaso() {
   if (casoAtual.getStore()?.terminou) throw new Error('o caso já terminou');
 }
 
-// The fake network in its own folder; resolves once its estado.json is written.
-async function iniciarRedeFalsa() {
+// Polls cond (it may be async) until it gives a true value, which it returns; past the bound
+// it fails naming what it waited for.
+async function esperarAte(oQue, cond, ms = ESPERA_MAXIMA) {
+  const prazo = Date.now() + ms;
+  for (;;) {
+    seguirNoCaso();
+    const v = await cond();
+    if (v) return v;
+    if (Date.now() > prazo) throw new Error(`esperou ${ms} ms em vão por ${oQue}`);
+    await new Promise((ok) => setTimeout(ok, 20));
+  }
+}
+
+// The fake network in its own folder, env added to its own; resolves once its estado.json is
+// written.
+async function iniciarRedeFalsa(env) {
   const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'q-pag-rede-'));
-  const proc = spawn(process.execPath, [REDE_FALSA, '--pasta', pasta, '--sair-com-stdin'], { stdio: ['pipe', 'ignore', 'inherit'] });
+  const proc = spawn(process.execPath, [REDE_FALSA, '--pasta', pasta, '--sair-com-stdin'], {
+    stdio: ['pipe', 'ignore', 'inherit'], env: { ...process.env, ...env },
+  });
   const arquivo = path.join(pasta, 'estado.json');
-  const prazo = Date.now() + ESPERA_MAXIMA;
-  while (!fs.existsSync(arquivo)) {
-    if (proc.exitCode !== null) throw new Error('a rede falsa terminou com ' + proc.exitCode);
-    if (Date.now() > prazo) {
-      proc.kill();
-      throw new Error(`a rede falsa não escreveu ${arquivo} em ${ESPERA_MAXIMA} ms`);
-    }
-    await new Promise((ok) => setTimeout(ok, 50));
+  try {
+    await esperarAte(arquivo, () => {
+      if (proc.exitCode !== null) throw new Error('a rede falsa terminou com ' + proc.exitCode);
+      return fs.existsSync(arquivo);
+    });
+  } catch (e) {
+    proc.kill();
+    throw e;
   }
   const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
   return {
@@ -155,9 +171,10 @@ async function abrirNavegador() {
 // One bench and one browser for a test file; each test gets a fresh page, an empty record and
 // an empty data root. The splash's install is held unless a test scripts or releases it.
 // With {redeFalsa: true} the bench's commands reach the fake network (its API, its game
-// server, its vendor hosts); {env} adds variables for the bench.
+// server, its vendor hosts), {envDaRede} adding variables for it; {env} adds variables for the
+// bench.
 async function montar(opcoes = {}) {
-  const rede = opcoes.redeFalsa ? await iniciarRedeFalsa() : null;
+  const rede = opcoes.redeFalsa ? await iniciarRedeFalsa(opcoes.envDaRede) : null;
   const env = Object.assign({}, rede ? { QUORVEL_CONFIG_TESTE: rede.estado.config } : {}, opcoes.env || {});
   let bancada = null, nav;
   try {
@@ -306,4 +323,4 @@ async function montar(opcoes = {}) {
   return api;
 }
 
-module.exports = { montar, test, before, after };
+module.exports = { montar, test, before, after, esperarAte };

@@ -1,69 +1,21 @@
 // End to end: the splash installs the client from the fake vendor hosts through the real
 // dispatcher, shows live progress and goes on to the sign-in.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { montar, test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const https = require('node:https');
-const os = require('node:os');
 const path = require('node:path');
-const { montar } = require('./bancada.js');
 
-const REDE = path.resolve(__dirname, '../rede-falsa/rede-falsa.js');
 const OBJETOS = 300;
 
-// Starts the fake network in a private folder; it ends when this process's pipe closes.
-async function iniciarRede() {
-  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'q-rede-pagina-'));
-  const proc = spawn(process.execPath, [REDE, '--pasta', pasta, '--sair-com-stdin'], {
-    stdio: ['pipe', 'ignore', 'inherit'],
-    env: Object.assign({}, process.env, { QUORVEL_FORNECEDOR_OBJETOS: String(OBJETOS) }),
-  });
-  const arquivo = path.join(pasta, 'estado.json');
-  while (!fs.existsSync(arquivo)) {
-    if (proc.exitCode !== null) throw new Error('a rede falsa terminou ao iniciar');
-    await new Promise((ok) => setTimeout(ok, 50));
-  }
-  const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
-  return {
-    estado,
-    // POST to a control route of the API host.
-    controle(rota, corpo) {
-      return new Promise((ok, falha) => {
-        const dados = JSON.stringify(corpo || {});
-        const req = https.request({
-          host: '127.0.0.1', port: estado.porta, method: 'POST', path: '/__controle/' + rota,
-          servername: 'api.quorvel.test', ca: fs.readFileSync(estado.ca),
-          headers: { Host: 'api.quorvel.test', 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(dados) },
-        }, (res) => { res.resume(); res.on('end', () => ok(res.statusCode)); });
-        req.on('error', falha);
-        req.end(dados);
-      });
-    },
-    parar() {
-      proc.stdin.end();
-      proc.kill();
-      fs.rmSync(pasta, { recursive: true, force: true });
-    },
-  };
-}
-
-let rede;
 let b;
-before(async () => {
-  rede = await iniciarRede();
-  b = await montar({ env: { QUORVEL_CONFIG_TESTE: rede.estado.config } });
-});
-after(async () => {
-  await b.fechar();
-  rede.parar();
-});
+before(async () => { b = await montar({ redeFalsa: true, envDaRede: { QUORVEL_FORNECEDOR_OBJETOS: String(OBJETOS) } }); });
+after(async () => { await b.fechar(); });
 
 // Its two waits may take up to six minutes together.
 test('the splash installs the client with live progress and reaches the sign-in', { timeout: 400000 }, async () => {
   // Sound files answer a little late, so the run can be seen half way.
-  assert.equal(await rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25, vezes: 0 }), 200);
+  assert.ok(await b.rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25, vezes: 0 }));
   // The install events are counted from the page's start: a loaded machine is well into the
   // run by the time the splash is reached.
   const ouvirDesdeOInicio = (pg) => pg.addInitScript(() => {

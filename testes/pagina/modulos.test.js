@@ -1,11 +1,10 @@
 // The JOGAR button and the game's end, the Modules screen with its HUD and Macros panels,
 // presets, and the client-module settings read and saved through the real dispatcher.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { montar } = require('./bancada.js');
 
 let b;
 before(async () => { b = await montar(); });
@@ -39,20 +38,17 @@ const chave = (id) => `#lista-macros .mod-linha[data-id="${id}"] .chave`;
 
 // The record shows a save as it arrives; the file is written a moment later.
 async function arquivoQuando(cond) {
-  for (;;) {
-    const t = fs.existsSync(arquivoConfig()) ? fs.readFileSync(arquivoConfig(), 'utf8') : '';
-    if (cond(t)) return t;
-    await new Promise((ok) => setTimeout(ok, 20));
-  }
+  let t;
+  await esperarAte(`${arquivoConfig()} com ${cond}`, () => {
+    t = fs.existsSync(arquivoConfig()) ? fs.readFileSync(arquivoConfig(), 'utf8') : '';
+    return cond(t);
+  });
+  return t;
 }
 
 // Polls from here: with the page's clock stopped its own animation frames never come.
-async function esperarNaPagina(p, fn, arg, oQue) {
-  const fim = Date.now() + 15_000;
-  while (!(await p.evaluate(fn, arg))) {
-    if (Date.now() > fim) assert.fail('esperando ' + (oQue || String(fn)));
-    await new Promise((ok) => setTimeout(ok, 20));
-  }
+function esperarNaPagina(p, fn, arg, oQue) {
+  return esperarAte(oQue || String(fn), () => p.evaluate(fn, arg));
 }
 const esperarAviso = async (p, t) => {
   await esperarNaPagina(p, (x) => document.querySelector('.aviso-flutuante')?.textContent === x, t,

@@ -1,11 +1,10 @@
 // The page's preferences layer through the real dispatcher: the one-time move out of browser
 // storage, swallowed rejections, the memory card and the collapsed rail across reloads.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { montar } = require('./bancada.js');
 
 let b;
 before(async () => { b = await montar(); });
@@ -95,7 +94,7 @@ test('legacy browser storage moves once, and stays for the next start when the s
 
 test('a refused save shows no notice, warns on the console and keeps the page copy', async () => {
   const avisosDoConsole = [];
-  const esperarAvisos = async (n) => { while (avisosDoConsole.length < n) await new Promise((ok) => setTimeout(ok, 20)); };
+  const esperarAvisos = (n) => esperarAte(`${n} avisos no console`, () => avisosDoConsole.length >= n);
   const p = await b.pagina({
     // The module settings keep their own copy in the preferences file; kept out of this one.
     // The imported-skin list answers as for an empty data root; its failure would warn too.
