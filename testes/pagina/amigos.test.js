@@ -2,9 +2,8 @@
 // a fake clock, stale conversation replies, duplicate messages, an account switch, the add form
 // and the list's groups; screenshots of the list, a conversation and the server list.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
-const { montar } = require('./bancada.js');
 
 let b;
 before(async () => { b = await montar({ redeFalsa: true }); });
@@ -334,4 +333,14 @@ test('an error code is looked up among the known ones only', async () => {
     await p.evaluate(() => { document.getElementById('am-aviso').textContent = ''; });
   }
   await p.close();
+});
+
+test('clearing the fake network answers the poll it holds, so the bench keeps no call of a closed page', async () => {
+  // A poll that would otherwise hold for ten minutes, past the bench's own 30 s wait.
+  const p = await abrir({ escutarMs: 600000 });
+  await esperarAte('a escuta com desde na rede falsa', async () =>
+    (await b.rede.pedidos()).some((x) => x.caminho.startsWith('/amigos/escutar?desde=')));
+  await p.close();
+  assert.ok(await b.rede.controle('limpar'));
+  assert.deepEqual(await b.pedir('/__bancada/encerrar', {}), { em_andamento: 0 });
 });

@@ -85,13 +85,26 @@ async function iniciarRedeFalsa(env) {
   return {
     pasta,
     estado,
+    // True when the control route answered 200.
     async controle(rota, corpo) {
+      return (await this.pedirControle(rota, corpo)).status === 200;
+    },
+    // The requests the fake network has logged, in order.
+    async pedidos() {
+      return JSON.parse((await this.pedirControle('pedidos')).corpo);
+    },
+    pedirControle(rota, corpo) {
       // Control routes go straight to the loopback port, naming the API host.
       const https = require('node:https');
       return new Promise((ok, falha) => {
         const req = https.request({ host: '127.0.0.1', port: estado.porta, method: 'POST', path: '/__controle/' + rota,
           servername: estado.hosts.API, headers: { host: estado.hosts.API, 'content-type': 'application/json' },
-          ca: fs.readFileSync(estado.ca) }, (res) => { res.resume(); res.on('end', () => ok(res.statusCode === 200)); });
+          ca: fs.readFileSync(estado.ca) }, (res) => {
+          let corpo = '';
+          res.setEncoding('utf8');
+          res.on('data', (d) => { corpo += d; });
+          res.on('end', () => ok({ status: res.statusCode, corpo }));
+        });
         req.on('error', falha);
         req.end(JSON.stringify(corpo || {}));
       });
@@ -263,7 +276,19 @@ async function montar(opcoes = {}) {
       // for, so none writes into this test's data or record.
       if (abertas.size) await api.pedir('/__bancada/limpar', {});
       else {
-        const { em_andamento: restam } = await api.pedir('/__bancada/encerrar', {});
+        const encerrado = api.pedir('/__bancada/encerrar', {});
+        // A closed page's poll of the friends feed would hold its call in the bench for the
+        // poll's 25 s: the fake network answers the open ones, as their time-out would, until
+        // the bench has no call left.
+        if (rede) {
+          let fim = false;
+          encerrado.finally(() => { fim = true; }).catch(() => {});
+          while (!fim) {
+            await rede.controle('amigos', { soltar_escutas: true });
+            await Promise.race([encerrado, new Promise((ok) => setTimeout(ok, 50))]).catch(() => {});
+          }
+        }
+        const { em_andamento: restam } = await encerrado;
         nav.emitidas = 0;
         if (restam) console.warn(`# bancada: ${restam} chamada(s) das páginas fechadas ainda em andamento`);
       }

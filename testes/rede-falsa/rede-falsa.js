@@ -247,6 +247,7 @@ function main() {
         }
         return json(res, 200, { ok: true });
       case '/__controle/limpar':
+        for (const m of extras) if (m.aoLimpar) m.aoLimpar(estado);
         estado = novoEstado();
         jogo.limpar();
         fs.writeFileSync(arquivoPedidos, '');

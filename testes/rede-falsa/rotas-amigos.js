@@ -4,7 +4,10 @@
 // requests, players online and conversations. GET /amigos/escutar holds until a message
 // arrives or `escutar_ms` pass (25 s by default); the first one, without `desde`, answers at once. POST /__controle/amigos takes, all optional:
 // {escutar_ms, mensagem: {de, texto, id}} (the message wakes every open poll), povoar: {amigos,
-// mensagens} (that many more friends, that many more messages with the first friend).
+// mensagens} (that many more friends, that many more messages with the first friend),
+// soltar_escutas (every open poll answers now with nothing, as at its time-out). Clearing the
+// state answers the open polls the same way: a poll of the old world would otherwise hold its
+// caller for the whole 25 s.
 const { pedidoDaApi, contaOu401, avatar } = require('./comum-rotas.js');
 
 function mundo(ctx) {
@@ -58,6 +61,10 @@ function povoar(ctx, m, { amigos = 0, mensagens = 0 }) {
     lista.push({ id: m.proximoId++, texto: 'mensagem ' + i + (i % 5 ? '' : '\ncom uma segunda linha'), em: '2024-07-05T18:00:00Z', minha: i % 2 === 0 });
   }
   m.mensagens.set(com, lista);
+}
+
+function soltarEscutas(m) {
+  for (const fim of [...m.esperando]) fim([]);
 }
 
 function acordar(m, novas) {
@@ -162,8 +169,14 @@ function controle(caminho, corpo, res, ctx) {
   if (typeof corpo.escutar_ms === 'number') m.escutarMs = corpo.escutar_ms;
   if (corpo.povoar) povoar(ctx, m, corpo.povoar);
   if (corpo.mensagem) acordar(m, [{ id: m.proximoId++, em: new Date().toISOString(), minha: false, ...corpo.mensagem }]);
+  if (corpo.soltar_escutas) soltarEscutas(m);
   ctx.json(res, 200, { ok: true });
   return true;
 }
 
-module.exports = { tratar, controle };
+// Called with the state being replaced.
+function aoLimpar(estado) {
+  if (estado.amigos) soltarEscutas(estado.amigos);
+}
+
+module.exports = { tratar, controle, aoLimpar };
