@@ -302,6 +302,9 @@ test('another account signing in drops the tickets, the open ticket and the draf
   await p.waitForSelector('#sup-resposta:not([hidden])');
   await p.fill('#sup-resp-texto', 'rascunho da Ana');
   await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
+  // The stage moves the focus to the password a moment after it shows (the e-mail is filled);
+  // typing before that would send the e-mail's text into the password.
+  await p.waitForFunction(() => document.activeElement && document.activeElement.id === 'senha');
   await p.fill('#email', 'elisa@quorvel.test');
   await p.fill('#senha', 'senha-da-elisa');
   await p.click('#bt-entrar');
