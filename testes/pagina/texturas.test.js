@@ -120,8 +120,11 @@ test('a wrong type and an oversized file are refused on the page; nothing is sen
     painel.dispatchEvent(new DragEvent('dragover', { dataTransfer: dt, bubbles: true, cancelable: true }));
     window.sobre = document.getElementById('soltar-textura').classList.contains('sobre');
     painel.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    // The size is refused before anything is read. Read here, as the notice goes after 4.6 s and
+    // a loaded machine may take longer than that to return from this 400 MiB step.
+    window.avisoDoDrop = [...document.querySelectorAll('.aviso-flutuante')].map((a) => a.textContent);
   });
-  await esperarAviso(p, 'O pacote passa de 400 MB.');
+  assert.deepEqual(await p.evaluate(() => window.avisoDoDrop), ['O pacote passa de 400 MB.']);
   assert.equal(await p.evaluate(() => window.sobre), true);
   assert.equal(await p.evaluate(() => document.getElementById('soltar-textura').classList.contains('sobre')), false);
   assert.deepEqual(await invocados('importar_textura'), []);
