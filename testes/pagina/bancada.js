@@ -82,32 +82,29 @@ async function iniciarRedeFalsa(env) {
     throw e;
   }
   const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
+  // Control routes go straight to the loopback port, naming the API host.
+  const pedirControle = (rota, corpo) => new Promise((ok, falha) => {
+    const req = require('node:https').request({ host: '127.0.0.1', port: estado.porta, method: 'POST', path: '/__controle/' + rota,
+      servername: estado.hosts.API, headers: { host: estado.hosts.API, 'content-type': 'application/json' },
+      ca: fs.readFileSync(estado.ca) }, (res) => {
+      let texto = '';
+      res.setEncoding('utf8');
+      res.on('data', (d) => { texto += d; });
+      res.on('end', () => ok({ status: res.statusCode, texto }));
+    });
+    req.on('error', falha);
+    req.end(JSON.stringify(corpo || {}));
+  });
   return {
     pasta,
     estado,
     // True when the control route answered 200.
     async controle(rota, corpo) {
-      return (await this.pedirControle(rota, corpo)).status === 200;
+      return (await pedirControle(rota, corpo)).status === 200;
     },
     // The requests the fake network has logged, in order.
     async pedidos() {
-      return JSON.parse((await this.pedirControle('pedidos')).corpo);
-    },
-    pedirControle(rota, corpo) {
-      // Control routes go straight to the loopback port, naming the API host.
-      const https = require('node:https');
-      return new Promise((ok, falha) => {
-        const req = https.request({ host: '127.0.0.1', port: estado.porta, method: 'POST', path: '/__controle/' + rota,
-          servername: estado.hosts.API, headers: { host: estado.hosts.API, 'content-type': 'application/json' },
-          ca: fs.readFileSync(estado.ca) }, (res) => {
-          let corpo = '';
-          res.setEncoding('utf8');
-          res.on('data', (d) => { corpo += d; });
-          res.on('end', () => ok({ status: res.statusCode, corpo }));
-        });
-        req.on('error', falha);
-        req.end(JSON.stringify(corpo || {}));
-      });
+      return JSON.parse((await pedirControle('pedidos')).texto);
     },
     parar() {
       proc.stdin.end();
