@@ -242,6 +242,7 @@ test('a code accepted within 2600 ms of an expired one cancels the return to the
   await p.clock.runFor(3000);
   // A call made after the timers ran comes in behind anything they sent.
   await p.evaluate(() => QUORVEL_APP.chamar('modo_simulado'));
+  await b.calma(p);
   assert.deepEqual(await comandos('esquecer_desafio'), []);
   await p.close();
 });

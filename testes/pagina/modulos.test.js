@@ -159,6 +159,7 @@ test('with an update pending the button reads ATUALIZAR, shows the badge and ins
   const antes = (await comandos('instalar_atualizacao')).length;
   await p.click('#btn-jogar');
   await esperarContagem('instalar_atualizacao', antes + 1);
+  await b.calma(p);
   assert.deepEqual(await comandos('iniciar_jogo'), []);
   // The repair is not started either: the only install call is the splash's held one.
   assert.equal((await comandos('preparar_cliente')).length, 1);
@@ -226,6 +227,7 @@ test('a click with the client needing repair repairs and launches nothing', asyn
   await p.click('#btn-jogar');
   await esperarContagem('preparar_cliente', 2);
   assert.equal((await botaoJogar(p)).rotulo, 'REPARANDO…');
+  await b.calma(p);
   assert.deepEqual(await comandos('iniciar_jogo'), []);
   await p.close();
 });

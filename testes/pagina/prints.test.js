@@ -119,6 +119,7 @@ test('thumbnails load only within 200 px of the grid, each file read once per vi
   // Scrolling to the end reads the oldest ones, and nothing twice.
   await p.$eval('#grade-prints', (g) => { g.scrollTop = g.scrollHeight; });
   await p.waitForFunction((n) => document.querySelector(`#grade-prints [data-nome="${n}"] img`).naturalWidth === 320, todos.at(-1).nome);
+  await b.calma(p);
   const depois = await lidos();
   assert.equal(new Set(depois).size, depois.length, 'each file read at most once');
   assert.ok(depois.includes(todos.at(-1).nome));
