@@ -334,7 +334,7 @@ test('"Abrir ticket" stays disabled while its request runs, through a list refre
   await p.click('#sup-abrir', { force: true });
   await p.evaluate(() => window.soltar());
   await esperarAviso(p, 'Ticket #1004 aberto. A equipe responde por aqui, pelo site e pelo Discord.');
-  await b.respondidas(p);
+  await b.calma(p);
   assert.equal(await contar('POST /suporte/ticket/criar'), 1);
   assert.equal(await p.isDisabled('#sup-abrir'), false);
   await p.close();
