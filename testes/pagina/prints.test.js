@@ -165,6 +165,8 @@ test('selecting, the full view, and the selection across openings', async () => 
   await painel(p, 'escolha');
   await painel(p, 'prints');
   assert.deepEqual(await selecionados(p), [todos[4].nome]);
+  // The visit's own reads first: one still on its way would find the file gone and say so.
+  await b.respondidas(p);
   fs.rmSync(path.join(pasta(), todos[4].nome));
   await painel(p, 'escolha');
   await painel(p, 'prints');
