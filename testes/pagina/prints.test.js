@@ -97,7 +97,7 @@ test('thumbnails load only within 200 px of the grid, each file read once per vi
     const imgs = [...document.querySelectorAll('#grade-prints img')];
     return imgs.slice(0, 9).every((i) => i.complete && i.naturalWidth === 320);
   });
-  // The rest of the band below the grid has its replies drawn too; then no other read is sent.
+  // Every thumbnail in the band below the grid has its address too; then no other read is sent.
   await p.waitForFunction(() => {
     const g = document.getElementById('grade-prints').getBoundingClientRect();
     return [...document.querySelectorAll('#grade-prints .miniatura-print')]
