@@ -286,6 +286,8 @@ public class QuorvelConfigTela extends axr {
         c.cursor = 1;
         campos.add(c);
         pagina = (teclas.size() - 1) / POR_PAGINA;
+        // The new field takes the keys at the next frame; until then none does.
+        desfocar();
         focarUltimo = true;
         salvarMacros();
     }
@@ -294,10 +296,9 @@ public class QuorvelConfigTela extends axr {
         if (linha < 0 || linha >= teclas.size()) return;
         teclas.remove(linha);
         campos.remove(linha);
-        if (pagina > 0 && pagina * POR_PAGINA >= teclas.size()) {
-            pagina--;
-            desfocar();
-        }
+        // The rows after it moved up: an armed picker would take another row's key.
+        desfocar();
+        if (pagina > 0 && pagina * POR_PAGINA >= teclas.size()) pagina--;
         salvarMacros();
     }
 
@@ -325,7 +326,6 @@ public class QuorvelConfigTela extends axr {
         }
         if (id >= 900 && id <= 919) {
             abaAtual = id - 900;
-            esperando = -1;
             pagina = 0;
             desfocar();
         } else if (id >= 100 && id < 100 + QuorvelConfig.MODULOS.length || id == 500 || id == 510 || id == 520) {
@@ -344,10 +344,11 @@ public class QuorvelConfigTela extends axr {
         refazer = true;
     }
 
-    /** No field keeps the keys after a page or tab change. */
+    /** No field keeps the keys and no picker stays armed after a page or tab change, a new row or a removal. */
     private void desfocar() {
         for (Campo c : campos) c.focado = false;
         campoIntervalo.focado = false;
+        esperando = -1;
     }
 
     private void acao(int id) {

@@ -297,6 +297,63 @@ public class QuorvelHudTest {
         }
     }
 
+    private static List<String> teclasEComandos() {
+        List<String> l = new ArrayList<String>();
+        for (QuorvelConfig.Macro m : QuorvelConfig.macros()) l.add(m.nomeTecla + "=" + m.comando);
+        return l;
+    }
+
+    @Test
+    public void cliqueQueTiraALinhaDaVistaNaoDeixaCampoNemTeclaArmada() {
+        List<QuorvelConfig.Macro> seis = new ArrayList<QuorvelConfig.Macro>();
+        List<String> antes = new ArrayList<String>();
+        for (int n = 0; n < 6; n++) {
+            seis.add(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F" + (n + 1)), "F" + (n + 1), "/m" + n));
+            antes.add("F" + (n + 1) + "=/m" + n);
+        }
+        // The row whose field is clicked (true) or whose key picker is armed (false), then the clicks,
+        // each through the click loop alone, and a "z" typed before the next frame.
+        Object[][] casos = {
+            {true, 2, new int[] {400}},
+            {false, 2, new int[] {400}},
+            {false, 1, new int[] {402}},
+            {false, 3, new int[] {301}},
+            {false, 4, new int[] {304}},
+            {false, 0, new int[] {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS}},
+        };
+        for (Object[] c : casos) {
+            QuorvelConfig.definirMacros(seis);
+            QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_MACROS);
+            int linha = (Integer) c[1];
+            if ((Boolean) c[0]) {
+                QuorvelConfigTela.Campo campo = t.campos.get(linha);
+                clicar(t, campo.x + 4, campo.y + 4);
+                assertTrue(campo.focado);
+            } else {
+                clicar(t, 200 + linha);
+                assertEquals(linha, t.esperando);
+            }
+            int[] cliques = (int[]) c[2];
+            for (int n = 0; n < cliques.length; n++) {
+                awg b = botao(t, cliques[n]);
+                t.a(b.c + b.a / 2, b.d + b.b / 2, 0);
+                if (n < cliques.length - 1) t.a(0, 0, 0.5F);
+            }
+            digitar(t, "z");
+            String caso = Arrays.toString(c);
+            List<String> esperado = new ArrayList<String>(antes);
+            if (cliques[0] >= 300 && cliques[0] < 400) esperado.remove(cliques[0] - 300);
+            assertEquals(caso, esperado, teclasEComandos());
+            assertEquals(caso, -1, t.esperando);
+            // At the next frame the new row's field takes the keys.
+            t.a(0, 0, 0.5F);
+            digitar(t, "z");
+            if (cliques[0] == 400) esperado.add("F7=/z");
+            assertEquals(caso, esperado, teclasEComandos());
+            jogo.a((axr) null);
+        }
+    }
+
     @Test
     public void repeticaoDeTeclasComoOJogoDeixou() {
         // The game's repeat before the screen, the tab, the button that opens the next screen (0: none); Escape there.
