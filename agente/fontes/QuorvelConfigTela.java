@@ -625,12 +625,17 @@ public class QuorvelConfigTela extends axr {
         }
     }
 
-    /** A one-line text field: the macro commands and the auto-click interval. */
+    /**
+     * A one-line text field: the macro commands and the auto-click interval. At most max UTF-16
+     * units, as the settings store cuts; edits and the cursor go by whole code points.
+     */
     static final class Campo {
         String texto;
         final int max;
         int cursor;
         boolean focado;
+        // A character outside the BMP comes as two key events: its first half waits here for the second.
+        private char alto;
         int x, y, w, h;
 
         Campo(String texto, int max) {
@@ -652,26 +657,41 @@ public class QuorvelConfigTela extends axr {
 
         /** True when the text changed. */
         boolean digitar(char c, int tecla) {
+            char primeira = alto;
+            alto = 0;
             switch (tecla) {
                 case 14:
                     if (cursor == 0) return false;
-                    texto = texto.substring(0, cursor - 1) + texto.substring(cursor);
-                    cursor--;
+                    int antes = Character.charCount(texto.codePointBefore(cursor));
+                    texto = texto.substring(0, cursor - antes) + texto.substring(cursor);
+                    cursor -= antes;
                     return true;
                 case 211:
                     if (cursor >= texto.length()) return false;
-                    texto = texto.substring(0, cursor) + texto.substring(cursor + 1);
+                    texto = texto.substring(0, cursor) + texto.substring(cursor + Character.charCount(texto.codePointAt(cursor)));
                     return true;
                 case 203:
-                    cursor = Math.max(0, cursor - 1);
+                    if (cursor > 0) cursor -= Character.charCount(texto.codePointBefore(cursor));
                     return false;
                 case 205:
-                    cursor = Math.min(texto.length(), cursor + 1);
+                    if (cursor < texto.length()) cursor += Character.charCount(texto.codePointAt(cursor));
                     return false;
                 default:
-                    if (c < ' ' || c == 127 || c == '§' || texto.length() >= max) return false;
-                    texto = texto.substring(0, cursor) + c + texto.substring(cursor);
-                    cursor++;
+                    String s;
+                    if (Character.isHighSurrogate(c)) {
+                        alto = c;
+                        return false;
+                    } else if (Character.isLowSurrogate(c)) {
+                        if (primeira == 0) return false;
+                        s = new String(new char[] {primeira, c});
+                    } else {
+                        if (c < ' ' || c == 127 || c == '§') return false;
+                        s = String.valueOf(c);
+                    }
+                    // Whole or not at all.
+                    if (texto.length() + s.length() > max) return false;
+                    texto = texto.substring(0, cursor) + s + texto.substring(cursor);
+                    cursor += s.length();
                     return true;
             }
         }
@@ -680,7 +700,7 @@ public class QuorvelConfigTela extends axr {
             awx.a(x, y, x + w, y + h, focado ? 0xFF5A5A60 : QuorvelBotao.FIO);
             awx.a(x + 1, y + 1, x + w - 1, y + h - 1, QuorvelBotao.PRETO);
             String visivel = texto;
-            while (visivel.length() > 0 && f.a(visivel) > w - 8) visivel = visivel.substring(1);
+            while (visivel.length() > 0 && f.a(visivel) > w - 8) visivel = visivel.substring(Character.charCount(visivel.codePointAt(0)));
             f.a(visivel, x + 4, y + (h - 8) / 2, 0xE0E0E0);
             if (focado && QuorvelHud.agora() / 500 % 2 == 0) {
                 int cx = x + 4 + f.a(visivel.substring(0, Math.max(0, visivel.length() - (texto.length() - cursor))));

@@ -354,6 +354,53 @@ public class QuorvelHudTest {
         }
     }
 
+    /** Keys through the screen's key loop: a character, or Backspace, Delete, Left, Right for \b, \u007f, <, >. */
+    private void teclar(axr t, String teclas) {
+        for (char c : teclas.toCharArray()) {
+            int codigo = c == '\b' ? 14 : c == '\u007f' ? 211 : c == '<' ? 203 : c == '>' ? 205 : 0;
+            if (codigo == 0) t.a(c, Keyboard.getKeyIndex(String.valueOf(c).toUpperCase()));
+            else t.a('\0', codigo);
+        }
+    }
+
+    @Test
+    public void campoDoMacroGuardaSoCaracteresInteiros() {
+        String rosto = new String(Character.toChars(0x1F600));
+        String alto = rosto.substring(0, 1), baixo = rosto.substring(1);
+        String x97 = new String(new char[97]).replace('\0', 'x');
+        String[][] casos = {
+            // stored command, keys typed at its end, command stored after them
+            {"/" + x97 + "a", rosto + "b", "/" + x97 + "ab"},
+            {"/" + x97, rosto + "b", "/" + x97 + rosto},
+            {"/ab", rosto + "\b", "/ab"},
+            {"/a", rosto + "b<<\b", "/" + rosto + "b"},
+            {"/a" + rosto + "b", "<<\u007f", "/ab"},
+            {"/a" + rosto + "b", "<<>\b", "/ab"},
+            {"/a", baixo + "b" + alto + "c", "/abc"},
+        };
+        for (String[] c : casos) {
+            QuorvelConfig.definirMacros(Arrays.asList(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F6"), "F6", c[0])));
+            QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_MACROS);
+            QuorvelConfigTela.Campo campo = t.campos.get(0);
+            clicar(t, campo.x + 4, campo.y + 4);
+            teclar(t, c[1]);
+            assertEquals(c[0] + " " + c[1], Arrays.asList(c[2]), comandos());
+            assertEquals(c[2], campo.texto);
+            jogo.a((axr) null);
+        }
+        // A long text shows its end, never from the middle of a character.
+        StringBuilder longo = new StringBuilder("/");
+        for (int n = 0; n < 20; n++) longo.append(rosto);
+        QuorvelConfig.definirMacros(Arrays.asList(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F6"), "F6", longo + "a")));
+        QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_MACROS);
+        teste.Registro.tirar();
+        t.a(0, 0, 0.5F);
+        String visivel = null;
+        for (String l : gravado("jogo awv.a ")) if (l.endsWith(rosto + "a")) visivel = l.substring("jogo awv.a ".length());
+        assertTrue(visivel, visivel.startsWith(rosto) && visivel.length() % 2 == 1);
+        t.b();
+    }
+
     @Test
     public void repeticaoDeTeclasComoOJogoDeixou() {
         // The game's repeat before the screen, the tab, the button that opens the next screen (0: none); Escape there.
