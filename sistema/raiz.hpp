@@ -48,6 +48,7 @@ class Raiz {
   std::filesystem::path perfis_json() const { return pasta_agente() / "perfis.json"; }
   std::filesystem::path opcoes_pendentes() const { return pasta_agente() / "opcoes-pendentes.txt"; }
   std::filesystem::path textura_properties() const { return pasta_agente() / "textura.properties"; }
+  std::filesystem::path textura_properties_temporario() const { return pasta_agente() / ".textura.properties.tmp"; }
   std::filesystem::path texturas_json() const { return pasta_agente() / "texturas.json"; }
   std::filesystem::path texturas_json_temporario() const { return pasta_agente() / ".texturas.json.tmp"; }
 

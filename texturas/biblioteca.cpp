@@ -287,6 +287,7 @@ void remover_temporarios(const fs::path& pasta, const std::function<bool(string_
 void limpar_temporarios(const sistema::Raiz& raiz) {
   remover_temporarios(raiz.pacotes_de_textura(), [](string_view n) { return e_temporario_de_pacote(n); });
   comum::apagar_temporario(raiz.texturas_json_temporario());
+  comum::apagar_temporario(raiz.textura_properties_temporario());
 }
 
 // ---- listing and inspecting ----
@@ -391,7 +392,10 @@ std::expected<bool, string> aplicar_pacote(const sistema::Raiz& raiz, string_vie
   }
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
   string properties = string(CABECALHO_PROPERTIES) + "pacote=" + jogo::escapar_properties(arquivo) + "\n";
-  if (auto r = comum::gravar_arquivo(raiz.textura_properties(), properties); !r) return std::unexpected(r.error());
+  // The running agent reads it every few seconds: it sees the old file or the new one, whole.
+  if (auto r = comum::substituir_arquivo(raiz.textura_properties(), raiz.textura_properties_temporario(), properties);
+      !r)
+    return std::unexpected(r.error());
   if (jogo_rodando) return false;
   string options = comum::ler_arquivo(raiz.options_txt()).value_or(string());
   if (auto r = comum::gravar_arquivo(raiz.options_txt(), com_linha_skin(options, arquivo.empty() ? "Default" : arquivo));

@@ -138,7 +138,7 @@ Registros registros_de_texto(std::string_view texto);
 void guardar_info(Registros& registros, const std::string& arquivo, Info info);
 std::expected<void, std::string> gravar_texturas_json(const sistema::Raiz& raiz, const Registros& registros);
 // What an ended launcher may have left of this module: the hidden pack temporaries and the
-// temporary of texturas.json. Only for start-up, while nothing of this module runs.
+// temporaries of texturas.json and textura.properties. Only for start-up, while nothing of this module runs.
 void limpar_temporarios(const sistema::Raiz& raiz);
 // Read, change and write back under one process-wide lock, so two conversions finishing
 // together both keep their record. Write errors are ignored. Gives the records as written.

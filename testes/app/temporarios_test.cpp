@@ -24,6 +24,7 @@ TEST_F(Temporarios, SoOsNomesDoLauncherNasSuasPastas) {
       "quorvel/.visual.properties.tmp",
       "quorvel/.skin.png.tmp",
       "quorvel/.texturas.json.tmp",
+      "quorvel/.textura.properties.tmp",
       "quorvel/config.properties.novo",
       "preferencias.json.tmp",
       "korrin-cliente.jar.novo",

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -244,22 +245,52 @@ TEST_F(Biblioteca, ApagarOAtivoVoltaAoPadraoAntes) {
   EXPECT_EQ(texturas::apagar_textura(raiz_, "../x.zip", false).error(), texturas::NOME_INVALIDO);
 }
 
+// What one who opened `arquivo` before `trocar` ran reads from it afterwards.
+std::string lido_por_quem_abriu_antes(const fs::path& arquivo, const std::function<void()>& trocar) {
+  int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "não abriu";
+  trocar();
+  std::string lido(4096, '\0');
+  auto n = ::pread(fd, lido.data(), lido.size(), 0);
+  ::close(fd);
+  lido.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  return lido;
+}
+
 // One holding the old texturas.json reads it whole after the records change, and no
 // temporary stays.
 TEST_F(Biblioteca, RegistrosTrocadosPorInteiro) {
   ASSERT_TRUE(texturas::gravar_texturas_json(raiz_, {{"a.zip", {"1.5", 1}}}));
   const fs::path arquivo = raiz_ / "quorvel" / "texturas.json";
   const std::string antes = ler(arquivo);
-  int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_TRUE(texturas::gravar_texturas_json(raiz_, {{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}}));
-  std::string lido(antes.size() + 64, '\0');
-  auto n = ::pread(fd, lido.data(), lido.size(), 0);
-  ::close(fd);
-  lido.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  EXPECT_EQ(lido, antes);
+  bool gravou = false;
+  EXPECT_EQ(lido_por_quem_abriu_antes(arquivo,
+                                      [&] {
+                                        gravou = texturas::gravar_texturas_json(
+                                                     raiz_, {{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}})
+                                                     .has_value();
+                                      }),
+            antes);
+  EXPECT_TRUE(gravou);
   EXPECT_EQ(texturas::ler_texturas_json(raiz_), (texturas::Registros{{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}}));
   EXPECT_FALSE(fs::exists(raiz_ / "quorvel" / ".texturas.json.tmp"));
+}
+
+// The agent reads textura.properties every few seconds while the game runs: a read that
+// began before a selection sees the old file whole, never a cut one.
+TEST_F(Biblioteca, SelecaoTrocadaPorInteiro) {
+  zip("A.zip", PACOTE_152);
+  zip("um-nome-bem-mais-longo.zip", PACOTE_152);
+  ASSERT_TRUE(texturas::aplicar_pacote(raiz_, "A.zip", true));
+  const fs::path arquivo = agente() / "textura.properties";
+  const std::string antes = ler(arquivo);
+  ASSERT_TRUE(antes.ends_with("\npacote=A.zip\n")) << antes;
+  bool gravou = false;
+  auto trocar = [&] { gravou = texturas::aplicar_pacote(raiz_, "um-nome-bem-mais-longo.zip", true).has_value(); };
+  EXPECT_EQ(lido_por_quem_abriu_antes(arquivo, trocar), antes);
+  EXPECT_TRUE(gravou);
+  EXPECT_TRUE(ler(arquivo).ends_with("\npacote=um-nome-bem-mais-longo.zip\n"));
+  EXPECT_FALSE(fs::exists(agente() / ".textura.properties.tmp"));
 }
 
 TEST(Registros, UmRegistroRuimNaoLevaOsOutros) {
