@@ -256,14 +256,26 @@ TemporarioDePacote::~TemporarioDePacote() {
   temporarios_em_uso().erase(caminho_.string());
 }
 
+namespace {
+
+// The writer's own number: its process id, a dash and its counter.
+bool numero_de_escritor(string_view s) {
+  auto so_digitos = [](string_view d) { return !d.empty() && d.find_first_not_of("0123456789") == string_view::npos; };
+  auto traco = s.find('-');
+  return traco != string_view::npos && so_digitos(s.substr(0, traco)) && so_digitos(s.substr(traco + 1));
+}
+
+}  // namespace
+
 bool e_temporario_de_pacote(string_view nome, std::optional<string_view> de) {
   if (!nome.starts_with('.') || !nome.ends_with(SUFIXO_TEMPORARIO)) return false;
-  if (!de) return nome.size() > 1 + SUFIXO_TEMPORARIO.size();
   nome.remove_prefix(1);
   nome.remove_suffix(SUFIXO_TEMPORARIO.size());
-  // The pack's name, a dot, then the writer's own number (digits and a dash).
-  if (!nome.starts_with(*de) || nome.size() <= de->size() + 1 || nome[de->size()] != '.') return false;
-  return nome.substr(de->size() + 1).find_first_not_of("0123456789-") == string_view::npos;
+  // The pack's name, a dot, then the writer's number; any other hidden ".parcial" is the
+  // player's own.
+  auto ponto = nome.rfind('.');
+  if (ponto == string_view::npos || ponto == 0 || !numero_de_escritor(nome.substr(ponto + 1))) return false;
+  return !de || nome.substr(0, ponto) == *de;
 }
 
 namespace {

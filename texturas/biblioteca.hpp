@@ -101,7 +101,8 @@ std::expected<void, std::string> percorrer_pasta(
                              std::uint64_t tamanho)>& visitar);
 
 // The hidden name of a pack being written in `pasta`: "." + the pack's name + "." + a number
-// of its own + ".parcial". Held while the object lives, so that apagar_textura leaves it alone.
+// of its own (process id, "-", counter) + ".parcial". Held while the object lives, so that
+// apagar_textura leaves it alone.
 class TemporarioDePacote {
  public:
   TemporarioDePacote(const std::filesystem::path& pasta, std::string_view nome);

@@ -18,7 +18,6 @@ class Temporarios : public testes::PastaTemporaria {};
 TEST_F(Temporarios, SoOsNomesDoLauncherNasSuasPastas) {
   const char* saem[] = {
       "texturepacks/.Moderno.zip.4242-1.parcial",
-      "texturepacks/.Pacote.zip.parcial",
       "quorvel/skins/lista.json.tmp",
       "quorvel/.visuais.json.tmp",
       "quorvel/.visual.properties.tmp",
@@ -40,6 +39,12 @@ TEST_F(Temporarios, SoOsNomesDoLauncherNasSuasPastas) {
       "texturepacks/Moderno.zip",
       "texturepacks/.parcial",
       "texturepacks/.escondido.zip",
+      // Hidden ".parcial" names of the player's own: not "." + name + "." + pid-counter.
+      "texturepacks/.meu-backup.parcial",
+      "texturepacks/.Pacote.zip.parcial",
+      "texturepacks/.Pacote.zip.2024.parcial",
+      "texturepacks/.Pacote.zip.1-.parcial",
+      "texturepacks/.4242-1.parcial",
       "texturepacks/originais/.X.zip.1-1.parcial",
       "texturepacks/Pasta/.a.parcial",
       "quorvel/skins/lista.json",
