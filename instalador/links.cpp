@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,9 +118,57 @@ void remover_nao_planejados(const Runtime& r, int pasta, const fs::path& relativ
     if (auto sub = abrir_pasta_em(pasta, nome.c_str())) remover_nao_planejados(r, sub.fd(), relativo / nome);
 }
 
-bool dentro_de(const fs::path& pasta_real, const fs::path& caminho) {
-  auto rel = caminho.lexically_relative(pasta_real);
-  return !rel.empty() && *rel.begin() != "..";
+// Where `alvo`, read from the folder `pasta` (its names under java), really leads, walked
+// through the folders on disk one name at a time and following each link on the way as the
+// system would. Nothing when it climbs out of java, when it passes through a name that is
+// missing or not a folder (something made there later could send it anywhere), or after too
+// many links. The last name may be missing: whatever is made there later is itself checked.
+std::optional<std::vector<std::string>> destino_real(const Runtime& r, std::vector<std::string> pasta,
+                                                     std::string_view alvo, int& saltos) {
+  if (alvo.empty() || alvo.front() == '/') return std::nullopt;
+  std::vector<std::string_view> nomes;
+  for (size_t ini = 0; ini <= alvo.size();) {
+    auto fim = std::min(alvo.find('/', ini), alvo.size());
+    auto nome = alvo.substr(ini, fim - ini);
+    if (!nome.empty() && nome != ".") nomes.push_back(nome);
+    ini = fim + 1;
+  }
+  for (size_t i = 0; i < nomes.size(); ++i) {
+    const bool ultimo = i + 1 == nomes.size();
+    if (nomes[i] == "..") {
+      if (pasta.empty()) return std::nullopt;
+      pasta.pop_back();
+      continue;
+    }
+    fs::path relativo;
+    for (auto& p : pasta) relativo /= p;
+    auto fd = pasta_real(r.java.fd(), relativo, false);
+    if (!fd) return std::nullopt;
+    const std::string nome(nomes[i]);
+    struct stat st {};
+    if (::fstatat(fd->fd(), nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !ultimo) return std::nullopt;
+      pasta.push_back(nome);
+      return pasta;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      auto outro = alvo_do_link(fd->fd(), nome.c_str());
+      if (!outro || --saltos < 0) return std::nullopt;
+      auto leva = destino_real(r, pasta, *outro, saltos);
+      if (!leva) return std::nullopt;
+      pasta = std::move(*leva);
+      if (ultimo) return pasta;
+      fs::path ate;
+      for (auto& p : pasta) ate /= p;
+      if (!pasta_real(r.java.fd(), ate, false)) return std::nullopt;
+    } else if (S_ISDIR(st.st_mode)) {
+      pasta.push_back(nome);
+    } else {
+      if (!ultimo) return std::nullopt;
+      pasta.push_back(nome);
+    }
+  }
+  return pasta;
 }
 
 // Removes the planned links that really lead outside java (through the links on disk), until
@@ -133,10 +183,10 @@ void remover_os_que_escapam(const Runtime& r, const PlanoRuntime& plano, const f
       const std::string nome = relativo.filename().string();
       if (!pasta || !eh_link(pasta->fd(), nome.c_str())) continue;
       auto alvo = alvo_do_link(pasta->fd(), nome.c_str());
-      std::error_code ec;
-      // The folder was reached without links, so its real path is the lexical one.
-      auto real = alvo ? fs::weakly_canonical(r.java_real / relativo.parent_path() / *alvo, ec) : fs::path();
-      if (alvo && !ec && dentro_de(r.java_real, real)) continue;
+      std::vector<std::string> onde;
+      for (auto& p : relativo.parent_path()) onde.push_back(p.string());
+      int saltos = 40;  // as many as the system follows
+      if (alvo && destino_real(r, std::move(onde), *alvo, saltos)) continue;
       if (::unlinkat(pasta->fd(), nome.c_str(), 0) == 0) removeu = true;
     }
   }

@@ -47,11 +47,26 @@ TEST_F(LinksDoRuntime, UmLinkQueOutroLevaParaForaESaiNasDuasOrdens) {
       {"cadeia", {{"d/y", ".."}, {"a", "d/y/.."}}, {"d/y"}},
       {"cadeia ao contrário", {{"a", "d/y/.."}, {"d/y", ".."}}, {"d/y"}},
       {"dentro", {{"bin/java", "../lib/java"}, {"lib/atalho", "."}}, {"bin/java", "lib/atalho"}},
+      // a dangles, so b -> a/.. looks like java itself; once x is a folder, b is the data root.
+      {"por um link pendente", {{"a", "x/.."}, {"b", "a/.."}}, {}},
+      {"por um link pendente ao contrário", {{"b", "a/.."}, {"a", "x/.."}}, {}},
+      {"pendente no último nome", {{"a", "x"}, {"b", "a"}}, {"a", "b"}},
   };
   for (auto& c : casos) {
     fs::remove_all(java_);
     fs::create_directories(java_);
-    EXPECT_EQ(links_restantes(c.links), c.ficam) << c.nome;
+    const auto ficam = links_restantes(c.links);
+    EXPECT_EQ(ficam, c.ficam) << c.nome;
+    // Whatever is made later where a link dangles, none leads out of java.
+    fs::create_directories(java_ / "x");
+    const auto java_real = fs::canonical(java_);
+    for (auto& l : ficam) {
+      std::error_code ec;
+      auto real = fs::canonical(java_ / l, ec);
+      if (ec) continue;
+      auto rel = real.lexically_relative(java_real);
+      EXPECT_TRUE(!rel.empty() && *rel.begin() != "..") << c.nome << ": " << l << " -> " << real;
+    }
   }
 }
 
