@@ -318,7 +318,7 @@ std::expected<PacoteConvertido, string> reconstruir(Conversao& c, const string& 
   auto achar_na_linha = [&](const LinhaDeNomes& linha,
                             const string& pasta) -> std::expected<std::optional<std::pair<string, string>>, string> {
     for (auto fonte : nomes_na_coluna(linha, nom)) {
-      auto base = pasta + string(fonte);
+      auto base = fonte.contains('/') ? string(fonte) : pasta + string(fonte);
       TENTAR(achado, ler_textura(base + ".png"));
       if (achado) return std::optional(std::pair{std::move(base), std::move(*achado)});
     }

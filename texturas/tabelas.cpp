@@ -2,7 +2,8 @@
 // name), the names in the 1.6 to 1.12 packs ("blocks/", "items/") and the names in the 1.13
 // and later packs ("block/", "item/"); a cell with two names holds the one another version of
 // its range used as well, tried after the first; an empty cell means the texture has no
-// counterpart there.
+// counterpart there. A name with a '/' is a path below "textures/", for a texture that left
+// the column's folder.
 // Where each later name comes from: README.md in this folder.
 #include "texturas/tabelas.hpp"
 
@@ -443,10 +444,14 @@ const std::array<LinhaDeNomes, 201> TABELA_ITENS = {{
     {"skull_wither", "skull_wither", ""},
     {"skull_zombie", "skull_zombie", ""},
     {"slimeball", "slimeball", "slime_ball"},
-    {"slot_empty_boots", "empty_armor_slot_boots", "empty_armor_slot_boots"},
-    {"slot_empty_chestplate", "empty_armor_slot_chestplate", "empty_armor_slot_chestplate"},
-    {"slot_empty_helmet", "empty_armor_slot_helmet", "empty_armor_slot_helmet"},
-    {"slot_empty_leggings", "empty_armor_slot_leggings", "empty_armor_slot_leggings"},
+    {"slot_empty_boots", "empty_armor_slot_boots",
+     {"empty_armor_slot_boots", "gui/sprites/container/slot/boots"}},
+    {"slot_empty_chestplate", "empty_armor_slot_chestplate",
+     {"empty_armor_slot_chestplate", "gui/sprites/container/slot/chestplate"}},
+    {"slot_empty_helmet", "empty_armor_slot_helmet",
+     {"empty_armor_slot_helmet", "gui/sprites/container/slot/helmet"}},
+    {"slot_empty_leggings", "empty_armor_slot_leggings",
+     {"empty_armor_slot_leggings", "gui/sprites/container/slot/leggings"}},
     {"snowball", "snowball", "snowball"},
     {"speckledMelon", "melon_speckled", "glistering_melon_slice"},
     {"spiderEye", "spider_eye", "spider_eye"},

@@ -8,7 +8,9 @@ namespace texturas {
 
 // The names of one texture in one naming generation: the table's name, then the one that
 // other versions of the generation's range used, tried in that order. Empty when the
-// generation has no such texture.
+// generation has no such texture. A name is looked up in the generation's folder ("items/",
+// "item/", ...) unless it holds a '/': then it is a path below "textures/" (a texture that
+// later versions moved out of that folder).
 class Celula {
  public:
   constexpr Celula() = default;

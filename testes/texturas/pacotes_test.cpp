@@ -38,9 +38,15 @@ texturas::Imagem decodificar(const std::string& png) {
 std::string erro(const std::expected<texturas::PacoteConvertido, std::string>& r) { return r ? "" : r.error(); }
 
 TEST(Pacotes, CadaFormatoENomenclaturaComSuaOrigemEPorcento) {
-  auto moderno = [](Nomenclatura n, std::string raiz, std::optional<int> formato) {
+  // From 1.21.2 (pack format 42) on, the empty armour slots are GUI sprites, no longer items.
+  const std::string item_vazio = "assets/minecraft/textures/item/empty_armor_slot_";
+  const std::string sprite = "assets/minecraft/textures/gui/sprites/container/slot/";
+  auto moderno = [&](Nomenclatura n, std::string raiz, std::optional<int> formato) {
     auto e = gerador::pacote_moderno(n, 16, raiz);
     if (formato) e.emplace_back(raiz + "pack.mcmeta", gerador::mcmeta(*formato, R"("Pacote de teste")"));
+    if (formato >= 42)
+      for (auto& [nome, dados] : e)
+        if (nome.starts_with(raiz + item_vazio)) nome = raiz + sprite + nome.substr(raiz.size() + item_vazio.size());
     return gerador::zip(e);
   };
   Entradas velho = {{"X/pack.txt", "Velho\nlinha 2\n"}, {"X/textures/blocks/stone.png", gerador::png(16, 16, {1, 2, 3, 255})},
@@ -56,6 +62,8 @@ TEST(Pacotes, CadaFormatoENomenclaturaComSuaOrigemEPorcento) {
       {"intermediaria formato 3 numa pasta", moderno(Nomenclatura::Intermediaria, "MeuPacote/", 3), "1.11 a 1.12", 100},
       {"nova formato 15", moderno(Nomenclatura::Nova, "", 15), "1.20", 97},
       {"nova formato 34", moderno(Nomenclatura::Nova, "", 34), "1.21+", 97},
+      {"nova formato 42", moderno(Nomenclatura::Nova, "", 42), "1.21+", 97},
+      {"nova formato 46 numa pasta", moderno(Nomenclatura::Nova, "MeuPacote/", 46), "1.21+", 97},
       {"1.5 numa pasta", gerador::zip(velho), "1.5", 0},
   };
   for (auto& c : casos) {
@@ -76,6 +84,11 @@ TEST(Pacotes, CadaFormatoENomenclaturaComSuaOrigemEPorcento) {
     EXPECT_EQ(pixel(wood, 3, 3), gerador::cor_de("wood")) << c.nome;
     EXPECT_EQ(pixel(decodificar(saida["gui/gui.png"]), 0, 0), gerador::cor_de("gui/gui.png")) << c.nome;
     EXPECT_EQ(saida["gui/particles.png"], saida["particles.png"]) << "uma fonte, dois alvos";
+    for (std::string peca : {"helmet", "chestplate", "leggings", "boots"}) {
+      auto alvo = "textures/items/slot_empty_" + peca + ".png";
+      ASSERT_TRUE(saida.contains(alvo)) << c.nome << ": " << alvo;
+      EXPECT_EQ(pixel(decodificar(saida[alvo]), 0, 0), gerador::cor_de("slot_empty_" + peca)) << c.nome;
+    }
     EXPECT_TRUE(saida.contains("textures/items/clock.png"));
     EXPECT_FALSE(saida.contains("textures/blocks/water.txt")) << "16 x 16 sem mcmeta não é animado";
     bool nova = std::string(c.nome).starts_with("nova");

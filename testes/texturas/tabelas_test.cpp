@@ -47,10 +47,12 @@ void conferir_ordem_e_unicidade(const std::array<LinhaDeNomes, N>& t, const char
     for (auto& l : t) {
      for (auto v : col(l)) {
       EXPECT_TRUE(vistos.insert(v).second) << nome << ": " << v << " repetido";
-      // Names go straight into paths: lower-case-ish identifiers only.
-      EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
+      // Names go straight into paths: lower-case-ish identifiers only, or a path of them below
+      // textures/ (no empty, "." or ".." segment, nothing absolute).
+      EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_/"),
                 std::string_view::npos)
           << v;
+      EXPECT_FALSE(v.starts_with('/') || v.ends_with('/') || v.contains("//")) << v;
      }
     }
   }
@@ -186,12 +188,19 @@ TEST(Tabelas, NomesDeCadaVersaoDoIntervalo) {
       {Nomenclatura::Nova, "block/stone_slab_top.png", "textures/blocks/stoneslab_top.png"},
       {Nomenclatura::Nova, "block/smooth_stone.png", "textures/blocks/stoneslab_top.png"},
       {Nomenclatura::Nova, "block/stone_slab_side.png", "textures/blocks/stoneslab_side.png"},
+      {Nomenclatura::Nova, "item/empty_armor_slot_helmet.png", "textures/items/slot_empty_helmet.png"},  // to 1.21.1
+      {Nomenclatura::Nova, "gui/sprites/container/slot/helmet.png", "textures/items/slot_empty_helmet.png"},  // 1.21.2
+      {Nomenclatura::Nova, "gui/sprites/container/slot/chestplate.png", "textures/items/slot_empty_chestplate.png"},
+      {Nomenclatura::Nova, "gui/sprites/container/slot/leggings.png", "textures/items/slot_empty_leggings.png"},
+      {Nomenclatura::Nova, "gui/sprites/container/slot/boots.png", "textures/items/slot_empty_boots.png"},
   };
   for (auto& c : casos) {
-    // A proof file fixes the naming for the packs of column 2.
+    // A proof file fixes the naming for the packs of column 2, a block one for those of column 3.
     gerador::Entradas e = {{std::string("assets/minecraft/textures/") + c.fonte, gerador::png(2, 2, {1, 2, 3, 255})}};
     if (c.nomenclatura == Nomenclatura::Intermediaria)
       e.emplace_back("assets/minecraft/textures/blocks/cobblestone.png", gerador::png(2, 2, {4, 5, 6, 255}));
+    if (c.nomenclatura == Nomenclatura::Nova)
+      e.emplace_back("assets/minecraft/textures/block/cobblestone.png", gerador::png(2, 2, {4, 5, 6, 255}));
     auto r = texturas::converter_pacote(gerador::zip(e), "v.zip");
     ASSERT_TRUE(r) << c.fonte << ": " << r.error();
     auto z = comum::zip::Leitor::abrir_bytes(r->bytes);
