@@ -110,10 +110,11 @@ std::expected<void, std::string> Substituicao::gravar(std::string_view pedaco) {
   return gravar_todo(fd_, pedaco, temporario_);
 }
 
-std::expected<void, std::string> Substituicao::fechar() {
+std::expected<void, std::string> Substituicao::fechar(Descarga descarga) {
   if (fd_ < 0) return std::unexpected(texto_de_erro("não foi possível gravar", temporario_, EBADF));
   std::expected<void, std::string> r;
-  if (::fsync(fd_) != 0) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
+  if (descarga == Descarga::agora && ::fsync(fd_) != 0)
+    r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && r) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
@@ -132,19 +133,19 @@ void gravar_pasta(const fs::path& arquivo) {
 }
 }  // namespace
 
-std::expected<void, std::string> Substituicao::concluir() {
-  auto r = fechar();
+std::expected<void, std::string> Substituicao::concluir(Descarga descarga) {
+  auto r = fechar(descarga);
   if (r && ::rename(temporario_.c_str(), destino_.c_str()) != 0)
     r = std::unexpected(texto_de_erro("não foi possível substituir", destino_, errno));
   if (!r) return r;
   entregue_ = true;
-  gravar_pasta(destino_);
+  if (descarga == Descarga::agora) gravar_pasta(destino_);
   return r;
 }
 
 std::expected<std::optional<fs::path>, std::string> Substituicao::concluir_sem_substituir(
     const std::function<std::optional<fs::path>(int)>& nome) {
-  if (auto r = fechar(); !r) return std::unexpected(std::move(r.error()));
+  if (auto r = fechar(Descarga::agora); !r) return std::unexpected(std::move(r.error()));
   for (int n = 1;; ++n) {
     auto candidato = nome(n);
     if (!candidato) return std::nullopt;
@@ -156,6 +157,15 @@ std::expected<std::optional<fs::path>, std::string> Substituicao::concluir_sem_s
       return candidato;
     }
   }
+}
+
+std::expected<void, std::string> descarregar_sistema_de_arquivos(const fs::path& pasta) {
+  int d = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) return std::unexpected(texto_de_erro("não foi possível abrir", pasta, errno));
+  std::expected<void, std::string> r;
+  if (::syncfs(d) != 0) r = std::unexpected(texto_de_erro("não foi possível gravar", pasta, errno));
+  ::close(d);
+  return r;
 }
 
 std::expected<bool, int> renomear_sem_substituir(const fs::path& de, const fs::path& para) {

@@ -24,6 +24,12 @@ std::expected<void, std::string> criar_pastas(const fs::path& pasta);
 // Writes the whole file in place (created or truncated).
 std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::string_view dados);
 
+// When a replacement reaches the disk. `agora`: the temporary is flushed before the rename
+// and the folder after it. `adiada`: neither; for a writer of many files that checks each of
+// them again on its next run, and flushes them all at once at its end
+// (descarregar_sistema_de_arquivos).
+enum class Descarga { agora, adiada };
+
 // A replacement written piece by piece: the temporary is opened without following a link
 // at its name, written, flushed to disk and only then renamed over the target (and the
 // folder flushed), so after a crash the target is either the old file or the whole new one.
@@ -43,8 +49,8 @@ class Substituicao {
   std::expected<void, std::string> gravar(std::string_view pedaco);
   // The temporary's descriptor, for reading it back or changing its mode before concluir.
   int descritor() const { return fd_; }
-  // Flush, close and rename; the temporary is removed when any step fails.
-  std::expected<void, std::string> concluir();
+  // Flush (unless adiada), close and rename; the temporary is removed when any step fails.
+  std::expected<void, std::string> concluir(Descarga descarga = Descarga::agora);
   // Flush, close and rename to the first of nome(1), nome(2), ... under which nothing exists,
   // never replacing anything (see renomear_sem_substituir). The name taken; nothing when
   // `nome` runs out first (the temporary is then removed, as on any failure).
@@ -54,7 +60,7 @@ class Substituicao {
  private:
   Substituicao(fs::path destino, fs::path temporario, int fd)
       : destino_(std::move(destino)), temporario_(std::move(temporario)), fd_(fd) {}
-  std::expected<void, std::string> fechar();
+  std::expected<void, std::string> fechar(Descarga descarga);
   fs::path destino_;
   fs::path temporario_;
   int fd_ = -1;
@@ -65,6 +71,9 @@ class Substituicao {
 // reader never sees a half-written file. The temporary is removed when anything fails.
 std::expected<void, std::string> substituir_arquivo(const fs::path& destino, const fs::path& temporario,
                                                     std::string_view dados);
+
+// Flushes everything written to the file system that holds `pasta` (syncfs), in one call.
+std::expected<void, std::string> descarregar_sistema_de_arquivos(const fs::path& pasta);
 
 // Renames `de` to `para` only when nothing exists at `para`, in one step where the file system
 // allows (renameat2 with RENAME_NOREPLACE; else a link and an unlink for a file, an exclusive

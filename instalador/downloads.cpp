@@ -84,7 +84,9 @@ std::expected<void, std::string> tentar(EstadoDownloads& e, ConexaoHttp& conexao
   if (!r) return r;
   auto digest = sha1.hex_final();
   if (a.sha1.empty() || digest != a.sha1) return std::unexpected("SHA-1 não bate (" + digest + ")");
-  return saida->concluir();
+  // Renamed into place unflushed: the install flushes once at its end, and a file a crash
+  // cut short fails its size or digest at the next start and is fetched again.
+  return saida->concluir(comum::Descarga::adiada);
 }
 
 void registrar_falha(EstadoDownloads& e, std::string texto) {

@@ -60,8 +60,25 @@ std::expected<void, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const
   }
   zip_fclose(f);
   if (!r) return r;
-  return saida->concluir();
+  return saida->concluir(comum::Descarga::adiada);
 }
+
+// What the install renamed into place unflushed (downloads, unpacked natives) reaches the disk
+// in one flush of the data root's file system when the install ends, however it ends.
+class DescargaNoFim {
+ public:
+  explicit DescargaNoFim(const sistema::Raiz& raiz) : pasta_(raiz.pasta()) {}
+  DescargaNoFim(const DescargaNoFim&) = delete;
+  DescargaNoFim& operator=(const DescargaNoFim&) = delete;
+  ~DescargaNoFim() {
+    if (pendente_) (void)comum::descarregar_sistema_de_arquivos(pasta_);
+  }
+  void marcar() { pendente_ = true; }
+
+ private:
+  fs::path pasta_;
+  bool pendente_ = false;
+};
 
 bool pasta_vazia_ou_ausente(const fs::path& p) {
   std::error_code ec;
@@ -166,7 +183,10 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
 
   lista = deduplicar(std::move(lista));
   EstadoDownloads estado(lista, cliente, progresso);
+  DescargaNoFim descarga(raiz);
   baixar_em_paralelo(estado, 6);
+  // A pass that only checked wrote nothing to flush.
+  if (estado.baixados.load() > 0) descarga.marcar();
 
   ResultadoInstalacao r;
   r.baixados = estado.baixados.load();
@@ -178,8 +198,10 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
   }
   if (java) criar_pastas_e_links(java->plano, raiz.java());
 
-  if (pasta_vazia_ou_ausente(raiz.nativos()) || estado.nativos_baixados.load() > 0)
+  if (pasta_vazia_ou_ausente(raiz.nativos()) || estado.nativos_baixados.load() > 0) {
+    descarga.marcar();
     if (auto x = extrair_nativos(lista, raiz); !x) return falha("não consegui extrair os nativos: " + x.error());
+  }
 
   auto bib = raiz.lista_de_bibliotecas();
   if (auto w = comum::gravar_arquivo(bib, texto_bibliotecas(jogo_plano->nomes_classpath)); !w) return falha(w.error());

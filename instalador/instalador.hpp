@@ -28,7 +28,8 @@ ResultadoInstalacao instalar_cliente(const Origens& origens, const sistema::Raiz
 void remover_links_indevidos(const PlanoRuntime& runtime, const std::filesystem::path& java);
 void criar_pastas_e_links(const PlanoRuntime& runtime, const std::filesystem::path& java);
 
-// Unpacks every natives archive of the list into R/natives, flat; error text on failure.
+// Unpacks every natives archive of the list into R/natives, flat; error text on failure. Each
+// file is renamed into place unflushed: the caller flushes the file system once after.
 std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista,
                                                  const sistema::Raiz& raiz);
 

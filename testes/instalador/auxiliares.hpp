@@ -10,6 +10,7 @@
 #include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
+#include "instalador/plano.hpp"
 #include "instalador/tipos.hpp"
 #include "../rede-falsa/rede_falsa.hpp"
 
@@ -46,6 +47,16 @@ struct Eventos {
     };
   }
 };
+
+// The product's sources for Linux, with the substitute digests of the fake vendor's builds.
+inline instalador::Origens origens_de_teste(const RedeFalsa& rede) {
+  auto o = instalador::origens_de(configuracao::atual(), instalador::plataforma_linux());
+  auto f = comum::ler_json(comum::ler_arquivo(rede.pasta / "fornecedor.json").value_or("{}"));
+  o.plataforma.trocas.clear();
+  for (auto& t : (*f)["trocas"]["linux"])
+    o.plataforma.trocas.push_back({t["nome_manifesto"], t["caminho_repositorio"], t["sha1"], t["tamanho"]});
+  return o;
+}
 
 // Vendor requests in the log whose path contains the text.
 inline std::vector<comum::json> pedidos_com(const RedeFalsa& rede, const std::string& trecho) {

@@ -15,16 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The product's sources for Linux, with the substitute digests of the fake vendor's builds.
-Origens origens_de_teste(const testes::RedeFalsa& rede) {
-  auto o = origens_de(configuracao::atual(), plataforma_linux());
-  auto f = comum::ler_json(comum::ler_arquivo(rede.pasta / "fornecedor.json").value_or("{}"));
-  o.plataforma.trocas.clear();
-  for (auto& t : (*f)["trocas"]["linux"])
-    o.plataforma.trocas.push_back({t["nome_manifesto"], t["caminho_repositorio"], t["sha1"], t["tamanho"]});
-  return o;
-}
-
 bool executavel(const fs::path& p) {
   struct stat st{};
   return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) && (st.st_mode & S_IXOTH);
@@ -42,7 +32,7 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   ASSERT_TRUE(rede.controle("limpar"));
   testes::PastaTemporaria pasta;
   const auto R = pasta.p / "raiz";
-  const auto o = origens_de_teste(rede);
+  const auto o = testes::origens_de_teste(rede);
   const auto jogo = enderecos_do_jogo(configuracao::atual());
   const size_t objetos = 1000;
   const std::uint32_t total = 1 + 6 + objetos + 2;  // client, libraries and natives, assets, runtime
@@ -125,7 +115,7 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
 TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
   auto& rede = testes::rede_falsa();
   testes::PastaTemporaria pasta;
-  auto o = origens_de_teste(rede);
+  auto o = testes::origens_de_teste(rede);
   auto jogo = enderecos_do_jogo(configuracao::atual());
   auto& c = configuracao::atual();
   struct Caso {
