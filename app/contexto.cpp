@@ -110,6 +110,7 @@ casca::Contexto gerar_contexto(const configuracao::Configuracao& c) {
   ctx.csp = politica_de_seguranca(c.origem_api);
   ctx.capacidade = capacidade_principal();
   ctx.padrao_abrir = padrao_de_abertura(c.host_site(), c.host_api());
+  ctx.site = c.origem_site;
   ctx.atualizador = config_do_atualizador(c);
   ctx.icone = icone_padrao();
   ctx.ativos = &ativos_da_pagina();

@@ -243,7 +243,7 @@ class CascaGtk final : public Casca {
   CascaGtk(Montagem m, Contexto c)
       : montagem_(std::move(m)), contexto_(std::move(c)), principal_(std::this_thread::get_id()) {
     chave_ = nova_chave_de_invocacao();
-    scripts_ = scripts_da_casca(chave_, contexto_.versao);
+    scripts_ = scripts_da_casca(chave_, contexto_.versao, contexto_.site);
     csp_ = csp_com_digestos(contexto_.csp, digestos_de_scripts(scripts_));
   }
 

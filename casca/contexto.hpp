@@ -65,6 +65,7 @@ struct Contexto {
   std::string csp;                       // the page's policy; the shell adds its script digests
   std::vector<std::string> capacidade;   // shell commands the page may call, "grupo:comando"
   std::string padrao_abrir;              // the link opener's pattern (whole-URL match)
+  std::string site;                      // origin the page builds its links on (__CASCA__.site)
   ConfigAtualizador atualizador;
   Icone icone;
   const TabelaDeAtivos* ativos = nullptr;

@@ -35,7 +35,7 @@ namespace {
 // text (any status other than 200).
 constexpr std::string_view SCRIPT_PONTE = R"JS((function () {
   'use strict';
-  const CHAVE = @CHAVE@, VERSAO = @VERSAO@, IPC = @IPC@, EVENTOS = @EVENTOS@;
+  const CHAVE = @CHAVE@, VERSAO = @VERSAO@, SITE = @SITE@, IPC = @IPC@, EVENTOS = @EVENTOS@;
   const ouvintes = new Map();
   async function enviar(caminho, corpo, cabecalhos) {
     const h = Object.assign({}, cabecalhos, { 'x-casca-chave': CHAVE });
@@ -82,6 +82,7 @@ constexpr std::string_view SCRIPT_PONTE = R"JS((function () {
     invocar: invocar,
     ouvir: ouvir,
     versao: () => Promise.resolve(VERSAO),
+    site: SITE,
     abrir: (url) => enviar('casca/abridor/open', JSON.stringify({ url: String(url) }), { 'content-type': 'application/json' }),
     janela: (comando, args) => enviar('casca/janela/' + encodeURIComponent(comando),
                                       JSON.stringify(args === undefined ? {} : args), { 'content-type': 'application/json' }),
@@ -128,12 +129,13 @@ std::string trocar(std::string s, std::string_view marca, std::string_view valor
 
 }  // namespace
 
-std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao,
+std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao, std::string_view site,
                                           const Transporte& transporte) {
   std::string ponte{SCRIPT_PONTE};
   auto texto = [](std::string_view v) { return comum::escrever_json(comum::json(std::string(v))); };
   ponte = trocar(std::move(ponte), "@CHAVE@", texto(chave));
   ponte = trocar(std::move(ponte), "@VERSAO@", texto(versao));
+  ponte = trocar(std::move(ponte), "@SITE@", texto(site));
   ponte = trocar(std::move(ponte), "@IPC@", texto(transporte.ipc));
   ponte = trocar(std::move(ponte), "@EVENTOS@", texto(transporte.eventos));
   return {std::move(ponte), std::string(SCRIPT_ARRASTAR), std::string(SCRIPT_LINKS)};

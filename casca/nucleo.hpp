@@ -33,9 +33,9 @@ struct Transporte {
 
 inline Transporte transporte_da_casca() { return {std::string(ORIGEM_IPC), {}}; }
 
-// The shell's scripts, injected before the page's own, in order. The key, the version and the
-// transport are written into the first one.
-std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao,
+// The shell's scripts, injected before the page's own, in order. The key, the version, the site
+// origin and the transport are written into the first one.
+std::vector<std::string> scripts_da_casca(std::string_view chave, std::string_view versao, std::string_view site,
                                           const Transporte& transporte = transporte_da_casca());
 
 // One of the shell's own commands, "casca/<grupo>/<comando>", with its arguments object.

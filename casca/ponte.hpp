@@ -10,7 +10,10 @@
 //       replies; rejects with the handler's text.
 //   __CASCA__.ouvir(evento, fn) -> Promise<() => void>   fn receives {event, payload}
 //   __CASCA__.versao() -> Promise<string>
-//   __CASCA__.abrir(url) -> Promise                        the link opener
+//   __CASCA__.abrir(url) -> Promise                        the link opener: resolves once the
+//                                                          desktop opened the address, rejects
+//                                                          with why it did not
+//   __CASCA__.site                                         the origin the page's links lead to
 //   __CASCA__.janela(comando, args) -> Promise             the shell's own window commands,
 //                                                          checked against the capability list
 //   Attribute data-casca-arrastar on an element: pressing there starts a window move.

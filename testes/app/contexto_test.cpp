@@ -89,7 +89,7 @@ TEST(Politica, DiretivasEmOrdemComOsDigestosDaCasca) {
             "style-src 'self' 'unsafe-inline'; font-src 'self'; script-src 'self'; "
             "connect-src 'self' blob: data: casca-ipc: http://casca-ipc.localhost; "
             "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'");
-  auto scripts = casca::scripts_da_casca("chave", "1.20.0");
+  auto scripts = casca::scripts_da_casca("chave", "1.20.0", "https://quorvel.com.br");
   auto d = casca::digestos_de_scripts(scripts);
   ASSERT_EQ(d.size(), scripts.size());
   for (auto& x : d) EXPECT_EQ(x.size(), 53u) << x;
@@ -124,6 +124,20 @@ TEST(Contexto, JanelaPrincipalEAtualizador) {
   EXPECT_EQ(ctx.icone.rgba.size(), static_cast<size_t>(ctx.icone.largura * ctx.icone.altura * 4));
   EXPECT_GT(ctx.icone.largura, 0);
   EXPECT_TRUE(casca::url_permitida(ctx.padrao_abrir, c.origem_site_www + "/conta"));
+}
+
+// The page builds its links on the site the shell lets open: the build's, or the override's.
+TEST(Contexto, SiteDaPaginaEODoAbridor) {
+  for (const char* sobreposicao : {"", R"({"origem_site": "https://quorvel.test"})"}) {
+    configuracao::Configuracao c = configuracao::construir(sobreposicao);
+    auto ctx = app::gerar_contexto(c);
+    EXPECT_EQ(ctx.site, c.origem_site) << sobreposicao;
+    EXPECT_TRUE(casca::url_permitida(ctx.padrao_abrir, ctx.site + "/loja?carrinho=vip_ametista.2")) << sobreposicao;
+    const std::string ponte = casca::scripts_da_casca("chave", ctx.versao, ctx.site)[0];
+    EXPECT_NE(ponte.find("SITE = \"" + c.origem_site + "\""), std::string::npos) << sobreposicao;
+  }
+  EXPECT_EQ(app::gerar_contexto(configuracao::construir(R"({"origem_site": "https://quorvel.test"})")).site,
+            "https://quorvel.test");
 }
 
 TEST(Protocolo, LinhaExecEntreAspas) {

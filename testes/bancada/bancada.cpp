@@ -391,7 +391,8 @@ void nova_sessao() {
   Sessao s;
   s.chave = casca::nova_chave_de_invocacao();
   // The shell's scripts, with requests to this server's /__ipc and events from /__eventos.
-  auto scripts = casca::scripts_da_casca(s.chave, contexto_da_casca.versao, {"/__ipc", "/__eventos"});
+  auto scripts = casca::scripts_da_casca(s.chave, contexto_da_casca.versao, contexto_da_casca.site,
+                                         {"/__ipc", "/__eventos"});
   for (auto& linha : scripts) s.scripts += linha + "\n";
   s.csp = casca::csp_com_digestos(contexto_da_casca.csp, casca::digestos_de_scripts(scripts));
   std::lock_guard l(m_sessao);

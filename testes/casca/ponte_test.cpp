@@ -33,6 +33,7 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   ctx.capacidade = {"app:version",   "evento:listen",         "evento:unlisten",  "abridor:open",
                     "janela:minimize", "janela:start_dragging", "janela:is_visible", "janela:set_size"};
   ctx.padrao_abrir = R"(https://(?:site\.teste|api\.teste)(?:/[^\s"'<>\\]*)?)";
+  ctx.site = "https://site.teste";
   ctx.ativos = &testes_casca::ativos_de_teste();
 
   std::string resultados;
@@ -84,7 +85,7 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   auto r = comum::ler_json(resultados);
   ASSERT_TRUE(r && r->is_object()) << resultados;
   for (const char* caso : {"eco", "bytes", "corpo_bruto", "uma_resposta", "recusa", "desconhecido", "largado", "chave_errada", "evento",
-                           "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "ativo_ausente", "politica",
+                           "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "site", "ativo_ausente", "politica",
                            "imagem_de_blob", "fetch_de_blob", "arquivo_lido", "api_congelada"})
     EXPECT_EQ((*r)[caso], true) << caso << ": " << (*r)[caso].dump();
   // A body up to the command's maximum arrives whole; past it nothing of it is kept.

@@ -61,6 +61,7 @@
       await new Promise((ok) => setTimeout(ok, 10));
     return (innerWidth === 460 && innerHeight === 150) || innerWidth + 'x' + innerHeight;
   });
+  await caso('site', async () => C.site === 'https://site.teste');
   await caso('abrir_recusado', async () => (await recusa(C.abrir('https://outro.test/'))).includes('não permitido'));
   await caso('versao', async () => (await C.versao()) === '9.8.7');
   await caso('ativo_ausente', async () => (await fetch('/nao-existe.js')).status === 404);
