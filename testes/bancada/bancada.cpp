@@ -438,14 +438,17 @@ Resposta servir_referencia(const std::string& caminho) {
   return {200, std::string(casca::tipo_de_conteudo(caminho)), std::move(*dados)};
 }
 
-// The shell's own commands: the same capability check; the opener and the window commands are
-// recorded instead of done.
+// The shell's own commands: the same capability check; the opener (after the shell's check of
+// the address) and the window commands are recorded instead of done.
 Resposta comando_da_casca(const casca::Invocacao& inv) {
   auto lido = casca::ler_comando_da_casca(contexto_da_casca.capacidade, inv);
   if (!lido) return {400, "text/plain; charset=utf-8", lido.error()};
   if (lido->grupo == "abridor" && lido->comando == "open") {
     if (!lido->args["url"].is_string()) return {400, "text/plain; charset=utf-8", "argumento url ausente"};
-    registro.anotar(registro.abertos, lido->args["url"]);
+    const std::string url = lido->args["url"].get<std::string>();
+    if (!casca::url_permitida(contexto_da_casca.padrao_abrir, url))
+      return {400, "text/plain; charset=utf-8", "endereço não permitido: " + url};
+    registro.anotar(registro.abertos, url);
   } else if (lido->grupo == "janela") {
     registro.anotar(registro.janela, json{{"comando", lido->comando}, {"args", lido->args}});
   } else if (lido->grupo == "app" && lido->comando == "version") {

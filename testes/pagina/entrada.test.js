@@ -4,6 +4,8 @@
 const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
+// The fake network's site: the one the build's settings name, so its links open.
+const SITE = 'https://' + require('../rede-falsa/hosts.js').SITE;
 
 let b;
 before(async () => { b = await montar({ redeFalsa: true }); });
@@ -71,7 +73,13 @@ test('a player signs in with e-mail and password and reaches the Play tab and a 
   assert.equal(await texto(p, '#conta-id'), 'jogador #101 · desde 04/2023');
   assert.match(await texto(p, '#conta-pc'), /^linux x86_64 · [0-9a-f]{4} [0-9a-f]{4}$/);
   await b.capturar(p, 'conta');
-  await p.click('#bt-editar-perfil');
+  // The site buttons open the fake network's site, one request each.
+  for (const [n, [botao, caminho]] of [['#bt-editar-perfil', '/painel/perfil'], ['#bt-conta-seguranca', '/painel/seguranca'],
+    ['#bt-conta-pcs', '/painel']].entries()) {
+    await p.click(botao);
+    const r = await b.esperarRegistro((x) => x.abertos.length === n + 1);
+    assert.equal(r.abertos[n], SITE + caminho);
+  }
   await p.click('#bt-conta-tickets');
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.aba), 'suporte');
   assert.deepEqual(b.errosDaPagina, []);
@@ -199,8 +207,8 @@ test('the banner: the first item with a picture, its summary whole at 110 charac
   ];
   for (const [resumo, esperado] of casos) {
     const lista = [
-      { data: '1 jan', titulo: 'Sem foto', etiqueta: 'NOTÍCIA', url: 'https://quorvel.com.br/a', banner: null, resumo: 'nada', reacoes: 0, comentarios: 0 },
-      { data: '2 jan', titulo: 'Com foto', etiqueta: '', url: 'https://quorvel.com.br/comunidade/b', banner: 'assets/arte-mina.jpg', resumo, reacoes: 0, comentarios: 0 },
+      { data: '1 jan', titulo: 'Sem foto', etiqueta: 'NOTÍCIA', url: SITE + '/a', banner: null, resumo: 'nada', reacoes: 0, comentarios: 0 },
+      { data: '2 jan', titulo: 'Com foto', etiqueta: '', url: SITE + '/comunidade/b', banner: 'assets/arte-mina.jpg', resumo, reacoes: 0, comentarios: 0 },
     ];
     const p = await b.pagina({ roteiro: { novidades: { json: lista }, estado_servidor: { json: { online: 9, tps: 18.04, ping: 0, aberto: false } },
       medir_servidor: { json: { alcancado: true, ping: 41, online: 0, maximo: 0, versao: '' } } } });
@@ -222,8 +230,7 @@ test('the banner: the first item with a picture, its summary whole at 110 charac
         registro = await b.esperarRegistro((r) => r.abertos.length >= n + 1);
       }
       const abertos = registro.abertos.map((a) => a.url || a);
-      assert.deepEqual(abertos, ['https://quorvel.com.br/comunidade/b', 'https://quorvel.com.br/a',
-        'https://quorvel.com.br/comunidade/anuncios']);
+      assert.deepEqual(abertos, [SITE + '/comunidade/b', SITE + '/a', SITE + '/comunidade/anuncios']);
     }
     await p.close();
   }

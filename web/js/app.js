@@ -12,11 +12,13 @@
   const QUORVEL = window.QUORVEL;
   const esc = QUORVEL.esc;
 
-  // Production site origin; the shell's link opener checks the address again against the
-  // origins of the build settings.
-  const SITE = 'https://quorvel.com.br';
+  // The site's origin is the build's setting, handed over by the shell, which checks every
+  // address again before it opens one. Without it no link opens.
+  const SITE = temPonte && typeof CASCA.site === 'string' ? CASCA.site : '';
   const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada']);
-  const SO_O_SITE = new RegExp('^' + SITE.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&') + '(?:/[^\\s"\'<>\\\\]*)?$');
+  const SO_O_SITE = SITE
+    ? new RegExp('^' + SITE.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&') + '(?:/[^\\s"\'<>\\\\]*)?$')
+    : /(?!)/;
   const CAMINHO_DO_SITE = /^\/[A-Za-z0-9_/-]*(?:\?[A-Za-z0-9_.,=&-]{1,600})?$/;
 
   const ETAPAS = ['atualizacao', 'splash', 'entrar', 'app'];
