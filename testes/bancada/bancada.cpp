@@ -12,7 +12,8 @@
 // GET /__bancada/recebidas (how many calls the current key has brought), GET /__bancada/segurados
 // (how many calls are held),
 // POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
-// {comando: {json|bytes|rejeitar|segurar}} (canned replies that win over the handler; bytes is
+// {comando: {json|bytes|rejeitar|segurar}} (canned replies that win over the handler and over
+// the shell's own commands, such as casca/abridor/open; bytes is
 // a list of values or a size; segurar holds the call until POST /__bancada/soltar
 // {comando, json|rejeitar}), POST /__bancada/limpar, and POST /__bancada/encerrar (limpar with
 // a new invoke key, once the calls already taken have been answered).
@@ -267,26 +268,29 @@ JanelaFalsa janela_falsa;
 AplicacaoFalsa aplicacao_falsa;
 app::ContextoDeComandos contexto;
 
-bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
-  {
-    std::lock_guard l(m_roteiro);
-    if (auto it = roteiro.find(inv.comando); it != roteiro.end()) {
-      const json& c = *it;
-      if (c.value("segurar", false)) segurados.emplace(inv.comando, std::move(r));
-      else if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
-      else if (c.contains("bytes")) {
-        // A list of byte values, or a size for a reply of that many bytes (benchmarks).
-        std::string dados;
-        if (c["bytes"].is_array())
-          for (auto& b : c["bytes"]) dados.push_back(static_cast<char>(b.get<int>()));
-        else
-          dados.assign(c["bytes"].get<size_t>(), 'q');
-        r->bytes(std::move(dados));
-      }
-      else r->json(comum::escrever_json(c.value("json", json())));
-      return true;
-    }
+// A canned reply for the call when the tests scripted one for its name; false otherwise.
+bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r) {
+  std::lock_guard l(m_roteiro);
+  auto it = roteiro.find(inv.comando);
+  if (it == roteiro.end()) return false;
+  const json& c = *it;
+  if (c.value("segurar", false)) segurados.emplace(inv.comando, std::move(r));
+  else if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
+  else if (c.contains("bytes")) {
+    // A list of byte values, or a size for a reply of that many bytes (benchmarks).
+    std::string dados;
+    if (c["bytes"].is_array())
+      for (auto& b : c["bytes"]) dados.push_back(static_cast<char>(b.get<int>()));
+    else
+      dados.assign(c["bytes"].get<size_t>(), 'q');
+    r->bytes(std::move(dados));
   }
+  else r->json(comum::escrever_json(c.value("json", json())));
+  return true;
+}
+
+bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
+  if (pelo_roteiro(inv, r)) return true;
   return app::despachar_comando(inv, std::move(r), contexto);
 }
 
@@ -474,9 +478,12 @@ Resposta invocar(const Pedido& p, std::string comando) {
     if (k != casca::CABECALHO_CHAVE) inv.cabecalhos.emplace_back(k, v);
   // Counted once in the record, so a test that has seen the count reads the call there.
   if (inv.comando.starts_with("casca/")) {
-    auto r = comando_da_casca(inv);
+    // A scripted reply (a refusing or held opener) wins over the bench's own.
+    auto r = std::make_shared<ResolvedorBancada>();
+    casca::ResolvedorPtr dado = r;
+    const bool veio = pelo_roteiro(inv, dado);
     ++recebidas;
-    return r;
+    return veio ? r->esperar() : comando_da_casca(inv);
   }
   registro.anotar(registro.invocacoes, json{{"comando", inv.comando}, {"corpo", comum::ler_json(p.corpo).value_or(json(p.corpo))}});
   ++recebidas;

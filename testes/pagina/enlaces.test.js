@@ -31,7 +31,7 @@ test('abrirNoSite accepts only plain site paths with a short query', async () =>
     ['/p\u00e1gina', false],
     [null, false],
   ];
-  const obtidos = await p.evaluate((cs) => cs.map(([c]) => QUORVEL_APP.abrirNoSite(c)), casos);
+  const obtidos = await p.evaluate((cs) => Promise.all(cs.map(([c]) => QUORVEL_APP.abrirNoSite(c))), casos);
   assert.deepEqual(obtidos, casos.map((c) => c[1]));
   const reg = await b.esperarRegistro((r) => r.abertos.length === casos.filter((c) => c[1]).length);
   // Each open is its own request, so they may land in any order.
@@ -56,10 +56,29 @@ test('abrirNoNavegador opens only the site origin with a clean path', async () =
     ['https://example.com/', false],
     ['javascript:alert(1)', false],
   ];
-  const obtidos = await p.evaluate((cs) => cs.map(([u]) => QUORVEL_APP.abrirNoNavegador(u)), casos);
+  const obtidos = await p.evaluate((cs) => Promise.all(cs.map(([u]) => QUORVEL_APP.abrirNoNavegador(u))), casos);
   assert.deepEqual(obtidos, casos.map((c) => c[1]));
   const reg = await b.esperarRegistro((r) => r.abertos.length === 3);
   assert.deepEqual(reg.abertos.sort(), casos.filter((c) => c[1]).map((c) => c[0]).sort());
+  await p.close();
+});
+
+test('an address the desktop does not open answers false and tells the address; one off the site says nothing', async () => {
+  const p = await b.pagina({ roteiro: { 'casca/abridor/open': { rejeitar: 'nenhum aplicativo abre endereços https' } } });
+  await p.evaluate(() => {
+    window.avisos = [];
+    new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes)
+      if (n.classList && n.classList.contains('aviso-flutuante')) window.avisos.push(n.textContent); })
+      .observe(document.body, { childList: true });
+  });
+  assert.deepEqual(await p.evaluate(() => Promise.all([QUORVEL_APP.abrirNoNavegador('https://example.com/'),
+    QUORVEL_APP.abrirNoSite('/painel//x')])), [false, false]);
+  assert.deepEqual(await p.evaluate(() => QUORVEL_APP.abrirNoSite('/painel/seguranca')), false);
+  await b.calma(p);
+  assert.deepEqual(await p.evaluate(() => window.avisos),
+    ['Não consegui abrir o site no navegador. Digite este endereço nele: ' + SITE + '/painel/seguranca']);
+  const reg = await b.registro();
+  assert.deepEqual(reg.abertos, []);
   await p.close();
 });
 

@@ -225,6 +225,44 @@ test('"Finalizar no site" opens the site cart and empties it; a path over the li
   await p.close();
 });
 
+test('"Finalizar no site" empties the cart only once the browser opened: refused, it keeps the cart; answered late, it keeps what came meanwhile', async () => {
+  const ABRIR = 'casca/abridor/open';
+  const p = await abrir();
+  await b.roteiro({ [ABRIR]: { rejeitar: 'nenhum aplicativo abre endereços https' } });
+  await p.evaluate(() => {
+    QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990, '');
+    QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990, '');
+    QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, '');
+  });
+  const antes = await carrinho(p);
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await esperarAviso(p, 'Não consegui abrir o site no navegador. Digite este endereço nele: ' +
+    SITE + '/loja?carrinho=vip_ametista.2,creditos_500.1');
+  assert.deepEqual(await carrinho(p), antes);
+  assert.equal(await p.isHidden('#carrinho-painel'), true);
+  assert.equal(await p.isDisabled('#carrinho-finalizar'), false);
+  assert.deepEqual((await b.registro()).abertos, []);
+
+  // Held by the desktop: the button waits, the player goes on adding; the answer takes out
+  // only what was sent.
+  await b.roteiro({ [ABRIR]: { segurar: true } });
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await p.click('#carrinho-pilula');
+  assert.equal(await p.isDisabled('#carrinho-finalizar'), true);
+  await p.evaluate(() => {
+    QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, '');
+    QUORVEL_CARRINHO.adicionar('booster_xp_1h', 'XP', 349, '');
+  });
+  await b.soltarAoChegar(ABRIR, { json: null });
+  await esperarAviso(p, '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
+  assert.deepEqual((await carrinho(p)).itens, [['creditos_500', 1, 490], ['booster_xp_1h', 1, 349]]);
+  assert.equal(await p.isDisabled('#carrinho-finalizar'), false);
+  await capturar(p, 'loja-carrinho-depois-do-site');
+  await p.close();
+});
+
 test('a new catalogue updates the cart: products that left go, prices follow', async () => {
   const p = await abrir();
   await p.evaluate(() => {

@@ -300,14 +300,18 @@
 
   // ---- links ----
 
+  // Resolves true once the shell opened the address in the browser. An address off the site is
+  // dropped silently; one the desktop could not open is told, with the address to type.
   function abrirNoNavegador(url) {
-    if (typeof url !== 'string' || !SO_O_SITE.test(url)) return false;
-    if (temPonte) CASCA.abrir(url).catch(nada);
-    return true;
+    if (typeof url !== 'string' || !SO_O_SITE.test(url)) return Promise.resolve(false);
+    return CASCA.abrir(url).then(() => true, () => {
+      aviso('Não consegui abrir o site no navegador. Digite este endereço nele: ' + url);
+      return false;
+    });
   }
 
   function abrirNoSite(caminho) {
-    if (typeof caminho !== 'string' || !CAMINHO_DO_SITE.test(caminho) || caminho.includes('//')) return false;
+    if (typeof caminho !== 'string' || !CAMINHO_DO_SITE.test(caminho) || caminho.includes('//')) return Promise.resolve(false);
     return abrirNoNavegador(SITE + caminho);
   }
 
@@ -376,7 +380,9 @@
         if (carrinho().adicionar(d.codigo, d.nome, Number(d.centavos), d.icone)) aviso('“' + d.nome + '” foi para o carrinho.');
         else aviso('No máximo 10 de cada item por compra.');
       } else if (b.dataset.acao === 'site') {
-        if (abrirNoSite(b.dataset.pagina)) aviso('A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
+        abrirNoSite(b.dataset.pagina).then((abriu) => {
+          if (abriu) aviso('A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
+        });
       }
     }
 

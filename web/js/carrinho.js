@@ -1,6 +1,6 @@
 // Store cart, in page memory only: at most 20 different items, 1 to 10 of each. The pill at
 // the bottom right opens the side panel; "Finalizar no site" hands the site's cart address
-// to the hub's opener and empties the cart when the site opened.
+// to the hub's opener and takes out what it sent once the browser opened it.
 (function () {
   'use strict';
 
@@ -13,6 +13,7 @@
   let tela = null;
   let aoFinalizar = null;
   let aberto = false;
+  let finalizando = false;  // an address is with the browser; its answer has not come
 
   function paraReais(centavos) {
     const c = Math.max(0, Math.round(Number(centavos) || 0));
@@ -88,7 +89,7 @@
     $('#carrinho-lista').innerHTML = itens.map(linha).join('');
     $('#carrinho-vazio').hidden = itens.length > 0;
     $('#carrinho-total').textContent = 'R$ ' + paraReais(total());
-    $('#carrinho-finalizar').disabled = itens.length === 0;
+    $('#carrinho-finalizar').disabled = itens.length === 0 || finalizando;
   }
 
   function abrir(sim) {
@@ -96,21 +97,36 @@
     pintar();
   }
 
+  // The units sent leave the cart; what was added while the browser was opening stays.
+  function tirar(enviados) {
+    for (const e of enviados) {
+      const i = itens.find((x) => x.codigo === e.codigo);
+      if (i) i.qtd -= e.qtd;
+    }
+    itens = itens.filter((i) => i.qtd > 0);
+  }
+
   function finalizar() {
-    if (!itens.length) return;
-    const caminho = '/loja?carrinho=' + itens.map((i) => i.codigo + '.' + i.qtd).join(',');
+    if (!itens.length || finalizando) return;
+    const enviados = itens.map((i) => ({ codigo: i.codigo, qtd: i.qtd }));
+    const caminho = '/loja?carrinho=' + enviados.map((i) => i.codigo + '.' + i.qtd).join(',');
     const n = contagem();
     const texto = n + (n === 1 ? ' item' : ' itens') + ' · R$ ' + paraReais(total()) +
       '. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.';
-    const abriu = aoFinalizar ? aoFinalizar(caminho) === true : false;
-    if (abriu) {
-      window.QUORVEL_APP.aviso(texto);
-      itens = [];
-    }
+    finalizando = true;
     abrir(false);
+    Promise.resolve(aoFinalizar ? aoFinalizar(caminho) : false).catch(() => false).then((abriu) => {
+      finalizando = false;
+      if (abriu === true) {
+        tirar(enviados);
+        window.QUORVEL_APP.aviso(texto);
+      }
+      pintar();
+    });
   }
 
-  // tela: the store tab holding the cart's markup; fim(caminho) opens the site, true when it did.
+  // tela: the store tab holding the cart's markup; fim(caminho) opens the site and resolves true
+  // once it did.
   function montar(t, fim) {
     tela = t;
     aoFinalizar = fim;
