@@ -161,13 +161,46 @@ class Sessao {
 
 // ---- the launcher -------------------------------------------------------------------------
 
+// The desktop's applications are the test's own: the system's data folders without their
+// applications, so no real browser is ever started. With `navegador`, a stand-in browser is the
+// default for https addresses (desktop entry and mimeapps.list in the test's XDG folders): it
+// writes each address it is given to a file of its own in the folder it gives back.
+function aplicativosDoTeste(tmp, env, navegador) {
+  const sistema = path.join(tmp, 'sistema');
+  fs.mkdirSync(sistema);
+  for (const base of ['/usr/local/share', '/usr/share']) {
+    if (!fs.existsSync(base)) continue;
+    for (const n of fs.readdirSync(base)) {
+      const destino = path.join(sistema, n);
+      if (n !== 'applications' && !fs.existsSync(destino)) fs.symlinkSync(path.join(base, n), destino);
+    }
+  }
+  env.XDG_DATA_DIRS = sistema;
+  if (!navegador) return null;
+  const pasta = path.join(tmp, 'navegador');
+  fs.mkdirSync(pasta);
+  const programa = path.join(tmp, 'navegador-falso');
+  // Written aside, then renamed: the test never reads half an address.
+  fs.writeFileSync(programa, `#!/bin/sh\nt=$(mktemp '${pasta}/.XXXXXX') && printf '%s' "$1" > "$t" && mv "$t" "$t.url"\n`,
+    { mode: 0o755 });
+  const apps = path.join(env.XDG_DATA_HOME, 'applications');
+  fs.mkdirSync(apps, { recursive: true });
+  fs.writeFileSync(path.join(apps, 'navegador-falso.desktop'), '[Desktop Entry]\nType=Application\nName=Navegador de teste\n' +
+    `Exec=${programa} %u\nMimeType=x-scheme-handler/https;\nNoDisplay=true\n`);
+  fs.writeFileSync(path.join(env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/https=navegador-falso.desktop\n');
+  return pasta;
+}
+
 // A launcher of its own (data, config, runtime folders, port) against the fake network `rede`,
-// started by a WebDriver session. `ajustar(config)` may change the settings override.
+// started by a WebDriver session. `ajustar(config)` may change the settings override;
+// `navegador: true` gives it the stand-in browser, whose addresses `s.abertos()` reads.
 async function abrirLauncher(rede, opcoes = {}) {
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'janela-real-'));
   const env = { ...process.env, XDG_DATA_HOME: path.join(tmp, 'dados'), XDG_CONFIG_HOME: path.join(tmp, 'config'),
     XDG_RUNTIME_DIR: path.join(tmp, 'run'), HOME: path.join(tmp, 'casa') };
   for (const d of [env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, env.XDG_RUNTIME_DIR, env.HOME]) fs.mkdirSync(d, { mode: 0o700 });
+  const navegador = aplicativosDoTeste(tmp, env, opcoes.navegador);
   const raiz = path.join(env.XDG_DATA_HOME, '.quorvel');
   fs.mkdirSync(raiz);
   if (opcoes.dados) opcoes.dados(raiz);
@@ -210,6 +243,9 @@ async function abrirLauncher(rede, opcoes = {}) {
   s.raiz = raiz;
   s.env = env;
   s.driver = driver;
+  // The addresses the stand-in browser was given, sorted (each arrives on its own).
+  s.abertos = () => (navegador ? fs.readdirSync(navegador).filter((n) => n.endsWith('.url'))
+    .map((n) => fs.readFileSync(path.join(navegador, n), 'utf8')).sort() : []);
   s.fechar = async () => {
     try { await fetch(`${base}/session/${s.id}`, { method: 'DELETE', signal: AbortSignal.timeout(10000) }); } catch { /* ended below */ }
     parar();
