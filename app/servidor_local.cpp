@@ -69,6 +69,25 @@ std::optional<std::string> ler_cabecalho(std::span<const std::string_view> linha
   return std::nullopt;
 }
 
+// Whether a header line's name, trimmed, starts with `prefixo` (lower case), ignoring case.
+bool tem_cabecalho_com_prefixo(std::span<const std::string_view> linhas, std::string_view prefixo) {
+  for (const auto linha : linhas) {
+    const auto dois_pontos = linha.find(':');
+    if (dois_pontos == std::string_view::npos) continue;
+    const auto nome = comum::aparar_ascii(linha.substr(0, dois_pontos));
+    if (nome.size() >= prefixo.size() && comum::iguais_sem_caixa_ascii(nome.substr(0, prefixo.size()), prefixo))
+      return true;
+  }
+  return false;
+}
+
+// A browser's request: a page's <img> or fetch without CORS sends no Origin, but always one of
+// these. The second start sends only the request line and Host.
+bool pedido_de_navegador(std::span<const std::string_view> linhas) {
+  return ler_cabecalho(linhas, "origin") || ler_cabecalho(linhas, "referer") ||
+         tem_cabecalho_com_prefixo(linhas, "sec-fetch-");
+}
+
 bool host_local(const std::optional<std::string>& host) {
   if (!host) return false;
   const auto porta = ":" + std::to_string(configuracao::atual().porta_local);
@@ -149,7 +168,7 @@ std::optional<std::string> responder_cabeca(std::string_view bytes, const Fontes
   if (!host_local(host)) return std::string(PROIBIDO);
   if (metodo == "POST" && caminho == "/bilhete") return rota_bilhete(origem, segredo, fontes);
   if (metodo == "GET" && caminho == "/mostrar") {
-    if (origem) return std::string(PROIBIDO);
+    if (pedido_de_navegador(cabecalhos)) return std::string(PROIBIDO);
     fontes.mostrar_janela_na_thread_principal();
     return std::string(MOSTRADA);
   }

@@ -159,6 +159,18 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"MostrarComOrigemRecusado",
              {pedido("GET /mostrar HTTP/1.1", HOST + "Origin: " + SITE + "\r\n"), pedido("GET /mostrar HTTP/1.1", HOST + "origin:\r\n")},
              {PROIBIDO, PROIBIDO}},
+        // A page's <img src=".../mostrar"> sends no Origin, but Sec-Fetch-* and a Referer; the
+        // second start's exact bytes still show the window.
+        Caso{"MostrarPedidoPorUmaPaginaRecusado",
+             {pedido("GET /mostrar HTTP/1.1", HOST + "User-Agent: Mozilla/5.0\r\nAccept: image/avif,image/*\r\n"
+                                                     "Sec-Fetch-Dest: image\r\nSec-Fetch-Mode: no-cors\r\n"
+                                                     "Sec-Fetch-Site: cross-site\r\nReferer: https://outro.test/pagina\r\n"),
+              pedido("GET /mostrar HTTP/1.1", HOST + "Sec-Fetch-Mode: no-cors\r\n"),
+              pedido("GET /mostrar HTTP/1.1", HOST + "sec-fetch-site:cross-site\r\n"),
+              pedido("GET /mostrar HTTP/1.1", HOST + "SEC-FETCH-USER : ?1\r\n"),
+              pedido("GET /mostrar HTTP/1.1", HOST + "Referer: https://outro.test/\r\n"),
+              pedido("GET /mostrar HTTP/1.0", HOST + "referer:\r\n"), std::string(app::PEDIDO_MOSTRAR)},
+             {PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, MOSTRADA}, {}, 0, 1},
         Caso{"SondaDeOutroLauncher",
              {std::string(app::PEDIDO_ESTADO), std::string(app::PEDIDO_MOSTRAR)},
              {ESTADO, MOSTRADA}, {}, 0, 1},
