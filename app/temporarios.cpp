@@ -1,6 +1,8 @@
 #include "app/temporarios.hpp"
 
 #include "agente/agente.hpp"
+#include "casca/atualizador.hpp"
+#include "comum/arquivos.hpp"
 #include "instalador/temporarios.hpp"
 #include "jogo/temporarios.hpp"
 #include "texturas/biblioteca.hpp"
@@ -14,6 +16,8 @@ void limpar_temporarios(const sistema::Raiz& raiz) {
   jogo::limpar_temporarios(raiz);
   texturas::limpar_temporarios(raiz);
   visual::limpar_temporarios(raiz);
+  // A self-update killed during its download or before its rename.
+  if (auto exe = comum::caminho_do_executavel()) casca::atualizador::limpar_instalacao_interrompida(*exe);
 }
 
 }  // namespace app

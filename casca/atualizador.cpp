@@ -246,7 +246,7 @@ Resultado<void> Atualizador::instalar(const Lancamento& l, const Progresso& prog
   auto assinatura = minisign::ler_assinatura(l.assinatura);
   if (!assinatura) return std::unexpected(assinatura.error());
   // The folder must take the new file before anything is downloaded.
-  auto novo = comum::Substituicao::abrir(exe, fs::path(exe).concat(".novo"), 0700);
+  auto novo = comum::Substituicao::abrir(exe, temporario_do_executavel(exe), 0700);
   if (!novo) {
     const int e = novo.error().codigo;
     const std::string pasta = exe.parent_path().string();
@@ -265,7 +265,8 @@ Resultado<void> Atualizador::instalar(const Lancamento& l, const Progresso& prog
                            assinatura->comentario_confiavel + "\" e o manifesto pede \"" + esperado + "\"");
 
   if (::fchmod(novo->descritor(), modo_do_executavel(exe)) != 0)
-    return std::unexpected("não consegui gravar a atualização em " + exe.string() + ".novo: " + texto_do_erro(errno));
+    return std::unexpected("não consegui gravar a atualização em " + temporario_do_executavel(exe).string() + ": " +
+                           texto_do_erro(errno));
   if (auto r = novo->concluir(); !r) return std::unexpected(r.error());
 
   // The child waits for this process to end, so the new launcher starts after the clean-up
@@ -277,6 +278,12 @@ Resultado<void> Atualizador::instalar(const Lancamento& l, const Progresso& prog
   if (a_.fim.sair) a_.fim.sair();
   else std::_Exit(0);
   return {};
+}
+
+fs::path temporario_do_executavel(const fs::path& executavel) { return fs::path(executavel).concat(".novo"); }
+
+void limpar_instalacao_interrompida(const fs::path& executavel) {
+  comum::apagar_temporario(temporario_do_executavel(executavel));
 }
 
 Resultado<void> iniciar_depois_de_sair(const fs::path& executavel) {

@@ -106,6 +106,12 @@ class Atualizador {
 // signature (well formed); any other shape is an error.
 Resultado<Lancamento> ler_manifesto(std::string_view texto, const std::string& plataforma);
 
+// The name the new executable is written under, beside the running one, until its rename.
+std::filesystem::path temporario_do_executavel(const std::filesystem::path& executavel);
+// Removes what an install killed before its rename left under that name (a file, never a
+// link or a folder); nothing else beside the executable is touched.
+void limpar_instalacao_interrompida(const std::filesystem::path& executavel);
+
 // Forks a child that waits until this process has ended, then runs `executavel` in a new
 // session with every descriptor above standard error closed. Only the fork can fail here.
 Resultado<void> iniciar_depois_de_sair(const std::filesystem::path& executavel);

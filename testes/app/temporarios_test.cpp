@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/temporarios.hpp"
+#include "casca/atualizador.hpp"
 #include "comum/arquivos.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 
@@ -72,6 +73,42 @@ TEST_F(Temporarios, SoOsNomesDoLauncherNasSuasPastas) {
   EXPECT_TRUE(fs::is_symlink(raiz_ / "quorvel" / ".visual.properties.tmp"));
   EXPECT_TRUE(fs::is_directory(raiz_ / "texturepacks" / ".Pasta.zip.1-2.parcial"));
   EXPECT_EQ(ler(base_ / "fora.txt"), "fora");
+}
+
+// A self-update killed during its download or before its rename left <executable>.novo;
+// the next start removes that name only.
+TEST_F(Temporarios, ONovoDeUmaAtualizacaoInterrompida) {
+  const fs::path pasta = base_ / "bin";
+  const fs::path exe = pasta / "quorvel";
+  gravar(exe, "fica");
+  gravar(pasta / "quorvel.novo", std::string(23, 'x'));
+  casca::atualizador::limpar_instalacao_interrompida(exe);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(pasta / "quorvel.novo")));
+
+  const char* ficam[] = {"quorvel.novo.1", "quorvel.nov", "outro.novo", ".quorvel.novo", "quorvel.parcial"};
+  for (auto n : ficam) gravar(pasta / n, "fica");
+  // A link or a folder under that name is not what the install wrote; a link's target stays.
+  gravar(base_ / "alvo", "fora");
+  fs::create_symlink(base_ / "alvo", pasta / "quorvel.novo");
+  casca::atualizador::limpar_instalacao_interrompida(exe);
+  EXPECT_TRUE(fs::is_symlink(pasta / "quorvel.novo"));
+  fs::remove(pasta / "quorvel.novo");
+  fs::create_directories(pasta / "quorvel.novo");
+  casca::atualizador::limpar_instalacao_interrompida(exe);
+  EXPECT_TRUE(fs::is_directory(pasta / "quorvel.novo"));
+  for (auto n : ficam) EXPECT_EQ(ler(pasta / n), "fica") << n;
+  EXPECT_EQ(ler(exe), "fica");
+  EXPECT_EQ(ler(base_ / "alvo"), "fora");
+
+  // The start's clean-up looks beside the running executable.
+  auto proprio = comum::caminho_do_executavel();
+  ASSERT_TRUE(proprio) << proprio.error();
+  const fs::path novo = casca::atualizador::temporario_do_executavel(*proprio);
+  ASSERT_EQ(novo, fs::path(proprio->string() + ".novo"));
+  gravar(novo, "resto");
+  app::limpar_temporarios(raiz_);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(novo)));
+  EXPECT_TRUE(fs::exists(*proprio));
 }
 
 }  // namespace
