@@ -1,6 +1,8 @@
 #include "app/atualizacao.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace app {
 
@@ -9,10 +11,21 @@ namespace {
 using casca::atualizador::Atualizador;
 using casca::atualizador::Lancamento;
 
-void anotar_sem_resposta(const std::string& erro) {
-  std::string linha = "[atualizacao] sem resposta do site: " + erro + "\n";
+// One line on standard error, so a player's log tells a failed release from a quiet one.
+void anotar(std::string_view o_que, const std::string& erro) {
+  std::string linha = "[atualizacao] " + std::string(o_que) + erro;
+  std::replace(linha.begin(), linha.end(), '\n', ' ');
+  std::replace(linha.begin(), linha.end(), '\r', ' ');
+  linha += '\n';
   std::fputs(linha.c_str(), stderr);
   std::fflush(stderr);
+}
+
+void anotar_sem_resposta(const std::string& erro) { anotar("sem resposta do site: ", erro); }
+
+Resposta falha_da_instalacao(const std::string& erro) {
+  anotar("a instalação falhou: ", erro);
+  return Resposta::erro(erro);
 }
 
 }  // namespace
@@ -69,13 +82,13 @@ Resposta verificar_atualizacao(bool manual, ContextoDeComandos& ctx) {
 
 Resposta instalar_atualizacao(ContextoDeComandos& ctx) {
   auto atualizador = montar_atualizador(ctx);
-  if (!atualizador) return Resposta::erro(atualizador.error());
+  if (!atualizador) return falha_da_instalacao(atualizador.error());
   auto r = atualizador->verificar();
   if (!r) {
     anotar_sem_resposta(r.error());
     return Resposta::erro(r.error());
   }
-  if (!*r) return Resposta::erro("sem_atualizacao");
+  if (!*r) return falha_da_instalacao("sem_atualizacao");
   std::uint64_t baixado = 0;
   auto progresso = [&](std::size_t pedaco, std::optional<std::uint64_t> total) {
     baixado += pedaco;
@@ -86,7 +99,7 @@ Resposta instalar_atualizacao(ContextoDeComandos& ctx) {
     ctx.aplicacao->emitir("atualizacao-progresso", comum::escrever_json(p));
   };
   auto instalado = atualizador->instalar(**r, progresso);
-  if (!instalado) return Resposta::erro(instalado.error());
+  if (!instalado) return falha_da_instalacao(instalado.error());
   return Resposta::nulo();
 }
 

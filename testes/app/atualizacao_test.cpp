@@ -121,24 +121,43 @@ TEST_F(ComandosDeAtualizacao, SemRespostaDoSiteSoRejeitaNaVerificacaoManual) {
   }
 }
 
-TEST_F(ComandosDeAtualizacao, InstalarRecusaComOTextoDoPlugin) {
+// Every failed install rejects with the plug-in's text and writes it once to standard error,
+// so a player's log tells a failed release apart.
+TEST_F(ComandosDeAtualizacao, InstalarRecusaComOTextoDoPluginEDizPorQue) {
+  const std::string artefato(60'000, 'a');
   struct Caso {
     json roteiro;
     const char* contem;
+    const char* linha;  // how the one standard-error line begins
   } casos[] = {
-      {{{"versao", "1.20.0"}}, "sem_atualizacao"},
-      {{{"versao", "1.20.1"}, {"fora", {"api", "site"}}}, "https://quorvel.test/baixar/v2/latest.json: "},
-      {{{"versao", "1.20.1"}, {"url", "http://quorvel.test/baixar/v2/artefatos/x"}}, "endereço de download fora de https"},
-      {{{"versao", "1.20.1"}, {"outraChave", true}}, "assinatura feita por outra chave"},
-      {{{"versao", "1.20.1"}, {"statusArtefato", 503}}, "HTTP 503"},
+      {{{"versao", "1.20.0"}}, "sem_atualizacao", "[atualizacao] a instalação falhou: sem_atualizacao"},
+      {{{"versao", "1.20.1"}, {"fora", {"api", "site"}}}, "https://quorvel.test/baixar/v2/latest.json: ",
+       "[atualizacao] sem resposta do site: "},
+      {{{"versao", "1.20.1"}, {"url", "http://quorvel.test/baixar/v2/artefatos/x"}}, "endereço de download fora de https",
+       "[atualizacao] sem resposta do site: "},
+      {{{"versao", "1.20.1"}, {"outraChave", true}}, "assinatura feita por outra chave", "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"adulterarComentario", true}}, "comentário confiável da assinatura adulterado",
+       "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"comentario", "quorvel 1.19.0 linux-x86_64"}}, "a assinatura não é desta versão",
+       "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"truncar", 20'000}}, "o download da atualização falhou: ", "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"adulterar", true}}, "assinatura não confere com o arquivo", "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"statusArtefato", 500}}, "HTTP 500", "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"statusArtefato", 503}}, "HTTP 503", "[atualizacao] a instalação falhou: "},
   };
   for (auto& c : casos) {
-    publicar(c.roteiro);
+    json roteiro = c.roteiro;
+    roteiro["artefato"] = artefato;
+    publicar(roteiro);
     testing::internal::CaptureStderr();
     auto r = chamar("instalar_atualizacao");
-    (void)testing::internal::GetCapturedStderr();
+    const std::string saida = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.tipo, T::rejeicao) << c.roteiro.dump();
     EXPECT_NE(r.conteudo.find(c.contem), std::string::npos) << r.conteudo;
+    EXPECT_TRUE(saida.starts_with(c.linha)) << c.roteiro.dump() << ": " << saida;
+    EXPECT_NE(saida.find(c.contem), std::string::npos) << saida;
+    EXPECT_EQ(std::count(saida.begin(), saida.end(), '\n'), 1) << saida;
+    EXPECT_TRUE(saida.ends_with("\n")) << saida;
     intacto();
   }
 }
