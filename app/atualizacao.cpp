@@ -1,6 +1,7 @@
 #include "app/atualizacao.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 
@@ -20,6 +21,11 @@ void anotar(std::string_view o_que, const std::string& erro) {
   std::fputs(linha.c_str(), stderr);
   std::fflush(stderr);
 }
+
+// The start waits a few seconds for the manifest, then goes on as if no site answered; a
+// check the player asked for (and the install's own) may wait longer.
+constexpr casca::atualizador::PrazosDaVerificacao PRAZOS_DO_INICIO{std::chrono::seconds(5), std::chrono::seconds(8)};
+constexpr casca::atualizador::PrazosDaVerificacao PRAZOS_PEDIDOS{std::chrono::seconds(15), std::chrono::seconds(30)};
 
 void anotar_sem_resposta(const std::string& erro) { anotar("sem resposta do site: ", erro); }
 
@@ -48,7 +54,7 @@ void limpar_antes_de_sair(ContextoDeComandos& ctx) {
   if (ctx.limpar_antes_de_sair) ctx.limpar_antes_de_sair();
 }
 
-casca::Resultado<Atualizador> montar_atualizador(ContextoDeComandos& ctx) {
+casca::Resultado<Atualizador> montar_atualizador(ContextoDeComandos& ctx, bool pedido) {
   const auto& cfg = configuracao::atual();
   casca::atualizador::Ajustes a;
   a.config = config_do_atualizador(cfg);
@@ -56,6 +62,7 @@ casca::Resultado<Atualizador> montar_atualizador(ContextoDeComandos& ctx) {
   a.produto = "quorvel";
   a.http = comum::http::opcoes_da_configuracao(cfg);
   a.http.agente = "Quorvel-Launcher/" + cfg.versao;
+  a.prazos = pedido ? PRAZOS_PEDIDOS : PRAZOS_DO_INICIO;
   a.comparador = &comparar_versoes;
   // Without the shell's clean-up (a test bench) the plug-in refuses to build.
   if (ctx.limpar_antes_de_sair) a.antes_de_sair = [&ctx] { limpar_antes_de_sair(ctx); };
@@ -64,7 +71,7 @@ casca::Resultado<Atualizador> montar_atualizador(ContextoDeComandos& ctx) {
 }
 
 Resposta verificar_atualizacao(bool manual, ContextoDeComandos& ctx) {
-  auto atualizador = montar_atualizador(ctx);
+  auto atualizador = montar_atualizador(ctx, manual);
   if (!atualizador) return Resposta::erro(atualizador.error());
   auto r = atualizador->verificar();
   if (!r) {
@@ -81,7 +88,7 @@ Resposta verificar_atualizacao(bool manual, ContextoDeComandos& ctx) {
 }
 
 Resposta instalar_atualizacao(ContextoDeComandos& ctx) {
-  auto atualizador = montar_atualizador(ctx);
+  auto atualizador = montar_atualizador(ctx, true);
   if (!atualizador) return falha_da_instalacao(atualizador.error());
   auto r = atualizador->verificar();
   if (!r) {

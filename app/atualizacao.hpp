@@ -19,7 +19,9 @@ bool comparar_versoes(const casca::atualizador::Versao& atual, const casca::atua
 void limpar_antes_de_sair(ContextoDeComandos& ctx);
 
 // The plug-in's updater from the settings, with comparar_versoes and limpar_antes_de_sair.
-casca::Resultado<casca::atualizador::Atualizador> montar_atualizador(ContextoDeComandos& ctx);
+// `pedido`: the player is waiting for this check (the manual one, the install), so its manifest
+// may take longer than the start's.
+casca::Resultado<casca::atualizador::Atualizador> montar_atualizador(ContextoDeComandos& ctx, bool pedido);
 
 // {versao, atual, notas}, or null when nothing is published or, unless `manual`, when no
 // endpoint answers (then "sem_resposta" rejects).

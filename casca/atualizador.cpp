@@ -8,9 +8,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -150,10 +152,19 @@ Resultado<Lancamento> ler_manifesto(std::string_view texto, const std::string& p
 }
 
 Resultado<std::optional<Lancamento>> Atualizador::verificar() {
-  comum::http::Cliente cliente(a_.http);
+  using namespace std::chrono;
+  const auto fim = steady_clock::now() + a_.prazos.total;
   std::string erros;
   for (const auto& endpoint : a_.config.endpoints) {
     auto falha = [&](const std::string& texto) { erros += (erros.empty() ? "" : "; ") + endpoint + ": " + texto; };
+    const auto resta = duration_cast<milliseconds>(fim - steady_clock::now());
+    if (resta.count() <= 0) {
+      falha("sem tempo: a verificação passou de " + std::to_string(a_.prazos.total.count()) + " ms");
+      continue;
+    }
+    comum::http::Opcoes o = a_.http;
+    o.prazo_total = std::min(a_.prazos.por_endereco, resta);
+    comum::http::Cliente cliente(std::move(o));
     auto r = cliente.enviar({"GET", endpoint, {{"Accept", "application/json"}}, std::nullopt});
     if (!r) {
       falha(r.error().texto);
@@ -177,6 +188,8 @@ Resultado<std::optional<Lancamento>> Atualizador::verificar() {
 Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progresso, comum::Substituicao& destino) {
   comum::http::Opcoes o = a_.http;
   o.gzip = false;  // the announced length is then the length of what arrives
+  // A release takes as long as it takes; only a stall (the read time-out) ends it.
+  o.prazo_total.reset();
   comum::http::Cliente cliente(std::move(o));
   long status_recusado = 0;
   bool primeiro = true;

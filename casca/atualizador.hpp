@@ -59,6 +59,13 @@ struct FimDaInstalacao {
 // The artifact is streamed to disk and refused once it grows past this.
 inline constexpr std::uint64_t LIMITE_DO_ARTEFATO = 256u << 20;  // 256 MiB
 
+// Bounds of one check: each manifest request, and all of them together. A host that accepts
+// and never answers, or sends a byte now and then, holds the check no longer than this.
+struct PrazosDaVerificacao {
+  std::chrono::milliseconds por_endereco{5'000};
+  std::chrono::milliseconds total{8'000};
+};
+
 struct Ajustes {
   ConfigAtualizador config;           // endpoints, public key, Windows install mode
   std::string versao_atual;
@@ -67,7 +74,8 @@ struct Ajustes {
   // manifest's version, so a signed artifact cannot be served under another label.
   std::string produto;
   std::uint64_t limite_do_artefato = LIMITE_DO_ARTEFATO;
-  comum::http::Opcoes http;
+  comum::http::Opcoes http;  // its read time-out is also the download's stall time-out
+  PrazosDaVerificacao prazos;
   Comparador comparador;
   std::function<void()> antes_de_sair;  // the shell's clean-up
   FimDaInstalacao fim;
@@ -82,7 +90,8 @@ class Atualizador {
   static Resultado<Atualizador> montar(Ajustes ajustes);
 
   // The published release when the comparator calls it an update, nothing when not; an error
-  // when no endpoint gave a usable manifest (the text names each endpoint's failure).
+  // when no endpoint gave a usable manifest within the check's bounds (the text names each
+  // endpoint's failure).
   Resultado<std::optional<Lancamento>> verificar();
 
   // Download, signature check, replacement and hand-over; on success the process ends and

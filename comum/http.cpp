@@ -312,7 +312,18 @@ struct Cliente::Estado {
                                        const RegraDeRedirecionamento& regra) {
     if (!h) return std::unexpected(Erro{Falha::outra, "libcurl não iniciou"});
     const auto origem_original = origem_de(p.url);
+    const auto inicio = std::chrono::steady_clock::now();
     for (int saltos = 0;; ++saltos) {
+      long limite = 0;  // libcurl's "no limit"
+      if (o.prazo_total) {
+        const auto resta = *o.prazo_total - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - inicio);
+        if (resta.count() <= 0)
+          return std::unexpected(
+              Erro{Falha::tempo_esgotado, "prazo de " + std::to_string(o.prazo_total->count()) + " ms esgotado"});
+        limite = static_cast<long>(resta.count());
+      }
+      curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limite);
       Transferencia t;
       t.destino = destino;
       t.receptor = receptor;

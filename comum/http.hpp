@@ -23,6 +23,9 @@ struct Opcoes {
   std::chrono::milliseconds tempo_conexao{10'000};
   // Read time-out: the transfer fails when no byte arrives for this long.
   std::chrono::milliseconds tempo_leitura{30'000};
+  // The whole request, redirects included, fails (Falha::tempo_esgotado) once this much has
+  // passed, however the bytes trickle in; none: no limit but the read time-out.
+  std::optional<std::chrono::milliseconds> prazo_total;
   std::string agente;                 // User-Agent; empty sends none
   bool gzip = true;                   // accept compressed replies and decode them
   int max_redirecionamentos = 5;

@@ -121,6 +121,30 @@ TEST_F(ComandosDeAtualizacao, SemRespostaDoSiteSoRejeitaNaVerificacaoManual) {
   }
 }
 
+// A manifest host that holds the request open, or trickles the manifest, keeps the start's
+// check only a few seconds: then the start goes on as when no site answers.
+TEST_F(ComandosDeAtualizacao, SiteQueNaoTerminaDeResponderNaoSeguraOInicio) {
+  for (bool gotejando : {false, true}) {
+    SCOPED_TRACE(gotejando ? "gotejando" : "segurando");
+    ASSERT_TRUE(rede.controle("limpar"));
+    if (gotejando) {
+      publicar({{"versao", "1.20.1"}, {"gotejar", {{"api", 500}, {"site", 500}}}});
+    } else {
+      publicar({{"versao", "1.20.1"}});
+      ASSERT_TRUE(rede.controle("falha", {{"caminho", "/baixar/v2/latest.json"}, {"travar", true}, {"vezes", 0}}));
+    }
+    testing::internal::CaptureStderr();
+    auto r = chamar("verificar_atualizacao");
+    std::string saida = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r, app::Resposta::nulo());
+    EXPECT_TRUE(saida.starts_with("[atualizacao] sem resposta do site: https://api.quorvel.test/baixar/v2/latest.json: "))
+        << saida;
+    EXPECT_NE(saida.find("; https://quorvel.test/baixar/v2/latest.json: "), std::string::npos) << saida;
+    EXPECT_EQ(std::count(saida.begin(), saida.end(), '\n'), 1) << saida;
+  }
+  ASSERT_TRUE(rede.controle("limpar"));
+}
+
 // Every failed install rejects with the plug-in's text and writes it once to standard error,
 // so a player's log tells a failed release apart.
 TEST_F(ComandosDeAtualizacao, InstalarRecusaComOTextoDoPluginEDizPorQue) {

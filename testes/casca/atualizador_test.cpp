@@ -202,6 +202,51 @@ TEST_F(Plugin, EndpointsNaOrdemEOSegundoSoQuandoOPrimeiroFalha) {
   EXPECT_NE(r.error().find("; " + SITE + ": "), std::string::npos) << r.error();
 }
 
+// A manifest host that accepts and never answers, or trickles the manifest, holds the check
+// only as long as its bounds: each endpoint, then all of them together.
+TEST_F(Plugin, VerificacaoTemPrazoPorEnderecoEEmTudo) {
+  using std::chrono::milliseconds;
+  struct Caso {
+    const char* nome;
+    json roteiro;
+    bool segurar_api;  // the API host accepts the manifest request and never answers
+    casca::atualizador::PrazosDaVerificacao prazos;
+    const char* erro_api;   // in the error after "<API>: ", nullptr: the release is offered
+    const char* erro_site;  // after "<SITE>: "
+  } casos[] = {
+      {"a API segura, o site responde", {{"versao", "1.20.1"}}, true, {milliseconds(1000), milliseconds(60'000)}, nullptr,
+       nullptr},
+      {"os dois gotejam", {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}}, false,
+       {milliseconds(1000), milliseconds(60'000)}, "Operation timed out", "Operation timed out"},
+      {"o total acaba no primeiro", {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}}, false,
+       {milliseconds(60'000), milliseconds(1500)}, "Operation timed out", "sem tempo: a verificação passou de 1500 ms"},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(rede.controle("limpar"));
+    if (c.segurar_api) {
+      ASSERT_TRUE(rede.controle("falha", {{"caminho", "/baixar/v2/latest.json"}, {"host", "api.quorvel.test"},
+                                          {"travar", true}, {"vezes", 0}}));
+    }
+    publicar(c.roteiro);
+    auto a = ajustes();
+    a.prazos = c.prazos;
+    auto at = Atualizador::montar(std::move(a));
+    ASSERT_TRUE(at) << at.error();
+    auto r = at->verificar();
+    if (!c.erro_api) {
+      ASSERT_TRUE(r && *r) << (r ? "nada" : r.error());
+      EXPECT_EQ((*r)->versao, "1.20.1");
+      EXPECT_EQ(manifestos_pedidos(), (std::vector<std::string>{"api.quorvel.test", "quorvel.test"}));
+      continue;
+    }
+    ASSERT_FALSE(r) << "a versão chegou inteira";
+    EXPECT_NE(r.error().find(API + ": " + c.erro_api), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find(SITE + ": " + c.erro_site), std::string::npos) << r.error();
+  }
+  ASSERT_TRUE(rede.controle("limpar"));
+}
+
 TEST_F(Plugin, ManifestoRuimEFalhaDeVerificacaoNuncaInstalacao) {
   struct Caso {
     const char* nome;

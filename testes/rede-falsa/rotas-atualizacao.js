@@ -66,7 +66,7 @@ function montarLancamento(ctx, v) {
     },
   };
   return {
-    manifesto, nome, servido, fora: new Set(v.fora ?? []), semTamanho: !!v.semTamanho, truncar: v.truncar,
+    manifesto, nome, servido, fora: new Set(v.fora ?? []), gotejar: v.gotejar ?? {}, semTamanho: !!v.semTamanho, truncar: v.truncar,
     statusArtefato: v.statusArtefato ?? 200,
   };
 }
@@ -101,6 +101,22 @@ function servirArtefato(l, res) {
   return res.end(l.servido.subarray(meio));
 }
 
+// The manifest a few bytes at a time, one piece every `ms` (a server that never stalls long
+// enough for a read time-out); it stops when the client goes away.
+const GOTA = 8;
+function gotejar(res, texto, ms) {
+  const dados = Buffer.from(texto, 'utf8');
+  res.writeHead(200, { 'content-type': 'application/json', 'content-length': String(dados.length) });
+  let enviado = 0;
+  const relogio = setInterval(() => {
+    if (res.destroyed || enviado >= dados.length) return clearInterval(relogio);
+    res.write(dados.subarray(enviado, enviado + GOTA));
+    enviado += GOTA;
+    if (enviado >= dados.length) res.end();
+  }, ms);
+  res.on('close', () => clearInterval(relogio));
+}
+
 function tratar(req, res, corpo, ctx) {
   if (req.method !== 'GET') return false;
   const host = String(req.headers.host || '').replace(/:\d+$/, '').toLowerCase();
@@ -113,7 +129,9 @@ function tratar(req, res, corpo, ctx) {
       req.socket.destroy();
       return true;
     }
-    if (typeof l.manifesto === 'string') ctx.responder(res, 200, { 'content-type': 'application/json' }, l.manifesto);
+    const texto = typeof l.manifesto === 'string' ? l.manifesto : JSON.stringify(l.manifesto);
+    if (l.gotejar[endpoint]) gotejar(res, texto, l.gotejar[endpoint]);
+    else if (typeof l.manifesto === 'string') ctx.responder(res, 200, { 'content-type': 'application/json' }, l.manifesto);
     else ctx.json(res, 200, l.manifesto);
     return true;
   }
