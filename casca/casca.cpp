@@ -145,8 +145,11 @@ class JanelaGtk final : public Janela {
     gtk_widget_show(GTK_WIDGET(janela_));
     return {};
   }
+  // The hide goes out to the display at once: a caller that then holds the main thread (the
+  // quit waiting for the logout) must not leave the window on screen meanwhile.
   Resultado<void> esconder() override {
     gtk_widget_hide(GTK_WIDGET(janela_));
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(janela_)));
     return {};
   }
   Resultado<void> focar() override {
@@ -338,10 +341,13 @@ class CascaGtk final : public Casca {
       gtk_menu_shell_append(GTK_MENU_SHELL(b.menu), w);
       gtk_widget_show(w);
     }
-    // The middle click is the only click a tray host hands to the application.
-    GtkWidget* secundario = gtk_menu_item_new_with_label(contexto_.nome_produto.c_str());
+    // The middle click is the only click a tray host hands to the application. The indicator
+    // activates its target only when that is a visible, sensitive item of the menu, so the
+    // target is shown; a separator, it adds no entry a player could pick.
+    GtkWidget* secundario = gtk_separator_menu_item_new();
     g_signal_connect(secundario, "activate", G_CALLBACK(&CascaGtk::clique_secundario), this);
     gtk_menu_shell_append(GTK_MENU_SHELL(b.menu), secundario);
+    gtk_widget_show(secundario);
 
     std::string pasta = pasta_do_icone();
     b.indicador = app_indicator_new_with_path(id.c_str(), pasta.empty() ? "application-x-executable" : "casca-bandeja",

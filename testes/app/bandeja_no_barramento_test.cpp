@@ -1,0 +1,287 @@
+// The tray and the quit flow on the real shell: a small tray host on the session bus clicks
+// through the indicator's own D-Bus interface (the item's middle click and the menu's events),
+// and the X server says whether the window is on screen.
+#include <gtest/gtest.h>
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "api/sessao.hpp"
+#include "app/janela_bandeja.hpp"
+#include "casca/casca.hpp"
+#include "testes/rede-falsa/rede_falsa.hpp"
+
+// Last: Xlib's macros (None, Status, Bool) would clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr const char* ITEM = "/org/ayatana/NotificationItem/principal";
+constexpr const char* INTERFACE_DO_ITEM = "org.kde.StatusNotifierItem";
+
+// Checks `condicao` every 10 ms until it holds or `limite` has passed.
+bool esperar(const std::function<bool()>& condicao, std::chrono::milliseconds limite) {
+  const auto fim = Relogio::now() + limite;
+  while (!condicao()) {
+    if (Relogio::now() >= fim) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+[[noreturn]] void falhar(const std::string& o_que) {
+  std::fprintf(stderr, "[falhou: %s]\n", o_que.c_str());
+  std::fflush(stderr);
+  std::_Exit(3);
+}
+
+// The X server's view, on a connection of its own.
+class Tela {
+ public:
+  Tela() : d_(XOpenDisplay(nullptr)) {
+    if (!d_) falhar("sem conexão com o servidor X");
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~Tela() { XCloseDisplay(d_); }
+  Tela(const Tela&) = delete;
+  Tela& operator=(const Tela&) = delete;
+
+  // The top-level window with this title, or 0.
+  ::Window achar(const std::string& titulo) {
+    ::Window raiz = DefaultRootWindow(d_), pai = 0, *filhos = nullptr;
+    unsigned n = 0;
+    ::Window achada = 0;
+    if (!XQueryTree(d_, raiz, &raiz, &pai, &filhos, &n)) return 0;
+    for (unsigned i = 0; i < n && !achada; ++i) {
+      char* nome = nullptr;
+      if (XFetchName(d_, filhos[i], &nome) && nome) {
+        if (titulo == nome) achada = filhos[i];
+        XFree(nome);
+      }
+    }
+    if (filhos) XFree(filhos);
+    return achada;
+  }
+  bool na_tela(::Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable;
+  }
+
+ private:
+  Display* d_;
+};
+
+// What a panel does with a tray item: its own bus connection, calls on the item and its menu.
+class HospedeDaBandeja {
+ public:
+  explicit HospedeDaBandeja(std::string dono) : dono_(std::move(dono)) {
+    GError* e = nullptr;
+    const char* endereco = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!endereco) falhar("sem barramento de sessão");
+    con_ = g_dbus_connection_new_for_address_sync(
+        endereco,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &e);
+    if (!con_) falhar(std::string("hospedeiro sem conexão: ") + (e ? e->message : "?"));
+  }
+  ~HospedeDaBandeja() { g_object_unref(con_); }
+  HospedeDaBandeja(const HospedeDaBandeja&) = delete;
+  HospedeDaBandeja& operator=(const HospedeDaBandeja&) = delete;
+
+  // The reply, or nullptr.
+  GVariant* chamar(const std::string& caminho, const char* interface, const char* metodo, GVariant* args) {
+    GError* e = nullptr;
+    GVariant* r = g_dbus_connection_call_sync(con_, dono_.c_str(), caminho.c_str(), interface, metodo, args, nullptr,
+                                              G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &e);
+    if (e) g_error_free(e);
+    return r;
+  }
+  // Sent without waiting for the reply: the item may hold its main loop on the way.
+  void enviar(const std::string& caminho, const char* interface, const char* metodo, GVariant* args) {
+    g_dbus_connection_call(con_, dono_.c_str(), caminho.c_str(), interface, metodo, args, nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+  }
+
+  // The item's Menu property.
+  std::optional<std::string> menu() {
+    GVariant* r = chamar(ITEM, "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", INTERFACE_DO_ITEM, "Menu"));
+    if (!r) return std::nullopt;
+    GVariant* v = nullptr;
+    g_variant_get(r, "(v)", &v);
+    std::optional<std::string> caminho;
+    if (g_variant_is_of_type(v, G_VARIANT_TYPE_OBJECT_PATH)) caminho = g_variant_get_string(v, nullptr);
+    g_variant_unref(v);
+    g_variant_unref(r);
+    return caminho;
+  }
+
+  // The menu's top items by label.
+  std::map<std::string, int> itens(const std::string& menu) {
+    std::map<std::string, int> achados;
+    GVariant* r = chamar(menu, "com.canonical.dbusmenu", "GetLayout",
+                         g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+    if (!r) return achados;
+    GVariant* raiz = g_variant_get_child_value(r, 1);
+    GVariant* filhos = g_variant_get_child_value(raiz, 2);
+    for (gsize i = 0; i < g_variant_n_children(filhos); ++i) {
+      GVariant* embrulho = g_variant_get_child_value(filhos, i);
+      GVariant* item = g_variant_get_variant(embrulho);
+      gint32 id = 0;
+      g_variant_get_child(item, 0, "i", &id);
+      GVariant* props = g_variant_get_child_value(item, 1);
+      const char* rotulo = nullptr;
+      if (g_variant_lookup(props, "label", "&s", &rotulo) && rotulo) achados[rotulo] = id;
+      g_variant_unref(props);
+      g_variant_unref(item);
+      g_variant_unref(embrulho);
+    }
+    g_variant_unref(filhos);
+    g_variant_unref(raiz);
+    g_variant_unref(r);
+    return achados;
+  }
+
+  void clicar(const std::string& menu, int id) {
+    enviar(menu, "com.canonical.dbusmenu", "Event",
+           g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), static_cast<guint32>(0)));
+  }
+  void clique_do_meio(bool ayatana) {
+    if (ayatana) enviar(ITEM, INTERFACE_DO_ITEM, "XAyatanaSecondaryActivate", g_variant_new("(u)", static_cast<guint32>(0)));
+    else enviar(ITEM, INTERFACE_DO_ITEM, "SecondaryActivate", g_variant_new("(ii)", 0, 0));
+  }
+
+ private:
+  std::string dono_;
+  GDBusConnection* con_ = nullptr;
+};
+
+std::mutex trava;
+std::string resultado;  // the steps that held, in order
+void anotar(const std::string& passo) {
+  std::lock_guard l(trava);
+  resultado += "[" + passo + "]";
+}
+
+// The tray host clicks; the X server says what the player sees.
+void conduzir(std::string dono, std::string titulo) {
+  Tela tela;
+  ::Window w = 0;
+  if (!esperar([&] { return (w = tela.achar(titulo)) != 0 && tela.na_tela(w); }, 60s)) falhar("a janela não apareceu");
+  HospedeDaBandeja h(std::move(dono));
+  std::optional<std::string> menu;
+  if (!esperar([&] { return (menu = h.menu()).has_value(); }, 60s)) falhar("o item da bandeja não está no barramento");
+  std::map<std::string, int> itens;
+  if (!esperar([&] { return (itens = h.itens(*menu)).contains("Maximizar/Minimizar") && itens.contains("Fechar"); }, 60s))
+    falhar("o menu da bandeja não tem os dois itens");
+  const int alternar = itens["Maximizar/Minimizar"], fechar = itens["Fechar"];
+
+  // Each click and what the window must then be; the wait is generous, a click that does
+  // nothing never changes it.
+  auto passo = [&](const char* nome, const std::function<void()>& clique, bool na_tela) {
+    clique();
+    if (!esperar([&] { return tela.na_tela(w) == na_tela; }, 20s))
+      falhar(std::string(nome) + (na_tela ? ": a janela não voltou" : ": a janela não saiu"));
+    anotar(nome);
+  };
+  passo("alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
+  passo("SecondaryActivate mostrou", [&] { h.clique_do_meio(false); }, true);
+  passo("alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
+  passo("XAyatanaSecondaryActivate mostrou", [&] { h.clique_do_meio(true); }, true);
+  passo("alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
+  passo("alternar mostrou", [&] { h.clicar(*menu, alternar); }, true);
+
+  // Fechar while the logout is held for 10 s: the quit waits 2 s for it on the main thread,
+  // but the window leaves the screen at once. 1.5 s leaves a loaded machine a wide margin
+  // and stays below the wait, after which a hide never flushed would reach the display.
+  const auto clique = Relogio::now();
+  h.clicar(*menu, fechar);
+  if (!esperar([&] { return !tela.na_tela(w); }, 20s)) falhar("Fechar deixou a janela na tela");
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - clique).count();
+  std::fprintf(stderr, "a janela saiu da tela %lld ms depois do clique em Fechar\n", static_cast<long long>(ms));
+  if (ms > 1500) falhar("a janela ficou na tela " + std::to_string(ms) + " ms depois do clique em Fechar");
+  anotar("fechar escondeu a tempo");
+}
+
+// The launcher's shell, tray and handlers, as the running launcher has them; ends the process.
+[[noreturn]] void launcher_com_bandeja() {
+  XInitThreads();
+  auto& rede = testes::rede_falsa();
+  const char* dados_c = std::getenv("QUORVEL_TESTE_BANDEJA_DADOS");
+  if (!dados_c) falhar("sem pasta de dados");
+  const std::string dados = dados_c;
+  ::setenv("XDG_DATA_HOME", dados.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (dados + "/config").c_str(), 1);
+  // A signed-in player whose logout the API answers only after 10 s.
+  if (!rede.controle("falha", {{"caminho", "/launcher/sair"}, {"atraso_ms", 10'000}})) falhar("falha da rede");
+  api::sessao().token.definir("token-da-ana");
+  api::sessao().nick.definir("Ana_1");
+
+  const std::string titulo = "Quorvel bandeja " + std::to_string(::getpid());
+  casca::Contexto ctx;
+  ctx.nome_produto = "Quorvel";
+  ctx.identificador = "quorvel-teste";
+  casca::ConfigJanela j;
+  j.rotulo = "principal";
+  j.titulo = titulo;
+  j.largura = 300;
+  j.altura = 340;
+  j.decoracoes = false;
+  j.redimensionavel = false;
+  ctx.janelas.push_back(j);
+
+  casca::Montagem m;
+  m.configurar = [titulo](casca::Casca& c) {
+    auto r = app::configurar_app(c, -1, {});
+    // The indicator's connection is the process's shared session bus.
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) falhar("sem barramento de sessão");
+    std::thread(conduzir, std::string(g_dbus_connection_get_unique_name(bus)), titulo).detach();
+    return r;
+  };
+  m.evento_janela = &app::tratar_evento_janela;
+  m.menu_bandeja = &app::tratar_menu_bandeja;
+  m.clique_bandeja = &app::tratar_clique_bandeja;
+
+  auto c = casca::Casca::criar(std::move(m), std::move(ctx));
+  if (!c) falhar("casca: " + c.error());
+  const int codigo = (*c)->executar();
+  {
+    std::lock_guard l(trava);
+    std::fprintf(stderr, "%s[laco %d]\n", resultado.c_str(), codigo);
+    std::fflush(stderr);
+  }
+  // The quit flow's watchdog ends the process.
+  for (;;) ::pause();
+}
+
+TEST(BandejaNoBarramento, CliquesDoHospedeiroEFecharQueEscondeNaHora) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Made here and handed to the launcher's process through its environment, so it can go after.
+  std::string dados = ::testing::TempDir() + "bandeja_XXXXXX";
+  if (!std::getenv("QUORVEL_TESTE_BANDEJA_DADOS")) {
+    ASSERT_NE(::mkdtemp(dados.data()), nullptr);
+    ::setenv("QUORVEL_TESTE_BANDEJA_DADOS", dados.c_str(), 1);
+  }
+  EXPECT_EXIT(launcher_com_bandeja(), ::testing::ExitedWithCode(0),
+              R"(\[alternar escondeu\]\[SecondaryActivate mostrou\]\[alternar escondeu\]\[XAyatanaSecondaryActivate mostrou\])"
+              R"(\[alternar escondeu\]\[alternar mostrou\]\[fechar escondeu a tempo\]\[laco 0\])");
+  std::error_code ec;
+  std::filesystem::remove_all(std::getenv("QUORVEL_TESTE_BANDEJA_DADOS"), ec);
+}
+
+}  // namespace
