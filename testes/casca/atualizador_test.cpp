@@ -247,6 +247,36 @@ TEST_F(Plugin, VerificacaoTemPrazoPorEnderecoEEmTudo) {
   ASSERT_TRUE(rede.controle("limpar"));
 }
 
+// The check's bounds are not the download's: a release that arrives slowly but steadily is
+// installed, and only a stall (the read time-out) ends the download.
+TEST_F(Plugin, DownloadSoParaQuandoTrava) {
+  using std::chrono::milliseconds;
+  const std::string novo(800, 'd');
+  auto l = oferecida({{"versao", "1.20.1"}, {"artefato", novo}, {"gotejarArtefato", 20}});
+  auto a = ajustes();
+  a.prazos = {milliseconds(300), milliseconds(300)};
+  auto at = Atualizador::montar(std::move(a));
+  ASSERT_TRUE(at) << at.error();
+  auto r = at->instalar(l, {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(conteudo(exe), novo);
+
+  passos.clear();
+  ASSERT_TRUE(comum::gravar_arquivo(exe, ANTIGO));
+  fs::permissions(exe, MODO_ANTIGO);
+  l = oferecida({{"versao", "1.20.1"}, {"artefato", novo}});
+  ASSERT_TRUE(rede.controle("falha", {{"caminho", "/baixar/v2/artefatos/quorvel-1.20.1-linux-x86_64"},
+                                      {"travar", true}, {"corpo", "meio"}}));
+  a = ajustes();
+  a.http.tempo_leitura = std::chrono::seconds(1);
+  at = Atualizador::montar(std::move(a));
+  ASSERT_TRUE(at) << at.error();
+  r = at->instalar(l, {});
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("o download da atualização falhou: ")) << r.error();
+  intacto();
+}
+
 TEST_F(Plugin, ManifestoRuimEFalhaDeVerificacaoNuncaInstalacao) {
   struct Caso {
     const char* nome;

@@ -67,7 +67,7 @@ function montarLancamento(ctx, v) {
   };
   return {
     manifesto, nome, servido, fora: new Set(v.fora ?? []), gotejar: v.gotejar ?? {}, semTamanho: !!v.semTamanho, truncar: v.truncar,
-    statusArtefato: v.statusArtefato ?? 200,
+    statusArtefato: v.statusArtefato ?? 200, gotejarArtefato: v.gotejarArtefato,
   };
 }
 
@@ -88,6 +88,7 @@ function servirArtefato(l, res) {
     res.writeHead(l.statusArtefato, { 'content-type': 'text/plain', 'content-length': '4' });
     return res.end('nada');
   }
+  if (l.gotejarArtefato) return gotejar(res, l.servido, l.gotejarArtefato, 'application/octet-stream');
   // Without Content-Length the body goes out chunked.
   const cab = { 'content-type': 'application/octet-stream' };
   if (!l.semTamanho) cab['content-length'] = String(l.servido.length);
@@ -101,12 +102,11 @@ function servirArtefato(l, res) {
   return res.end(l.servido.subarray(meio));
 }
 
-// The manifest a few bytes at a time, one piece every `ms` (a server that never stalls long
-// enough for a read time-out); it stops when the client goes away.
+// A body a few bytes at a time, one piece every `ms` (a server that never stalls long enough
+// for a read time-out); it stops when the client goes away.
 const GOTA = 8;
-function gotejar(res, texto, ms) {
-  const dados = Buffer.from(texto, 'utf8');
-  res.writeHead(200, { 'content-type': 'application/json', 'content-length': String(dados.length) });
+function gotejar(res, dados, ms, tipo) {
+  res.writeHead(200, { 'content-type': tipo, 'content-length': String(dados.length) });
   let enviado = 0;
   const relogio = setInterval(() => {
     if (res.destroyed || enviado >= dados.length) return clearInterval(relogio);
@@ -130,7 +130,7 @@ function tratar(req, res, corpo, ctx) {
       return true;
     }
     const texto = typeof l.manifesto === 'string' ? l.manifesto : JSON.stringify(l.manifesto);
-    if (l.gotejar[endpoint]) gotejar(res, texto, l.gotejar[endpoint]);
+    if (l.gotejar[endpoint]) gotejar(res, Buffer.from(texto, 'utf8'), l.gotejar[endpoint], 'application/json');
     else if (typeof l.manifesto === 'string') ctx.responder(res, 200, { 'content-type': 'application/json' }, l.manifesto);
     else ctx.json(res, 200, l.manifesto);
     return true;
