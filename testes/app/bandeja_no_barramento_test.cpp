@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "api/sessao.hpp"
@@ -130,7 +131,7 @@ class HospedeDaBandeja {
     return caminho;
   }
 
-  // The menu's top items by label.
+  // The menu's top items by label; a separator (no label) under "-".
   std::map<std::string, int> itens(const std::string& menu) {
     std::map<std::string, int> achados;
     GVariant* r = chamar(menu, "com.canonical.dbusmenu", "GetLayout",
@@ -144,8 +145,10 @@ class HospedeDaBandeja {
       gint32 id = 0;
       g_variant_get_child(item, 0, "i", &id);
       GVariant* props = g_variant_get_child_value(item, 1);
-      const char* rotulo = nullptr;
-      if (g_variant_lookup(props, "label", "&s", &rotulo) && rotulo) achados[rotulo] = id;
+      const char *rotulo = nullptr, *tipo = nullptr;
+      if (g_variant_lookup(props, "type", "&s", &tipo) && tipo && std::string_view(tipo) == "separator") achados["-"] = id;
+      else if (g_variant_lookup(props, "label", "&s", &rotulo) && rotulo) achados[rotulo] = id;
+      else achados["?"] = id;
       g_variant_unref(props);
       g_variant_unref(item);
       g_variant_unref(embrulho);
@@ -188,6 +191,9 @@ void conduzir(std::string dono, std::string titulo) {
   std::map<std::string, int> itens;
   if (!esperar([&] { return (itens = h.itens(*menu)).contains("Maximizar/Minimizar") && itens.contains("Fechar"); }, 60s))
     falhar("o menu da bandeja não tem os dois itens");
+  // What a panel shows: the two items, and the middle click's target as a separator.
+  if (itens.size() != 3 || !itens.contains("-")) falhar("o menu não tem só os dois itens e um separador");
+  anotar("menu com dois itens");
   const int alternar = itens["Maximizar/Minimizar"], fechar = itens["Fechar"];
 
   // Each click and what the window must then be; the wait is generous, a click that does
@@ -278,7 +284,7 @@ TEST(BandejaNoBarramento, CliquesDoHospedeiroEFecharQueEscondeNaHora) {
     ::setenv("QUORVEL_TESTE_BANDEJA_DADOS", dados.c_str(), 1);
   }
   EXPECT_EXIT(launcher_com_bandeja(), ::testing::ExitedWithCode(0),
-              R"(\[alternar escondeu\]\[SecondaryActivate mostrou\]\[alternar escondeu\]\[XAyatanaSecondaryActivate mostrou\])"
+              R"(\[menu com dois itens\]\[alternar escondeu\]\[SecondaryActivate mostrou\]\[alternar escondeu\]\[XAyatanaSecondaryActivate mostrou\])"
               R"(\[alternar escondeu\]\[alternar mostrou\]\[fechar escondeu a tempo\]\[laco 0\])");
   std::error_code ec;
   std::filesystem::remove_all(std::getenv("QUORVEL_TESTE_BANDEJA_DADOS"), ec);
