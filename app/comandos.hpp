@@ -73,7 +73,7 @@ Resposta amigos(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta suporte(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_loja();
-Resposta foto_grande_demais();
+Resposta corpo_grande_demais();
 
 // Texture packs (comandos_texturas.cpp); listar_texturas runs in the blocking pool;
 // importar_textura and converter_textura wait there for their turn, then read the raw body

@@ -27,6 +27,6 @@ Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos&) {
 
 Resposta falha_de_loja() { return Resposta::valor(loja::resposta_de_erro("erro_interno")); }
 
-Resposta foto_grande_demais() { return Resposta::valor(loja::resposta_de_erro("corpo_grande_demais")); }
+Resposta corpo_grande_demais() { return Resposta::valor(loja::resposta_de_erro("corpo_grande_demais")); }
 
 }  // namespace app::comandos

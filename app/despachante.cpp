@@ -12,8 +12,10 @@
 
 #include "comum/execucao.hpp"
 #include "comum/texto.hpp"
+#include "jogo/perfis.hpp"
 #include "loja/loja.hpp"
 #include "texturas/importacao.hpp"
+#include "visual/guarda_roupa.hpp"
 #include "visual/skins.hpp"
 
 namespace app {
@@ -146,7 +148,7 @@ std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const c
     }
     comum::json& valor = *it;
     if (arg.tipo == TipoDeArgumento::bytes && valor.is_array() && valor.size() > arg.maximo)
-      return std::unexpected(c.excesso());
+      return std::unexpected(resposta_ao_excesso(c));
     auto v = converter(valor, arg.tipo);
     if (!v) return std::unexpected(Resposta::erro(erro_de_argumento(c.nome, arg.chave)));
     a.valores_.emplace_back(arg.chave, std::move(*v));
@@ -209,24 +211,51 @@ void rodar_assincrono(std::shared_ptr<Pedido> p) {
 
 }  // namespace
 
+namespace {
+
+// The longest JSON of one argument at its maximum.
+constexpr std::size_t maximo_do_argumento(const Argumento& arg) {
+  using T = TipoDeArgumento;
+  switch (arg.tipo) {
+    case T::texto: return 6 * (arg.maximo ? arg.maximo : MAXIMO_DE_TEXTO) + 2;
+    case T::u32: return 10;
+    case T::booleano: return 5;
+    case T::bytes: return 4 * arg.maximo + 2;
+    case T::objeto:
+    case T::lista:
+    case T::valor: return arg.maximo ? arg.maximo : MAXIMO_DE_JSON;
+  }
+  return 0;
+}
+
+constexpr std::size_t maximo_dos_argumentos(const Comando& c) {
+  std::size_t total = FOLGA_DO_CORPO;
+  for (const Argumento& arg : c.argumentos)
+    if (!arg.chave.empty()) total += arg.chave.size() + 4 + maximo_do_argumento(arg);  // "chave":valor,
+  return total;
+}
+
+}  // namespace
+
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv) {
-  constexpr std::size_t sem_maximo = std::numeric_limits<std::size_t>::max();
   if (c.corpo_bruto) {
     const bool bruto = comum::minusculas_ascii(inv.cabecalho("content-type").value_or(""))
                            .starts_with("application/octet-stream");
     return bruto ? c.maximo_bruto : 4 * c.maximo_bruto + 2 + FOLGA_DO_CORPO;
   }
-  std::size_t total = 0;
-  for (const Argumento& arg : c.argumentos) {
-    if (arg.tipo != TipoDeArgumento::bytes) continue;
-    total += 4 * arg.maximo + 2;
-  }
-  return total ? total + FOLGA_DO_CORPO : sem_maximo;
+  return maximo_dos_argumentos(c);
 }
 
 std::size_t maximo_do_corpo(const casca::Invocacao& inv) {
   const Comando* c = procurar_comando(tabela_de_comandos(), inv.comando);
-  return c ? maximo_do_corpo(*c, inv) : std::numeric_limits<std::size_t>::max();
+  return c ? maximo_do_corpo(*c, inv) : MAXIMO_DE_JSON;
+}
+
+Resposta resposta_ao_excesso(const Comando& c) {
+  if (c.excesso.definida()) return c.excesso();
+  if (c.resposta_de_falha.definida()) return c.resposta_de_falha();
+  if (!c.argumentos[0].chave.empty()) return Resposta::erro(erro_de_argumento(c.nome, c.argumentos[0].chave));
+  return Resposta::erro("o comando " + std::string(c.nome) + " não leva argumentos");
 }
 
 bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocacao& inv, casca::ResolvedorPtr r,
@@ -235,7 +264,7 @@ bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocaca
   if (!c) return false;
   // Refused by its size alone, before any of it is parsed or copied to a task.
   if (inv.corpo_excedido || inv.corpo.size() > maximo_do_corpo(*c, inv)) {
-    entregar(*r, c->excesso());
+    entregar(*r, resposta_ao_excesso(*c));
     return true;
   }
   if (c->modo == Modo::principal) {
@@ -335,6 +364,11 @@ namespace c = comandos;
 constexpr std::size_t MAX_SKIN = visual::MAX_BYTES_SKIN;
 constexpr std::size_t MAX_FOTO = loja::MAX_ANEXO;
 constexpr std::size_t MAX_PACOTE = texturas::MAX_IMPORTACAO;
+// JSON arguments past the default: every profile; the game's settings (59 modules, 20 macros
+// and their keys); every saved look (a skin as a data address of up to 20,000 bytes).
+constexpr std::size_t MAX_PERFIS = jogo::MAX_PERFIS * MAXIMO_DE_JSON;
+constexpr std::size_t MAX_CONFIG = 256 * 1024;
+constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 128 * 1024;
 constexpr Comando TABELA[] = {
     {.nome = "abrir_texturas", .tratador = c::abrir_texturas},
     {.nome = "abrir_prints", .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
@@ -345,7 +379,8 @@ constexpr Comando TABELA[] = {
      .modo = Modo::pool,
      .argumentos = {{{"metodo", T::texto}, {"caminho", T::texto}, {"corpo", T::valor, true}}},
      .tratador = c::amigos,
-     .resposta_de_falha = c::falha_de_loja},
+     .resposta_de_falha = c::falha_de_loja,
+     .excesso = c::corpo_grande_demais},
     {.nome = "catalogo_loja", .modo = Modo::pool, .tratador = c::catalogo_loja, .resposta_de_falha = c::falha_de_loja},
     {.nome = "conferir_cliente", .argumentos = {{{"jaFeitos", T::u32}}}, .tratador = c::conferir_cliente},
     {.nome = "converter_textura",
@@ -417,14 +452,14 @@ constexpr Comando TABELA[] = {
     {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
     {.nome = "renomear_skin", .argumentos = {{{"id", T::texto}, {"nome", T::texto}}}, .tratador = c::renomear_skin},
     {.nome = "sair", .tratador = sair},
-    {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto}}}, .tratador = c::salvar_config_jogo},
-    {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista}}}, .tratador = c::salvar_perfis},
+    {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto, false, MAX_CONFIG}}}, .tratador = c::salvar_config_jogo},
+    {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista, false, MAX_PERFIS}}}, .tratador = c::salvar_perfis},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
     {.nome = "salvar_skin",
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}}},
      .tratador = c::salvar_skin,
      .excesso = c::skin_grande_demais},
-    {.nome = "salvar_visuais", .argumentos = {{{"visuais", T::lista}}}, .tratador = c::salvar_visuais},
+    {.nome = "salvar_visuais", .argumentos = {{{"visuais", T::lista, false, MAX_VISUAIS}}}, .tratador = c::salvar_visuais},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "skin_atual", .tratador = c::skin_atual},
     {.nome = "skin_importada", .argumentos = {{{"id", T::texto}}}, .tratador = c::skin_importada},
@@ -432,13 +467,14 @@ constexpr Comando TABELA[] = {
      .modo = Modo::pool,
      .argumentos = {{{"metodo", T::texto}, {"caminho", T::texto}, {"corpo", T::valor, true}}},
      .tratador = c::suporte,
-     .resposta_de_falha = c::falha_de_loja},
+     .resposta_de_falha = c::falha_de_loja,
+     .excesso = c::corpo_grande_demais},
     {.nome = "suporte_anexo",
      .modo = Modo::pool,
      .argumentos = {{{"bytes", T::bytes, false, MAX_FOTO}, {"tipo", T::texto}}},
      .tratador = c::suporte_anexo,
      .resposta_de_falha = c::falha_de_loja,
-     .excesso = c::foto_grande_demais},
+     .excesso = c::corpo_grande_demais},
     {.nome = "usar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::usar_textura},
     {.nome = "verificar_atualizacao",
      .modo = Modo::tarefa,
@@ -462,7 +498,7 @@ consteval bool tabela_coerente() {
       if (arg.maximo == 0) return false;
       limitada = true;
     }
-    if (limitada != TABELA[i].excesso.definida()) return false;
+    if (limitada && !TABELA[i].excesso.definida()) return false;
     for (std::size_t k = i + 1; k < std::size(TABELA); ++k)
       if (TABELA[i].nome == TABELA[k].nome) return false;
   }

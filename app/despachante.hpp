@@ -71,10 +71,14 @@ struct Argumento {
   std::string_view chave;  // as the page sends it (camel case for multi-word names)
   TipoDeArgumento tipo = TipoDeArgumento::texto;
   bool opcional = false;  // a missing key or null is then accepted
-  // Byte arguments: the most bytes the handler takes. It bounds the body before it is read
-  // (see maximo_do_corpo) and the array before it is converted.
+  // The most the handler takes, which bounds the body before it is read (maximo_do_corpo):
+  // byte arguments, bytes (it also bounds the array before it is converted); texts, bytes of
+  // the text (0: MAXIMO_DE_TEXTO); objects, lists and any value, characters of their JSON
+  // (0: MAXIMO_DE_JSON).
   std::size_t maximo = 0;
 };
+inline constexpr std::size_t MAXIMO_DE_TEXTO = 4 * 1024;
+inline constexpr std::size_t MAXIMO_DE_JSON = 64 * 1024;
 
 class Argumentos;
 
@@ -117,8 +121,9 @@ struct Comando {
   // the most bytes it takes.
   bool corpo_bruto = false;
   std::size_t maximo_bruto = 0;
-  // Rows with a byte argument or a raw body: the command's own answer to a body or an array
-  // larger than its maximum, given at once, before the body is parsed.
+  // The command's answer to a body or a byte array larger than its maximum, given at once,
+  // before the body is parsed. Rows with a byte argument or a raw body name their own; the
+  // others answer their fallback (pool rows) or the argument error of their first key.
   RespostaDeFalha excesso{};
   // Task commands that wait: on the network (the update plug-in's transfers) or for their
   // turn (imports and conversions, a few at a time): the task hands its body to the blocking
@@ -162,15 +167,19 @@ class Argumentos {
 std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const casca::Invocacao& inv);
 std::string erro_de_argumento(std::string_view comando, std::string_view chave);
 
-// The most bytes a call's body may hold, from its row: a byte argument of at most N bytes
-// travels as a JSON array of at most 4N + 1 characters ("255," per byte), and FOLGA_DO_CORPO
-// covers the keys and the other arguments; a raw body holds the row's `maximo_bruto` (a raw
-// row's body sent as a JSON array, 4 characters per byte). Rows without either: no maximum.
+// The most bytes a call's body may hold, from its row: each argument's key and the longest
+// JSON of its maximum (a byte array of N bytes in 4N + 1 characters, "255," per byte; a text
+// of N bytes in 6N + 2, each byte escaped at worst), and FOLGA_DO_CORPO for the braces and
+// blanks; a row without arguments takes FOLGA_DO_CORPO. A raw body holds the row's
+// `maximo_bruto` (a raw row's body sent as a JSON array, 4 characters per byte).
 // The shell asks it with the call's name and headers before it reads the body.
-inline constexpr std::size_t FOLGA_DO_CORPO = 64 * 1024;
+inline constexpr std::size_t FOLGA_DO_CORPO = 1024;
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv);
-// The same for the launcher's table; a name outside it has no maximum.
+// The same for the launcher's table; a name outside it (the shell's own commands) takes
+// MAXIMO_DE_JSON.
 std::size_t maximo_do_corpo(const casca::Invocacao& inv);
+// The row's answer to a body past its maximum.
+Resposta resposta_ao_excesso(const Comando& c);
 
 // The launcher's command table, and the dispatcher over any table (tests bring their own rows).
 std::span<const Comando> tabela_de_comandos();

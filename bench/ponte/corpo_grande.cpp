@@ -1,8 +1,9 @@
-// An oversized byte argument through the bridge's body reading and the dispatcher: a
-// `salvar_skin` body of about 76 MB (a JSON array of 19 million bytes), read the way the shell
-// reads a request body and handed to the launcher's dispatcher, timed until its answer.
-//   /usr/bin/time -v build/bench/ponte/bench_corpo_grande [MB]   (peak memory from time -v;
-//   the bench itself holds the body it sends, about MB of it)
+// An oversized argument through the bridge's body reading and the dispatcher: a body of about
+// 76 MB (a JSON array of 19 million numbers under the command's first key; `salvar_skin` by
+// default, or `salvar_visuais`, `renomear_skin`...), read the way the shell reads a request
+// body and handed to the launcher's dispatcher, timed until its answer.
+//   /usr/bin/time -v build/bench/ponte/bench_corpo_grande [MB] [command]   (peak memory from
+//   time -v; the bench itself holds the body it sends, about MB of it)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,14 +33,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "uso: %s [MB]\n", argv[0]);
     return 2;
   }
-  std::string enviado = R"({"png":[)";
+  const std::string comando = argc > 2 ? argv[2] : "salvar_skin";
+  std::string chave = "x";
+  for (const app::Comando& c : app::tabela_de_comandos())
+    if (c.nome == comando && !c.argumentos[0].chave.empty()) chave = c.argumentos[0].chave;
+  std::string enviado = "{\"" + chave + "\":[";
   const std::size_t alvo = static_cast<std::size_t>(mb * 1e6);
   enviado.reserve(alvo + 8);
   while (enviado.size() + 6 < alvo) enviado += "255,";
   enviado += "255]}";
 
   const auto inicio = std::chrono::steady_clock::now();
-  casca::Invocacao inv{"salvar_skin", "principal", "", {}};
+  casca::Invocacao inv{comando, "principal", "", {}};
   std::size_t lido = 0;
   auto corpo = casca::ler_corpo_ate(
       [&](char* destino, std::size_t n) -> std::ptrdiff_t {

@@ -7,6 +7,7 @@
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
+#include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "testes/app/resolvedor.hpp"
 
@@ -106,6 +107,46 @@ TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
   jogo::jogo_rodando = false;
   EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "quorvel" / "opcoes-pendentes.txt").value_or(""), "ao:0\n");
   EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "options.txt").value_or(""), "ao:1\n");
+  std::filesystem::remove_all(dir);
+}
+
+// The largest arguments the areas take fit their rows' body maximum and are taken: 10 profiles
+// with every module switch, and 12 saved looks, each with a 20,000-byte skin.
+TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-maiores-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  comum::json perfis = comum::json::array();
+  for (int i = 0; i < 10; ++i) {
+    comum::json valores = comum::json::object();
+    for (auto m : jogo::TABELA_MODULOS) valores["modulo." + std::string(m)] = "0123456789abcdef";
+    perfis.push_back({{"nome", std::string(24, 'p') + std::to_string(i)}, {"valores", valores}, {"opcoes", {{"ao", "1"}}}});
+  }
+  comum::json visuais = comum::json::array();
+  for (int i = 0; i < 12; ++i)
+    visuais.push_back({{"nome", "\xF0\x9F\x98\x80 " + std::to_string(i)},
+                       {"skin", "data:image/png;base64," + std::string(20000 - 22, 'A')},
+                       {"capa", std::string(32, 'c')},
+                       {"asas", std::string(32, 'a')}});
+  struct Caso {
+    const char* comando;
+    comum::json corpo;
+    const char* contem;
+  } casos[] = {
+      {"salvar_perfis", {{"perfis", perfis}}, "0123456789abcdef"},
+      {"salvar_visuais", {{"visuais", visuais}}, "base64,AAAA"},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    const std::string corpo = comum::escrever_json(c.corpo);
+    EXPECT_LE(corpo.size(), app::maximo_do_corpo(casca::Invocacao{c.comando, "principal", "", {}}));
+    auto r = chamar(c.comando, corpo);
+    ASSERT_EQ(r.tipo, app::Resposta::Tipo::json) << r.conteudo.substr(0, 200);
+    EXPECT_NE(r.conteudo.find(c.contem), std::string::npos);
+  }
+  EXPECT_EQ(comum::json::parse(chamar("ler_perfis", "{}").conteudo).size(), 10u);
+  EXPECT_EQ(comum::json::parse(chamar("ler_visuais", "{}").conteudo).size(), 12u);
   std::filesystem::remove_all(dir);
 }
 

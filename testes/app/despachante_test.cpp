@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "casca/nucleo.hpp"
+
 #include <algorithm>
 #include <condition_variable>
 #include <latch>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -519,6 +522,53 @@ TEST_F(Despachante, CadaComandoDeBytesRecusaOCorpoGrandeComOSeuTexto) {
   EXPECT_EQ(app::maximo_do_corpo(
                 casca::Invocacao{"importar_textura", "principal", "", {{"content-type", "application/octet-stream"}}}),
             419'430'400u);
+}
+
+// Every row's body is read only up to its maximum, as the shell reads it: an endless array under
+// the row's first key is refused with the row's failure before it is read whole, and before a
+// handler runs (sair does not quit, no install starts).
+TEST_F(Despachante, CadaComandoRecusaOCorpoSemFimAntesDeLerTudo) {
+  constexpr std::size_t ENVIADO = 32u << 20;
+  const std::map<std::string_view, Resposta> esperadas = {
+      {"salvar_visuais", Resposta::erro(app::erro_de_argumento("salvar_visuais", "visuais"))},
+      {"salvar_perfis", Resposta::erro(app::erro_de_argumento("salvar_perfis", "perfis"))},
+      {"renomear_skin", Resposta::erro(app::erro_de_argumento("renomear_skin", "id"))},
+      {"abrir_texturas", Resposta::erro("o comando abrir_texturas não leva argumentos")},
+      {"amigos", Resposta::valor(comum::json{{"ok", false}, {"erro", "corpo_grande_demais"}})},
+      {"novidades", Resposta::valor(comum::json::array())},
+  };
+  std::size_t vistas = 0;
+  for (const app::Comando& c : app::tabela_de_comandos()) {
+    if (c.corpo_bruto) continue;  // its raw pack: CadaComandoDeBytesRecusaOCorpoGrandeComOSeuTexto
+    SCOPED_TRACE(std::string(c.nome));
+    casca::Invocacao inv{std::string(c.nome), "principal", "", {}};
+    const std::string inicio = "{\"" + std::string(c.argumentos[0].chave.empty() ? "x" : c.argumentos[0].chave) + "\":[";
+    std::size_t lido = 0;
+    auto corpo = casca::ler_corpo_ate(
+        [&](char* destino, std::size_t n) -> std::ptrdiff_t {
+          n = std::min(n, ENVIADO - lido);
+          for (std::size_t i = 0; i < n; ++i, ++lido)
+            destino[i] = lido < inicio.size() ? inicio[lido] : "0,"[(lido - inicio.size()) % 2];
+          return static_cast<std::ptrdiff_t>(n);
+        },
+        app::maximo_do_corpo(inv));
+    ASSERT_LT(lido, ENVIADO) << "o corpo foi lido inteiro";
+    EXPECT_LE(lido, 16u << 20);
+    EXPECT_FALSE(corpo.has_value());
+    inv.corpo_excedido = true;
+    ultimo = std::make_shared<ResolvedorFalso>();
+    ASSERT_TRUE(app::despachar_com_tabela(app::tabela_de_comandos(), inv, ultimo, ctx));
+    ASSERT_EQ(ultimo->quantas(), 1u) << "a recusa não veio de imediato";
+    const Resposta r = ultimo->esperar();
+    EXPECT_EQ(r, app::resposta_ao_excesso(c));
+    if (auto it = esperadas.find(c.nome); it != esperadas.end()) {
+      EXPECT_EQ(r, it->second);
+      ++vistas;
+    }
+  }
+  EXPECT_EQ(vistas, esperadas.size());
+  EXPECT_EQ(encerramentos, 0);
+  EXPECT_THAT(janela.chamadas, IsEmpty());
 }
 
 TEST_F(Despachante, CorpoBrutoChegaIntactoAoTratador) {
