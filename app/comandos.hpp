@@ -75,12 +75,13 @@ Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_loja();
 Resposta corpo_grande_demais();
 
-// Texture packs (comandos_texturas.cpp); listar_texturas runs in the blocking pool;
-// importar_textura and converter_textura wait there for their turn, then read the raw body
-// and convert.
+// Texture packs (comandos_texturas.cpp); listar_texturas and icone_textura run in the
+// blocking pool; importar_textura and converter_textura wait there for their turn, then read
+// the raw body and convert.
 Resposta listar_texturas(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_listar_texturas();
 Resposta icone_textura(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta sem_icone();
 Resposta usar_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta apagar_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta abrir_texturas(const Argumentos& a, ContextoDeComandos& ctx);

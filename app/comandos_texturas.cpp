@@ -17,6 +17,8 @@ Resposta icone_textura(const Argumentos& a, ContextoDeComandos&) {
   return Resposta::dados(texturas::icone_textura(sistema::raiz_atual(), a.texto("arquivo")));
 }
 
+Resposta sem_icone() { return Resposta::dados(std::string()); }
+
 Resposta usar_textura(const Argumentos& a, ContextoDeComandos&) {
   const bool rodando = jogo::jogo_rodando.load();
   auto r = texturas::aplicar_pacote(sistema::raiz_atual(), a.texto("arquivo"), rodando);

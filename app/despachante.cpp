@@ -407,7 +407,12 @@ constexpr Comando TABELA[] = {
      .resposta_de_falha = c::falha_de_estado_servidor},
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
     {.nome = "excluir_skin", .argumentos = {{{"id", T::texto}}}, .tratador = c::excluir_skin},
-    {.nome = "icone_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::icone_textura},
+    // Off the main thread: the panel asks for every pack's icon at once.
+    {.nome = "icone_textura",
+     .modo = Modo::pool,
+     .argumentos = {{{"arquivo", T::texto}}},
+     .tratador = c::icone_textura,
+     .resposta_de_falha = c::sem_icone},
     {.nome = "imagem_item", .argumentos = {{{"id", T::texto}}}, .tratador = c::imagem_item},
     {.nome = "importar_skin",
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}, {"nome", T::texto}}},

@@ -1,13 +1,18 @@
 #include "comum/zip.hpp"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace comum::zip {
 
@@ -340,6 +345,180 @@ std::expected<std::string, std::string> Escritor::terminar() {
   if (zip_close(e_->z) != 0) return std::unexpected(std::string(zip_strerror(e_->z)));
   e_->z = nullptr;
   return std::move(e_->destino.dados);
+}
+
+}  // namespace comum::zip
+
+// ---- the central directory, read straight from the file ----
+
+namespace comum::zip {
+
+namespace {
+
+constexpr std::uint32_t FIM_DO_DIRETORIO = 0x06054b50, LOCALIZADOR_ZIP64 = 0x07064b50, FIM_ZIP64 = 0x06064b50,
+                        ENTRADA_CENTRAL = 0x02014b50, CABECALHO_LOCAL = 0x04034b50;
+
+std::uint64_t le(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+bool ler_em(int fd, std::uint64_t pos, void* destino, std::size_t n) {
+  auto* d = static_cast<char*>(destino);
+  while (n > 0) {
+    ssize_t r = ::pread(fd, d, n, static_cast<off_t>(pos));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    d += r;
+    pos += static_cast<std::uint64_t>(r);
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+const std::string NAO_E_ZIP = "não é um arquivo zip";
+
+}  // namespace
+
+Diretorio::Diretorio(Diretorio&& o) noexcept { *this = std::move(o); }
+
+Diretorio& Diretorio::operator=(Diretorio&& o) noexcept {
+  if (this == &o) return *this;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = std::exchange(o.fd_, -1);
+  tamanho_do_arquivo_ = o.tamanho_do_arquivo_;
+  nomes_ = std::move(o.nomes_);
+  entradas_ = std::move(o.entradas_);
+  return *this;
+}
+
+Diretorio::~Diretorio() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::path& arquivo,
+                                                       std::uint64_t maximo_do_diretorio) {
+  Diretorio d;
+  d.fd_ = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (d.fd_ < 0) return std::unexpected(std::string(std::strerror(errno)));
+  const off_t fim = ::lseek(d.fd_, 0, SEEK_END);
+  if (fim < 22) return std::unexpected(NAO_E_ZIP);
+  d.tamanho_do_arquivo_ = static_cast<std::uint64_t>(fim);
+
+  // The end record lies in the last 22 + 65,535 bytes (its comment).
+  const std::uint64_t cauda = std::min<std::uint64_t>(d.tamanho_do_arquivo_, 22 + 65535);
+  std::vector<unsigned char> c(cauda);
+  if (!ler_em(d.fd_, d.tamanho_do_arquivo_ - cauda, c.data(), c.size())) return std::unexpected(NAO_E_ZIP);
+  std::optional<std::size_t> eocd;
+  for (std::size_t i = cauda - 22 + 1; i-- > 0;)
+    if (le(&c[i], 4) == FIM_DO_DIRETORIO) {
+      eocd = i;
+      break;
+    }
+  if (!eocd) return std::unexpected(NAO_E_ZIP);
+  std::uint64_t quantas = le(&c[*eocd + 10], 2), tamanho = le(&c[*eocd + 12], 4), inicio = le(&c[*eocd + 16], 4);
+  if (quantas == 0xFFFF || tamanho == 0xFFFFFFFF || inicio == 0xFFFFFFFF) {
+    const std::uint64_t pos_eocd = d.tamanho_do_arquivo_ - cauda + *eocd;
+    unsigned char loc[20], z64[56];
+    if (pos_eocd < 20 || !ler_em(d.fd_, pos_eocd - 20, loc, sizeof loc) || le(loc, 4) != LOCALIZADOR_ZIP64)
+      return std::unexpected(NAO_E_ZIP);
+    if (!ler_em(d.fd_, le(loc + 8, 8), z64, sizeof z64) || le(z64, 4) != FIM_ZIP64) return std::unexpected(NAO_E_ZIP);
+    quantas = le(z64 + 32, 8);
+    tamanho = le(z64 + 40, 8);
+    inicio = le(z64 + 48, 8);
+  }
+  if (tamanho > maximo_do_diretorio) return std::unexpected(std::string("diretório do zip grande demais"));
+  if (inicio > d.tamanho_do_arquivo_ || tamanho > d.tamanho_do_arquivo_ - inicio) return std::unexpected(NAO_E_ZIP);
+  std::vector<unsigned char> dir(tamanho);
+  if (!ler_em(d.fd_, inicio, dir.data(), dir.size())) return std::unexpected(NAO_E_ZIP);
+
+  std::size_t p = 0;
+  for (std::uint64_t n = 0; n < quantas; ++n) {
+    if (tamanho - p < 46 || le(&dir[p], 4) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
+    const unsigned char* r = &dir[p];
+    Entrada e;
+    e.flags = static_cast<std::uint16_t>(le(r + 8, 2));
+    e.metodo = static_cast<std::uint16_t>(le(r + 10, 2));
+    e.crc = static_cast<std::uint32_t>(le(r + 16, 4));
+    e.comprimido = le(r + 20, 4);
+    e.tamanho = le(r + 24, 4);
+    e.local = le(r + 42, 4);
+    const std::size_t nome = le(r + 28, 2), extra = le(r + 30, 2), comentario = le(r + 32, 2);
+    if (tamanho - p - 46 < nome + extra + comentario) return std::unexpected(NAO_E_ZIP);
+    // ZIP64: the 64-bit values stand in the extra field, in this order, for each one that is full.
+    for (std::size_t x = 46 + nome; x + 4 <= 46 + nome + extra;) {
+      const std::size_t id = le(r + x, 2), n_x = le(r + x + 2, 2);
+      if (x + 4 + n_x > 46 + nome + extra) break;
+      if (id == 1) {
+        const unsigned char* v = r + x + 4;
+        std::size_t resta = n_x;
+        for (std::uint64_t* campo : {&e.tamanho, &e.comprimido, &e.local}) {
+          if (*campo != 0xFFFFFFFF) continue;
+          if (resta < 8) return std::unexpected(NAO_E_ZIP);
+          *campo = le(v, 8);
+          v += 8;
+          resta -= 8;
+        }
+      }
+      x += 4 + n_x;
+    }
+    d.nomes_.emplace_back(reinterpret_cast<const char*>(r + 46), nome);
+    d.entradas_.push_back(e);
+    p += 46 + nome + extra + comentario;
+  }
+  return d;
+}
+
+std::optional<std::size_t> Diretorio::procurar(std::string_view nome) const {
+  for (std::size_t i = 0; i < nomes_.size(); ++i)
+    if (nomes_[i] == nome) return i;
+  return std::nullopt;
+}
+
+std::uint64_t Diretorio::tamanho_declarado(std::size_t indice) const { return entradas_.at(indice).tamanho; }
+
+std::expected<std::string, std::string> Diretorio::ler(std::size_t indice, std::uint64_t maximo) const {
+  const Entrada& e = entradas_.at(indice);
+  if (e.tamanho > maximo) return std::unexpected(std::string("entrada grande demais"));
+  if (e.flags & 1) return std::unexpected(std::string("entrada cifrada"));
+  if (e.metodo != 0 && e.metodo != 8) return std::unexpected(std::string("método de compressão não suportado"));
+  unsigned char local[30];
+  if (!ler_em(fd_, e.local, local, sizeof local) || le(local, 4) != CABECALHO_LOCAL) return std::unexpected(NAO_E_ZIP);
+  const std::uint64_t dados = e.local + 30 + le(local + 26, 2) + le(local + 28, 2);
+  if (dados > tamanho_do_arquivo_ || e.comprimido > tamanho_do_arquivo_ - dados) return std::unexpected(NAO_E_ZIP);
+  std::string saida;
+  if (e.metodo == 0) {
+    if (e.comprimido != e.tamanho) return std::unexpected(NAO_E_ZIP);
+    saida.resize(e.tamanho);
+    if (!ler_em(fd_, dados, saida.data(), saida.size())) return std::unexpected(NAO_E_ZIP);
+  } else {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("zlib"));
+    saida.resize(e.tamanho);
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    unsigned char buf[65536];
+    std::uint64_t lido = 0;
+    int r = Z_OK;
+    while (r == Z_OK && lido < e.comprimido) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buf, e.comprimido - lido));
+      if (!ler_em(fd_, dados + lido, buf, n)) break;
+      lido += n;
+      z.next_in = buf;
+      z.avail_in = static_cast<uInt>(n);
+      // Output past the declared size has nowhere to go: the entry then fails below.
+      do r = inflate(&z, Z_NO_FLUSH);
+      while (r == Z_OK && z.avail_in > 0 && z.avail_out > 0);
+      if (r == Z_OK && z.avail_in > 0) r = Z_DATA_ERROR;
+    }
+    const bool inteiro = r == Z_STREAM_END && z.total_out == e.tamanho;
+    inflateEnd(&z);
+    if (!inteiro) return std::unexpected(std::string("dados do zip corrompidos"));
+  }
+  if (crc32_z(0, reinterpret_cast<const Bytef*>(saida.data()), saida.size()) != e.crc)
+    return std::unexpected(std::string("CRC do zip não confere"));
+  return saida;
 }
 
 }  // namespace comum::zip

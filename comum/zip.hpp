@@ -5,8 +5,10 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 
@@ -36,6 +38,41 @@ class Leitor {
   };
   explicit Leitor(::zip* z) : z_(z) {}
   std::unique_ptr<::zip, Fechar> z_;
+};
+
+// The central directory of an archive file, read straight from the file with no more than the
+// directory itself and the entries asked for: libzip's own open costs an archive of 20,000
+// entries over 0.1 s. Stored and Deflate entries are read, checked against their CRC-32;
+// ZIP64 sizes and offsets are followed.
+class Diretorio {
+ public:
+  // A directory larger than `maximo_do_diretorio` bytes is refused.
+  static std::expected<Diretorio, std::string> abrir(const std::filesystem::path& arquivo,
+                                                     std::uint64_t maximo_do_diretorio = 64ull << 20);
+  Diretorio(Diretorio&&) noexcept;
+  Diretorio& operator=(Diretorio&&) noexcept;
+  ~Diretorio();
+
+  // Names as stored, in archive order, directories included.
+  const std::vector<std::string>& nomes() const { return nomes_; }
+  // The first entry of that stored name.
+  std::optional<std::size_t> procurar(std::string_view nome) const;
+  std::uint64_t tamanho_declarado(std::size_t indice) const;
+  // The whole entry; an entry declared larger than `maximo`, or whose data do not match its
+  // declared size and CRC-32, is an error.
+  std::expected<std::string, std::string> ler(std::size_t indice, std::uint64_t maximo) const;
+
+ private:
+  struct Entrada {
+    std::uint16_t flags = 0, metodo = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t comprimido = 0, tamanho = 0, local = 0;
+  };
+  Diretorio() = default;
+  int fd_ = -1;
+  std::uint64_t tamanho_do_arquivo_ = 0;
+  std::vector<std::string> nomes_;
+  std::vector<Entrada> entradas_;
 };
 
 // A new archive built in memory; every entry is compressed with Deflate at `nivel` (1 to 9;

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
+#include <map>
 #include <mutex>
+#include <semaphore>
 #include <set>
 #include <system_error>
 
@@ -368,12 +370,131 @@ Listagem listar_texturas(const sistema::Raiz& raiz) {
   return l;
 }
 
+// ---- icons ----
+
+namespace {
+
+// What tells a file changed: its size and modification time.
+struct Marca {
+  std::uint64_t tamanho = 0;
+  std::int64_t modificado_ns = 0;
+  bool pasta = false;
+  bool operator==(const Marca&) const = default;
+};
+
+std::optional<Marca> marca_de(const fs::path& p) {
+  struct stat st;
+  if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
+  return Marca{static_cast<std::uint64_t>(st.st_size),
+               static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, S_ISDIR(st.st_mode)};
+}
+
+// One icon as read: the pack's mark and, for a folder pack (whose own time does not follow its
+// files), the icon file and its mark.
+struct IconeGuardado {
+  Marca pacote;
+  fs::path arquivo_do_icone;
+  std::optional<Marca> icone;
+  string bytes;
+  std::uint64_t ordem = 0;
+};
+
+// By the pack's path: its file name in its data root.
+struct CacheDeIcones {
+  std::mutex trava;
+  std::map<string, IconeGuardado, std::less<>> icones;
+  std::uint64_t bytes = 0, proxima = 0;
+};
+CacheDeIcones& cache_de_icones() {
+  static CacheDeIcones c;
+  return c;
+}
+
+// Icons read from disk at once: each holds its pack's list of names.
+std::counting_semaphore<LEITURAS_DE_ICONE_JUNTAS> leituras_de_icone(LEITURAS_DE_ICONE_JUNTAS);
+
+#ifdef QUORVEL_TESTES
+std::mutex trava_da_espera;
+std::function<void()> espera_de_teste;
+#endif
+
+// A ZIP pack is read through its central directory alone: names to find the layout, then
+// pack.png. An archive that reader refuses goes through libzip like any pack.
+IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
+  IconeGuardado g{marca, {}, std::nullopt, {}, 0};
+  if (!marca.pasta) {
+    if (auto d = comum::zip::Diretorio::abrir(caminho)) {
+      std::vector<string> nomes = d->nomes();
+      for (auto& n : nomes) std::ranges::replace(n, '\\', '/');
+      auto i = d->procurar(raiz_do_formato(detectar_formato(nomes)) + "pack.png");
+      if (i) g.bytes = d->ler(*i, MAX_ICONE).value_or(string());
+      return g;
+    }
+  }
+  auto fonte = FontePacote::abrir(caminho);
+  if (!fonte) return g;
+  const string icone = raiz_do_formato(detectar_formato(fonte->nomes())) + "pack.png";
+  if (marca.pasta) {
+    g.arquivo_do_icone = caminho / fs::path(icone);
+    g.icone = marca_de(g.arquivo_do_icone);
+  }
+  if (auto png = fonte->ler(icone, MAX_ICONE)) g.bytes = std::move(*png);
+  return g;
+}
+
+}  // namespace
+
+#ifdef QUORVEL_TESTES
+void segurar_leituras_de_icone(std::function<void()> espera) {
+  std::lock_guard l(trava_da_espera);
+  espera_de_teste = std::move(espera);
+}
+#endif
+
 string icone_textura(const sistema::Raiz& raiz, string_view arquivo) {
   if (!nome_de_pacote_valido(arquivo)) return {};
-  auto fonte = FontePacote::abrir(caminho_do_pacote(raiz, arquivo));
-  if (!fonte) return {};
-  auto png = fonte->ler(raiz_do_formato(detectar_formato(fonte->nomes())) + "pack.png", MAX_ICONE);
-  return png ? std::move(*png) : string();
+  const fs::path caminho = caminho_do_pacote(raiz, arquivo);
+  const auto marca = marca_de(caminho);
+  if (!marca) return {};
+  auto& c = cache_de_icones();
+  {
+    std::lock_guard l(c.trava);
+    if (auto it = c.icones.find(caminho.native()); it != c.icones.end() && it->second.pacote == *marca &&
+                                          (!it->second.icone || marca_de(it->second.arquivo_do_icone) == it->second.icone))
+      return it->second.bytes;
+  }
+  IconeGuardado novo;
+  {
+    leituras_de_icone.acquire();
+    struct Soltar {
+      ~Soltar() { leituras_de_icone.release(); }
+    } soltar;
+#ifdef QUORVEL_TESTES
+    std::function<void()> espera;
+    {
+      std::lock_guard l(trava_da_espera);
+      espera = espera_de_teste;
+    }
+    if (espera) espera();
+#endif
+    novo = ler_icone(caminho, *marca);
+  }
+  string bytes = novo.bytes;
+  std::lock_guard l(c.trava);
+  if (auto it = c.icones.find(caminho.native()); it != c.icones.end()) {
+    c.bytes -= it->second.bytes.size();
+    c.icones.erase(it);
+  }
+  novo.ordem = c.proxima++;
+  c.bytes += novo.bytes.size();
+  c.icones.emplace(caminho.native(), std::move(novo));
+  // The oldest go first once the icons pass their share of memory.
+  while (c.bytes > MAX_CACHE_DE_ICONES && !c.icones.empty()) {
+    auto velho = std::ranges::min_element(c.icones, {}, [](auto& e) { return e.second.ordem; });
+    c.bytes -= velho->second.bytes.size();
+    c.icones.erase(velho);
+  }
+  return bytes;
 }
 
 // ---- the selected pack ----

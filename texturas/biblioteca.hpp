@@ -119,8 +119,18 @@ bool e_temporario_de_pacote(std::string_view nome, std::optional<std::string_vie
 
 Listagem listar_texturas(const sistema::Raiz& raiz);
 Pacote inspecionar_pacote(const sistema::Raiz& raiz, std::string_view arquivo, const Registros& registros);
-// The pack's pack.png bytes, or the empty text.
+// The pack's pack.png bytes, or the empty text. A ZIP pack's icon is read through its central
+// directory alone. Icons stay in memory (up to MAX_CACHE_DE_ICONES, the oldest dropped first)
+// by file name, size and modification time, and a folder pack's also by its icon file's; at
+// most LEITURAS_DE_ICONE_JUNTAS are read from disk at once. Safe from any thread.
+inline constexpr std::uint64_t MAX_CACHE_DE_ICONES = 16ull << 20;
+inline constexpr std::ptrdiff_t LEITURAS_DE_ICONE_JUNTAS = 4;
 std::string icone_textura(const sistema::Raiz& raiz, std::string_view arquivo);
+#ifdef QUORVEL_TESTES
+// Test builds: every icon read from disk calls `espera` first (empty: none), so a test can hold
+// reads there.
+void segurar_leituras_de_icone(std::function<void()> espera);
+#endif
 // Writes textura.properties and, with the game closed, the skin: line of options.txt. True
 // when options.txt was rewritten. "" is the game's own textures.
 std::expected<bool, std::string> aplicar_pacote(const sistema::Raiz& raiz, std::string_view arquivo,

@@ -7,9 +7,11 @@
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/zip.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "testes/app/resolvedor.hpp"
+#include "texturas/biblioteca.hpp"
 
 namespace {
 
@@ -147,6 +149,46 @@ TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   }
   EXPECT_EQ(comum::json::parse(chamar("ler_perfis", "{}").conteudo).size(), 10u);
   EXPECT_EQ(comum::json::parse(chamar("ler_visuais", "{}").conteudo).size(), 12u);
+  std::filesystem::remove_all(dir);
+}
+
+// The panel asks for every pack's icon at once: with an icon read held on its way, another
+// command is answered, and the icon comes once the read goes on.
+TEST(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-icone-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  auto z = comum::zip::Escritor::criar();
+  ASSERT_TRUE(z && z->adicionar("pack.png", "icone-a") && z->adicionar("textures/blocks/x.png", "x"));
+  std::filesystem::create_directories(dir / ".quorvel" / "texturepacks");
+  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "texturepacks" / "a.zip", z->terminar().value_or("")));
+
+  std::mutex m;
+  std::condition_variable cv;
+  bool lendo = false, solto = false;
+  texturas::segurar_leituras_de_icone([&] {
+    std::unique_lock l(m);
+    lendo = true;
+    cv.notify_all();
+    cv.wait_for(l, std::chrono::seconds(30), [&] { return solto; });
+  });
+  app::ContextoDeComandos ctx;
+  auto icone = std::make_shared<teste::Resolvedor>();
+  ASSERT_TRUE(app::despachar_comando(
+      {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"a.zip"})", .cabecalhos = {}}, icone, ctx));
+  {
+    std::unique_lock l(m);
+    ASSERT_TRUE(cv.wait_for(l, std::chrono::seconds(60), [&] { return lendo; }));
+  }
+  EXPECT_EQ(teste::chamar(ctx, "listar_skins", "{}"), (app::Resposta{app::Resposta::Tipo::json, "[]"}));
+  EXPECT_FALSE(icone->respondido()) << "listar_skins esperou o ícone";
+  {
+    std::lock_guard l(m);
+    solto = true;
+  }
+  cv.notify_all();
+  EXPECT_EQ(icone->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-a"));
+  texturas::segurar_leituras_de_icone({});
   std::filesystem::remove_all(dir);
 }
 

@@ -80,4 +80,59 @@ TEST(Zip, AbreDeArquivoSemLerTudo) {
   std::filesystem::remove_all(dir);
 }
 
+// The central directory read straight from the file gives what libzip gives.
+TEST(Zip, DiretorioLeComoOLeitor) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-zip-dir-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string grande;
+  for (int i = 0; i < 60000; ++i) grande += std::to_string(i * 7919 % 100000);
+  for (int nivel : {1, 6, 9}) {
+    SCOPED_TRACE(nivel);
+    ASSERT_TRUE(comum::gravar_arquivo(
+        dir / "p.zip", montar({{"a.txt", "alfa"}, {"pasta/", ""}, {"pasta\\b.bin", grande}, {"vazio", ""}}, nivel)));
+    auto l = comum::zip::Leitor::abrir_arquivo(dir / "p.zip");
+    auto d = comum::zip::Diretorio::abrir(dir / "p.zip");
+    ASSERT_TRUE(l && d) << (d ? "" : d.error());
+    ASSERT_EQ(d->nomes().size(), l->quantidade());
+    for (std::size_t i = 0; i < d->nomes().size(); ++i) {
+      EXPECT_EQ(d->nomes()[i], l->nome(i));
+      EXPECT_EQ(d->tamanho_declarado(i), l->tamanho_declarado(i));
+      auto dados = d->ler(i, 1 << 20);
+      ASSERT_TRUE(dados) << d->nomes()[i] << ": " << dados.error();
+      EXPECT_EQ(*dados, l->ler(i, 1 << 20).value_or("?"));
+    }
+    EXPECT_EQ(d->procurar("pasta\\b.bin"), 2u);
+    EXPECT_EQ(d->procurar("pasta/b.bin"), std::nullopt);
+    EXPECT_FALSE(d->ler(2, grande.size() - 1)) << "declarada maior que o pedido";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Zip, DiretorioRecusaOQueNaoConfere) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-zip-ruim-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string texto;
+  for (int i = 0; i < 2000; ++i) texto += std::to_string(i * 7919 % 1000);
+  const std::string bom = montar({{"c", "alfa"}, {"t", texto}});
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "bom.zip", bom));
+  ASSERT_TRUE(comum::zip::Diretorio::abrir(dir / "bom.zip"));
+  // Data changed after writing, in the first entry (whatever its method) and inside the second.
+  const std::size_t segunda = bom.find(std::string_view("PK\x03\x04"), 4);
+  ASSERT_NE(segunda, std::string::npos);
+  for (std::size_t pos : {std::size_t{31}, segunda + 30 + 1 + 20}) {
+    std::string ruim = bom;
+    ruim[pos] ^= 0x55;
+    ASSERT_TRUE(comum::gravar_arquivo(dir / "ruim.zip", ruim));
+    auto d = comum::zip::Diretorio::abrir(dir / "ruim.zip");
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_FALSE(d->ler(pos == 31 ? 0 : 1, 1 << 20)) << pos;
+  }
+  // Not an archive, cut inside its directory, or absent.
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "texto.zip", std::string(100, 'x')));
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "cortado.zip", bom.substr(0, bom.size() - 30)));
+  for (const char* nome : {"texto.zip", "cortado.zip", "ausente.zip"})
+    EXPECT_FALSE(comum::zip::Diretorio::abrir(dir / nome)) << nome;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

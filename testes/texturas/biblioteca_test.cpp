@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -175,6 +176,38 @@ TEST_F(Biblioteca, Icone) {
   EXPECT_EQ(texturas::icone_textura(raiz_, "g.zip"), "");
   EXPECT_EQ(texturas::icone_textura(raiz_, "originais"), "");
   EXPECT_EQ(texturas::icone_textura(raiz_, "../m.zip"), "");
+}
+
+// An icon is kept by the pack's name, size and modification time: a pack changed in place under
+// the same size and time still shows the icon read first; any other change is read again. A
+// folder pack is read again when its icon file changes.
+TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
+  const std::string a = gerador::png(8, 8, {1, 2, 3, 255}), b = gerador::png(8, 8, {4, 5, 6, 255}),
+                    c = gerador::png(16, 16, {7, 8, 9, 255});
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_NE(a.size(), c.size());
+  const auto com = [&](const std::string& png) { return Entradas{{"pack.png", png}, {"textures/blocks/x.png", png}}; };
+  zip("p.zip", com(a));
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a);
+  const auto quando = fs::last_write_time(pacotes() / "p.zip");
+  zip("p.zip", com(b));
+  ASSERT_EQ(fs::file_size(pacotes() / "p.zip"), gerador::zip(com(a)).size());
+  fs::last_write_time(pacotes() / "p.zip", quando);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a) << "o mesmo tamanho e hora: o ícone guardado";
+  fs::last_write_time(pacotes() / "p.zip", quando + std::chrono::seconds(5));
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), b) << "outra hora";
+  zip("p.zip", com(c));
+  fs::last_write_time(pacotes() / "p.zip", quando + std::chrono::seconds(5));
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), c) << "outro tamanho";
+  fs::remove(pacotes() / "p.zip");
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), "");
+
+  pasta("P", com(a));
+  EXPECT_EQ(texturas::icone_textura(raiz_, "P"), a);
+  const auto da_pasta = fs::last_write_time(pacotes() / "P");
+  gravar(pacotes() / "P" / "pack.png", c);
+  fs::last_write_time(pacotes() / "P", da_pasta);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "P"), c);
 }
 
 TEST_F(Biblioteca, UsarEscreveOsDoisArquivos) {

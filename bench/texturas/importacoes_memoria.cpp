@@ -1,0 +1,115 @@
+// Several pack imports sent at once through the real dispatcher, each with a raw body the way
+// the shell hands it over (the call's copy is dropped once the dispatcher returns), and the
+// process's peak memory until every import has answered. The bench itself holds one body.
+//   build/bench/texturas/bench_importacoes_memoria [MiB per body] [imports] [folder]
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/despachante.hpp"
+#include "gerador.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A line of /proc/self/status in MiB (VmHWM, the peak since the last reset; VmRSS, now).
+double memoria_mib(const std::string& campo) {
+  std::ifstream f("/proc/self/status");
+  std::string linha;
+  while (std::getline(f, linha))
+    if (linha.starts_with(campo + ":")) return std::strtod(linha.c_str() + campo.size() + 1, nullptr) / 1024.0;
+  return 0;
+}
+
+// The peak starts again from what the process holds now.
+void zerar_pico() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Bytes that do not compress, so the archive is about as large as its entries.
+std::string ruido(std::size_t n, std::uint64_t semente) {
+  std::string s(n, '\0');
+  std::uint64_t x = semente | 1;
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    std::memcpy(s.data() + i, &x, 8);
+  }
+  return s;
+}
+
+struct Respostas {
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::string> textos;
+};
+
+class Resolvedor : public casca::Resolvedor {
+ public:
+  explicit Resolvedor(Respostas& r) : r_(r) {}
+  void json(std::string t) override { guardar("pacote " + t.substr(0, 40)); }
+  void bytes(std::string) override { guardar("bytes"); }
+  void rejeitar(std::string t) override { guardar("recusa: " + t); }
+
+ private:
+  void guardar(std::string t) {
+    std::lock_guard l(r_.m);
+    r_.textos.push_back(std::move(t));
+    r_.cv.notify_all();
+  }
+  Respostas& r_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
+  const int importacoes = argc > 2 ? std::atoi(argv[2]) : 6;
+  const fs::path pasta = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "bench-importacoes";
+  fs::remove_all(pasta);
+  fs::create_directories(pasta);
+  ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
+
+  std::string corpo;
+  {
+    const std::string pedra = gerador::png(16, 16, {9, 9, 9, 255});
+    gerador::Entradas e = {{"pack.txt", "Pacote grande\n"}, {"textures/blocks/stone.png", pedra}};
+    for (std::size_t i = 0, resta = mib << 20; resta > 0; ++i) {
+      const std::size_t n = std::min<std::size_t>(resta, 32u << 20);
+      e.emplace_back("textures/blocks/extra_" + std::to_string(i) + ".png", ruido(n, i + 1));
+      resta -= n;
+    }
+    corpo = gerador::zip(e);
+  }
+  zerar_pico();
+  const double antes = memoria_mib("VmRSS");
+  std::printf("%d importações de %.0f MiB cada; o banco, com o seu corpo: %.0f MiB\n", importacoes,
+              static_cast<double>(corpo.size()) / (1 << 20), antes);
+
+  app::ContextoDeComandos ctx;
+  Respostas respostas;
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int i = 0; i < importacoes; ++i) {
+    casca::Invocacao inv{"importar_textura", "principal", corpo,
+                         {{"content-type", "application/octet-stream"}, {"x-nome", "Grande.zip"}}};
+    app::despachar_comando(inv, std::make_shared<Resolvedor>(respostas), ctx);
+  }
+  {
+    std::unique_lock l(respostas.m);
+    respostas.cv.wait(l, [&] { return static_cast<int>(respostas.textos.size()) == importacoes; });
+    for (auto& t : respostas.textos) std::printf("  %s\n", t.c_str());
+  }
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  const double pico = memoria_mib("VmHWM");
+  std::printf("pico da memória: %.0f MiB (%.0f MiB acima do corpo do banco) em %.1f s\n", pico, pico - antes, s);
+  fs::remove_all(pasta);
+}
