@@ -4,6 +4,7 @@
 // subsystem: it alone reads the process's settings, data root and session, calls the
 // subsystem's typed functions and builds the reply.
 #include <expected>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -88,6 +89,8 @@ Resposta abrir_texturas(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta importar_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta converter_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta pacote_grande_demais();
+std::shared_ptr<void> lugar_de_importacao();
+Resposta fila_de_importacao_cheia();
 
 // Self-update (comandos_atualizacao.cpp).
 Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);

@@ -49,6 +49,10 @@ Resposta importar_textura(const Argumentos& a, ContextoDeComandos&) {
 
 Resposta pacote_grande_demais() { return Resposta::erro(std::string(texturas::PACOTE_GRANDE)); }
 
+std::shared_ptr<void> lugar_de_importacao() { return texturas::lugar_de_importacao(); }
+
+Resposta fila_de_importacao_cheia() { return Resposta::erro(std::string(texturas::FILA_CHEIA)); }
+
 Resposta converter_textura(const Argumentos& a, ContextoDeComandos&) {
   return valor_ou_erro(texturas::converter_textura(sistema::raiz_atual(), a.texto("arquivo")));
 }

@@ -195,6 +195,7 @@ struct Pedido {
   casca::Invocacao inv;
   casca::ResolvedorPtr r;
   ContextoDeComandos* ctx;
+  std::shared_ptr<void> lugar;  // held until the answer
 };
 
 void rodar_assincrono(std::shared_ptr<Pedido> p) {
@@ -258,7 +259,7 @@ Resposta resposta_ao_excesso(const Comando& c) {
   return Resposta::erro("o comando " + std::string(c.nome) + " não leva argumentos");
 }
 
-bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocacao& inv, casca::ResolvedorPtr r,
+bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv, casca::ResolvedorPtr r,
                           ContextoDeComandos& ctx) {
   const Comando* c = procurar_comando(tabela, inv.comando);
   if (!c) return false;
@@ -276,7 +277,12 @@ bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocaca
     entregar(*r, ou_erro_interno(rodar(*c, *a, ctx), *c));
     return true;
   }
-  comum::executar_tarefa([p = std::make_shared<Pedido>(Pedido{*c, inv, std::move(r), &ctx})]() mutable {
+  std::shared_ptr<void> lugar;
+  if (c->lugar.definida() && !(lugar = c->lugar())) {
+    entregar(*r, c->fila_cheia());
+    return true;
+  }
+  comum::executar_tarefa([p = std::make_shared<Pedido>(Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)})]() mutable {
     rodar_assincrono(std::move(p));
   });
   return true;
@@ -425,6 +431,8 @@ constexpr Comando TABELA[] = {
      .corpo_bruto = true,
      .maximo_bruto = MAX_PACOTE,
      .excesso = c::pacote_grande_demais,
+     .lugar = c::lugar_de_importacao,
+     .fila_cheia = c::fila_de_importacao_cheia,
      .espera = true},
     {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
     {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao, .espera = true},
@@ -504,20 +512,21 @@ consteval bool tabela_coerente() {
       limitada = true;
     }
     if (limitada && !TABELA[i].excesso.definida()) return false;
+    if (TABELA[i].lugar.definida() != TABELA[i].fila_cheia.definida()) return false;
     for (std::size_t k = i + 1; k < std::size(TABELA); ++k)
       if (TABELA[i].nome == TABELA[k].nome) return false;
   }
   return true;
 }
 // Every row has a handler by its type.
-static_assert(tabela_coerente(), "pool rows have a fallback, byte bodies a maximum, names are distinct");
+static_assert(tabela_coerente(), "pool rows have a fallback, byte bodies a maximum, places an answer, names are distinct");
 
 }  // namespace
 
 std::span<const Comando> tabela_de_comandos() { return TABELA; }
 
-bool despachar_comando(const casca::Invocacao& inv, casca::ResolvedorPtr r, ContextoDeComandos& ctx) {
-  return despachar_com_tabela(tabela_de_comandos(), inv, std::move(r), ctx);
+bool despachar_comando(casca::Invocacao inv, casca::ResolvedorPtr r, ContextoDeComandos& ctx) {
+  return despachar_com_tabela(tabela_de_comandos(), std::move(inv), std::move(r), ctx);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ struct ContextoDeComandos {
 };
 
 // The shell's invoke handler: true when the name is a command (it then answers through `r`,
-// now or later); false for any other name, before anything is read.
-bool despachar_comando(const casca::Invocacao& inv, casca::ResolvedorPtr r, ContextoDeComandos& ctx);
+// now or later); false for any other name, before anything is read. An asynchronous command
+// takes the call, its body included, to its task.
+bool despachar_comando(casca::Invocacao inv, casca::ResolvedorPtr r, ContextoDeComandos& ctx);
 
 // One answer of a handler: a JSON value (as text), raw bytes, or a rejection text.
 struct Resposta {
@@ -95,19 +97,23 @@ class Tratador {
   Funcao* f_;
 };
 
-// A reply the row fixes (a pool row's fallback, a row's answer to an oversized body);
-// `definida` is known at compile time.
-class RespostaDeFalha {
+// A function a row may name (`definida` is known at compile time).
+template <class R>
+class FuncaoDaLinha {
  public:
-  constexpr RespostaDeFalha() = default;
-  constexpr RespostaDeFalha(Resposta (&f)()) : f_(&f), definida_(true) {}
+  constexpr FuncaoDaLinha() = default;
+  constexpr FuncaoDaLinha(R (&f)()) : f_(&f), definida_(true) {}
   constexpr bool definida() const { return definida_; }
-  Resposta operator()() const { return f_(); }
+  R operator()() const { return f_(); }
 
  private:
-  Resposta (*f_)() = nullptr;
+  R (*f_)() = nullptr;
   bool definida_ = false;
 };
+// A reply the row fixes (a pool row's fallback, a row's answer to an oversized body).
+using RespostaDeFalha = FuncaoDaLinha<Resposta>;
+// A place a call holds from its dispatch until it has answered; nothing when none is left.
+using ReservaDeLugar = FuncaoDaLinha<std::shared_ptr<void>>;
 
 // One row of the command table.
 struct Comando {
@@ -125,6 +131,11 @@ struct Comando {
   // before the body is parsed. Rows with a byte argument or a raw body name their own; the
   // others answer their fallback (pool rows) or the argument error of their first key.
   RespostaDeFalha excesso{};
+  // Rows whose calls hold much while they wait (an import, its body): the call takes its
+  // place on the main thread before its body is handed on; none left answers `fila_cheia`
+  // at once.
+  ReservaDeLugar lugar{};
+  RespostaDeFalha fila_cheia{};
   // Task commands that wait: on the network (the update plug-in's transfers) or for their
   // turn (imports and conversions, a few at a time): the task hands its body to the blocking
   // pool and awaits it there, so no task worker is held.
@@ -183,8 +194,8 @@ Resposta resposta_ao_excesso(const Comando& c);
 
 // The launcher's command table, and the dispatcher over any table (tests bring their own rows).
 std::span<const Comando> tabela_de_comandos();
-bool despachar_com_tabela(std::span<const Comando> tabela, const casca::Invocacao& inv,
-                          casca::ResolvedorPtr r, ContextoDeComandos& ctx);
+bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv, casca::ResolvedorPtr r,
+                          ContextoDeComandos& ctx);
 
 struct TamanhoDeEtapa {
   std::string_view etapa;

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
 
   static Launcher l;
   casca::Montagem m;
-  m.tratador = [](const casca::Invocacao& inv, casca::ResolvedorPtr r) {
-    return app::despachar_comando(inv, std::move(r), l.comandos);
+  m.tratador = [](casca::Invocacao&& inv, casca::ResolvedorPtr r) {
+    return app::despachar_comando(std::move(inv), std::move(r), l.comandos);
   };
   m.maximo_do_corpo = [](const casca::Invocacao& inv) { return app::maximo_do_corpo(inv); };
   m.configurar = [escuta](casca::Casca& c) {

@@ -728,8 +728,9 @@ class CascaGtk final : public Casca {
       self->comando_da_casca(*janela, inv, resolvedor);
       return;
     }
-    if (!self->montagem_.tratador || !self->montagem_.tratador(inv, resolvedor))
-      resolvedor->rejeitar("comando desconhecido: " + inv.comando);
+    const std::string comando = inv.comando;
+    if (!self->montagem_.tratador || !self->montagem_.tratador(std::move(inv), resolvedor))
+      resolvedor->rejeitar("comando desconhecido: " + comando);
   }
 
   // The shell's own commands, "casca/<grupo>/<comando>", checked against the capability list.

@@ -60,8 +60,9 @@ class Resolvedor {
 using ResolvedorPtr = std::shared_ptr<Resolvedor>;
 
 // The launcher's invoke handler: true when the name is known (it then answers through the
-// resolver, now or later); false makes the shell reject with its not-found error.
-using TratadorDeInvocacao = std::function<bool(const Invocacao&, ResolvedorPtr)>;
+// resolver, now or later); false makes the shell reject with its not-found error. The call is
+// handed over, so a body that goes on to another thread is moved there, not copied.
+using TratadorDeInvocacao = std::function<bool(Invocacao&&, ResolvedorPtr)>;
 // The most bytes the body of a call may hold, asked with its name and headers before the body
 // is read; a longer body is not read past that (`corpo_excedido`).
 using MaximoDoCorpo = std::function<std::size_t(const Invocacao&)>;

@@ -68,6 +68,7 @@ struct Turnos {
   std::mutex trava;
   std::condition_variable livre;
   int ativas = 0, esperando = 0;
+  int importacoes = 0;  // places held (lugar_de_importacao)
 };
 Turnos& turnos() {
   static Turnos t;
@@ -186,7 +187,20 @@ std::expected<Guardado, string> guardar_original(const fs::path& caminho, const 
   return std::unexpected(string(SEM_NOME_LIVRE));
 }
 
+#ifdef QUORVEL_TESTES
+std::mutex trava_do_teste;
+AoChegar ao_chegar_do_teste;
+#endif
+
 void avisar(const AoChegar& ao_chegar, Etapa e) {
+#ifdef QUORVEL_TESTES
+  AoChegar teste;
+  {
+    std::lock_guard l(trava_do_teste);
+    teste = ao_chegar_do_teste;
+  }
+  if (teste) teste(e);
+#endif
   if (ao_chegar) ao_chegar(e);
 }
 
@@ -260,6 +274,24 @@ std::optional<string> nome_livre(const fs::path& pasta, string_view nome) {
     if (string c = candidato(t, n); !existe(pasta / c)) return c;
   return std::nullopt;
 }
+
+std::shared_ptr<void> lugar_de_importacao() {
+  auto& t = turnos();
+  std::lock_guard l(t.trava);
+  if (t.importacoes >= MAX_IMPORTACOES_NA_FILA) return nullptr;
+  ++t.importacoes;
+  return std::shared_ptr<void>(&t, [](Turnos* x) {
+    std::lock_guard trava(x->trava);
+    --x->importacoes;
+  });
+}
+
+#ifdef QUORVEL_TESTES
+void segurar_importacoes(AoChegar f) {
+  std::lock_guard l(trava_do_teste);
+  ao_chegar_do_teste = std::move(f);
+}
+#endif
 
 int conversoes_esperando() {
   std::lock_guard l(turnos().trava);

@@ -9,6 +9,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,10 +45,24 @@ inline constexpr int MAX_CONVERSOES_JUNTAS = 2;
 // How many are waiting for their turn now.
 int conversoes_esperando();
 
+// Imports whose body may be in memory at once: those converting and a few waiting. An import
+// takes its place before its body leaves the window's thread and keeps it until it answers;
+// with none left it is refused with FILA_CHEIA, so waiting bodies stay a bounded few.
+inline constexpr int MAX_IMPORTACOES_NA_FILA = MAX_CONVERSOES_JUNTAS + 2;
+inline constexpr std::string_view FILA_CHEIA =
+    "Já tem pacotes esperando para importar. Espere o atual terminar e tente de novo.";
+// A held place, or nothing when every place is taken.
+std::shared_ptr<void> lugar_de_importacao();
+
 // The points an import or a conversion passes, in order, for tests that end the process or
 // hold it there. `vez` comes once the call has its turn, before the pack is read.
 enum class Etapa { vez, temporario_gravado, original_guardado, pacote_no_lugar, original_retirado };
 using AoChegar = std::function<void(Etapa)>;
+#ifdef QUORVEL_TESTES
+// Test builds: every import and conversion also calls `f` at each point (empty: none), so a
+// test that goes through the commands can hold them there.
+void segurar_importacoes(AoChegar f);
+#endif
 
 std::expected<Pacote, std::string> importar_textura(const sistema::Raiz& raiz, std::string_view bytes,
                                                     std::string_view nome, const Limites& limites = {},

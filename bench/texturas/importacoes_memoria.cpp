@@ -1,6 +1,8 @@
 // Several pack imports sent at once through the real dispatcher, each with a raw body the way
-// the shell hands it over (the call's copy is dropped once the dispatcher returns), and the
-// process's peak memory until every import has answered. The bench itself holds one body.
+// the shell hands it over (a fresh copy, read for the call and handed to the dispatcher), and
+// the process's peak memory until every import has answered, and when each was answered. The
+// bench itself holds one body. Built with the tests (it holds the imports at their turn until
+// the last is sent, through the test builds' hook).
 //   build/bench/texturas/bench_importacoes_memoria [MiB per body] [imports] [folder]
 #include <atomic>
 #include <chrono>
@@ -17,6 +19,7 @@
 
 #include "app/despachante.hpp"
 #include "gerador.hpp"
+#include "texturas/importacao.hpp"
 
 namespace fs = std::filesystem;
 
@@ -57,11 +60,16 @@ class Resolvedor : public casca::Resolvedor {
  public:
   explicit Resolvedor(Respostas& r) : r_(r) {}
   void json(std::string t) override { guardar("pacote " + t.substr(0, 40)); }
+  std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
   void bytes(std::string) override { guardar("bytes"); }
   void rejeitar(std::string t) override { guardar("recusa: " + t); }
 
  private:
   void guardar(std::string t) {
+    char quando[64];
+    std::snprintf(quando, sizeof quando, " (%.1f s depois de enviada)",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    t += quando;
     std::lock_guard l(r_.m);
     r_.textos.push_back(std::move(t));
     r_.cv.notify_all();
@@ -95,14 +103,32 @@ int main(int argc, char** argv) {
   std::printf("%d importações de %.0f MiB cada; o banco, com o seu corpo: %.0f MiB\n", importacoes,
               static_cast<double>(corpo.size()) / (1 << 20), antes);
 
+  // Every import taken waits at its turn until the last is sent, so the bodies waiting are all
+  // in memory at once (the worst case, whatever the conversions' speed).
+  std::mutex m;
+  std::condition_variable cv;
+  bool enviadas = false;
+  texturas::segurar_importacoes([&](texturas::Etapa e) {
+    std::unique_lock l(m);
+    if (e == texturas::Etapa::vez) cv.wait(l, [&] { return enviadas; });
+  });
   app::ContextoDeComandos ctx;
   Respostas respostas;
   const auto inicio = std::chrono::steady_clock::now();
   for (int i = 0; i < importacoes; ++i) {
     casca::Invocacao inv{"importar_textura", "principal", corpo,
                          {{"content-type", "application/octet-stream"}, {"x-nome", "Grande.zip"}}};
-    app::despachar_comando(inv, std::make_shared<Resolvedor>(respostas), ctx);
+    const auto t0 = std::chrono::steady_clock::now();
+    app::despachar_comando(std::move(inv), std::make_shared<Resolvedor>(respostas), ctx);
+    const auto t1 = std::chrono::steady_clock::now();
+    std::printf("  %d.ª enviada em %.1f s; o despacho levou %.3f s\n", i + 1,
+                std::chrono::duration<double>(t1 - inicio).count(), std::chrono::duration<double>(t1 - t0).count());
   }
+  {
+    std::lock_guard l(m);
+    enviadas = true;
+  }
+  cv.notify_all();
   {
     std::unique_lock l(respostas.m);
     respostas.cv.wait(l, [&] { return static_cast<int>(respostas.textos.size()) == importacoes; });

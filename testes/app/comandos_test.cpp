@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "app/despachante.hpp"
@@ -12,8 +14,51 @@
 #include "jogo/estado_do_jogo.hpp"
 #include "testes/app/resolvedor.hpp"
 #include "texturas/biblioteca.hpp"
+#include "texturas/importacao.hpp"
 
 namespace {
+
+// A gate the commands meet on their way: each arrival is counted and waits until it opens.
+// Shared with the hooks, so a call still held when a failed test returns does not outlive it;
+// it opens when the test ends.
+struct Portao {
+  std::mutex m;
+  std::condition_variable cv;
+  int chegadas = 0;
+  bool aberto = false;
+  void segurar() {
+    std::unique_lock l(m);
+    ++chegadas;
+    cv.notify_all();
+    cv.wait_for(l, std::chrono::seconds(60), [&] { return aberto; });
+  }
+  void abrir() {
+    {
+      std::lock_guard l(m);
+      aberto = true;
+    }
+    cv.notify_all();
+  }
+  // Until `pronto` holds (looked at again every 10 ms, as not everything it reads signals).
+  bool esperar(const std::function<bool(int chegadas)>& pronto) {
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::unique_lock l(m);
+    while (!pronto(chegadas))
+      if (std::chrono::steady_clock::now() > prazo) return false;
+      else cv.wait_for(l, std::chrono::milliseconds(10));
+    return true;
+  }
+};
+
+// At the test's end: the hook taken off, then the gate opened.
+struct FimDoPortao {
+  std::shared_ptr<Portao> portao;
+  std::function<void()> desligar;
+  ~FimDoPortao() {
+    desligar();
+    portao->abrir();
+  }
+};
 
 app::Resposta chamar(const std::string& comando, const std::string& corpo) {
   app::ContextoDeComandos ctx;
@@ -163,32 +208,71 @@ TEST(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
   std::filesystem::create_directories(dir / ".quorvel" / "texturepacks");
   ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "texturepacks" / "a.zip", z->terminar().value_or("")));
 
-  std::mutex m;
-  std::condition_variable cv;
-  bool lendo = false, solto = false;
-  texturas::segurar_leituras_de_icone([&] {
-    std::unique_lock l(m);
-    lendo = true;
-    cv.notify_all();
-    cv.wait_for(l, std::chrono::seconds(30), [&] { return solto; });
-  });
+  auto portao = std::make_shared<Portao>();
+  texturas::segurar_leituras_de_icone([portao] { portao->segurar(); });
+  FimDoPortao fim{portao, [] { texturas::segurar_leituras_de_icone({}); }};
   app::ContextoDeComandos ctx;
   auto icone = std::make_shared<teste::Resolvedor>();
   ASSERT_TRUE(app::despachar_comando(
       {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"a.zip"})", .cabecalhos = {}}, icone, ctx));
-  {
-    std::unique_lock l(m);
-    ASSERT_TRUE(cv.wait_for(l, std::chrono::seconds(60), [&] { return lendo; }));
-  }
+  ASSERT_TRUE(portao->esperar([](int chegadas) { return chegadas == 1; }));
   EXPECT_EQ(teste::chamar(ctx, "listar_skins", "{}"), (app::Resposta{app::Resposta::Tipo::json, "[]"}));
   EXPECT_FALSE(icone->respondido()) << "listar_skins esperou o ícone";
-  {
-    std::lock_guard l(m);
-    solto = true;
-  }
-  cv.notify_all();
+  portao->abrir();
   EXPECT_EQ(icone->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-a"));
-  texturas::segurar_leituras_de_icone({});
+  std::filesystem::remove_all(dir);
+}
+
+// Imports waiting for their turn hold their bodies: past the few places, one more is refused at
+// once, before its body is handed on, and a place is free again once an import has answered.
+TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-fila-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  auto z = comum::zip::Escritor::criar();
+  ASSERT_TRUE(z && z->adicionar("pack.txt", "Fila\n") && z->adicionar("textures/blocks/stone.png", "pedra"));
+  const std::string pacote = z->terminar().value_or("");
+
+  auto portao = std::make_shared<Portao>();
+  texturas::segurar_importacoes([portao](texturas::Etapa e) {
+    if (e == texturas::Etapa::vez) portao->segurar();
+  });
+  FimDoPortao fim{portao, [] { texturas::segurar_importacoes({}); }};
+  app::ContextoDeComandos ctx;
+  auto importar = [&] {
+    auto r = std::make_shared<teste::Resolvedor>();
+    EXPECT_TRUE(app::despachar_comando({.comando = "importar_textura",
+                                        .janela = "principal",
+                                        .corpo = pacote,
+                                        .cabecalhos = {{"content-type", "application/octet-stream"}, {"x-nome", "f.zip"}}},
+                                       r, ctx));
+    return r;
+  };
+  std::vector<std::shared_ptr<teste::Resolvedor>> na_fila;
+  for (int i = 0; i < texturas::MAX_IMPORTACOES_NA_FILA; ++i) na_fila.push_back(importar());
+  // Two hold their turn at the gate; the others wait for one.
+  ASSERT_TRUE(portao->esperar([](int chegadas) {
+    return chegadas == texturas::MAX_CONVERSOES_JUNTAS &&
+           texturas::conversoes_esperando() == texturas::MAX_IMPORTACOES_NA_FILA - texturas::MAX_CONVERSOES_JUNTAS;
+  })) << texturas::conversoes_esperando() << " esperando";
+  auto alem = importar();
+  ASSERT_TRUE(alem->respondido()) << "a importação além da fila ficou esperando";
+  EXPECT_EQ(alem->esperar(),
+            app::Resposta::erro("Já tem pacotes esperando para importar. Espere o atual terminar e tente de novo."));
+  portao->abrir();
+  for (auto& r : na_fila) {
+    auto resposta = r->esperar_por(std::chrono::seconds(60));
+    ASSERT_TRUE(resposta);
+    EXPECT_EQ(resposta->tipo, app::Resposta::Tipo::json) << resposta->conteudo;
+  }
+  // The places come back once the answers are out (the last reference to each call goes after).
+  std::optional<app::Resposta> depois;
+  for (int tentativa = 0; tentativa < 600 && (!depois || depois->tipo != app::Resposta::Tipo::json); ++tentativa) {
+    if (depois) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    depois = importar()->esperar_por(std::chrono::seconds(60));
+  }
+  ASSERT_TRUE(depois);
+  EXPECT_EQ(depois->tipo, app::Resposta::Tipo::json) << depois->conteudo;
   std::filesystem::remove_all(dir);
 }
 
