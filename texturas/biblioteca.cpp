@@ -270,7 +270,9 @@ bool numero_de_escritor(string_view s) {
 }  // namespace
 
 bool e_temporario_de_pacote(string_view nome, std::optional<string_view> de) {
-  if (!nome.starts_with('.') || !nome.ends_with(SUFIXO_TEMPORARIO)) return false;
+  // ".parcial" alone starts with the dot its own suffix begins with.
+  if (nome.size() <= SUFIXO_TEMPORARIO.size() || !nome.starts_with('.') || !nome.ends_with(SUFIXO_TEMPORARIO))
+    return false;
   nome.remove_prefix(1);
   nome.remove_suffix(SUFIXO_TEMPORARIO.size());
   // The pack's name, a dot, then the writer's number; any other hidden ".parcial" is the
