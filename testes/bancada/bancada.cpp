@@ -12,11 +12,13 @@
 // GET /__bancada/recebidas (how many calls the current key has brought), GET /__bancada/segurados
 // (how many calls are held),
 // POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
-// {comando: {json|bytes|rejeitar|segurar}} (canned replies that win over the handler and over
-// the shell's own commands, such as casca/abridor/open; bytes is
-// a list of values or a size; segurar holds the call until POST /__bancada/soltar
-// {comando, json|rejeitar}), POST /__bancada/limpar, and POST /__bancada/encerrar (limpar with
-// a new invoke key, once the calls already taken have been answered).
+// {comando: {json|bytes|rejeitar|segurar, caminho?}} (canned replies that win over the handler
+// and over the shell's own commands, such as casca/abridor/open; bytes is a list of values or a
+// size; segurar holds the call until POST /__bancada/soltar {comando, json|rejeitar|repassar},
+// repassar handing it to the command's own handler then; with caminho, only the calls whose
+// `caminho` argument is that text; null drops the script), POST /__bancada/limpar, and
+// POST /__bancada/encerrar (limpar with a new invoke key, once the calls already taken have
+// been answered).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -261,20 +263,32 @@ class ResolvedorBancada final : public casca::Resolvedor {
 
 std::mutex m_roteiro;
 json roteiro = json::object();
-// Replies held by a {"segurar": true} script until /__bancada/soltar answers them.
-std::multimap<std::string, casca::ResolvedorPtr> segurados;
+// Calls held by a {"segurar": true} script until /__bancada/soltar answers them, with what
+// they asked, so that one can still reach its own handler.
+struct Segurado {
+  casca::Invocacao inv;
+  casca::ResolvedorPtr r;
+};
+std::multimap<std::string, Segurado> segurados;
+
+// A script with a caminho applies only to the calls whose `caminho` argument is that text.
+bool roteiro_vale(const json& c, const casca::Invocacao& inv) {
+  if (!c.contains("caminho")) return true;
+  auto args = comum::ler_json(inv.corpo);
+  return args && args->is_object() && args->contains("caminho") && (*args)["caminho"] == c["caminho"];
+}
 
 JanelaFalsa janela_falsa;
 AplicacaoFalsa aplicacao_falsa;
 app::ContextoDeComandos contexto;
 
-// A canned reply for the call when the tests scripted one for its name; false otherwise.
+// A canned reply for the call when the tests scripted one for it; false otherwise.
 bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r) {
   std::lock_guard l(m_roteiro);
   auto it = roteiro.find(inv.comando);
-  if (it == roteiro.end()) return false;
+  if (it == roteiro.end() || !roteiro_vale(*it, inv)) return false;
   const json& c = *it;
-  if (c.value("segurar", false)) segurados.emplace(inv.comando, std::move(r));
+  if (c.value("segurar", false)) segurados.emplace(inv.comando, Segurado{inv, std::move(r)});
   else if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
   else if (c.contains("bytes")) {
     // A list of byte values, or a size for a reply of that many bytes (benchmarks).
@@ -292,6 +306,14 @@ bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r) {
 bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
   if (pelo_roteiro(inv, r)) return true;
   return app::despachar_comando(inv, std::move(r), contexto);
+}
+
+// On the main thread, as the shell runs every call; without the script, straight to the handler.
+void rodar_na_principal(casca::Invocacao inv, casca::ResolvedorPtr r, bool com_roteiro) {
+  principal->postar([inv = std::move(inv), r = std::move(r), com_roteiro] {
+    const bool conhecido = com_roteiro ? tratar_invocacao(inv, r) : app::despachar_comando(inv, r, contexto);
+    if (!conhecido) r->rejeitar("comando desconhecido: " + inv.comando);
+  });
 }
 
 // ---- HTTP ----
@@ -488,9 +510,7 @@ Resposta invocar(const Pedido& p, std::string comando) {
   registro.anotar(registro.invocacoes, json{{"comando", inv.comando}, {"corpo", comum::ler_json(p.corpo).value_or(json(p.corpo))}});
   ++recebidas;
   auto r = std::make_shared<ResolvedorBancada>();
-  principal->postar([inv = std::move(inv), r] {
-    if (!tratar_invocacao(inv, r)) r->rejeitar("comando desconhecido: " + inv.comando);
-  });
+  rodar_na_principal(std::move(inv), r, true);
   return r->esperar();
 }
 
@@ -498,7 +518,7 @@ void limpar_bancada() {
   registro.limpar();
   std::lock_guard l(m_roteiro);
   roteiro = json::object();
-  for (auto& [nome, resolvedor] : segurados) resolvedor->rejeitar("a bancada foi limpa");
+  for (auto& [nome, segurado] : segurados) segurado.r->rejeitar("a bancada foi limpa");
   segurados.clear();
 }
 
@@ -551,26 +571,33 @@ void atender(int fd) {
       auto j = comum::ler_json(p->corpo);
       if (j && j->is_object()) {
         std::lock_guard l(m_roteiro);
-        for (auto& [k, v] : j->items()) roteiro[k] = v;
+        for (auto& [k, v] : j->items()) {
+          if (v.is_null()) roteiro.erase(k);
+          else roteiro[k] = v;
+        }
         r = {200, "application/json", "null"};
       } else {
         r = {400, "text/plain", "esperado um objeto"};
       }
     } else if (p->metodo == "POST" && caminho == "/__bancada/soltar") {
-      // {comando, json} or {comando, rejeitar}: answers every held call of that command.
+      // {comando, json}, {comando, rejeitar} or {comando, repassar: true}: answers every held
+      // call of that command, the last through its own handler, on the main thread as any call.
       auto j = comum::ler_json(p->corpo);
       if (j && j->is_object() && (*j)["comando"].is_string()) {
         std::lock_guard l(m_roteiro);
         auto [de, ate] = segurados.equal_range((*j)["comando"].get<std::string>());
         json soltos = static_cast<std::int64_t>(std::distance(de, ate));
         for (auto it = de; it != ate; ++it) {
-          if (j->contains("rejeitar")) it->second->rejeitar((*j)["rejeitar"].get<std::string>());
-          else it->second->json(comum::escrever_json(j->value("json", json())));
+          auto& [inv, resolvedor] = it->second;
+          if (j->contains("rejeitar")) resolvedor->rejeitar((*j)["rejeitar"].get<std::string>());
+          else if (j->value("repassar", false))
+            rodar_na_principal(std::move(inv), resolvedor, false);
+          else resolvedor->json(comum::escrever_json(j->value("json", json())));
         }
         segurados.erase(de, ate);
         r = {200, "application/json", comum::escrever_json(soltos)};
       } else {
-        r = {400, "text/plain", "esperado {comando, json|rejeitar}"};
+        r = {400, "text/plain", "esperado {comando, json|rejeitar|repassar}"};
       }
     } else if (p->metodo == "GET") {
       r = servir_ativo(caminho);

@@ -254,7 +254,10 @@ async function montar(opcoes = {}) {
     },
     roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
-    // Answers the held calls of a command: {json} or {rejeitar}; gives how many were held.
+    // How many calls the bench holds, of every command (the splash's install among them).
+    segurados() { return api.pedir('/__bancada/segurados'); },
+    // Answers the held calls of a command: {json}, {rejeitar} or {repassar: true} (to the
+    // command's own handler); gives how many were held.
     soltar(comando, resposta) { return api.pedir('/__bancada/soltar', Object.assign({ comando }, resposta)); },
     // The same once at least one call is held: a call reaches the bench's main thread a moment
     // after the page makes it.
