@@ -306,6 +306,75 @@ test('a message read in the open conversation: the list is asked once the mark-r
   await p.close();
 });
 
+// The bench holds the list reloads (the poll goes on). The page's own calls then go through a
+// wrapper that counts the list answers it got, window.listas; the wrapper's mount asks a list.
+let seguradosAntes = 0;
+async function segurarListas() {
+  seguradosAntes = await b.segurados();
+  await b.roteiro({ amigos: { segurar: true, caminho: '/amigos' } });
+}
+const esperarSegurada = () => esperarAte('uma lista segurada na bancada', async () => (await b.segurados()) === seguradosAntes + 1);
+const contarListas = (p) => p.evaluate(() => {
+  window.listas = 0;
+  const contar = () => { window.listas++; };
+  QUORVEL_AMIGOS.montar((c, a) => {
+    const r = QUORVEL_APP.chamar(c, a);
+    if (a.caminho === '/amigos') r.then(contar, contar);
+    return r;
+  });
+});
+const listasRespondidas = (p, n) => p.waitForFunction((k) => window.listas === k, n);
+
+test('a list made before the open conversation was marked read keeps its count at 0; a list asked after counts again', async () => {
+  const p = await abrir();
+  // The mount's list and the first poll's are in before the bench holds the next ones.
+  await esperarListas(2);
+  await p.waitForSelector('.am-amigo[data-nick="Caio"] .am-nao-lidas');
+  // The list as the server makes it before Caio's messages are read.
+  const antes = await p.evaluate(() => QUORVEL_APP.chamar('amigos', { metodo: 'GET', caminho: '/amigos' }));
+  assert.equal(antes.amigos.find((j) => j.nick === 'Caio').nao_lidas, 2);
+  await segurarListas();
+  await contarListas(p);
+  await esperarSegurada();
+  // The player opens Caio's conversation while that list is on its way.
+  await p.click('.am-amigo[data-nick="Caio"]');
+  await p.waitForSelector('.am-bolha');
+  assert.equal(await p.textContent('#am-cont-nav'), '2');
+  assert.equal(await b.soltar('amigos', { json: antes }), 1);
+  await listasRespondidas(p, 1);
+  assert.equal(await p.$$eval('.am-amigo[data-nick="Caio"] .am-nao-lidas', (l) => l.length), 0);
+  assert.equal(await p.textContent('#am-cont-nav'), '2');
+  assert.equal(await p.$eval('.am-amigo[data-nick="Caio"]', (e) => e.classList.contains('aberta')), true);
+  await b.capturar(p, 'amigos-lida-com-lista-atrasada');
+
+  // A list asked once the mark was answered is the server's word again.
+  const depois = { ...antes, amigos: antes.amigos.map((j) => (j.nick === 'Caio' ? { ...j, nao_lidas: 1 } : j)) };
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await esperarSegurada();
+  assert.equal(await b.soltar('amigos', { json: depois }), 1);
+  await listasRespondidas(p, 2);
+  assert.equal(await p.textContent('.am-amigo[data-nick="Caio"] .am-nao-lidas'), '1');
+  assert.equal(await p.textContent('#am-cont-nav'), '3');
+  await p.close();
+});
+
+test('a list answer older than the one on screen is dropped', async () => {
+  const p = await abrir();
+  await esperarListas(2);
+  const lista = await p.evaluate(() => QUORVEL_APP.chamar('amigos', { metodo: 'GET', caminho: '/amigos' }));
+  await segurarListas();
+  await contarListas(p);
+  await esperarSegurada();
+  // A newer list, not held, is drawn first; the held older one lands after it.
+  await b.roteiro({ amigos: null });
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await listasRespondidas(p, 1);
+  assert.equal(await b.soltar('amigos', { json: { ...lista, amigos: [] } }), 1);
+  await listasRespondidas(p, 2);
+  assert.deepEqual((await textos(p, '#am-lista .am-titulo')).slice(2, 4), ['Online · 2', 'Offline · 1']);
+  await p.close();
+});
+
 test('a poll reply without versao reloads the list only with its first answer or a message', async () => {
   const p = await abrir();
   await comRoteiro(p, (caminho, n) => {

@@ -110,9 +110,11 @@
     return n;
   }
 
+  // listas counts the list requests sent, listaDesenhada is the one on screen; lidas maps a
+  // nick marked read to the count of list requests sent until that mark was answered.
   const vazio = () => ({
     lista: null, versao: -1, desde: null, conversa: null, antes: null, relacao: null, vistos: new Set(),
-    online: null,
+    online: null, listas: 0, listaDesenhada: 0, lidas: new Map(),
   });
   let s = vazio();
   let chamarNativo = null;
@@ -148,14 +150,21 @@
 
   const lst = (r, k) => (Array.isArray(r[k]) ? r[k].filter((x) => x && typeof x === 'object') : []);
 
+  // A list asked before a conversation was marked read may have been made before the mark, so
+  // it still counts what the player read: those counts stay at 0 until a list asked after it.
   async function carregarLista() {
+    const vez = ++s.listas;
     const r = await pedir('GET', '/amigos');
-    if (!r) return;
+    if (!r || vez < s.listaDesenhada) return;
     if (!r.ok) return aviso(textoDeErro(r));
+    s.listaDesenhada = vez;
+    for (const [nick, ate] of s.lidas) if (vez > ate) s.lidas.delete(nick);
+    for (const j of [...lst(r, 'amigos'), ...lst(r, 'conversas')]) if (s.lidas.has(texto(j.nick).toLowerCase())) j.nao_lidas = 0;
     s.lista = r;
     if (Number.isInteger(r.versao)) s.versao = r.versao;
     desenharLista();
   }
+  function marcarLida(nick) { s.lidas.set(texto(nick).toLowerCase(), s.listas); }
 
   function pendentes() {
     const r = s.lista;
@@ -498,6 +507,7 @@
   }
   // In place: redrawing a long list at every opening would cost more than the conversation.
   function zerarNaoLidas(nick) {
+    marcarLida(nick);
     if (!s.lista) return;
     for (const j of [...lst(s.lista, 'amigos'), ...lst(s.lista, 'conversas')]) if (mesmoNick(j.nick, nick)) j.nao_lidas = 0;
     for (const b of document.querySelectorAll('#am-lista .am-amigo')) {
@@ -573,7 +583,9 @@
         if (s.conversa && visivel && mesmoNick(m.de, s.conversa.nick)) {
           if (Number.isInteger(m.id) && s.vistos.has(m.id)) continue;
           adicionar([m], false);
-          lidas = pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(s.conversa.nick) + '&antes=1');
+          const nick = s.conversa.nick;
+          lidas = pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes=1')
+            .then((x) => { if (x) marcarLida(nick); });
         } else if (m.minha !== true) {
           aviso('Nova mensagem de ' + texto(m.de), true);
         }
