@@ -29,8 +29,8 @@ async function pedidosDeSuporte(b) {
     .map((i) => ({ rota: i.corpo.metodo + ' ' + i.corpo.caminho, corpo: i.corpo.corpo }));
 }
 
-// Holds the page's `suporte` calls whose path holds `trecho` until window.soltar() runs;
-// window.respondidas counts every answer the screens got, by path.
+// Holds the page's `suporte` calls whose path holds `trecho` (none for null) until
+// window.soltar() runs; window.respondidas counts every answer the screens got, by path.
 const segurar = (p, trecho) => p.evaluate((t) => {
   const chamar = QUORVEL_APP.chamar;
   window.presos = [];
@@ -38,10 +38,12 @@ const segurar = (p, trecho) => p.evaluate((t) => {
   window.soltar = () => window.presos.splice(0).forEach((f) => f());
   QUORVEL_APP.chamar = (c, a) => {
     const caminho = a && a.caminho;
-    const r = typeof caminho === 'string' && caminho.includes(t)
+    const r = t !== null && typeof caminho === 'string' && caminho.includes(t)
       ? new Promise((ok) => window.presos.push(ok)).then(() => chamar(c, a)) : chamar(c, a);
     return r.finally(() => { window.respondidas[caminho] = (window.respondidas[caminho] || 0) + 1; });
   };
 }, trecho);
 
-module.exports = { entrarNoSuporte, pedidosDeSuporte, segurar, ESPERA_DE_ENTRADA };
+const contarRespostas = (p) => segurar(p, null);
+
+module.exports = { entrarNoSuporte, pedidosDeSuporte, segurar, contarRespostas, ESPERA_DE_ENTRADA };

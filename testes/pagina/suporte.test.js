@@ -3,11 +3,11 @@
 // 26 MiB file refused, an upload that ends after its photo was taken out), the report dialog,
 // the quiet refresh and an account switch; screenshots of each view.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { png } = require('./png.js');
-const { entrarNoSuporte, pedidosDeSuporte, segurar, ESPERA_DE_ENTRADA } = require('./contas.js');
+const { entrarNoSuporte, pedidosDeSuporte, segurar, contarRespostas, ESPERA_DE_ENTRADA } = require('./contas.js');
 
 let b;
 before(async () => { b = await montar({ redeFalsa: true }); });
@@ -357,3 +357,66 @@ test('"+ Novo ticket" shows the empty form, its photos gone', async () => {
   await b.capturar(p, 'suporte-novo-vazio');
   await p.close();
 });
+
+// The player's tickets and the staff desk: the reply to ticket a is held by the bench while
+// ticket b is opened and a draft with a photo is written there. `lista` is the list path
+// whose answer refreshes a's row, `chip` that row's situation once a's reply is in.
+const VISTAS = [
+  { nome: 'the player', v: 'sup', fotos: '#sup-fotos-resp', a: 1001, b: 1004, lista: '/suporte/tickets', chip: 'ESPERANDO A EQUIPE',
+    async entrar() {
+      const p = await comoAna();
+      // A second ticket that takes answers, beside #1001 (#1003 is closed).
+      await p.evaluate(() => QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/criar',
+        corpo: { assunto: 'bug', titulo: 'Erro na arena', texto: 'Caiu duas vezes.', anexos: [] } }));
+      await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+      await p.waitForSelector('#sup-lista .sup-linha[data-id="1004"]');
+      return p;
+    } },
+  { nome: 'the staff desk', v: 'eq', fotos: '#eq-fotos', a: 1002, b: 1001, lista: '/moderacao/tickets?filtro=todos&pagina=1', chip: 'RESPONDIDO',
+    async entrar() {
+      await b.rede.controle('limpar');
+      const p = await entrarNoSuporte(b, 'elisa@quorvel.test', 'senha-da-elisa');
+      await p.waitForSelector('#eq-lista .sup-linha');
+      await p.click('.eq-filtro[data-filtro="todos"]');
+      await p.waitForSelector('#eq-lista .sup-linha[data-id="1001"]');
+      return p;
+    } },
+];
+for (const c of VISTAS) {
+  test(`${c.nome}: a reply that ends after another ticket was opened leaves that ticket and its draft alone`, async () => {
+    const p = await c.entrar();
+    const abrir = async (id) => {
+      await p.click(`#${c.v}-lista .sup-linha[data-id="${id}"]`);
+      await p.waitForFunction(([v, i]) => document.querySelector(`#${v}-lista .sup-linha.ativo[data-id="${i}"]`) &&
+        !['', 'Carregando...'].includes(document.getElementById(v + '-tk-titulo').textContent) &&
+        !document.getElementById(v + '-resposta').hidden, [c.v, id]);
+    };
+    await abrir(c.a);
+    const seguradas = await b.segurados();
+    await b.roteiro({ suporte: { segurar: true, caminho: '/suporte/ticket/responder' } });
+    await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
+    await p.click(`#${c.v}-responder`);
+    await esperarAte('a resposta segurada na bancada', async () => (await b.segurados()) === seguradas + 1);
+    await abrir(c.b);
+    await p.fill(`#${c.v}-resp-texto`, 'Rascunho do ' + c.b);
+    await escolher(p, c.fotos, { name: 'a.png', mimeType: 'image/png', buffer: png(40, 30) });
+    await p.waitForSelector(`${c.fotos} .sup-mini:not(.enviando)`);
+    const titulo = await p.textContent(`#${c.v}-tk-titulo`);
+    await contarRespostas(p);
+    const antes = (await pedidosDeSuporte(b)).length;
+    assert.equal(await b.soltar('suporte', { repassar: true }), 1);
+    // Sent: the list is asked again and a's row says so.
+    await p.waitForFunction(([v, i, t, lista]) => window.respondidas[lista] >= 1 &&
+      document.querySelector(`#${v}-lista .sup-linha[data-id="${i}"] .sup-chip`).textContent === t, [c.v, c.a, c.chip, c.lista]);
+    await b.calma(p);
+    const depois = (await pedidosDeSuporte(b)).slice(antes).map((x) => x.rota);
+    assert.ok(depois.includes('GET ' + c.lista), JSON.stringify(depois));
+    assert.ok(!depois.includes('GET /suporte/ticket?id=' + c.a), JSON.stringify(depois));
+    assert.equal(await p.textContent(`#${c.v}-tk-titulo`), titulo);
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Rascunho do ' + c.b);
+    assert.equal(await p.$$eval(`${c.fotos} .sup-mini`, (m) => m.length), 1);
+    assert.deepEqual(await p.$$eval(`#${c.v}-lista .sup-linha.ativo`, (l) => l.map((x) => x.dataset.id)), [String(c.b)]);
+    await b.capturar(p, `suporte-resposta-de-outro-ticket-${c.v}`);
+    await p.close();
+  });
+}

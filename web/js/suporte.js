@@ -284,7 +284,9 @@
   // ---- tickets screen (players) ----
 
   // criando: "Abrir ticket" is on its way, so no list refresh enables the form again.
-  const tk = { lista: [], aberto: null, assuntos: false, verificada: true, carregado: null, criando: false };
+  // vez: bumped each time another ticket opens, so a reply sent from one opening knows whether
+  // the box still holds that opening's draft.
+  const tk = { lista: [], aberto: null, vez: 0, assuntos: false, verificada: true, carregado: null, criando: false };
   let geracao = 0;
   let fotosNovo = null;
   let fotosResp = null;
@@ -385,7 +387,7 @@
   }
 
   async function abrirTicket(id, quieto) {
-    if (tk.aberto !== id) { desarmarFechar(); if (fotosResp) fotosResp.limpar(); $('sup-resp-texto').value = ''; }
+    if (tk.aberto !== id) { tk.vez++; desarmarFechar(); if (fotosResp) fotosResp.limpar(); $('sup-resp-texto').value = ''; }
     tk.aberto = id;
     $('sup-form').hidden = true;
     $('sup-aberto').hidden = false;
@@ -432,17 +434,23 @@
     abrirTicket(r.id, false);
   }
 
-  async function responder(caixa, fotos, botao, id, depois) {
+  // `abertura` tells which opening of a ticket is on screen: once the reply is in, the box and
+  // its photos are emptied and the ticket reloaded only while that same opening is; after the
+  // reader moved on, the box holds another draft, which `outraAbertura` leaves alone.
+  async function responder(caixa, fotos, botao, abertura, recarregar, outraAbertura) {
     const t = caixa.value.trim();
     if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
     if (fotos.enviando()) { aviso(ESPERE_FOTOS); return; }
+    const daqui = abertura();
     botao.disabled = true;
-    const r = await pedir('POST', '/suporte/ticket/responder', { id, texto: t, anexos: fotos.lista() });
+    const r = await pedir('POST', '/suporte/ticket/responder', { id: daqui.id, texto: t, anexos: fotos.lista() });
     botao.disabled = false;
     if (!r.ok) { aviso(erroDe(r)); return; }
+    const agora = abertura();
+    if (agora.id !== daqui.id || agora.vez !== daqui.vez) { outraAbertura(daqui.id); return; }
     caixa.value = '';
     fotos.limpar();
-    depois();
+    recarregar(daqui.id);
   }
 
   function ligarTickets() {
@@ -453,8 +461,9 @@
     $('sup-abrir').addEventListener('click', abrirNovo);
     $('sup-painel-site').addEventListener('click', () => app.abrirNoSite('/painel'));
     $('sup-responder').addEventListener('click', () => {
-      const id = tk.aberto;
-      responder($('sup-resp-texto'), fotosResp, $('sup-responder'), id, () => { carregarLista(); abrirTicket(id, false); });
+      responder($('sup-resp-texto'), fotosResp, $('sup-responder'), () => ({ id: tk.aberto, vez: tk.vez }),
+        (id) => { carregarLista(); abrirTicket(id, false); },
+        (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); });
     });
     desarmarFechar = cliqueDuplo($('sup-fechar'), 'Fechar o ticket', async () => {
       const id = tk.aberto;
@@ -530,7 +539,7 @@
   ];
   const CATEGORIA_DO_ASSUNTO = { conta: 'conta', launcher: 'conta', compra: 'compra', denuncia: 'denuncia', punicao: 'punicao', bug: 'bug' };
   const eq = { filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
-    pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null, espera: null };
+    pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null, espera: null, vez: 0 };
 
   const cont = (n) => (n > 99 ? '99+' : String(n));
   function pintarContador(e, n) { e.textContent = n > 0 ? cont(n) : ''; e.hidden = !(n > 0); }
@@ -601,7 +610,7 @@
 
   async function abrirNaMesa(id, quieto) {
     // A draft and its photos belong to the ticket they were written for.
-    if (eq.aberto !== id) { $('eq-resp-texto').value = ''; eq.fotos.limpar(); }
+    if (eq.aberto !== id) { eq.vez++; $('eq-resp-texto').value = ''; eq.fotos.limpar(); }
     eq.aberto = id;
     $('eq-boas-vindas').hidden = true;
     $('eq-aberto').hidden = false;
@@ -744,8 +753,9 @@
     $('eq-site').addEventListener('click', () => app.abrirNoSite('/moderacao'));
     $('eq-gaveta-topo').addEventListener('click', () => { eq.gavetaAberta = !eq.gavetaAberta; pintarGaveta(); });
     $('eq-responder').addEventListener('click', () => {
-      const id = eq.aberto;
-      responder($('eq-resp-texto'), eq.fotos, $('eq-responder'), id, () => { abrirNaMesa(id, false); recarregarMesa(); });
+      responder($('eq-resp-texto'), eq.fotos, $('eq-responder'), () => ({ id: eq.aberto, vez: eq.vez }),
+        (id) => { abrirNaMesa(id, false); recarregarMesa(); },
+        (id) => { recarregarMesa(); if (eq.aberto === id) abrirNaMesa(id, true); });
     });
     fetch('assets/respostas-prontas.json').then((r) => (r.ok ? r.json() : null)).then((d) => {
       if (d) { eq.respostas = lerRespostas(d); pintarGaveta(); }
