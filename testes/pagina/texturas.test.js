@@ -2,7 +2,7 @@
 // cards, import (a good pack, a wrong type, an oversized file, a drop), conversion of a pack
 // placed by hand, selecting, deleting in two clicks, and the release of the icon addresses.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -142,6 +142,49 @@ test('a drop imports, and a rejection from the launcher is shown with the button
   assert.equal(await p.textContent('#btn-importar-textura'), 'Importar pacote');
   assert.equal(await p.isDisabled('#btn-importar-textura'), false);
   assert.equal((await invocados('importar_textura')).length, 1);
+  await p.close();
+});
+
+test('packs dropped while one imports wait in the page and go one at a time', async () => {
+  const p = await abrir();
+  const seguradas = await b.segurados();
+  await b.roteiro({ importar_textura: { segurar: true } });
+  const soltarPacote = (nome, bytes) => p.evaluate(([n, d]) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([new Uint8Array(d)], n));
+    document.querySelector('[data-mod="texturas"]').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, [nome, [...bytes]]);
+  const importando = async (n) => {
+    await esperarAte(`importação ${n} segurada`, async () => (await invocados('importar_textura')).length === n &&
+      (await b.segurados()) === seguradas + 1);
+  };
+  const botao = () => p.evaluate(() => { const b = document.getElementById('btn-importar-textura'); return [b.textContent, b.disabled]; });
+  await soltarPacote('Um.zip', pacote152('Um'));
+  await importando(1);
+  assert.deepEqual(await botao(), ['Importando…', true]);
+  // The next one chosen in the file input (as a click on the drop zone opens it), the last dropped.
+  await p.setInputFiles('#arq-textura', { name: 'Dois.zip', mimeType: 'application/zip', buffer: pacote152('Dois') });
+  assert.deepEqual(await botao(), ['Importando… (1 na fila)', true]);
+  await soltarPacote('Tres.zip', pacote152('Tres'));
+  assert.deepEqual(await botao(), ['Importando… (2 na fila)', true]);
+  await b.capturar(p, 'texturas-fila');
+  await b.calma(p);
+  assert.equal((await invocados('importar_textura')).length, 1);
+
+  // Each answer lets the next one go; a refusal does too, and the button comes back at the end.
+  assert.equal(await b.soltar('importar_textura', { repassar: true }), 1);
+  await esperarAviso(p, '“Um” importado.');
+  await importando(2);
+  assert.deepEqual(await botao(), ['Importando… (1 na fila)', true]);
+  assert.equal(await b.soltar('importar_textura', { rejeitar: 'Esse arquivo não é um .zip válido.' }), 1);
+  await esperarAviso(p, 'Esse arquivo não é um .zip válido.');
+  await importando(3);
+  assert.deepEqual(await botao(), ['Importando…', true]);
+  assert.equal(await b.soltar('importar_textura', { repassar: true }), 1);
+  await esperarAviso(p, '“Tres” importado.');
+  await p.waitForFunction(() => document.getElementById('btn-importar-textura').textContent === 'Importar pacote');
+  assert.equal(await p.isDisabled('#btn-importar-textura'), false);
+  assert.deepEqual(fs.readdirSync(pacotes()).filter((n) => n.endsWith('.zip')).sort(), ['Tres.zip', 'Um.zip']);
   await p.close();
 });
 

@@ -180,6 +180,28 @@
     return casca.invocar('importar_textura', {}, { cabecalhos: { 'x-nome': encodeURIComponent(nome) }, corpo: bytes });
   }
 
+  // One import at a time, each holding its whole pack: packs dropped or chosen meanwhile wait
+  // here, as files not yet read, and go one after another.
+  const fila = [];
+  let importando = false;
+
+  function pintarImportar() {
+    const b = $('btn-importar-textura');
+    b.disabled = importando;
+    b.textContent = !importando ? 'Importar pacote' : fila.length ? 'Importando… (' + fila.length + ' na fila)' : 'Importando…';
+  }
+
+  async function importarUm(arquivo) {
+    try {
+      const r = objeto(await enviarPacote(arquivo.name, await arquivo.arrayBuffer()));
+      aviso(r.origem === '1.5' ? aspas(r.nome) + ' importado.'
+        : aspas(r.nome) + ' convertido de ' + r.origem + ': ' + r.porcento + '% dos blocos e itens. Clique em Usar.');
+      montarTexturas();
+    } catch (e) {
+      aviso(e);
+    }
+  }
+
   async function importarTextura(arquivo) {
     if (!arquivo) return;
     if (!/\.zip$/i.test(arquivo.name)) {
@@ -190,20 +212,19 @@
       aviso('O pacote passa de 400 MB.');
       return;
     }
-    const b = $('btn-importar-textura');
-    b.disabled = true;
-    b.textContent = 'Importando…';
-    try {
-      const r = objeto(await enviarPacote(arquivo.name, await arquivo.arrayBuffer()));
-      aviso(r.origem === '1.5' ? aspas(r.nome) + ' importado.'
-        : aspas(r.nome) + ' convertido de ' + r.origem + ': ' + r.porcento + '% dos blocos e itens. Clique em Usar.');
-      montarTexturas();
-    } catch (e) {
-      aviso(e);
-    } finally {
-      b.disabled = false;
-      b.textContent = 'Importar pacote';
+    fila.push(arquivo);
+    if (importando) {
+      pintarImportar();
+      return;
     }
+    importando = true;
+    while (fila.length) {
+      const proximo = fila.shift();
+      pintarImportar();
+      await importarUm(proximo);
+    }
+    importando = false;
+    pintarImportar();
   }
 
   function ligarTexturas() {
