@@ -565,6 +565,47 @@ test('auto-click and module keys: menus, the switch, the interval and its label'
   await p.close();
 });
 
+test('a capped interval shows the value saved once the save answers, unless the player typed again meanwhile', async () => {
+  const p = await pagina({ relogio: true });
+  await mostrarApp(p);
+  await abrirPainel(p, 'comandos');
+  await b.respondidas(p);
+  await b.roteiro({ salvar_config_jogo: { segurar: true } });
+  let n = (await salvos()).length;
+  const digitarESalvar = async (valor) => {
+    await p.fill('#ac-intervalo', valor);
+    await p.clock.runFor(300);
+    await esperarContagem('salvar_config_jogo', ++n);
+  };
+  const soltarSalvo = async () => {
+    assert.equal(await b.soltar('salvar_config_jogo', { repassar: true }), 1);
+    await b.respondidas(p);
+  };
+  await digitarESalvar('99999');
+  // Until the launcher answers, the field keeps what was typed.
+  assert.equal(await p.inputValue('#ac-intervalo'), '99999');
+  await soltarSalvo();
+  assert.equal(await p.inputValue('#ac-intervalo'), '10000');
+  assert.equal(await texto(p, '#ac-por-segundo'), '0,1 por segundo');
+
+  // Typing in the field, or another change, after the save went out wins over its answer.
+  await digitarESalvar('30000');
+  await p.fill('#ac-intervalo', '');
+  await soltarSalvo();
+  assert.equal(await p.inputValue('#ac-intervalo'), '');
+  await digitarESalvar('30000');
+  await p.selectOption('#ac-botao', 'dir');
+  await soltarSalvo();
+  assert.equal(await p.inputValue('#ac-intervalo'), '30000');
+  await p.clock.runFor(300);
+  await esperarContagem('salvar_config_jogo', ++n);
+  await soltarSalvo();
+  assert.equal(await p.inputValue('#ac-intervalo'), '10000');
+  const ultimo = (await salvos()).at(-1);
+  assert.deepEqual([ultimo.autoclick.intervalo, ultimo.autoclick.botao], [10000, 'dir']);
+  await p.close();
+});
+
 test('a refused save tells the player and the next change tries again', async () => {
   const p = await pagina({ relogio: true, roteiro: { salvar_config_jogo: { rejeitar: 'Sem espaço no disco' } } });
   await mostrarApp(p);

@@ -321,11 +321,24 @@
       };
     }
 
+    // The interval field shows what was written (a typed value is capped), unless the player
+    // changed anything, or typed in the field, after this save went out.
+    function mostrarIntervaloSalvo(salvo, enviadoEm, campoEnviado) {
+      const v = salvo && salvo.autoclick && salvo.autoclick.intervalo;
+      const campo = $('ac-intervalo');
+      if (!Number.isInteger(v) || v < 1 || edicoes !== enviadoEm || campo.value !== campoEnviado) return;
+      estado.autoclick.intervalo = v;
+      campo.value = String(v);
+      $('ac-por-segundo').textContent = rotuloIntervalo(v);
+    }
+
     function enviarConfig() {
       clearTimeout(salvarTimer);
       salvarTimer = 0;
+      const enviadoEm = edicoes;
+      const campoEnviado = $('ac-intervalo').value;
       return chamar('salvar_config_jogo', { config: configDaPagina() })
-        .then(() => { salvarFalhou = false; }, (e) => {
+        .then((salvo) => { salvarFalhou = false; mostrarIntervaloSalvo(salvo, enviadoEm, campoEnviado); }, (e) => {
           salvarFalhou = true;
           aviso('Não consegui salvar os módulos: ' + textoDeRejeicao(e));
         })
