@@ -14,21 +14,16 @@ const { zip } = require('../pagina/zip.js');
 const v = require('./vista.js');
 
 describe('arquivos e imagens na janela real', () => {
-  let rede, s;
-  before(async () => {
-    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
-    s = await v.abrirLauncher(rede, {
+  let s;
+  v.launcherDoBloco({ before, after }, {
+    opcoes: {
       dados: (raiz) => {
         fs.mkdirSync(path.join(raiz, 'screenshots'));
         fs.writeFileSync(path.join(raiz, 'screenshots', '2024-07-01_10.00.00.png'), png(854, 480, { cor: [30, 120, 200], ruido: true }));
       },
-    });
-    await v.entrar(s);
-  }, INICIO);
-  after(async () => {
-    if (s) await s.fechar();
-    if (rede) v.terminar(rede.processo);
-  }, CASO);
+    },
+    entrar: true, inicio: INICIO, fim: CASO,
+  }, (sessao) => { s = sessao; });
 
   // Each pick goes through the input the page's own button opens, as the file chooser fills it.
   const importacoes = [

@@ -296,6 +296,23 @@ function janelaNoX(s, arquivo) {
   return r.status === 0 ? lerPng(fs.readFileSync(arquivo)) : null;
 }
 
+// A fake network and a launcher of their own for the cases of one describe block: opened in
+// its before hook (`opcoes` go to abrirLauncher; with `entrar`, Ana signs in) and ended in its
+// after hook, each hook with its bound; `usar` gets the session once it is open.
+function launcherDoBloco({ before, after }, { opcoes, entrar: comEntrada, inicio, fim }, usar) {
+  let rede, s;
+  before(async () => {
+    rede = await iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
+    s = await abrirLauncher(rede, opcoes);
+    if (comEntrada) await entrar(s);
+    usar(s);
+  }, inicio);
+  after(async () => {
+    if (s) await s.fechar();
+    if (rede) terminar(rede.processo);
+  }, fim);
+}
+
 // Signs Ana in through the real form; gives once the application stage shows.
 async function entrar(s) {
   await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
@@ -436,4 +453,4 @@ async function espacosDoTexto(s, nome, css) {
   };
 }
 
-module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
+module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, launcherDoBloco, entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
