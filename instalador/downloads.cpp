@@ -47,7 +47,12 @@ void marcar_executavel(const fs::path& p) {
 bool pasta_sem_desvio(const fs::path& pasta, const fs::path& base) {
   std::error_code ec;
   auto base_real = fs::canonical(base, ec);
-  if (ec) return !fs::exists(fs::symlink_status(base, ec));
+  if (ec) {
+    // Not there yet, nothing under it leads astray; but another worker may have just made it.
+    if (!fs::exists(fs::symlink_status(base, ec))) return true;
+    base_real = fs::canonical(base, ec);
+    if (ec) return false;
+  }
   auto relativo = pasta.lexically_relative(base);
   if (relativo.empty() || *relativo.begin() == "..") return false;
   fs::path existente = pasta;
