@@ -15,13 +15,34 @@ std::string escrever_json_bonito(const json_ordenado& valor) {
   return valor.dump(2, ' ', false, json_ordenado::error_handler_t::replace);
 }
 
+bool aninhamento_aceito(std::string_view texto) {
+  std::size_t profundidade = 0;
+  bool em_texto = false;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (em_texto) {
+      if (c == '\\') ++i;
+      else if (c == '"') em_texto = false;
+    } else if (c == '"') {
+      em_texto = true;
+    } else if (c == '[' || c == '{') {
+      if (++profundidade > PROFUNDIDADE_MAXIMA_JSON) return false;
+    } else if ((c == ']' || c == '}') && profundidade > 0) {
+      --profundidade;
+    }
+  }
+  return true;
+}
+
 std::expected<json, std::string> ler_json(std::string_view texto) {
+  if (!aninhamento_aceito(texto)) return std::unexpected(std::string("JSON inválido"));
   json v = json::parse(texto, nullptr, false);
   if (v.is_discarded()) return std::unexpected(std::string("JSON inválido"));
   return v;
 }
 
 std::expected<json, std::string> ler_json_estrito(std::string_view texto) {
+  if (!aninhamento_aceito(texto)) return std::unexpected(std::string("JSON inválido"));
   // One set of member names per open object; a repeated key fails the parse.
   std::vector<std::set<std::string>> abertos;
   bool duplicado = false;

@@ -1,5 +1,6 @@
 #pragma once
 // JSON helpers over nlohmann-json.
+#include <cstddef>
 #include <expected>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,10 +17,19 @@ std::string escrever_json(const json_ordenado& valor);
 // Two-space indented text, as the JSON stores are written.
 std::string escrever_json_bonito(const json_ordenado& valor);
 
-// Lenient parse: nothing on any syntax error (never throws).
+// Deepest nesting of arrays and objects a reader accepts: far beyond any real document, and
+// shallow enough that the library's recursive writer and comparisons cannot exhaust a stack.
+inline constexpr std::size_t PROFUNDIDADE_MAXIMA_JSON = 256;
+
+// Whether the text's arrays and objects nest at most that deep; a scan of the bytes, so it runs
+// before any parser builds (or anything walks) a tree.
+bool aninhamento_aceito(std::string_view texto);
+
+// Lenient parse: nothing on any syntax error or nesting past the bound (never throws).
 std::expected<json, std::string> ler_json(std::string_view texto);
 
-// Strict parse for stores: refuses duplicate object members and trailing text.
+// Strict parse for stores: refuses duplicate object members, trailing text and nesting past
+// the bound.
 std::expected<json, std::string> ler_json_estrito(std::string_view texto);
 
 // Integers as stores ask for them: a JSON integer (not 2.0, not 1e3) within the range.

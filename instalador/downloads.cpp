@@ -163,6 +163,7 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
   if (!r) return std::unexpected("não consegui abrir " + url + ": " + r.error());
   if (sha1 && !comum::iguais_sem_caixa_ascii(comum::sha1_hex(corpo), *sha1))
     return std::unexpected("manifesto alterado (SHA-1 não bate): " + url);
+  if (!comum::aninhamento_aceito(corpo)) return std::unexpected("resposta inválida de " + url + ": aninhamento fundo demais");
   try {
     return comum::json::parse(corpo);
   } catch (const comum::json::exception& ex) {

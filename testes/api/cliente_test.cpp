@@ -22,6 +22,9 @@ class ChamarApi : public testes::ComRedeFalsa {
 };
 
 TEST_F(ChamarApi, ResultadoPorStatusECorpo) {
+  // A reply nested past the readers' bound is refused before anything walks or writes it.
+  static const std::string fundo = std::string(20000, '[') + std::string(20000, ']');
+  static const std::string erro_fundo = "{\"erro\":" + fundo + "}";
   struct Caso {
     int status;
     const char* corpo;
@@ -42,12 +45,14 @@ TEST_F(ChamarApi, ResultadoPorStatusECorpo) {
       {404, R"(["erro"])", false, std::nullopt, "erro_interno"},
       {418, R"({"erro":"credenciais_invalidas"})", true, std::nullopt, "credenciais_invalidas"},
       {401, R"({"erro":"sessao_expirada"})", false, std::nullopt, "sessao_expirada"},
+      {200, fundo.c_str(), true, std::nullopt, "erro_interno"},
+      {400, erro_fundo.c_str(), false, std::nullopt, "erro_interno"},
   };
   for (auto& c : casos) {
     entrar_com_token();
     falha({{"caminho", "/teste"}, {"status", c.status}, {"corpo", c.corpo}, {"gzip", c.gzip}});
     auto r = chamar_api(configuracao::atual(), "GET", "/teste", std::nullopt, true);
-    auto rotulo = std::to_string(c.status) + " " + c.corpo;
+    auto rotulo = std::to_string(c.status) + " " + std::string(c.corpo).substr(0, 60);
     if (c.valor) {
       ASSERT_TRUE(r) << rotulo << ": " << r.error();
       EXPECT_EQ(comum::escrever_json(*r), *c.valor) << rotulo;

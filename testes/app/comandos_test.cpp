@@ -70,6 +70,13 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
   std::filesystem::create_directories(dir);
   ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
   using T = app::Resposta::Tipo;
+  // Page bodies nested past the JSON readers' bound get the usual argument error: nothing
+  // walks or writes them back (the writer recurses once per level).
+  const auto fundo = [](const char* antes, std::size_t n) {
+    return std::string(antes) + std::string(n, '[') + std::string(n, ']') + "}";
+  };
+  static const std::string amigos_fundo = fundo(R"({"metodo":"POST","caminho":"/amigos/enviar","corpo":)", 16000);
+  static const std::string suporte_fundo = fundo(R"({"metodo":"POST","caminho":"/suporte/tickets","corpo":)", 20000);
   struct Caso {
     const char* comando;
     const char* corpo;
@@ -93,11 +100,13 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
       {"suporte", R"({"metodo":"GET"})", T::rejeicao, "caminho"},
       {"suporte_anexo", R"({"bytes":[],"tipo":"image/gif"})", T::json, "tipo_de_foto_invalido"},
       {"suporte_anexo", R"({"bytes":[256],"tipo":"image/png"})", T::rejeicao, "bytes"},
+      {"amigos", amigos_fundo.c_str(), T::rejeicao, "metodo"},
+      {"suporte", suporte_fundo.c_str(), T::rejeicao, "metodo"},
   };
   for (auto& c : casos) {
     auto r = chamar(c.comando, c.corpo);
-    EXPECT_EQ(r.tipo, c.tipo) << c.comando << ": " << r.conteudo;
-    EXPECT_NE(r.conteudo.find(c.contem), std::string::npos) << c.comando << ": " << r.conteudo;
+    EXPECT_EQ(r.tipo, c.tipo) << c.comando << ": " << r.conteudo.substr(0, 200);
+    EXPECT_NE(r.conteudo.find(c.contem), std::string::npos) << c.comando << ": " << r.conteudo.substr(0, 200);
   }
   std::filesystem::remove_all(dir);
 }

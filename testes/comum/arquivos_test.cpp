@@ -48,6 +48,42 @@ TEST(Json, EstritoRecusaMembroRepetidoETextoSobrando) {
   EXPECT_FALSE(comum::e_inteiro_json(comum::json::parse("1e3")));
 }
 
+TEST(Json, AninhamentoAlemDoLimiteRecusadoPorAmbosOsLeitores) {
+  const auto aninhado = [](std::size_t n, char abre, char fecha, std::string miolo = "1") {
+    return std::string(n, abre) + miolo + std::string(n, fecha);
+  };
+  const std::size_t m = comum::PROFUNDIDADE_MAXIMA_JSON;
+  struct Caso {
+    std::string texto;
+    bool aceito;
+  } casos[] = {
+      {aninhado(m, '[', ']'), true},
+      {aninhado(m + 1, '[', ']'), false},
+      // Far past the bound: refused at once, where a tree would overflow the writer's stack.
+      {aninhado(100000, '[', ']'), false},
+      {"{\"a\":" + aninhado(m - 1, '[', ']') + "}", true},
+      {"{\"a\":" + aninhado(m, '[', ']') + "}", false},
+      // Brackets inside strings, escaped quotes among them, are text, not nesting.
+      {"[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", true},
+      // Siblings do not add up: depth is what is open at once.
+      {"[" + aninhado(m - 1, '[', ']') + "," + aninhado(m - 1, '[', ']') + "]", true},
+  };
+  for (const auto& c : casos) {
+    const auto rotulo = c.texto.substr(0, 40) + "... (" + std::to_string(c.texto.size()) + " bytes)";
+    EXPECT_EQ(comum::aninhamento_aceito(c.texto), c.aceito) << rotulo;
+    const auto leniente = comum::ler_json(c.texto);
+    const auto estrito = comum::ler_json_estrito(c.texto);
+    EXPECT_EQ(leniente.has_value(), c.aceito) << rotulo;
+    EXPECT_EQ(estrito.has_value(), c.aceito) << rotulo;
+    if (!c.aceito) {
+      EXPECT_EQ(estrito.error(), "JSON inválido") << rotulo;
+    }
+    if (leniente) {
+      EXPECT_FALSE(comum::escrever_json(*leniente).empty()) << rotulo;
+    }
+  }
+}
+
 TEST(Json, SaidaTrocaUtf8InvalidoSemLancar) {
   comum::json j = std::string("a\xff" "b");
   EXPECT_EQ(comum::escrever_json(j), "\"a\xEF\xBF\xBD" "b\"");
