@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+
+#include "comum/registro.hpp"
 
 namespace comum {
 
@@ -80,9 +82,8 @@ void exigir_loopback([[maybe_unused]] std::string_view host, [[maybe_unused]] st
                      [[maybe_unused]] std::string_view quem) {
 #if defined(QUORVEL_TESTES)
   if (e_loopback(host)) return;
-  std::fprintf(stderr, "[teste] %.*s: conexão fora do loopback recusada: %.*s:%.*s\n", static_cast<int>(quem.size()),
-               quem.data(), static_cast<int>(host.size()), host.data(), static_cast<int>(porta.size()), porta.data());
-  std::fflush(stderr);
+  registrar("teste", std::string(quem) + ": conexão fora do loopback recusada: " + std::string(host) + ":" +
+                         std::string(porta));
   std::abort();
 #endif
 }
