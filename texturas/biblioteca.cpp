@@ -421,16 +421,28 @@ std::function<void()> espera_de_teste;
 #endif
 
 // A ZIP pack is read through its central directory alone: names to find the layout, then
-// pack.png. An archive that reader refuses goes through libzip like any pack.
+// pack.png. An archive that reader refuses, or an icon it cannot read (another method, sizes it
+// does not follow), goes through libzip like any pack, so the icon is there whenever the
+// listing says so.
 IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
   IconeGuardado g{marca, {}, std::nullopt, {}, 0};
   if (!marca.pasta) {
     if (auto d = comum::zip::Diretorio::abrir(caminho)) {
-      std::vector<string> nomes = d->nomes();
-      for (auto& n : nomes) std::ranges::replace(n, '\\', '/');
-      auto i = d->procurar(raiz_do_formato(detectar_formato(nomes)) + "pack.png");
-      if (i) g.bytes = d->ler(*i, MAX_ICONE).value_or(string());
-      return g;
+      // Views into the directory; only a name with '\\' is copied, to its '/' form.
+      std::vector<string_view> nomes;
+      nomes.reserve(d->quantidade());
+      std::vector<string> trocados;
+      for (std::size_t i = 0; i < d->quantidade(); ++i)
+        if (d->nome(i).find('\\') != string_view::npos) trocados.emplace_back(d->nome(i));
+      for (auto& n : trocados) std::ranges::replace(n, '\\', '/');
+      for (std::size_t i = 0, t = 0; i < d->quantidade(); ++i)
+        nomes.push_back(d->nome(i).find('\\') != string_view::npos ? string_view(trocados[t++]) : d->nome(i));
+      auto i = d->procurar(raiz_do_formato(detectar_formato(std::span<const string_view>(nomes))) + "pack.png");
+      if (!i) return g;
+      if (auto png = d->ler(*i, MAX_ICONE)) {
+        g.bytes = std::move(*png);
+        return g;
+      }
     }
   }
   auto fonte = FontePacote::abrir(caminho);

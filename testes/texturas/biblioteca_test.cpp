@@ -2,15 +2,19 @@
 // layout, the selected pack in textura.properties and options.txt, deleting and the records.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <set>
 #include <thread>
 
+#include "comum/zip.hpp"
 #include "gerador.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 #include "texturas/biblioteca.hpp"
@@ -208,6 +212,58 @@ TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
   gravar(pacotes() / "P" / "pack.png", c);
   fs::last_write_time(pacotes() / "P", da_pasta);
   EXPECT_EQ(texturas::icone_textura(raiz_, "P"), c);
+}
+
+// What the pack reader refuses gets no icon either: a link to a pack outside texturepacks, and
+// a FIFO, which would hold a read for good.
+TEST_F(Biblioteca, IconeSoDeArquivoComum) {
+  const std::string png = gerador::png(8, 8, {1, 2, 3, 255});
+  gravar(base_ / "fora" / "Fora.zip", gerador::zip({{"pack.png", png}, {"textures/blocks/a.png", png}}));
+  fs::create_directories(pacotes());
+  fs::create_symlink(base_ / "fora" / "Fora.zip", pacotes() / "Link.zip");
+  ASSERT_EQ(::mkfifo((pacotes() / "Cano.zip").c_str(), 0600), 0);
+  for (const char* nome : {"Link.zip", "Cano.zip"}) {
+    auto icone = std::async(std::launch::async, [&] { return texturas::icone_textura(raiz_, nome); });
+    if (icone.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << nome << ": a leitura esperou";
+      const int fd = ::open((pacotes() / nome).c_str(), O_WRONLY | O_NONBLOCK);  // lets the read go on
+      icone.wait();
+      if (fd >= 0) ::close(fd);
+      continue;
+    }
+    EXPECT_EQ(icone.get(), "") << nome;
+  }
+}
+
+// A pack.png the directory reader cannot read (another compression method) is read through
+// libzip: the icon is there whenever the listing says tem_icone.
+TEST_F(Biblioteca, IconeQueODiretorioNaoLeVemDoLibzip) {
+  const std::string png = gerador::png(8, 8, {1, 2, 3, 255});
+  zip_int32_t metodo = 0;
+  for (zip_int32_t m : {ZIP_CM_BZIP2, ZIP_CM_XZ})
+    if (zip_compression_method_supported(m, 1) && zip_compression_method_supported(m, 0)) {
+      metodo = m;
+      break;
+    }
+  if (!metodo) GTEST_SKIP() << "libzip sem outro método";
+  fs::create_directories(pacotes());
+  int erro = 0;
+  ::zip* z = zip_open((pacotes() / "b.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  ASSERT_TRUE(z);
+  const Entradas entradas = {{"pack.png", png}, {"textures/blocks/stone.png", png}};  // read by zip_close
+  for (auto& [nome, dados] : entradas) {
+    auto i = zip_file_add(z, nome.c_str(), zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), metodo, 0), 0);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+  auto d = comum::zip::Diretorio::abrir(pacotes() / "b.zip");
+  ASSERT_TRUE(d);
+  ASSERT_FALSE(d->ler(0, 1 << 20)) << "o leitor do diretório não lê esse método";
+  auto l = texturas::listar_texturas(raiz_);
+  ASSERT_EQ(l.pacotes.size(), 1u);
+  EXPECT_TRUE(l.pacotes[0].tem_icone);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "b.zip"), png);
 }
 
 TEST_F(Biblioteca, UsarEscreveOsDoisArquivos) {
