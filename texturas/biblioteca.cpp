@@ -376,19 +376,23 @@ Listagem listar_texturas(const sistema::Raiz& raiz) {
 
 namespace {
 
-// What tells a file changed: its size and modification time.
+// What tells a file changed: its size and modification time, and its inode and status-change
+// time, which a copy that keeps the old time (cp -p, rsync -t, a restore) still moves.
 struct Marca {
   std::uint64_t tamanho = 0;
   std::int64_t modificado_ns = 0;
   bool pasta = false;
+  std::uint64_t dispositivo = 0, inode = 0;
+  std::int64_t mudado_ns = 0;
   bool operator==(const Marca&) const = default;
 };
 
 std::optional<Marca> marca_de(const fs::path& p) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
-  return Marca{static_cast<std::uint64_t>(st.st_size),
-               static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, S_ISDIR(st.st_mode)};
+  auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  return Marca{static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim),   S_ISDIR(st.st_mode),
+               static_cast<std::uint64_t>(st.st_dev),  st.st_ino,        ns(st.st_ctim)};
 }
 
 // One icon as read: the pack's mark and, for a folder pack (whose own time does not follow its

@@ -182,9 +182,9 @@ TEST_F(Biblioteca, Icone) {
   EXPECT_EQ(texturas::icone_textura(raiz_, "../m.zip"), "");
 }
 
-// An icon is kept by the pack's name, size and modification time: a pack changed in place under
-// the same size and time still shows the icon read first; any other change is read again. A
-// folder pack is read again when its icon file changes.
+// An icon is kept by the pack's name, size, times and inode: a pack changed in place or
+// replaced, even under the same size and modification time, is read again. A folder pack is
+// read again when its icon file changes.
 TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
   const std::string a = gerador::png(8, 8, {1, 2, 3, 255}), b = gerador::png(8, 8, {4, 5, 6, 255}),
                     c = gerador::png(16, 16, {7, 8, 9, 255});
@@ -194,10 +194,28 @@ TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
   zip("p.zip", com(a));
   EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a);
   const auto quando = fs::last_write_time(pacotes() / "p.zip");
+  auto mudado = [&] {
+    struct stat st{};
+    ::stat((pacotes() / "p.zip").c_str(), &st);
+    return std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+  };
+  const auto mudado_antes = mudado();
   zip("p.zip", com(b));
   ASSERT_EQ(fs::file_size(pacotes() / "p.zip"), gerador::zip(com(a)).size());
   fs::last_write_time(pacotes() / "p.zip", quando);
-  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a) << "o mesmo tamanho e hora: o ícone guardado";
+  // The status-change time moves by the clock's tick: within the same tick, touch it until it does.
+  for (int i = 0; i < 10'000 && mudado() == mudado_antes; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fs::permissions(pacotes() / "p.zip", fs::perms::owner_read | fs::perms::owner_write);
+  }
+  ASSERT_NE(mudado(), mudado_antes);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), b) << "reescrito no lugar com a hora antiga (cp -p)";
+  // Replaced by another file of the same size carrying the old time (rsync -t, a restore).
+  gravar(pacotes() / "novo.tmp", gerador::zip(com(a)));
+  fs::last_write_time(pacotes() / "novo.tmp", quando);
+  fs::rename(pacotes() / "novo.tmp", pacotes() / "p.zip");
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a) << "trocado com a hora antiga";
+  zip("p.zip", com(b));
   fs::last_write_time(pacotes() / "p.zip", quando + std::chrono::seconds(5));
   EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), b) << "outra hora";
   zip("p.zip", com(c));
