@@ -19,6 +19,8 @@ Resposta icone_textura(const Argumentos& a, ContextoDeComandos&) {
 
 Resposta sem_icone() { return Resposta::dados(std::string()); }
 
+void fila_de_icones(std::move_only_function<void()> corpo) { texturas::na_fila_de_icones(std::move(corpo)); }
+
 Resposta usar_textura(const Argumentos& a, ContextoDeComandos&) {
   const bool rodando = jogo::jogo_rodando.load();
   auto r = texturas::aplicar_pacote(sistema::raiz_atual(), a.texto("arquivo"), rodando);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <semaphore>
@@ -18,6 +19,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/execucao.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "comum/zip.hpp"
@@ -462,10 +464,57 @@ IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
 
 }  // namespace
 
+namespace {
+
+struct FilaDeIcones {
+  std::mutex trava;
+  std::deque<std::move_only_function<void()>> esperando;
+  std::ptrdiff_t rodando = 0;
+};
+FilaDeIcones& fila_de_icones() {
+  static auto* f = new FilaDeIcones;  // pool threads may still use it while the process exits
+  return *f;
+}
+
+}  // namespace
+
+void na_fila_de_icones(std::move_only_function<void()> trabalho) {
+  auto& f = fila_de_icones();
+  {
+    std::lock_guard l(f.trava);
+    if (f.rodando >= LEITURAS_DE_ICONE_JUNTAS) {
+      f.esperando.push_back(std::move(trabalho));
+      return;
+    }
+    ++f.rodando;
+  }
+  // Each of the few running ones goes on with the queue before it gives its thread back.
+  comum::executar_bloqueante([&f, t = std::move(trabalho)]() mutable {
+    for (;;) {
+      try {
+        t();
+      } catch (...) {
+      }
+      std::lock_guard l(f.trava);
+      if (f.esperando.empty()) {
+        --f.rodando;
+        return;
+      }
+      t = std::move(f.esperando.front());
+      f.esperando.pop_front();
+    }
+  });
+}
+
 #ifdef QUORVEL_TESTES
 void segurar_leituras_de_icone(std::function<void()> espera) {
   std::lock_guard l(trava_da_espera);
   espera_de_teste = std::move(espera);
+}
+
+std::size_t icones_na_fila() {
+  std::lock_guard l(fila_de_icones().trava);
+  return fila_de_icones().esperando.size();
 }
 #endif
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -220,6 +221,53 @@ TEST(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
   EXPECT_FALSE(icone->respondido()) << "listar_skins esperou o ícone";
   portao->abrir();
   EXPECT_EQ(icone->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-a"));
+  std::filesystem::remove_all(dir);
+}
+
+// The panel asks for every icon at once: past the four reads, the calls wait in a queue without a
+// thread each, and every one is answered once the reads go on.
+TEST(ComandosDasAreas, IconesEsperandoNaoSeguramUmaThreadCada) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-icones-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  auto z = comum::zip::Escritor::criar();
+  ASSERT_TRUE(z && z->adicionar("pack.png", "icone-b") && z->adicionar("textures/blocks/x.png", "x"));
+  std::filesystem::create_directories(dir / ".quorvel" / "texturepacks");
+  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "texturepacks" / "b.zip", z->terminar().value_or("")));
+  auto threads = [] {
+    std::ifstream f("/proc/self/status");
+    std::string linha;
+    while (std::getline(f, linha))
+      if (linha.starts_with("Threads:")) return std::atoi(linha.c_str() + 8);
+    return 0;
+  };
+
+  app::ContextoDeComandos ctx;
+  // The run time's pools started first, so the count below sees only what the calls add.
+  auto primeiro = std::make_shared<teste::Resolvedor>();
+  ASSERT_TRUE(app::despachar_comando(
+      {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"nada.zip"})", .cabecalhos = {}},
+      primeiro, ctx));
+  ASSERT_EQ(primeiro->esperar_por(std::chrono::seconds(60)), app::Resposta::dados(""));
+
+  auto portao = std::make_shared<Portao>();
+  texturas::segurar_leituras_de_icone([portao] { portao->segurar(); });
+  FimDoPortao fim{portao, [] { texturas::segurar_leituras_de_icone({}); }};
+  constexpr int PEDIDOS = 40;
+  const int antes = threads();
+  std::vector<std::shared_ptr<teste::Resolvedor>> icones;
+  for (int i = 0; i < PEDIDOS; ++i) {
+    icones.push_back(std::make_shared<teste::Resolvedor>());
+    ASSERT_TRUE(app::despachar_comando(
+        {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"b.zip"})", .cabecalhos = {}},
+        icones.back(), ctx));
+  }
+  ASSERT_TRUE(portao->esperar([](int chegadas) { return chegadas == texturas::LEITURAS_DE_ICONE_JUNTAS; }));
+  ASSERT_TRUE(portao->esperar([](int) { return texturas::icones_na_fila() == PEDIDOS - texturas::LEITURAS_DE_ICONE_JUNTAS; }))
+      << texturas::icones_na_fila() << " na fila";
+  EXPECT_LE(threads(), antes + texturas::LEITURAS_DE_ICONE_JUNTAS + 4);
+  portao->abrir();
+  for (auto& r : icones) EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-b"));
   std::filesystem::remove_all(dir);
 }
 
