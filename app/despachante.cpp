@@ -242,12 +242,9 @@ constexpr std::size_t maximo_dos_argumentos(const Comando& c) {
 
 }  // namespace
 
-std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv) {
-  if (c.corpo_bruto) {
-    const bool bruto = comum::minusculas_ascii(inv.cabecalho("content-type").value_or(""))
-                           .starts_with("application/octet-stream");
-    return bruto ? c.maximo_bruto : 4 * c.maximo_bruto + 2 + FOLGA_DO_CORPO;
-  }
+std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao&) {
+  // The pack as a list of byte values is held whole like a raw body: the same bytes of body.
+  if (c.corpo_bruto) return c.maximo_bruto;
   return maximo_dos_argumentos(c);
 }
 

@@ -271,6 +271,39 @@ TEST(ComandosDasAreas, IconesEsperandoNaoSeguramUmaThreadCada) {
   std::filesystem::remove_all(dir);
 }
 
+// The pack as a JSON list of byte values is held whole, as a raw body is: its body takes no more
+// than the raw maximum, and it is decoded into the pack's bytes.
+TEST(ComandosDasAreas, ImportacaoEmJsonNoLimiteDoCorpoBruto) {
+  for (const char* tipo : {"application/octet-stream", "application/json", "text/plain"})
+    EXPECT_EQ(app::maximo_do_corpo(casca::Invocacao{"importar_textura", "principal", "", {{"content-type", tipo}}}),
+              texturas::MAX_IMPORTACAO)
+        << tipo;
+  EXPECT_EQ(app::maximo_do_corpo(casca::Invocacao{"importar_textura", "principal", "", {}}), texturas::MAX_IMPORTACAO);
+
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-json-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  auto z = comum::zip::Escritor::criar();
+  ASSERT_TRUE(z && z->adicionar("pack.txt", "Json\n") && z->adicionar("textures/blocks/stone.png", "pedra"));
+  const std::string pacote = z->terminar().value_or("");
+  std::string lista = "[ ";
+  for (unsigned char c : pacote) lista += std::to_string(c) + " ,\n";
+  lista.resize(lista.size() - 2);
+  lista += "]";
+  app::ContextoDeComandos ctx;
+  auto r = std::make_shared<teste::Resolvedor>();
+  ASSERT_TRUE(app::despachar_comando({.comando = "importar_textura",
+                                      .janela = "principal",
+                                      .corpo = lista,
+                                      .cabecalhos = {{"content-type", "application/json"}, {"x-nome", "Json.zip"}}},
+                                     r, ctx));
+  auto resp = r->esperar_por(std::chrono::seconds(60));
+  ASSERT_TRUE(resp);
+  ASSERT_EQ(resp->tipo, app::Resposta::Tipo::json) << resp->conteudo;
+  EXPECT_EQ(comum::json::parse(resp->conteudo).value("arquivo", ""), "Json.zip");
+  std::filesystem::remove_all(dir);
+}
+
 // Imports waiting for their turn hold their bodies: past the few places, one more is refused at
 // once, before its body is handed on, and a place is free again once an import has answered.
 TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
