@@ -196,8 +196,13 @@ class Pedaco {
  public:
   static constexpr size_t MAPEAR_DE = 128 << 10;
 
-  static Pedaco* criar(std::string_view dados) {
+  // `dados` as they go into the archive: stored, or already deflated (raw) from `original` bytes
+  // of CRC-32 `crc`.
+  static Pedaco* criar(std::string_view dados, bool deflate = false, std::uint64_t original = 0, std::uint32_t crc = 0) {
     auto* p = new Pedaco;
+    p->deflate_ = deflate;
+    p->original_ = original;
+    p->crc_ = crc;
     p->tamanho_ = dados.size();
     p->mtime_ = std::time(nullptr);
     zip_error_init(&p->erro_);
@@ -245,6 +250,13 @@ class Pedaco {
         st->size = st->comp_size = p.tamanho_;
         st->comp_method = ZIP_CM_STORE;
         st->encryption_method = ZIP_EM_NONE;
+        if (p.deflate_) {
+          // Deflated already: libzip copies the data as they are, with their size and CRC.
+          st->valid |= ZIP_STAT_CRC;
+          st->size = p.original_;
+          st->comp_method = ZIP_CM_DEFLATE;
+          st->crc = p.crc_;
+        }
         return sizeof(*st);
       }
       case ZIP_SOURCE_ERROR:
@@ -276,8 +288,9 @@ class Pedaco {
     dados_ = nullptr;
   }
   char* dados_ = nullptr;
-  std::uint64_t tamanho_ = 0, lido_ = 0;
-  bool mapeado_ = false;
+  std::uint64_t tamanho_ = 0, lido_ = 0, original_ = 0;
+  bool mapeado_ = false, deflate_ = false;
+  std::uint32_t crc_ = 0;
   std::time_t mtime_ = 0;
   zip_error_t erro_;
 };
@@ -287,9 +300,15 @@ class Pedaco {
 struct Escritor::Estado {
   Destino destino;
   ::zip* z = nullptr;
+  // One raw deflate stream for every entry, reset between them: setting up a compressor per
+  // entry (and the heap trimming after each) was most of the time of a pack of small files.
+  z_stream deflate{};
+  int nivel = -1;  // the stream's level; -1 before it is set up
+  std::string comprimido;  // the last small entry's deflated bytes, reused
 };
 
 void Escritor::Apagar::operator()(Estado* e) const {
+  if (e->nivel >= 0) deflateEnd(&e->deflate);
   if (e->z) zip_discard(e->z);
   zip_error_fini(&e->destino.erro);
   delete e;
@@ -317,8 +336,45 @@ std::expected<Escritor, std::string> Escritor::criar() {
 
 std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std::string_view dados, int nivel) {
   if (!e_ || !e_->z) return std::unexpected(std::string("arquivo zip já terminado"));
-  // libzip reads the data only when the archive is finished, so it gets its own copy.
-  auto* pedaco = Pedaco::criar(dados);
+  // libzip reads the data only when the archive is finished, so it gets its own copy: deflated
+  // here, an empty entry stored (deflate would only add its two bytes).
+  Pedaco* pedaco = nullptr;
+  if (dados.empty()) {
+    pedaco = Pedaco::criar(dados);
+  } else {
+    // libzip's own default, for 0 and anything out of range, is the best compression.
+    const int n = nivel >= 1 && nivel <= 9 ? nivel : Z_BEST_COMPRESSION;
+    z_stream& z = e_->deflate;
+    if (e_->nivel < 0) {
+      if (deflateInit2(&z, n, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::unexpected(std::string(std::strerror(ENOMEM)));
+    } else if (deflateReset(&z) != Z_OK || (e_->nivel != n && deflateParams(&z, n, Z_DEFAULT_STRATEGY) != Z_OK)) {
+      return std::unexpected(std::string("zlib"));
+    }
+    e_->nivel = n;
+    std::string& saida = e_->comprimido;
+    saida.resize(deflateBound(&z, dados.size()));
+    std::size_t lido = 0, escrito = 0;
+    int r = Z_OK;
+    // zlib counts in 32 bits: large entries go in pieces.
+    while (r == Z_OK) {
+      const std::size_t entra = std::min<std::size_t>(dados.size() - lido, 1u << 30);
+      const std::size_t cabe = std::min<std::size_t>(saida.size() - escrito, 1u << 30);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data() + lido));
+      z.avail_in = static_cast<uInt>(entra);
+      z.next_out = reinterpret_cast<Bytef*>(saida.data() + escrito);
+      z.avail_out = static_cast<uInt>(cabe);
+      r = deflate(&z, lido + entra == dados.size() ? Z_FINISH : Z_NO_FLUSH);
+      lido += entra - z.avail_in;
+      escrito += cabe - z.avail_out;
+      if (r == Z_BUF_ERROR && z.avail_out > 0) r = Z_OK;
+    }
+    if (r != Z_STREAM_END) return std::unexpected(std::string("zlib"));
+    const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(dados.data()), dados.size()));
+    pedaco = Pedaco::criar(std::string_view(saida.data(), escrito), true, dados.size(), crc);
+    // A large entry's room is not kept for the small ones.
+    if (saida.capacity() > Pedaco::MAPEAR_DE) saida = std::string();
+  }
   if (!pedaco) return std::unexpected(std::string(std::strerror(ENOMEM)));
   zip_source_t* fonte = zip_source_function(e_->z, &Pedaco::cb, pedaco);
   if (!fonte) {
@@ -330,8 +386,6 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
     zip_source_free(fonte);
     return std::unexpected(std::string(zip_strerror(e_->z)));
   }
-  // An empty entry is stored: deflate would only add its two bytes and set up a whole
-  // compressor for each of a pack's many empty files.
   if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), dados.empty() ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                static_cast<zip_uint32_t>(nivel)) != 0)
     return std::unexpected(std::string(zip_strerror(e_->z)));
