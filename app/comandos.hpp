@@ -83,6 +83,7 @@ Resposta listar_texturas(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_listar_texturas();
 Resposta icone_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta sem_icone();
+void fila_de_icones(std::move_only_function<void()> corpo);
 Resposta usar_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta apagar_textura(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta abrir_texturas(const Argumentos& a, ContextoDeComandos& ctx);

@@ -19,6 +19,8 @@ Resposta icone_textura(const Argumentos& a, ContextoDeComandos&) {
 
 Resposta sem_icone() { return Resposta::dados(std::string()); }
 
+void fila_de_icones(std::move_only_function<void()> corpo) { texturas::na_fila_de_icones(std::move(corpo)); }
+
 Resposta usar_textura(const Argumentos& a, ContextoDeComandos&) {
   const bool rodando = jogo::jogo_rodando.load();
   auto r = texturas::aplicar_pacote(sistema::raiz_atual(), a.texto("arquivo"), rodando);
@@ -42,7 +44,9 @@ Resposta importar_textura(const Argumentos& a, ContextoDeComandos&) {
   auto nome = texturas::nome_do_cabecalho(inv.cabecalho("x-nome"));
   // A raw body is converted where it lies: an import holds up to 400 MiB.
   if (bruto) return valor_ou_erro(texturas::importar_textura(sistema::raiz_atual(), inv.corpo, nome));
-  auto bytes = texturas::bytes_de_lista_json(inv.corpo);
+  // A list of numbers is decoded where it lies too: the body belongs to this call's task and
+  // is read no more, so the import never holds more than its body.
+  auto bytes = texturas::bytes_de_lista_json(std::move(const_cast<std::string&>(inv.corpo)));
   if (!bytes) return Resposta::erro(std::move(bytes.error()));
   return valor_ou_erro(texturas::importar_textura(sistema::raiz_atual(), *bytes, nome));
 }

@@ -203,11 +203,15 @@ void rodar_assincrono(std::shared_ptr<Pedido> p) {
   if (!a) return entregar(*p->r, std::move(a.error()));
   if (p->comando.modo == Modo::tarefa && !p->comando.espera)
     return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
-  comum::executar_bloqueante([p, a = std::move(*a)]() {
+  auto corpo = [p, a = std::move(*a)]() {
     auto resp = rodar(p->comando, a, *p->ctx);
     if (!resp && p->comando.resposta_de_falha.definida()) resp = p->comando.resposta_de_falha();
     entregar(*p->r, ou_erro_interno(std::move(resp), p->comando));
-  });
+  };
+  if (p->comando.fila.definida())
+    p->comando.fila(std::move(corpo));
+  else
+    comum::executar_bloqueante(std::move(corpo));
 }
 
 }  // namespace
@@ -238,12 +242,9 @@ constexpr std::size_t maximo_dos_argumentos(const Comando& c) {
 
 }  // namespace
 
-std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv) {
-  if (c.corpo_bruto) {
-    const bool bruto = comum::minusculas_ascii(inv.cabecalho("content-type").value_or(""))
-                           .starts_with("application/octet-stream");
-    return bruto ? c.maximo_bruto : 4 * c.maximo_bruto + 2 + FOLGA_DO_CORPO;
-  }
+std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao&) {
+  // The pack as a list of byte values is held whole like a raw body: the same bytes of body.
+  if (c.corpo_bruto) return c.maximo_bruto;
   return maximo_dos_argumentos(c);
 }
 
@@ -418,7 +419,8 @@ constexpr Comando TABELA[] = {
      .modo = Modo::pool,
      .argumentos = {{{"arquivo", T::texto}}},
      .tratador = c::icone_textura,
-     .resposta_de_falha = c::sem_icone},
+     .resposta_de_falha = c::sem_icone,
+     .fila = c::fila_de_icones},
     {.nome = "imagem_item", .argumentos = {{{"id", T::texto}}}, .tratador = c::imagem_item},
     {.nome = "importar_skin",
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}, {"nome", T::texto}}},

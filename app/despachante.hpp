@@ -114,6 +114,20 @@ class FuncaoDaLinha {
 using RespostaDeFalha = FuncaoDaLinha<Resposta>;
 // A place a call holds from its dispatch until it has answered; nothing when none is left.
 using ReservaDeLugar = FuncaoDaLinha<std::shared_ptr<void>>;
+// Where a pool row's body runs instead of straight on the blocking pool: a queue of the row's
+// own that runs a few at a time, so the calls waiting in it hold no thread.
+class FilaDaLinha {
+ public:
+  using Funcao = void(std::move_only_function<void()>);
+  constexpr FilaDaLinha() = default;
+  constexpr FilaDaLinha(Funcao& f) : f_(&f), definida_(true) {}
+  constexpr bool definida() const { return definida_; }
+  void operator()(std::move_only_function<void()> corpo) const { f_(std::move(corpo)); }
+
+ private:
+  Funcao* f_ = nullptr;
+  bool definida_ = false;
+};
 
 // One row of the command table.
 struct Comando {
@@ -136,6 +150,7 @@ struct Comando {
   // at once.
   ReservaDeLugar lugar{};
   RespostaDeFalha fila_cheia{};
+  FilaDaLinha fila{};
   // Task commands that wait: on the network (the update plug-in's transfers) or for their
   // turn (imports and conversions, a few at a time): the task hands its body to the blocking
   // pool and awaits it there, so no task worker is held.
@@ -182,7 +197,7 @@ std::string erro_de_argumento(std::string_view comando, std::string_view chave);
 // JSON of its maximum (a byte array of N bytes in 4N + 1 characters, "255," per byte; a text
 // of N bytes in 6N + 2, each byte escaped at worst), and FOLGA_DO_CORPO for the braces and
 // blanks; a row without arguments takes FOLGA_DO_CORPO. A raw body holds the row's
-// `maximo_bruto` (a raw row's body sent as a JSON array, 4 characters per byte).
+// `maximo_bruto`, sent raw or as a JSON array of byte values alike.
 // The shell asks it with the call's name and headers before it reads the body.
 inline constexpr std::size_t FOLGA_DO_CORPO = 1024;
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv);

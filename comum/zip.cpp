@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -195,8 +196,13 @@ class Pedaco {
  public:
   static constexpr size_t MAPEAR_DE = 128 << 10;
 
-  static Pedaco* criar(std::string_view dados) {
+  // `dados` as they go into the archive: stored, or already deflated (raw) from `original` bytes
+  // of CRC-32 `crc`.
+  static Pedaco* criar(std::string_view dados, bool deflate = false, std::uint64_t original = 0, std::uint32_t crc = 0) {
     auto* p = new Pedaco;
+    p->deflate_ = deflate;
+    p->original_ = original;
+    p->crc_ = crc;
     p->tamanho_ = dados.size();
     p->mtime_ = std::time(nullptr);
     zip_error_init(&p->erro_);
@@ -244,6 +250,13 @@ class Pedaco {
         st->size = st->comp_size = p.tamanho_;
         st->comp_method = ZIP_CM_STORE;
         st->encryption_method = ZIP_EM_NONE;
+        if (p.deflate_) {
+          // Deflated already: libzip copies the data as they are, with their size and CRC.
+          st->valid |= ZIP_STAT_CRC;
+          st->size = p.original_;
+          st->comp_method = ZIP_CM_DEFLATE;
+          st->crc = p.crc_;
+        }
         return sizeof(*st);
       }
       case ZIP_SOURCE_ERROR:
@@ -275,8 +288,9 @@ class Pedaco {
     dados_ = nullptr;
   }
   char* dados_ = nullptr;
-  std::uint64_t tamanho_ = 0, lido_ = 0;
-  bool mapeado_ = false;
+  std::uint64_t tamanho_ = 0, lido_ = 0, original_ = 0;
+  bool mapeado_ = false, deflate_ = false;
+  std::uint32_t crc_ = 0;
   std::time_t mtime_ = 0;
   zip_error_t erro_;
 };
@@ -286,9 +300,15 @@ class Pedaco {
 struct Escritor::Estado {
   Destino destino;
   ::zip* z = nullptr;
+  // One raw deflate stream for every entry, reset between them: setting up a compressor per
+  // entry (and the heap trimming after each) was most of the time of a pack of small files.
+  z_stream deflate{};
+  int nivel = -1;  // the stream's level; -1 before it is set up
+  std::string comprimido;  // the last small entry's deflated bytes, reused
 };
 
 void Escritor::Apagar::operator()(Estado* e) const {
+  if (e->nivel >= 0) deflateEnd(&e->deflate);
   if (e->z) zip_discard(e->z);
   zip_error_fini(&e->destino.erro);
   delete e;
@@ -316,8 +336,45 @@ std::expected<Escritor, std::string> Escritor::criar() {
 
 std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std::string_view dados, int nivel) {
   if (!e_ || !e_->z) return std::unexpected(std::string("arquivo zip já terminado"));
-  // libzip reads the data only when the archive is finished, so it gets its own copy.
-  auto* pedaco = Pedaco::criar(dados);
+  // libzip reads the data only when the archive is finished, so it gets its own copy: deflated
+  // here, an empty entry stored (deflate would only add its two bytes).
+  Pedaco* pedaco = nullptr;
+  if (dados.empty()) {
+    pedaco = Pedaco::criar(dados);
+  } else {
+    // libzip's own default, for 0 and anything out of range, is the best compression.
+    const int n = nivel >= 1 && nivel <= 9 ? nivel : Z_BEST_COMPRESSION;
+    z_stream& z = e_->deflate;
+    if (e_->nivel < 0) {
+      if (deflateInit2(&z, n, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::unexpected(std::string(std::strerror(ENOMEM)));
+    } else if (deflateReset(&z) != Z_OK || (e_->nivel != n && deflateParams(&z, n, Z_DEFAULT_STRATEGY) != Z_OK)) {
+      return std::unexpected(std::string("zlib"));
+    }
+    e_->nivel = n;
+    std::string& saida = e_->comprimido;
+    saida.resize(deflateBound(&z, dados.size()));
+    std::size_t lido = 0, escrito = 0;
+    int r = Z_OK;
+    // zlib counts in 32 bits: large entries go in pieces.
+    while (r == Z_OK) {
+      const std::size_t entra = std::min<std::size_t>(dados.size() - lido, 1u << 30);
+      const std::size_t cabe = std::min<std::size_t>(saida.size() - escrito, 1u << 30);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data() + lido));
+      z.avail_in = static_cast<uInt>(entra);
+      z.next_out = reinterpret_cast<Bytef*>(saida.data() + escrito);
+      z.avail_out = static_cast<uInt>(cabe);
+      r = deflate(&z, lido + entra == dados.size() ? Z_FINISH : Z_NO_FLUSH);
+      lido += entra - z.avail_in;
+      escrito += cabe - z.avail_out;
+      if (r == Z_BUF_ERROR && z.avail_out > 0) r = Z_OK;
+    }
+    if (r != Z_STREAM_END) return std::unexpected(std::string("zlib"));
+    const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(dados.data()), dados.size()));
+    pedaco = Pedaco::criar(std::string_view(saida.data(), escrito), true, dados.size(), crc);
+    // A large entry's room is not kept for the small ones.
+    if (saida.capacity() > Pedaco::MAPEAR_DE) saida = std::string();
+  }
   if (!pedaco) return std::unexpected(std::string(std::strerror(ENOMEM)));
   zip_source_t* fonte = zip_source_function(e_->z, &Pedaco::cb, pedaco);
   if (!fonte) {
@@ -329,8 +386,6 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
     zip_source_free(fonte);
     return std::unexpected(std::string(zip_strerror(e_->z)));
   }
-  // An empty entry is stored: deflate would only add its two bytes and set up a whole
-  // compressor for each of a pack's many empty files.
   if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), dados.empty() ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                static_cast<zip_uint32_t>(nivel)) != 0)
     return std::unexpected(std::string(zip_strerror(e_->z)));
@@ -388,7 +443,7 @@ Diretorio& Diretorio::operator=(Diretorio&& o) noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = std::exchange(o.fd_, -1);
   tamanho_do_arquivo_ = o.tamanho_do_arquivo_;
-  nomes_ = std::move(o.nomes_);
+  diretorio_ = std::move(o.diretorio_);
   entradas_ = std::move(o.entradas_);
   return *this;
 }
@@ -400,39 +455,52 @@ Diretorio::~Diretorio() {
 std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::path& arquivo,
                                                        std::uint64_t maximo_do_diretorio) {
   Diretorio d;
-  d.fd_ = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  d.fd_ = ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (d.fd_ < 0) return std::unexpected(std::string(std::strerror(errno)));
-  const off_t fim = ::lseek(d.fd_, 0, SEEK_END);
-  if (fim < 22) return std::unexpected(NAO_E_ZIP);
-  d.tamanho_do_arquivo_ = static_cast<std::uint64_t>(fim);
+  struct stat st;
+  if (::fstat(d.fd_, &st) != 0) return std::unexpected(std::string(std::strerror(errno)));
+  if (!S_ISREG(st.st_mode)) return std::unexpected(NAO_E_ZIP);
+  if (st.st_size < 22) return std::unexpected(NAO_E_ZIP);
+  d.tamanho_do_arquivo_ = static_cast<std::uint64_t>(st.st_size);
 
   // The end record lies in the last 22 + 65,535 bytes (its comment).
   const std::uint64_t cauda = std::min<std::uint64_t>(d.tamanho_do_arquivo_, 22 + 65535);
+  const std::uint64_t inicio_da_cauda = d.tamanho_do_arquivo_ - cauda;
   std::vector<unsigned char> c(cauda);
-  if (!ler_em(d.fd_, d.tamanho_do_arquivo_ - cauda, c.data(), c.size())) return std::unexpected(NAO_E_ZIP);
-  std::optional<std::size_t> eocd;
-  for (std::size_t i = cauda - 22 + 1; i-- > 0;)
-    if (le(&c[i], 4) == FIM_DO_DIRETORIO) {
-      eocd = i;
-      break;
+  if (!ler_em(d.fd_, inicio_da_cauda, c.data(), c.size())) return std::unexpected(NAO_E_ZIP);
+  // The directory an end record at `pos` describes, when it ends right where that record (or
+  // its ZIP64 record) starts: a record hidden in a comment does not pass.
+  struct Local {
+    std::uint64_t quantas, tamanho, inicio;
+  };
+  auto diretorio_em = [&](std::size_t i) -> std::optional<Local> {
+    const std::uint64_t pos = inicio_da_cauda + i;
+    Local l{le(&c[i + 10], 2), le(&c[i + 12], 4), le(&c[i + 16], 4)};
+    std::uint64_t fim = pos;
+    if (l.quantas == 0xFFFF || l.tamanho == 0xFFFFFFFF || l.inicio == 0xFFFFFFFF) {
+      unsigned char loc[20], z64[56];
+      if (pos < 20 || !ler_em(d.fd_, pos - 20, loc, sizeof loc) || le(loc, 4) != LOCALIZADOR_ZIP64) return std::nullopt;
+      fim = le(loc + 8, 8);
+      if (!ler_em(d.fd_, fim, z64, sizeof z64) || le(z64, 4) != FIM_ZIP64) return std::nullopt;
+      l = {le(z64 + 32, 8), le(z64 + 40, 8), le(z64 + 48, 8)};
     }
-  if (!eocd) return std::unexpected(NAO_E_ZIP);
-  std::uint64_t quantas = le(&c[*eocd + 10], 2), tamanho = le(&c[*eocd + 12], 4), inicio = le(&c[*eocd + 16], 4);
-  if (quantas == 0xFFFF || tamanho == 0xFFFFFFFF || inicio == 0xFFFFFFFF) {
-    const std::uint64_t pos_eocd = d.tamanho_do_arquivo_ - cauda + *eocd;
-    unsigned char loc[20], z64[56];
-    if (pos_eocd < 20 || !ler_em(d.fd_, pos_eocd - 20, loc, sizeof loc) || le(loc, 4) != LOCALIZADOR_ZIP64)
-      return std::unexpected(NAO_E_ZIP);
-    if (!ler_em(d.fd_, le(loc + 8, 8), z64, sizeof z64) || le(z64, 4) != FIM_ZIP64) return std::unexpected(NAO_E_ZIP);
-    quantas = le(z64 + 32, 8);
-    tamanho = le(z64 + 40, 8);
-    inicio = le(z64 + 48, 8);
-  }
+    if (l.inicio > fim || l.tamanho != fim - l.inicio) return std::nullopt;
+    return l;
+  };
+  // The last record that holds.
+  std::optional<Local> local;
+  for (std::size_t i = cauda - 22 + 1; i-- > 0 && !local;)
+    if (le(&c[i], 4) == FIM_DO_DIRETORIO) local = diretorio_em(i);
+  if (!local) return std::unexpected(NAO_E_ZIP);
+  const auto [quantas, tamanho, inicio] = *local;
   if (tamanho > maximo_do_diretorio) return std::unexpected(std::string("diretório do zip grande demais"));
-  if (inicio > d.tamanho_do_arquivo_ || tamanho > d.tamanho_do_arquivo_ - inicio) return std::unexpected(NAO_E_ZIP);
-  std::vector<unsigned char> dir(tamanho);
-  if (!ler_em(d.fd_, inicio, dir.data(), dir.size())) return std::unexpected(NAO_E_ZIP);
+  // Read over at once: no byte of it is left unwritten.
+  d.diretorio_.reset(new unsigned char[tamanho ? tamanho : 1]);
+  unsigned char* dir = d.diretorio_.get();
+  if (!ler_em(d.fd_, inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
 
+  // Each entry takes at least 46 bytes, so a count the directory cannot hold reserves nothing more.
+  d.entradas_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(quantas, tamanho / 46)));
   std::size_t p = 0;
   for (std::uint64_t n = 0; n < quantas; ++n) {
     if (tamanho - p < 46 || le(&dir[p], 4) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
@@ -463,16 +531,22 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
       }
       x += 4 + n_x;
     }
-    d.nomes_.emplace_back(reinterpret_cast<const char*>(r + 46), nome);
+    e.nome = p + 46;
+    e.nome_tamanho = nome;
     d.entradas_.push_back(e);
     p += 46 + nome + extra + comentario;
   }
   return d;
 }
 
+std::string_view Diretorio::nome(std::size_t indice) const {
+  const Entrada& e = entradas_.at(indice);
+  return {reinterpret_cast<const char*>(diretorio_.get() + e.nome), e.nome_tamanho};
+}
+
 std::optional<std::size_t> Diretorio::procurar(std::string_view nome) const {
-  for (std::size_t i = 0; i < nomes_.size(); ++i)
-    if (nomes_[i] == nome) return i;
+  for (std::size_t i = 0; i < entradas_.size(); ++i)
+    if (this->nome(i) == nome) return i;
   return std::nullopt;
 }
 

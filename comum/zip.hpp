@@ -43,7 +43,9 @@ class Leitor {
 // The central directory of an archive file, read straight from the file with no more than the
 // directory itself and the entries asked for: libzip's own open costs an archive of 20,000
 // entries over 0.1 s. Stored and Deflate entries are read, checked against their CRC-32;
-// ZIP64 sizes and offsets are followed.
+// ZIP64 sizes and offsets are followed. Only a regular file is opened, never through a link
+// and without waiting on a FIFO or a device; the directory must end where its end record
+// starts, as libzip requires, so both read the same entries.
 class Diretorio {
  public:
   // A directory larger than `maximo_do_diretorio` bytes is refused.
@@ -53,8 +55,10 @@ class Diretorio {
   Diretorio& operator=(Diretorio&&) noexcept;
   ~Diretorio();
 
-  // Names as stored, in archive order, directories included.
-  const std::vector<std::string>& nomes() const { return nomes_; }
+  // Entries in archive order, directories included; each name as stored, a view into the
+  // directory (no name is copied).
+  std::size_t quantidade() const { return entradas_.size(); }
+  std::string_view nome(std::size_t indice) const;
   // The first entry of that stored name.
   std::optional<std::size_t> procurar(std::string_view nome) const;
   std::uint64_t tamanho_declarado(std::size_t indice) const;
@@ -67,11 +71,12 @@ class Diretorio {
     std::uint16_t flags = 0, metodo = 0;
     std::uint32_t crc = 0;
     std::uint64_t comprimido = 0, tamanho = 0, local = 0;
+    std::size_t nome = 0, nome_tamanho = 0;  // in diretorio_
   };
   Diretorio() = default;
   int fd_ = -1;
   std::uint64_t tamanho_do_arquivo_ = 0;
-  std::vector<std::string> nomes_;
+  std::unique_ptr<unsigned char[]> diretorio_;
   std::vector<Entrada> entradas_;
 };
 

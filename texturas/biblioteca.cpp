@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <semaphore>
@@ -18,6 +19,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/execucao.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "comum/zip.hpp"
@@ -376,19 +378,23 @@ Listagem listar_texturas(const sistema::Raiz& raiz) {
 
 namespace {
 
-// What tells a file changed: its size and modification time.
+// What tells a file changed: its size and modification time, and its inode and status-change
+// time, which a copy that keeps the old time (cp -p, rsync -t, a restore) still moves.
 struct Marca {
   std::uint64_t tamanho = 0;
   std::int64_t modificado_ns = 0;
   bool pasta = false;
+  std::uint64_t dispositivo = 0, inode = 0;
+  std::int64_t mudado_ns = 0;
   bool operator==(const Marca&) const = default;
 };
 
 std::optional<Marca> marca_de(const fs::path& p) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
-  return Marca{static_cast<std::uint64_t>(st.st_size),
-               static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, S_ISDIR(st.st_mode)};
+  auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  return Marca{static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim),   S_ISDIR(st.st_mode),
+               static_cast<std::uint64_t>(st.st_dev),  st.st_ino,        ns(st.st_ctim)};
 }
 
 // One icon as read: the pack's mark and, for a folder pack (whose own time does not follow its
@@ -421,16 +427,28 @@ std::function<void()> espera_de_teste;
 #endif
 
 // A ZIP pack is read through its central directory alone: names to find the layout, then
-// pack.png. An archive that reader refuses goes through libzip like any pack.
+// pack.png. An archive that reader refuses, or an icon it cannot read (another method, sizes it
+// does not follow), goes through libzip like any pack, so the icon is there whenever the
+// listing says so.
 IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
   IconeGuardado g{marca, {}, std::nullopt, {}, 0};
   if (!marca.pasta) {
     if (auto d = comum::zip::Diretorio::abrir(caminho)) {
-      std::vector<string> nomes = d->nomes();
-      for (auto& n : nomes) std::ranges::replace(n, '\\', '/');
-      auto i = d->procurar(raiz_do_formato(detectar_formato(nomes)) + "pack.png");
-      if (i) g.bytes = d->ler(*i, MAX_ICONE).value_or(string());
-      return g;
+      // Views into the directory; only a name with '\\' is copied, to its '/' form.
+      std::vector<string_view> nomes;
+      nomes.reserve(d->quantidade());
+      std::vector<string> trocados;
+      for (std::size_t i = 0; i < d->quantidade(); ++i)
+        if (d->nome(i).find('\\') != string_view::npos) trocados.emplace_back(d->nome(i));
+      for (auto& n : trocados) std::ranges::replace(n, '\\', '/');
+      for (std::size_t i = 0, t = 0; i < d->quantidade(); ++i)
+        nomes.push_back(d->nome(i).find('\\') != string_view::npos ? string_view(trocados[t++]) : d->nome(i));
+      auto i = d->procurar(raiz_do_formato(detectar_formato(std::span<const string_view>(nomes))) + "pack.png");
+      if (!i) return g;
+      if (auto png = d->ler(*i, MAX_ICONE)) {
+        g.bytes = std::move(*png);
+        return g;
+      }
     }
   }
   auto fonte = FontePacote::abrir(caminho);
@@ -446,10 +464,57 @@ IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
 
 }  // namespace
 
+namespace {
+
+struct FilaDeIcones {
+  std::mutex trava;
+  std::deque<std::move_only_function<void()>> esperando;
+  std::ptrdiff_t rodando = 0;
+};
+FilaDeIcones& fila_de_icones() {
+  static auto* f = new FilaDeIcones;  // pool threads may still use it while the process exits
+  return *f;
+}
+
+}  // namespace
+
+void na_fila_de_icones(std::move_only_function<void()> trabalho) {
+  auto& f = fila_de_icones();
+  {
+    std::lock_guard l(f.trava);
+    if (f.rodando >= LEITURAS_DE_ICONE_JUNTAS) {
+      f.esperando.push_back(std::move(trabalho));
+      return;
+    }
+    ++f.rodando;
+  }
+  // Each of the few running ones goes on with the queue before it gives its thread back.
+  comum::executar_bloqueante([&f, t = std::move(trabalho)]() mutable {
+    for (;;) {
+      try {
+        t();
+      } catch (...) {
+      }
+      std::lock_guard l(f.trava);
+      if (f.esperando.empty()) {
+        --f.rodando;
+        return;
+      }
+      t = std::move(f.esperando.front());
+      f.esperando.pop_front();
+    }
+  });
+}
+
 #ifdef QUORVEL_TESTES
 void segurar_leituras_de_icone(std::function<void()> espera) {
   std::lock_guard l(trava_da_espera);
   espera_de_teste = std::move(espera);
+}
+
+std::size_t icones_na_fila() {
+  std::lock_guard l(fila_de_icones().trava);
+  return fila_de_icones().esperando.size();
 }
 #endif
 

@@ -126,10 +126,16 @@ Pacote inspecionar_pacote(const sistema::Raiz& raiz, std::string_view arquivo, c
 inline constexpr std::uint64_t MAX_CACHE_DE_ICONES = 16ull << 20;
 inline constexpr std::ptrdiff_t LEITURAS_DE_ICONE_JUNTAS = 4;
 std::string icone_textura(const sistema::Raiz& raiz, std::string_view arquivo);
+// Runs `trabalho` (an icone_textura call and its answer) on the blocking pool, at most
+// LEITURAS_DE_ICONE_JUNTAS at once; the others wait in a queue, holding no thread each while
+// the panel asks for every pack's icon together.
+void na_fila_de_icones(std::move_only_function<void()> trabalho);
 #ifdef QUORVEL_TESTES
 // Test builds: every icon read from disk calls `espera` first (empty: none), so a test can hold
 // reads there.
 void segurar_leituras_de_icone(std::function<void()> espera);
+// Calls waiting in the queue of na_fila_de_icones.
+std::size_t icones_na_fila();
 #endif
 // Writes textura.properties and, with the game closed, the skin: line of options.txt. True
 // when options.txt was rewritten. "" is the game's own textures.

@@ -494,35 +494,49 @@ std::expected<PacoteConvertido, string> converter_arquivo(const std::filesystem:
   return converter(*z, nome, l);
 }
 
-Formato detectar_formato(std::span<const string> nomes) {
-  for (auto& n : nomes) {
+namespace {
+
+template <class Nome>
+std::optional<string> pasta_de(std::span<const Nome> nomes, string_view arquivo) {
+  std::optional<string_view> melhor;
+  for (string_view n : nomes) {
+    if (!n.ends_with(arquivo)) continue;
+    auto antes = n.substr(0, n.size() - arquivo.size());
+    if (!antes.empty() && !antes.ends_with('/')) continue;
+    if (!melhor || antes.size() < melhor->size()) melhor = antes;
+  }
+  if (!melhor) return std::nullopt;
+  return string(*melhor);
+}
+
+template <class Nome>
+Formato formato_de(std::span<const Nome> nomes) {
+  for (string_view n : nomes) {
     auto p = n.find(MARCA_MODERNA);
-    if (p == string::npos) continue;
-    string raiz = n.substr(0, p);
-    if (auto pasta = pasta_do_arquivo(nomes, "pack.mcmeta"); pasta && raiz.starts_with(*pasta)) raiz = *pasta;
+    if (p == string_view::npos) continue;
+    string raiz(n.substr(0, p));
+    if (auto pasta = pasta_de(nomes, "pack.mcmeta"); pasta && raiz.starts_with(*pasta)) raiz = *pasta;
     return {TipoFormato::Moderno, raiz};
   }
   for (string_view marca : {"textures/blocks/", "textures/items/"})
-    for (auto& n : nomes)
-      if (auto p = n.find(marca); p != string::npos) return {TipoFormato::Antigo152, n.substr(0, p)};
-  if (std::ranges::any_of(nomes, [](auto& n) { return n.ends_with("terrain.png"); })) return {TipoFormato::Antigo14, {}};
-  if (auto f = pasta_do_arquivo(nomes, "pack.txt")) {
-    for (auto& n : nomes)
+    for (string_view n : nomes)
+      if (auto p = n.find(marca); p != string_view::npos) return {TipoFormato::Antigo152, string(n.substr(0, p))};
+  if (std::ranges::any_of(nomes, [](string_view n) { return n.ends_with("terrain.png"); })) return {TipoFormato::Antigo14, {}};
+  if (auto f = pasta_de(nomes, "pack.txt")) {
+    for (string_view n : nomes)
       for (string_view pasta : {"gui/", "mob/", "font/", "armor/", "environment/", "misc/", "item/"})
         if (n.starts_with(*f + string(pasta))) return {TipoFormato::Antigo152, *f};
   }
   return {};
 }
 
+}  // namespace
+
+Formato detectar_formato(std::span<const string> nomes) { return formato_de(nomes); }
+Formato detectar_formato(std::span<const string_view> nomes) { return formato_de(nomes); }
+
 std::optional<string> pasta_do_arquivo(std::span<const string> nomes, string_view arquivo) {
-  std::optional<string> melhor;
-  for (auto& n : nomes) {
-    if (!n.ends_with(arquivo)) continue;
-    auto antes = string_view(n).substr(0, n.size() - arquivo.size());
-    if (!antes.empty() && !antes.ends_with('/')) continue;
-    if (!melhor || antes.size() < melhor->size()) melhor = string(antes);
-  }
-  return melhor;
+  return pasta_de(nomes, arquivo);
 }
 
 std::uint32_t porcento_de(std::uint64_t contagem) {

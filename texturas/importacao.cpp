@@ -206,16 +206,39 @@ void avisar(const AoChegar& ao_chegar, Etapa e) {
 
 }  // namespace
 
-std::expected<string, string> bytes_de_lista_json(string_view corpo) {
-  auto j = comum::ler_json(corpo);
-  if (!j || !j->is_array() || j->empty()) return std::unexpected(string(ARQUIVO_NAO_CHEGOU));
-  string bytes;
-  bytes.reserve(j->size());
-  for (auto& b : *j) {
-    if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) return std::unexpected(string(ARQUIVO_NAO_CHEGOU));
-    bytes.push_back(static_cast<char>(b.get<std::uint64_t>()));
+std::expected<string, string> bytes_de_lista_json(string corpo) {
+  // Read in one pass and written where it lies: each byte takes at least two characters of
+  // its list, so the writing never passes the reading and the body is the only buffer.
+  const auto nao_chegou = [] { return std::unexpected(string(ARQUIVO_NAO_CHEGOU)); };
+  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const size_t n = corpo.size();
+  size_t r = 0, w = 0;
+  auto pular = [&] {
+    while (r < n && branco(corpo[r])) ++r;
+  };
+  pular();
+  if (r == n || corpo[r++] != '[') return nao_chegou();
+  for (;;) {
+    pular();
+    if (r == n || corpo[r] < '0' || corpo[r] > '9') return nao_chegou();
+    unsigned valor = 0;
+    const size_t ini = r;
+    while (r < n && corpo[r] >= '0' && corpo[r] <= '9' && r - ini < 4) valor = valor * 10 + static_cast<unsigned>(corpo[r++] - '0');
+    // JSON allows no leading zero; a fraction or an exponent makes it no byte.
+    if (valor > 255 || (corpo[ini] == '0' && r - ini > 1)) return nao_chegou();
+    if (r < n && (corpo[r] == '.' || corpo[r] == 'e' || corpo[r] == 'E' || (corpo[r] >= '0' && corpo[r] <= '9')))
+      return nao_chegou();
+    corpo[w++] = static_cast<char>(valor);
+    pular();
+    if (r == n) return nao_chegou();
+    const char c = corpo[r++];
+    if (c == ']') break;
+    if (c != ',') return nao_chegou();
   }
-  return bytes;
+  pular();
+  if (r != n) return nao_chegou();
+  corpo.resize(w);
+  return corpo;
 }
 
 string nome_do_cabecalho(const std::optional<string>& x_nome) {

@@ -28,9 +28,9 @@ inline constexpr std::string_view PACOTE_GRANDE = "O pacote passa de 400 MB.";
 inline constexpr std::string_view PASTA_GRANDE = "A pasta é grande demais.";
 inline constexpr std::string_view SEM_NOME_LIVRE = "Já existem pacotes demais com esse nome. Apague ou renomeie alguns.";
 
-// A body that arrived as JSON: a non-empty array of integers 0..255. (A raw body is the
-// pack's bytes as they are.)
-std::expected<std::string, std::string> bytes_de_lista_json(std::string_view corpo);
+// A body that arrived as JSON: a non-empty array of integers 0..255, decoded into the body's
+// own buffer without a tree of its numbers. (A raw body is the pack's bytes as they are.)
+std::expected<std::string, std::string> bytes_de_lista_json(std::string corpo);
 // The x-nome header: percent-decoded when every byte is a tab or printable ASCII; read as
 // UTF-8 with replacement. Missing, or with any other byte: "Pacote.zip".
 std::string nome_do_cabecalho(const std::optional<std::string>& x_nome);

@@ -2,9 +2,12 @@
 // one icone_textura each, sent together as the panel sends them, while another command
 // (listar_skins) arrives every 10 ms on the same thread, the way the shell hands each call to
 // the main loop in turn. It prints the longest wait of that other command, the time until the
-// last icon, and the same for a second opening of the panel; beside it, `unzip -p` of each
-// pack's pack.png.
+// last icon, the most threads the process had meanwhile, and the same for a second opening of
+// the panel. Each first opening runs in a child of its own (a cold icon cache), in 7 pairs
+// alternating with the reference, `unzip -p` of each pack's pack.png four at a time; the median
+// ratio is printed.
 //   build/bench/texturas/bench_icones [folder] [packs] [entries]
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,6 +37,14 @@ using Relogio = std::chrono::steady_clock;
 namespace {
 
 double ms_desde(Relogio::time_point t) { return std::chrono::duration<double, std::milli>(Relogio::now() - t).count(); }
+
+int threads_agora() {
+  std::ifstream f("/proc/self/status");
+  std::string linha;
+  while (std::getline(f, linha))
+    if (linha.starts_with("Threads:")) return std::atoi(linha.c_str() + 8);
+  return 0;
+}
 
 // The main loop: calls run one after another on the thread that runs `rodar`.
 class Laco {
@@ -84,6 +96,7 @@ struct Medida {
   double maior_espera_ms = 0;
   int outros = 0;
   std::size_t bytes = 0;
+  int threads = 0;
 };
 
 Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComandos& ctx) {
@@ -92,7 +105,7 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
   std::atomic<bool> acabou{false};
   std::mutex m;
   double maior = 0;
-  int outros = 0;
+  int outros = 0, threads = threads_agora();
   const auto inicio = Relogio::now();
   for (auto& n : nomes)
     laco.postar([&, corpo = comum::escrever_json(comum::json{{"arquivo", n}})] {
@@ -115,6 +128,7 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
         app::despachar_comando({.comando = "listar_skins", .janela = "principal", .corpo = "{}", .cabecalhos = {}}, r, ctx);
       });
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      threads = std::max(threads, threads_agora());
     }
     acabou = true;
   });
@@ -125,6 +139,7 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
   md.maior_espera_ms = maior;
   md.outros = outros;
   md.bytes = bytes;
+  md.threads = threads;
   return md;
 }
 
@@ -159,16 +174,54 @@ int main(int argc, char** argv) {
   }
   std::printf("%d pacotes de %d entradas (%zu bytes cada)\n", pacotes, entradas, zip.size());
 
-  app::ContextoDeComandos ctx;
-  for (const char* vez : {"primeira abertura", "segunda abertura"}) {
-    Medida md = abrir_painel(nomes, ctx);
-    std::printf("%s: último ícone em %.0f ms (%zu bytes); listar_skins %d vezes, maior espera %.1f ms\n", vez,
-                md.ultimo_icone_ms, md.bytes, md.outros, md.maior_espera_ms);
+  // Each opening in a child: the icon cache starts empty, and the pools are the child's own.
+  auto nosso = [&](bool imprimir) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return 0.0;
+    std::fflush(stdout);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      app::ContextoDeComandos ctx;
+      double primeiro = 0;
+      for (const char* vez : {"primeira abertura", "segunda abertura"}) {
+        Medida md = abrir_painel(nomes, ctx);
+        if (!primeiro) primeiro = md.ultimo_icone_ms;
+        if (imprimir)
+          std::printf("%s: último ícone em %.0f ms (%zu bytes); listar_skins %d vezes, maior espera %.1f ms; até %d threads\n",
+                      vez, md.ultimo_icone_ms, md.bytes, md.outros, md.maior_espera_ms, md.threads);
+      }
+      std::fflush(stdout);
+      (void)!::write(tubo[1], &primeiro, sizeof primeiro);
+      std::_Exit(0);
+    }
+    ::close(tubo[1]);
+    double ms = 0;
+    (void)!::read(tubo[0], &ms, sizeof ms);
+    ::close(tubo[0]);
+    ::waitpid(pid, nullptr, 0);
+    return ms;
+  };
+  const std::string ref = "cd '" + dir.string() + "' && printf '%s\\n' *.zip | xargs -P4 -I{} unzip -p {} pack.png >/dev/null 2>&1";
+  auto referencia = [&] {
+    const auto t = Relogio::now();
+    (void)std::system(ref.c_str());
+    return ms_desde(t);
+  };
+  std::vector<double> nossos, refs, razoes;
+  for (int i = 0; i < 7; ++i) {
+    double a, b;
+    if (i % 2 == 0)
+      a = nosso(i == 0), b = referencia();
+    else
+      b = referencia(), a = nosso(false);
+    nossos.push_back(a), refs.push_back(b), razoes.push_back(a / b);
   }
-
-  const std::string ref = "cd '" + dir.string() + "' && for f in *.zip; do unzip -p \"$f\" pack.png; done >/dev/null 2>&1";
-  const auto t = Relogio::now();
-  (void)std::system(ref.c_str());
-  std::printf("unzip -p pack.png de cada pacote, um depois do outro: %.0f ms\n", ms_desde(t));
+  auto mediana = [](std::vector<double> v) {
+    std::ranges::sort(v);
+    return v[v.size() / 2];
+  };
+  std::printf("7 pares: último ícone %.0f ms, unzip -p pack.png de cada pacote, 4 de cada vez, %.0f ms (medianas); "
+              "razão nosso/referência %.2f\n",
+              mediana(nossos), mediana(refs), mediana(razoes));
   fs::remove_all(pasta);
 }

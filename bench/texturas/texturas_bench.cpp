@@ -1,17 +1,21 @@
-// Converting a generated pack of the newest naming (every table texture, 512 x 512 noise,
-// several hundred MB; then 16 x 16) from its file and from its bytes in memory, each in a
-// child process for its own peak memory, next
-// to `unzip` of the same pack plus `zip -r` of the converted files at the same deflate level.
+// Converting generated packs of the newest naming next to `unzip` of the same pack plus
+// `zip -r -1` of the converted files. Packs shaped like real art (thousands of small tiles of
+// a few shades each, 16 x 16, 32 x 32 and 64 x 64) in alternating pairs, the median ratio
+// printed; then every table texture as 512 x 512 and 16 x 16 noise, from its file and from its
+// bytes in memory, each in a child process for its own peak memory.
+//   build/bench/texturas/bench_texturas [folder] [arte|ruido|tudo]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "comum/arquivos.hpp"
 #include "gerador.hpp"
@@ -48,6 +52,87 @@ std::string ruido(std::uint32_t lado, std::uint64_t semente) {
     x ^= x << 13, x ^= x >> 7, x ^= x << 17;
     return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x >> 16), 255};
   }));
+}
+
+// A tile as artists draw them: one hue in three or four shades laid in small patches, a few
+// pixels of an accent, some of it transparent.
+std::string arte(std::uint32_t lado, std::uint64_t semente) {
+  auto h = [](std::uint64_t v) {
+    v ^= v >> 33, v *= 0xff51afd7ed558ccdull, v ^= v >> 33, v *= 0xc4ceb9fe1a85ec53ull;
+    return v ^ (v >> 33);
+  };
+  const std::uint64_t base = h(semente);
+  const int r = static_cast<int>(base & 0xFF), g = static_cast<int>(base >> 8 & 0xFF), b = static_cast<int>(base >> 16 & 0xFF);
+  const bool vazado = base >> 24 & 1;
+  return *texturas::codificar_png(gerador::imagem(lado, lado, [&](std::uint32_t x, std::uint32_t y) -> std::array<std::uint8_t, 4> {
+    const std::uint64_t v = h(semente * 1000003 + (y / 2) * 4099 + x / 2 + (h(x * 31 + y) & 1));
+    if (vazado && v % 7 == 0) return {0, 0, 0, 0};
+    if (v % 23 == 0) return {static_cast<std::uint8_t>(255 - r), static_cast<std::uint8_t>(255 - g), static_cast<std::uint8_t>(255 - b), 255};
+    const int tom = static_cast<int>(v % 4) * 18 - 27;
+    auto c = [&](int x0) { return static_cast<std::uint8_t>(std::clamp(x0 + tom, 0, 255)); };
+    return {c(r), c(g), c(b), 255};
+  }));
+}
+
+double mediana(std::vector<double> v) {
+  std::ranges::sort(v);
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A modern pack of about 3,300 files: the table textures, the later blocks and items no table
+// names, their models and a few animation files.
+void medir_arte(const fs::path& pasta, std::uint32_t lado, int pares) {
+  auto fonte = pasta / ("arte-" + std::to_string(lado) + ".zip");
+  no_filho([&] {
+    auto e = gerador::pacote_moderno(texturas::Nomenclatura::Nova, 1);
+    std::uint64_t s = 0;
+    for (auto& [n, d] : e)
+      if (n.ends_with(".png")) d = arte(lado, ++s);
+    for (int i = 0; e.size() < 3'299 - 2; ++i) {
+      const std::string id = std::to_string(i);
+      if (i % 3 == 2)
+        e.emplace_back("assets/minecraft/models/block/extra_" + id + ".json",
+                       R"({"parent":"block/cube_all","textures":{"all":"block/extra_)" + id + R"("}})");
+      else
+        e.emplace_back("assets/minecraft/textures/" + std::string(i % 3 ? "item/" : "block/") + "extra_" + id + ".png",
+                       arte(lado, ++s));
+    }
+    e.emplace_back("pack.png", arte(64, ++s));
+    e.emplace_back("pack.mcmeta", gerador::mcmeta(34, R"("Banco de arte")"));
+    return comum::gravar_arquivo(fonte, gerador::zip(e, 6)) ? 0 : 1;
+  });
+  auto saida = pasta / ("arte-convertido-" + std::to_string(lado) + ".zip");
+  auto nosso = [&] {
+    return no_filho([&] {
+      auto r = texturas::converter_arquivo(fonte, "arte.zip");
+      if (!r) return std::fprintf(stderr, "%s\n", r.error().c_str()), 1;
+      return comum::gravar_arquivo(saida, r->bytes) ? 0 : 1;
+    });
+  };
+  (void)nosso();
+  auto tu = pasta / "unzip-arte", tz = pasta / "saida-arte";
+  fs::remove_all(tz);
+  (void)comando("unzip -q '" + saida.string() + "' -d '" + tz.string() + "'");
+  auto referencia = [&] {
+    fs::remove_all(tu), fs::remove(pasta / "ref.zip");
+    return comando("unzip -q '" + fonte.string() + "' -d '" + tu.string() + "' && cd '" + tz.string() +
+                   "' && zip -q -r -1 ../ref.zip .");
+  };
+  std::vector<double> razoes, nossos, refs;
+  for (int i = 0; i < pares; ++i) {
+    double a, b;
+    if (i % 2 == 0)
+      a = nosso().segundos, b = referencia().segundos;
+    else
+      b = referencia().segundos, a = nosso().segundos;
+    nossos.push_back(a * 1e3), refs.push_back(b * 1e3), razoes.push_back(a / b);
+  }
+  std::printf("arte %ux%u: %zu bytes, %d pares; converter_arquivo %.0f ms, unzip + zip -r -1 %.0f ms (medianas); "
+              "razão nosso/referência %.2f\n",
+              lado, lado, static_cast<std::size_t>(fs::file_size(fonte)), pares, mediana(nossos), mediana(refs),
+              mediana(razoes));
+  std::fflush(stdout);
+  fs::remove_all(tu), fs::remove_all(tz), fs::remove(pasta / "ref.zip");
 }
 
 void medir(const fs::path& pasta, std::uint32_t lado) {
@@ -101,7 +186,12 @@ void medir(const fs::path& pasta, std::uint32_t lado) {
 int main(int argc, char** argv) {
   fs::path pasta = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench-texturas";
   fs::create_directories(pasta);
-  medir(pasta, 512);
-  medir(pasta, 16);
+  const std::string o_que = argc > 2 ? argv[2] : "tudo";
+  if (o_que != "ruido")
+    for (std::uint32_t lado : {16u, 32u, 64u}) medir_arte(pasta, lado, 7);
+  if (o_que != "arte") {
+    medir(pasta, 512);
+    medir(pasta, 16);
+  }
   fs::remove_all(pasta);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -229,6 +230,86 @@ TEST(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
   EXPECT_FALSE(icone->respondido()) << "listar_skins esperou o ícone";
   portao->abrir();
   EXPECT_EQ(icone->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-a"));
+  std::filesystem::remove_all(dir);
+}
+
+// The panel asks for every icon at once: past the four reads, the calls wait in a queue without a
+// thread each, and every one is answered once the reads go on.
+TEST(ComandosDasAreas, IconesEsperandoNaoSeguramUmaThreadCada) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-icones-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  auto z = comum::zip::Escritor::criar();
+  ASSERT_TRUE(z && z->adicionar("pack.png", "icone-b") && z->adicionar("textures/blocks/x.png", "x"));
+  std::filesystem::create_directories(dir / ".quorvel" / "texturepacks");
+  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "texturepacks" / "b.zip", z->terminar().value_or("")));
+  auto threads = [] {
+    std::ifstream f("/proc/self/status");
+    std::string linha;
+    while (std::getline(f, linha))
+      if (linha.starts_with("Threads:")) return std::atoi(linha.c_str() + 8);
+    return 0;
+  };
+
+  app::ContextoDeComandos ctx;
+  // The run time's pools started first, so the count below sees only what the calls add.
+  auto primeiro = std::make_shared<teste::Resolvedor>();
+  ASSERT_TRUE(app::despachar_comando(
+      {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"nada.zip"})", .cabecalhos = {}},
+      primeiro, ctx));
+  ASSERT_EQ(primeiro->esperar_por(std::chrono::seconds(60)), app::Resposta::dados(""));
+
+  auto portao = std::make_shared<Portao>();
+  texturas::segurar_leituras_de_icone([portao] { portao->segurar(); });
+  FimDoPortao fim{portao, [] { texturas::segurar_leituras_de_icone({}); }};
+  constexpr int PEDIDOS = 40;
+  const int antes = threads();
+  std::vector<std::shared_ptr<teste::Resolvedor>> icones;
+  for (int i = 0; i < PEDIDOS; ++i) {
+    icones.push_back(std::make_shared<teste::Resolvedor>());
+    ASSERT_TRUE(app::despachar_comando(
+        {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"b.zip"})", .cabecalhos = {}},
+        icones.back(), ctx));
+  }
+  ASSERT_TRUE(portao->esperar([](int chegadas) { return chegadas == texturas::LEITURAS_DE_ICONE_JUNTAS; }));
+  ASSERT_TRUE(portao->esperar([](int) { return texturas::icones_na_fila() == PEDIDOS - texturas::LEITURAS_DE_ICONE_JUNTAS; }))
+      << texturas::icones_na_fila() << " na fila";
+  EXPECT_LE(threads(), antes + texturas::LEITURAS_DE_ICONE_JUNTAS + 4);
+  portao->abrir();
+  for (auto& r : icones) EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-b"));
+  std::filesystem::remove_all(dir);
+}
+
+// The pack as a JSON list of byte values is held whole, as a raw body is: its body takes no more
+// than the raw maximum, and it is decoded into the pack's bytes.
+TEST(ComandosDasAreas, ImportacaoEmJsonNoLimiteDoCorpoBruto) {
+  for (const char* tipo : {"application/octet-stream", "application/json", "text/plain"})
+    EXPECT_EQ(app::maximo_do_corpo(casca::Invocacao{"importar_textura", "principal", "", {{"content-type", tipo}}}),
+              texturas::MAX_IMPORTACAO)
+        << tipo;
+  EXPECT_EQ(app::maximo_do_corpo(casca::Invocacao{"importar_textura", "principal", "", {}}), texturas::MAX_IMPORTACAO);
+
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-json-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  auto z = comum::zip::Escritor::criar();
+  ASSERT_TRUE(z && z->adicionar("pack.txt", "Json\n") && z->adicionar("textures/blocks/stone.png", "pedra"));
+  const std::string pacote = z->terminar().value_or("");
+  std::string lista = "[ ";
+  for (unsigned char c : pacote) lista += std::to_string(c) + " ,\n";
+  lista.resize(lista.size() - 2);
+  lista += "]";
+  app::ContextoDeComandos ctx;
+  auto r = std::make_shared<teste::Resolvedor>();
+  ASSERT_TRUE(app::despachar_comando({.comando = "importar_textura",
+                                      .janela = "principal",
+                                      .corpo = lista,
+                                      .cabecalhos = {{"content-type", "application/json"}, {"x-nome", "Json.zip"}}},
+                                     r, ctx));
+  auto resp = r->esperar_por(std::chrono::seconds(60));
+  ASSERT_TRUE(resp);
+  ASSERT_EQ(resp->tipo, app::Resposta::Tipo::json) << resp->conteudo;
+  EXPECT_EQ(comum::json::parse(resp->conteudo).value("arquivo", ""), "Json.zip");
   std::filesystem::remove_all(dir);
 }
 

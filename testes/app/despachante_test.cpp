@@ -384,7 +384,7 @@ constexpr app::Comando TESTE[] = {
     {.nome = "opcional",
      .argumentos = {{{"apelido", T::texto, true}, {"corpo", T::valor, true}}},
      .tratador = eco},
-    {.nome = "bruto", .modo = app::Modo::tarefa, .tratador = bruto, .corpo_bruto = true},
+    {.nome = "bruto", .modo = app::Modo::tarefa, .tratador = bruto, .corpo_bruto = true, .maximo_bruto = 64},
     {.nome = "tarefa", .modo = app::Modo::tarefa, .argumentos = {{{"n", T::u32}}}, .tratador = eco},
     {.nome = "pool", .modo = app::Modo::pool, .argumentos = {{{"nome", T::texto}}}, .tratador = eco,
      .resposta_de_falha = falha_interna},

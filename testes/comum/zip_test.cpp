@@ -1,9 +1,14 @@
 #include "comum/zip.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <fcntl.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 
 #include "comum/arquivos.hpp"
@@ -93,12 +98,12 @@ TEST(Zip, DiretorioLeComoOLeitor) {
     auto l = comum::zip::Leitor::abrir_arquivo(dir / "p.zip");
     auto d = comum::zip::Diretorio::abrir(dir / "p.zip");
     ASSERT_TRUE(l && d) << (d ? "" : d.error());
-    ASSERT_EQ(d->nomes().size(), l->quantidade());
-    for (std::size_t i = 0; i < d->nomes().size(); ++i) {
-      EXPECT_EQ(d->nomes()[i], l->nome(i));
+    ASSERT_EQ(d->quantidade(), l->quantidade());
+    for (std::size_t i = 0; i < d->quantidade(); ++i) {
+      EXPECT_EQ(d->nome(i), l->nome(i));
       EXPECT_EQ(d->tamanho_declarado(i), l->tamanho_declarado(i));
       auto dados = d->ler(i, 1 << 20);
-      ASSERT_TRUE(dados) << d->nomes()[i] << ": " << dados.error();
+      ASSERT_TRUE(dados) << d->nome(i) << ": " << dados.error();
       EXPECT_EQ(*dados, l->ler(i, 1 << 20).value_or("?"));
     }
     EXPECT_EQ(d->procurar("pasta\\b.bin"), 2u);
@@ -132,6 +137,66 @@ TEST(Zip, DiretorioRecusaOQueNaoConfere) {
   ASSERT_TRUE(comum::gravar_arquivo(dir / "cortado.zip", bom.substr(0, bom.size() - 30)));
   for (const char* nome : {"texto.zip", "cortado.zip", "ausente.zip"})
     EXPECT_FALSE(comum::zip::Diretorio::abrir(dir / nome)) << nome;
+  std::filesystem::remove_all(dir);
+}
+
+// Only a regular file is opened: not what a link points at, not a FIFO (which would wait for a
+// writer for good), not a folder.
+TEST(Zip, DiretorioAbreSoArquivoComum) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-zip-tipo-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "pasta.zip");
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "bom.zip", montar({{"pack.png", "icone"}})));
+  std::filesystem::create_symlink(dir / "bom.zip", dir / "link.zip");
+  ASSERT_EQ(::mkfifo((dir / "cano.zip").c_str(), 0600), 0);
+  ASSERT_TRUE(comum::zip::Diretorio::abrir(dir / "bom.zip"));
+  for (const char* nome : {"link.zip", "cano.zip", "pasta.zip"}) {
+    auto aberto = std::async(std::launch::async, [&] { return comum::zip::Diretorio::abrir(dir / nome).has_value(); });
+    if (aberto.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << nome << ": a abertura esperou";
+      const int fd = ::open((dir / nome).c_str(), O_WRONLY | O_NONBLOCK);  // lets the open go on
+      aberto.wait();
+      if (fd >= 0) ::close(fd);
+      continue;
+    }
+    EXPECT_FALSE(aberto.get()) << nome;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// An end record hidden in the archive's comment, pointing at a directory past it: the reader
+// takes only a directory that ends where its end record starts, as libzip does, and both read the
+// real one.
+TEST(Zip, DiretorioEscondidoNoComentarioIgnorado) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-zip-coment-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string real = montar({{"pack.png", "icone-real"}}), falso = montar({{"pack.png", "icone-falso"}});
+  auto poe16 = [](std::string& s, std::size_t o, std::uint32_t v) { s[o] = char(v), s[o + 1] = char(v >> 8); };
+  auto poe32 = [&](std::string& s, std::size_t o, std::uint32_t v) { poe16(s, o, v & 0xFFFF), poe16(s, o + 2, v >> 16); };
+  auto le32 = [](const std::string& s, std::size_t o) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[o + i]);
+    return v;
+  };
+  // The comment: the false archive's entries, its end record, then its directory; every offset
+  // moved to where the comment starts.
+  const std::size_t base = real.size(), fim = falso.size() - 22, central = le32(falso, fim + 16);
+  std::string entradas = falso.substr(0, central), diretorio = falso.substr(central, fim - central),
+              registro = falso.substr(fim);
+  poe32(diretorio, 42, le32(diretorio, 42) + static_cast<std::uint32_t>(base));
+  poe32(registro, 16, static_cast<std::uint32_t>(base + entradas.size() + registro.size()));
+  const std::string comentario = entradas + registro + diretorio;
+  std::string arquivo = real;
+  poe16(arquivo, arquivo.size() - 2, static_cast<std::uint32_t>(comentario.size()));
+  arquivo += comentario;
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "p.zip", arquivo));
+  auto l = comum::zip::Leitor::abrir_arquivo(dir / "p.zip");
+  ASSERT_TRUE(l) << l.error();
+  ASSERT_EQ(l->ler(0, 100).value_or("?"), "icone-real");
+  auto d = comum::zip::Diretorio::abrir(dir / "p.zip");
+  ASSERT_TRUE(d) << d.error();
+  ASSERT_EQ(d->quantidade(), 1u);
+  EXPECT_EQ(d->ler(0, 100).value_or("?"), "icone-real");
   std::filesystem::remove_all(dir);
 }
 

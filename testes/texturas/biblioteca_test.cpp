@@ -2,15 +2,19 @@
 // layout, the selected pack in textura.properties and options.txt, deleting and the records.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <set>
 #include <thread>
 
+#include "comum/zip.hpp"
 #include "gerador.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 #include "texturas/biblioteca.hpp"
@@ -178,9 +182,9 @@ TEST_F(Biblioteca, Icone) {
   EXPECT_EQ(texturas::icone_textura(raiz_, "../m.zip"), "");
 }
 
-// An icon is kept by the pack's name, size and modification time: a pack changed in place under
-// the same size and time still shows the icon read first; any other change is read again. A
-// folder pack is read again when its icon file changes.
+// An icon is kept by the pack's name, size, times and inode: a pack changed in place or
+// replaced, even under the same size and modification time, is read again. A folder pack is
+// read again when its icon file changes.
 TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
   const std::string a = gerador::png(8, 8, {1, 2, 3, 255}), b = gerador::png(8, 8, {4, 5, 6, 255}),
                     c = gerador::png(16, 16, {7, 8, 9, 255});
@@ -190,10 +194,28 @@ TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
   zip("p.zip", com(a));
   EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a);
   const auto quando = fs::last_write_time(pacotes() / "p.zip");
+  auto mudado = [&] {
+    struct stat st{};
+    ::stat((pacotes() / "p.zip").c_str(), &st);
+    return std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+  };
+  const auto mudado_antes = mudado();
   zip("p.zip", com(b));
   ASSERT_EQ(fs::file_size(pacotes() / "p.zip"), gerador::zip(com(a)).size());
   fs::last_write_time(pacotes() / "p.zip", quando);
-  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a) << "o mesmo tamanho e hora: o ícone guardado";
+  // The status-change time moves by the clock's tick: within the same tick, touch it until it does.
+  for (int i = 0; i < 10'000 && mudado() == mudado_antes; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fs::permissions(pacotes() / "p.zip", fs::perms::owner_read | fs::perms::owner_write);
+  }
+  ASSERT_NE(mudado(), mudado_antes);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), b) << "reescrito no lugar com a hora antiga (cp -p)";
+  // Replaced by another file of the same size carrying the old time (rsync -t, a restore).
+  gravar(pacotes() / "novo.tmp", gerador::zip(com(a)));
+  fs::last_write_time(pacotes() / "novo.tmp", quando);
+  fs::rename(pacotes() / "novo.tmp", pacotes() / "p.zip");
+  EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a) << "trocado com a hora antiga";
+  zip("p.zip", com(b));
   fs::last_write_time(pacotes() / "p.zip", quando + std::chrono::seconds(5));
   EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), b) << "outra hora";
   zip("p.zip", com(c));
@@ -208,6 +230,58 @@ TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
   gravar(pacotes() / "P" / "pack.png", c);
   fs::last_write_time(pacotes() / "P", da_pasta);
   EXPECT_EQ(texturas::icone_textura(raiz_, "P"), c);
+}
+
+// What the pack reader refuses gets no icon either: a link to a pack outside texturepacks, and
+// a FIFO, which would hold a read for good.
+TEST_F(Biblioteca, IconeSoDeArquivoComum) {
+  const std::string png = gerador::png(8, 8, {1, 2, 3, 255});
+  gravar(base_ / "fora" / "Fora.zip", gerador::zip({{"pack.png", png}, {"textures/blocks/a.png", png}}));
+  fs::create_directories(pacotes());
+  fs::create_symlink(base_ / "fora" / "Fora.zip", pacotes() / "Link.zip");
+  ASSERT_EQ(::mkfifo((pacotes() / "Cano.zip").c_str(), 0600), 0);
+  for (const char* nome : {"Link.zip", "Cano.zip"}) {
+    auto icone = std::async(std::launch::async, [&] { return texturas::icone_textura(raiz_, nome); });
+    if (icone.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << nome << ": a leitura esperou";
+      const int fd = ::open((pacotes() / nome).c_str(), O_WRONLY | O_NONBLOCK);  // lets the read go on
+      icone.wait();
+      if (fd >= 0) ::close(fd);
+      continue;
+    }
+    EXPECT_EQ(icone.get(), "") << nome;
+  }
+}
+
+// A pack.png the directory reader cannot read (another compression method) is read through
+// libzip: the icon is there whenever the listing says tem_icone.
+TEST_F(Biblioteca, IconeQueODiretorioNaoLeVemDoLibzip) {
+  const std::string png = gerador::png(8, 8, {1, 2, 3, 255});
+  zip_int32_t metodo = 0;
+  for (zip_int32_t m : {ZIP_CM_BZIP2, ZIP_CM_XZ})
+    if (zip_compression_method_supported(m, 1) && zip_compression_method_supported(m, 0)) {
+      metodo = m;
+      break;
+    }
+  if (!metodo) GTEST_SKIP() << "libzip sem outro método";
+  fs::create_directories(pacotes());
+  int erro = 0;
+  ::zip* z = zip_open((pacotes() / "b.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  ASSERT_TRUE(z);
+  const Entradas entradas = {{"pack.png", png}, {"textures/blocks/stone.png", png}};  // read by zip_close
+  for (auto& [nome, dados] : entradas) {
+    auto i = zip_file_add(z, nome.c_str(), zip_source_buffer(z, dados.data(), dados.size(), 0), 0);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), metodo, 0), 0);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+  auto d = comum::zip::Diretorio::abrir(pacotes() / "b.zip");
+  ASSERT_TRUE(d);
+  ASSERT_FALSE(d->ler(0, 1 << 20)) << "o leitor do diretório não lê esse método";
+  auto l = texturas::listar_texturas(raiz_);
+  ASSERT_EQ(l.pacotes.size(), 1u);
+  EXPECT_TRUE(l.pacotes[0].tem_icone);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "b.zip"), png);
 }
 
 TEST_F(Biblioteca, UsarEscreveOsDoisArquivos) {

@@ -72,7 +72,9 @@ TEST(NomeDoCabecalho, Decodificacao) {
 
 TEST(CorpoDoPedido, ListaDeBytes) {
   EXPECT_EQ(texturas::bytes_de_lista_json("[80,75,255]"), "PK\xFF");
-  for (const char* ruim : {"[]", "[256]", "[1.5]", "{}", "\"PK\"", "[-1]"})
+  EXPECT_EQ(texturas::bytes_de_lista_json(" \r\n[ 0 ,\t9,\n10 ] \n"), std::string("\0\t\n", 3));
+  for (const char* ruim : {"[]", "[256]", "[1.5]", "{}", "\"PK\"", "[-1]", "[01]", "[1e2]", "[1,]", "[1 2]", "[1]x",
+                           "[1", "[,1]", "[0255]", "[1000]", "[null]", ""})
     EXPECT_EQ(texturas::bytes_de_lista_json(ruim).error(), texturas::ARQUIVO_NAO_CHEGOU) << ruim;
 }
 
