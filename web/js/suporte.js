@@ -221,10 +221,12 @@
         return m;
       }));
     }
+    // A photo taken out is gone for good: its upload, if still running, ends unheard.
+    function descartar(f) { f.fora = true; URL.revokeObjectURL(f.previa); }
     function tirar(f) {
       const i = fotos.indexOf(f);
       if (i >= 0) fotos.splice(i, 1);
-      URL.revokeObjectURL(f.previa);
+      descartar(f);
       pintar();
     }
     async function subir(f, arquivo) {
@@ -232,8 +234,9 @@
       let r;
       if (!bytes) r = { ok: false, erro: 'foto_invalida' };
       else r = await app.chamar('suporte_anexo', { bytes: Array.from(bytes), tipo: 'image/jpeg' }).catch(() => null);
-      // The photo may have been taken out (or the form emptied) while it uploaded.
-      if (!fotos.includes(f)) return;
+      // The photo may have been taken out (or the form emptied) while it uploaded; one put
+      // away with its ticket's draft still takes its file name.
+      if (f.fora) return;
       if (r && r.ok === true && typeof r.arquivo === 'string') {
         f.arquivo = r.arquivo;
         f.enviando = false;
@@ -249,7 +252,7 @@
       for (const arquivo of escolhidos) {
         if (!TIPOS.includes(arquivo.type)) { aviso(textoErro('tipo_de_foto_invalido')); continue; }
         if (arquivo.size > MAX_ARQUIVO) { aviso(textoErro('corpo_grande_demais')); continue; }
-        const f = { previa: URL.createObjectURL(arquivo), enviando: true, arquivo: null };
+        const f = { previa: URL.createObjectURL(arquivo), enviando: true, arquivo: null, fora: false };
         fotos.push(f);
         subir(f, arquivo);
       }
@@ -258,8 +261,13 @@
     pintar();
     return {
       lista: () => fotos.filter((f) => f.arquivo).map((f) => f.arquivo),
+      prontas: () => fotos.filter((f) => f.arquivo),
       enviando: () => fotos.some((f) => f.enviando),
-      limpar: () => { fotos.splice(0).forEach((f) => URL.revokeObjectURL(f.previa)); pintar(); },
+      limpar: () => { fotos.splice(0).forEach(descartar); pintar(); },
+      // The photos leave the box without being dropped, to come back with `repor`.
+      tomar: () => { const t = fotos.splice(0); pintar(); return t; },
+      repor: (lista) => { fotos.splice(0, fotos.length, ...lista.filter((f) => !f.fora)); pintar(); },
+      tirarEstas: (lista) => { for (const f of lista) { const i = fotos.indexOf(f); if (i >= 0) fotos.splice(i, 1); descartar(f); } pintar(); },
     };
   }
 
@@ -285,11 +293,12 @@
 
   // criando: "Abrir ticket" is on its way, so no list refresh enables the form again.
   // vez: bumped each time another ticket opens, so a reply sent from one opening knows whether
-  // the box still holds that opening's draft.
+  // that opening is still on screen.
   const tk = { lista: [], aberto: null, vez: 0, assuntos: false, verificada: true, carregado: null, criando: false };
   let geracao = 0;
   let fotosNovo = null;
   let fotosResp = null;
+  let rascunhosResp = null;
   let desarmarFechar = () => {};
 
   // One row of the player's list or of the staff queue.
@@ -387,7 +396,8 @@
   }
 
   async function abrirTicket(id, quieto) {
-    if (tk.aberto !== id) { tk.vez++; desarmarFechar(); if (fotosResp) fotosResp.limpar(); $('sup-resp-texto').value = ''; }
+    if (tk.aberto !== id) { tk.vez++; desarmarFechar(); }
+    rascunhosResp.mostrar(id);
     tk.aberto = id;
     $('sup-form').hidden = true;
     $('sup-aberto').hidden = false;
@@ -434,34 +444,79 @@
     abrirTicket(r.id, false);
   }
 
-  // `abertura` tells which opening of a ticket is on screen: once the reply is in, the box and
-  // its photos are emptied and the ticket reloaded only while that same opening is; after the
-  // reader moved on, the box holds another draft, which `outraAbertura` leaves alone.
-  async function responder(caixa, fotos, botao, abertura, recarregar, outraAbertura) {
-    const t = caixa.value.trim();
+  // The answer box of a view: each ticket keeps its draft (text and photos) while another one
+  // is shown, so a reply still on its way, or one that failed, finds its draft with its ticket.
+  function criarRascunhos(caixa, fotos) {
+    const guardados = new Map();
+    let dono = null;
+    return {
+      // The box now shows ticket `id`'s draft; the one it held goes back to its ticket.
+      mostrar(id) {
+        if (dono === id) return;
+        const postas = fotos.tomar();
+        if (dono !== null && (caixa.value || postas.length)) guardados.set(dono, { valor: caixa.value, fotos: postas });
+        else fotos.tirarEstas(postas);
+        const r = guardados.get(id);
+        guardados.delete(id);
+        dono = id;
+        caixa.value = r ? r.valor : '';
+        fotos.repor(r ? r.fotos : []);
+      },
+      // A reply is in: only the text and photos it carried leave the draft, wherever it is, so
+      // what was typed or added meanwhile stays. Text changed in the part sent stays whole.
+      enviado(id, valor, enviadas) {
+        fotos.tirarEstas(enviadas);
+        const resto = (atual) => (atual === valor ? '' : atual.startsWith(valor) ? atual.slice(valor.length) : atual);
+        if (dono === id) { caixa.value = resto(caixa.value); return; }
+        const r = guardados.get(id);
+        if (!r) return;
+        r.valor = resto(r.valor);
+        r.fotos = r.fotos.filter((f) => !f.fora);
+        if (!r.valor && !r.fotos.length) guardados.delete(id);
+      },
+      esquecer() {
+        for (const r of guardados.values()) fotos.tirarEstas(r.fotos);
+        guardados.clear();
+        dono = null;
+        caixa.value = '';
+        fotos.limpar();
+      },
+    };
+  }
+
+  // `abertura` tells which ticket, and which opening of it, is on screen. Once the reply is in,
+  // that opening is reloaded; after the reader moved on, `outraAbertura` leaves the view alone.
+  // A failure leaves the draft with its ticket and, when another one is shown, says which.
+  async function responder(caixa, fotos, rascunhos, botao, abertura, recarregar, outraAbertura) {
+    const valor = caixa.value;
+    const t = valor.trim();
     if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
     if (fotos.enviando()) { aviso(ESPERE_FOTOS); return; }
     const daqui = abertura();
+    const enviadas = fotos.prontas();
     botao.disabled = true;
-    const r = await pedir('POST', '/suporte/ticket/responder', { id: daqui.id, texto: t, anexos: fotos.lista() });
+    const r = await pedir('POST', '/suporte/ticket/responder', { id: daqui.id, texto: t, anexos: enviadas.map((f) => f.arquivo) });
     botao.disabled = false;
-    if (!r.ok) { aviso(erroDe(r)); return; }
     const agora = abertura();
+    if (!r.ok) {
+      aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': ' + erroDe(r));
+      return;
+    }
+    rascunhos.enviado(daqui.id, valor, enviadas);
     if (agora.id !== daqui.id || agora.vez !== daqui.vez) { outraAbertura(daqui.id); return; }
-    caixa.value = '';
-    fotos.limpar();
     recarregar(daqui.id);
   }
 
   function ligarTickets() {
     fotosNovo = criarSeletor($('sup-fotos-novo'));
     fotosResp = criarSeletor($('sup-fotos-resp'));
+    rascunhosResp = criarRascunhos($('sup-resp-texto'), fotosResp);
     $('sup-novo').addEventListener('click', () => { limparForm(); mostrarForm(); });
     $('sup-limpar').addEventListener('click', limparForm);
     $('sup-abrir').addEventListener('click', abrirNovo);
     $('sup-painel-site').addEventListener('click', () => app.abrirNoSite('/painel'));
     $('sup-responder').addEventListener('click', () => {
-      responder($('sup-resp-texto'), fotosResp, $('sup-responder'), () => ({ id: tk.aberto, vez: tk.vez }),
+      responder($('sup-resp-texto'), fotosResp, rascunhosResp, $('sup-responder'), () => ({ id: tk.aberto, vez: tk.vez }),
         (id) => { carregarLista(); abrirTicket(id, false); },
         (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); });
     });
@@ -539,7 +594,7 @@
   ];
   const CATEGORIA_DO_ASSUNTO = { conta: 'conta', launcher: 'conta', compra: 'compra', denuncia: 'denuncia', punicao: 'punicao', bug: 'bug' };
   const eq = { filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
-    pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null, espera: null, vez: 0 };
+    pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null, rascunhos: null, espera: null, vez: 0 };
 
   const cont = (n) => (n > 99 ? '99+' : String(n));
   function pintarContador(e, n) { e.textContent = n > 0 ? cont(n) : ''; e.hidden = !(n > 0); }
@@ -610,7 +665,8 @@
 
   async function abrirNaMesa(id, quieto) {
     // A draft and its photos belong to the ticket they were written for.
-    if (eq.aberto !== id) { eq.vez++; $('eq-resp-texto').value = ''; eq.fotos.limpar(); }
+    if (eq.aberto !== id) eq.vez++;
+    eq.rascunhos.mostrar(id);
     eq.aberto = id;
     $('eq-boas-vindas').hidden = true;
     $('eq-aberto').hidden = false;
@@ -753,7 +809,7 @@
     $('eq-site').addEventListener('click', () => app.abrirNoSite('/moderacao'));
     $('eq-gaveta-topo').addEventListener('click', () => { eq.gavetaAberta = !eq.gavetaAberta; pintarGaveta(); });
     $('eq-responder').addEventListener('click', () => {
-      responder($('eq-resp-texto'), eq.fotos, $('eq-responder'), () => ({ id: eq.aberto, vez: eq.vez }),
+      responder($('eq-resp-texto'), eq.fotos, eq.rascunhos, $('eq-responder'), () => ({ id: eq.aberto, vez: eq.vez }),
         (id) => { abrirNaMesa(id, false); recarregarMesa(); },
         (id) => { recarregarMesa(); if (eq.aberto === id) abrirNaMesa(id, true); });
     });
@@ -762,7 +818,7 @@
     }, () => {});
     pintarGaveta();
   }
-  function fotosEquipe() { eq.fotos = criarSeletor($('eq-fotos')); }
+  function fotosEquipe() { eq.fotos = criarSeletor($('eq-fotos')); eq.rascunhos = criarRascunhos($('eq-resp-texto'), eq.fotos); }
 
   function abrirMesa(liberada) {
     eq.liberada = liberada;
@@ -799,8 +855,7 @@
     const menu = $('sup-assunto');
     menu.replaceChildren(menu.options[0]);
     limparForm();
-    fotosResp.limpar();
-    $('sup-resp-texto').value = '';
+    rascunhosResp.esquecer();
     $('sup-lista').replaceChildren();
     $('sup-conversa').replaceChildren();
     mostrarForm();
@@ -811,8 +866,7 @@
     $('eq-lista').replaceChildren();
     $('eq-paginas').replaceChildren();
     $('eq-conversa').replaceChildren();
-    $('eq-resp-texto').value = '';
-    eq.fotos.limpar();
+    eq.rascunhos.esquecer();
     $('eq-aberto').hidden = true;
     $('eq-boas-vindas').hidden = false;
     for (const c of ['eq-cont-abertos', 'eq-cont-meus', 'sup-cont-equipe']) pintarContador($(c), 0);
