@@ -38,7 +38,7 @@ describe('respostas atrasadas na janela real', () => {
     await s.esperarNaPagina('Caio com não lidas', `!!document.querySelector('.am-amigo[data-nick="Caio"] .am-nao-lidas')`);
     // A list is asked now (the mount asks one), answered by the launcher and held in the page.
     await s.executar(`window.listasPresas = [];
-      QUORVEL_AMIGOS.montar((c, a) => {
+      QUORVEL_APP.amigos.montar((c, a) => {
         const r = QUORVEL_APP.chamar(c, a);
         return a.caminho !== '/amigos' ? r : r.then((x) => new Promise((ok) => window.listasPresas.push(() => ok(x))));
       });`);
@@ -51,7 +51,7 @@ describe('respostas atrasadas na janela real', () => {
       trilho: document.getElementById('am-cont-nav').textContent, aberta: document.querySelector('.am-amigo[data-nick="Caio"]').classList.contains('aberta') };`);
     await s.capturar('janela-amigos-lida-com-lista-atrasada');
     assert.deepEqual(tela, { selo: false, trilho: '2', aberta: true });
-    await s.executar(`QUORVEL_AMIGOS.montar(QUORVEL_APP.chamar);`);
+    await s.executar(`QUORVEL_APP.amigos.montar(QUORVEL_APP.chamar);`);
   });
 
   // The player's tickets and the staff desk: ticket a's reply is held while ticket b is opened

@@ -140,12 +140,11 @@
   // ---- application stage ----
 
   function abrirAplicativo() {
-    const amigos = window.QUORVEL_AMIGOS;
     if (estado.appMontado) {
       montarTrilho();
       conta.preencher();
       skins.carregarSkinVestida();
-      seHouver(amigos, 'montar', chamar);
+      amigos.montar(chamar);
       irPara('app');
       trocarAba('jogar');
       return;
@@ -162,7 +161,7 @@
     modulos.montarComandos();
     if (typeof montarLoja === 'function') montarLoja();
     seHouver(window.QUORVEL_SUPORTE, 'iniciar', window.QUORVEL_APP);
-    seHouver(amigos, 'montar', chamar);
+    amigos.montar(chamar);
     conta.preencher();
     skins.carregarSkinVestida();
     recarregarConfig();
@@ -244,7 +243,7 @@
     painel.querySelector('[data-acao="sair"]').addEventListener('click', () => {
       chamar('sair').catch(aviso);
     });
-    seHouver(window.QUORVEL_AMIGOS, 'repintar');
+    amigos.repintar();
     pintarVersao();
     $('btn-jogar').addEventListener('click', () => botaoJogar.iniciar());
     botaoJogar.pintar();
@@ -269,7 +268,7 @@
     for (const a of document.querySelectorAll('#trilho .tr-item[data-aba]')) {
       a.classList.toggle('ativo', a.dataset.aba === aba);
     }
-    seHouver(window.QUORVEL_AMIGOS, 'visivel', aba === 'amigos');
+    amigos.visivel(aba === 'amigos');
     if (aba === 'suporte') seHouver(window.QUORVEL_SUPORTE, 'montarTickets');
     if (aba === 'modulos' || aba === 'loja') redesenharSkins();
     if (aba === 'loja' && typeof carregarCatalogo === 'function') carregarCatalogo();
@@ -418,6 +417,9 @@
     chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar, irPara, abrirAplicativo, montarTrilho,
     preencherConta: conta.preencher,
   });
+  const amigos = window.QUORVEL_AMIGOS.criar({
+    abrirDenuncia: (nick, opcoes) => seHouver(window.QUORVEL_SUPORTE, 'abrirDenuncia', nick, opcoes),
+  });
   const lojaDoHub = criarLoja({ chamar, estado, aviso, abrirNoSite });
   function montarLoja() { lojaDoHub.montar(); }
   function carregarCatalogo() { return lojaDoHub.carregarCatalogo(); }
@@ -502,6 +504,8 @@
     abrirSeletorDeSkin: () => skins.abrirSeletor(),
     get jogando() { return estado.jogando; },
     get jogador() { return estado.jogador; },
+    // The friends screen, made here.
+    amigos,
   };
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', iniciar);
