@@ -120,9 +120,9 @@ test('bubbles: the automatic message of the bot, and only HTTPS photo addresses'
 test('the photo viewer opens only HTTPS addresses, takes the focus and closes on Escape', async () => {
   const p = await comoAna();
   const estado = await p.evaluate(() => {
-    QUORVEL_SUPORTE.abrirFoto('javascript:alert(1)');
+    QUORVEL_APP.suporte.abrirFoto('javascript:alert(1)');
     const fechado = document.getElementById('foto-vidro').hidden;
-    QUORVEL_SUPORTE.abrirFoto('https://api.quorvel.test/suporte/foto/x.svg');
+    QUORVEL_APP.suporte.abrirFoto('https://api.quorvel.test/suporte/foto/x.svg');
     const v = document.getElementById('foto-vidro');
     return { fechado, aberto: !v.hidden, foco: document.activeElement.className, img: v.querySelector('img').src };
   });
@@ -250,7 +250,7 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
 
 test('the report dialog: reason first, then 10 to 1,000 characters, then the conversation flag', async () => {
   const p = await comoAna();
-  await p.evaluate(() => QUORVEL_SUPORTE.abrirDenuncia('Caio', { conversa: true }));
+  await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio', { conversa: true }));
   await p.waitForFunction(() => document.activeElement && document.activeElement.dataset.motivo === 'cheat');
   assert.equal(await p.textContent('#jd-titulo'), 'Denunciar Caio');
   assert.equal(await p.$eval('#jd-texto', (e) => e.maxLength), 1000);
@@ -272,7 +272,7 @@ test('the report dialog: reason first, then 10 to 1,000 characters, then the con
   assert.deepEqual(den.map((x) => x.corpo), [{ nick: 'Caio', motivo: 'golpe', descricao: 'Pediu a minha senha.', anexos: [], com_conversa: true }]);
 
   // Opened outside a chat: no conversation box, and the flag stays false; Escape closes.
-  await p.evaluate(() => QUORVEL_SUPORTE.abrirDenuncia('Caio'));
+  await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio'));
   assert.equal(await p.isVisible('#jd-conversa-linha'), false);
   assert.equal(await p.inputValue('#jd-texto'), '');
   await p.keyboard.press('Escape');

@@ -160,7 +160,8 @@
     prefs.ligarMemoria();
     modulos.montarComandos();
     if (typeof montarLoja === 'function') montarLoja();
-    seHouver(window.QUORVEL_SUPORTE, 'iniciar', window.QUORVEL_APP);
+    // Its script loads after the hub's: it is made at the first mount.
+    suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP);
     amigos.montar(chamar);
     conta.preencher();
     skins.carregarSkinVestida();
@@ -269,7 +270,7 @@
       a.classList.toggle('ativo', a.dataset.aba === aba);
     }
     amigos.visivel(aba === 'amigos');
-    if (aba === 'suporte') seHouver(window.QUORVEL_SUPORTE, 'montarTickets');
+    if (aba === 'suporte' && suporte) suporte.montarTickets();
     if (aba === 'modulos' || aba === 'loja') redesenharSkins();
     if (aba === 'loja' && typeof carregarCatalogo === 'function') carregarCatalogo();
     if (aba === 'modulos') recarregarConfig();
@@ -417,9 +418,8 @@
     chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar, irPara, abrirAplicativo, montarTrilho,
     preencherConta: conta.preencher,
   });
-  const amigos = window.QUORVEL_AMIGOS.criar({
-    abrirDenuncia: (nick, opcoes) => seHouver(window.QUORVEL_SUPORTE, 'abrirDenuncia', nick, opcoes),
-  });
+  let suporte = null;
+  const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia: (nick, opcoes) => { if (suporte) suporte.abrirDenuncia(nick, opcoes); } });
   const lojaDoHub = criarLoja({ chamar, estado, aviso, abrirNoSite });
   function montarLoja() { lojaDoHub.montar(); }
   function carregarCatalogo() { return lojaDoHub.carregarCatalogo(); }
@@ -504,8 +504,9 @@
     abrirSeletorDeSkin: () => skins.abrirSeletor(),
     get jogando() { return estado.jogando; },
     get jogador() { return estado.jogador; },
-    // The friends screen, made here.
+    // The friends and support screens made here (support at the first mount).
     amigos,
+    get suporte() { return suporte; },
   };
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', iniciar);
