@@ -22,7 +22,7 @@ function rodada() {
   let tLista = 0;
   const medidas = {};
   return new Promise((fim) => {
-    QUORVEL_AMIGOS.montar((c, a) => {
+    QUORVEL_APP.amigos.montar((c, a) => {
       if (a.caminho === '/amigos') {
         tLista = performance.now();
         return Promise.resolve(lista);

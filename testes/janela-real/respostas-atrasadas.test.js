@@ -38,7 +38,7 @@ describe('respostas atrasadas na janela real', () => {
     await s.esperarNaPagina('Caio com não lidas', `!!document.querySelector('.am-amigo[data-nick="Caio"] .am-nao-lidas')`);
     // A list is asked now (the mount asks one), answered by the launcher and held in the page.
     await s.executar(`window.listasPresas = [];
-      QUORVEL_AMIGOS.montar((c, a) => {
+      QUORVEL_APP.amigos.montar((c, a) => {
         const r = QUORVEL_APP.chamar(c, a);
         return a.caminho !== '/amigos' ? r : r.then((x) => new Promise((ok) => window.listasPresas.push(() => ok(x))));
       });`);
@@ -51,7 +51,7 @@ describe('respostas atrasadas na janela real', () => {
       trilho: document.getElementById('am-cont-nav').textContent, aberta: document.querySelector('.am-amigo[data-nick="Caio"]').classList.contains('aberta') };`);
     await s.capturar('janela-amigos-lida-com-lista-atrasada');
     assert.deepEqual(tela, { selo: false, trilho: '2', aberta: true });
-    await s.executar(`QUORVEL_AMIGOS.montar(QUORVEL_APP.chamar);`);
+    await s.executar(`QUORVEL_APP.amigos.montar(QUORVEL_APP.chamar);`);
   });
 
   // The player's tickets and the staff desk: ticket a's reply is held while ticket b is opened
@@ -110,6 +110,35 @@ describe('respostas atrasadas na janela real', () => {
         ativo: [...document.querySelectorAll('#${c.v}-lista .sup-linha.ativo')].map((l) => l.dataset.id) };`);
       await s.capturar(`janela-suporte-rascunho-mantido-${c.v}`);
       assert.deepEqual(tela, { titulo, rascunho: 'Rascunho do ' + c.b, fotos: 1, ativo: [String(c.b)] });
+      await s.executar(`QUORVEL_APP.chamar = window.chamarOriginal;`);
+    });
+
+    // Right after the case above, in the same view: text typed and photos added while the
+    // reply is on its way stay in the box once it lands.
+    it(`o que foi escrito enquanto a resposta ia fica na caixa (vista ${c.nome})`, CASO, async () => {
+      await s.clicar(`#${c.v}-lista .sup-linha[data-id="${c.a}"]`);
+      await s.esperarNaPagina(`o ticket ${c.a} com a caixa vazia`, `!!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${c.a}"]') &&
+        !document.getElementById('${c.v}-resposta').hidden && document.getElementById('${c.v}-resp-texto').value === ''`);
+      await s.executar(SEGURAR_SUPORTE, '/suporte/ticket/responder');
+      await s.digitar(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
+      await s.clicar(`#${c.v}-responder`);
+      await s.esperarNaPagina('a resposta segurada', `window.presos.length === 1`);
+      // Typed at the end of the box, without clearing it.
+      await s.pedir('POST', `/element/${await s.elemento(`#${c.v}-resp-texto`)}/value`, { text: ' e mais uma coisa' });
+      for (const [i, cor] of [[1, [200, 60, 60]], [2, [60, 160, 60]]]) {
+        const foto = path.join(s.tmp, `depois-${i}.png`);
+        fs.writeFileSync(foto, png(48, 32, { cor }));
+        await s.escolherArquivo(`${c.fotos} input[type=file]`, foto);
+      }
+      await s.esperarNaPagina('as duas fotos enviadas', `document.querySelectorAll('${c.fotos} .sup-mini').length === 2 &&
+        !document.querySelector('${c.fotos} .sup-mini.enviando')`);
+      await s.executar(`window.soltar();`);
+      await s.esperarNaPagina('a resposta entregue e a lista de novo', `window.respondidas['/suporte/ticket/responder'] === 1 &&
+        !!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${c.a}"]') && document.getElementById('${c.v}-tk-titulo').textContent !== 'Carregando...'`);
+      const tela = await s.executar(`return { rascunho: document.getElementById('${c.v}-resp-texto').value,
+        fotos: document.querySelectorAll('${c.fotos} .sup-mini').length };`);
+      await s.capturar(`janela-suporte-resposta-enviada-${c.v}`);
+      assert.deepEqual(tela, { rascunho: ' e mais uma coisa', fotos: 2 });
       await s.executar(`QUORVEL_APP.chamar = window.chamarOriginal;`);
     });
   }

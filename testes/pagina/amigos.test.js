@@ -46,7 +46,7 @@ test('the poll asks first without a query, then with desde and versao, waits 1 s
   await p.evaluate(() => {
     window.escutasEm = [];
     window.respondidas = 0;
-    QUORVEL_AMIGOS.montar((c, a) => {
+    QUORVEL_APP.amigos.montar((c, a) => {
       if (!a.caminho.startsWith('/amigos/escutar')) return QUORVEL_APP.chamar(c, a);
       window.escutasEm.push(Date.now());
       return QUORVEL_APP.chamar(c, a).then((r) => { window.respondidas++; return r; });
@@ -153,7 +153,7 @@ test('a conversation reply that comes after the player moved to another friend i
   // Caio's reply is held by a wrapper around the page's own chamar.
   await p.evaluate(() => {
     window.soltarCaio = [];
-    QUORVEL_AMIGOS.montar((c, a) => (a.caminho === '/amigos/conversa?nick=Caio'
+    QUORVEL_APP.amigos.montar((c, a) => (a.caminho === '/amigos/conversa?nick=Caio'
       ? new Promise((ok) => window.soltarCaio.push(() => QUORVEL_APP.chamar(c, a).then(ok))) : QUORVEL_APP.chamar(c, a)));
   });
   await p.click('.am-amigo[data-nick="Caio"]');
@@ -209,7 +209,7 @@ test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properti
     window.escutasRoteiro = [];
     // Another account, so the stand-in also gets a poll of its own.
     QUORVEL_APP.estado.jogador = { nick: 'Roteiro' };
-    QUORVEL_AMIGOS.montar((c, a) => {
+    QUORVEL_APP.amigos.montar((c, a) => {
       if (a.caminho === '/amigos') return Promise.resolve({ ok: true, versao: 4, amigos });
       if (a.caminho.includes('&antes=')) return Promise.resolve({ ok: true, mensagens: msgs(11, 49), amigos: true });
       if (a.caminho.startsWith('/amigos/conversa')) return Promise.resolve({ ok: true, mensagens: msgs(60, 50), amigos: true });
@@ -263,7 +263,7 @@ async function comRoteiro(p, respostas) {
     window.pedidos = [];
     const vezes = new Map();
     QUORVEL_APP.estado.jogador = { nick: 'Roteiro' + Math.random().toString(36).slice(2, 8) };
-    QUORVEL_AMIGOS.montar((c, a) => {
+    QUORVEL_APP.amigos.montar((c, a) => {
       const chave = a.caminho.startsWith('/amigos/escutar') ? 'escutar' : a.caminho;
       const n = (vezes.get(chave) || 0) + 1;
       vezes.set(chave, n);
@@ -317,7 +317,7 @@ const esperarSegurada = () => esperarAte('uma lista segurada na bancada', async 
 const contarListas = (p) => p.evaluate(() => {
   window.listas = 0;
   const contar = () => { window.listas++; };
-  QUORVEL_AMIGOS.montar((c, a) => {
+  QUORVEL_APP.amigos.montar((c, a) => {
     const r = QUORVEL_APP.chamar(c, a);
     if (a.caminho === '/amigos') r.then(contar, contar);
     return r;
@@ -393,7 +393,7 @@ test('an error code is looked up among the known ones only', async () => {
   for (const [erro, texto] of [['constructor', 'Algo deu errado. Tente de novo.'], ['__proto__', 'Algo deu errado. Tente de novo.'],
     ['toString', 'Algo deu errado. Tente de novo.'], ['hasOwnProperty', 'Algo deu errado. Tente de novo.'], ['voce_mesmo', 'Esse é você.']]) {
     await p.evaluate((e) => {
-      QUORVEL_AMIGOS.montar((c, a) => (a.caminho === '/amigos/pedir' ? Promise.resolve({ ok: false, erro: e }) : QUORVEL_APP.chamar(c, a)));
+      QUORVEL_APP.amigos.montar((c, a) => (a.caminho === '/amigos/pedir' ? Promise.resolve({ ok: false, erro: e }) : QUORVEL_APP.chamar(c, a)));
     }, erro);
     await p.fill('#am-nick', 'Lara_9');
     await p.click('#am-form-add button');

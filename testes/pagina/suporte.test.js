@@ -120,9 +120,9 @@ test('bubbles: the automatic message of the bot, and only HTTPS photo addresses'
 test('the photo viewer opens only HTTPS addresses, takes the focus and closes on Escape', async () => {
   const p = await comoAna();
   const estado = await p.evaluate(() => {
-    QUORVEL_SUPORTE.abrirFoto('javascript:alert(1)');
+    QUORVEL_APP.suporte.abrirFoto('javascript:alert(1)');
     const fechado = document.getElementById('foto-vidro').hidden;
-    QUORVEL_SUPORTE.abrirFoto('https://api.quorvel.test/suporte/foto/x.svg');
+    QUORVEL_APP.suporte.abrirFoto('https://api.quorvel.test/suporte/foto/x.svg');
     const v = document.getElementById('foto-vidro');
     return { fechado, aberto: !v.hidden, foco: document.activeElement.className, img: v.querySelector('img').src };
   });
@@ -250,7 +250,7 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
 
 test('the report dialog: reason first, then 10 to 1,000 characters, then the conversation flag', async () => {
   const p = await comoAna();
-  await p.evaluate(() => QUORVEL_SUPORTE.abrirDenuncia('Caio', { conversa: true }));
+  await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio', { conversa: true }));
   await p.waitForFunction(() => document.activeElement && document.activeElement.dataset.motivo === 'cheat');
   assert.equal(await p.textContent('#jd-titulo'), 'Denunciar Caio');
   assert.equal(await p.$eval('#jd-texto', (e) => e.maxLength), 1000);
@@ -272,7 +272,7 @@ test('the report dialog: reason first, then 10 to 1,000 characters, then the con
   assert.deepEqual(den.map((x) => x.corpo), [{ nick: 'Caio', motivo: 'golpe', descricao: 'Pediu a minha senha.', anexos: [], com_conversa: true }]);
 
   // Opened outside a chat: no conversation box, and the flag stays false; Escape closes.
-  await p.evaluate(() => QUORVEL_SUPORTE.abrirDenuncia('Caio'));
+  await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio'));
   assert.equal(await p.isVisible('#jd-conversa-linha'), false);
   assert.equal(await p.inputValue('#jd-texto'), '');
   await p.keyboard.press('Escape');
@@ -382,24 +382,39 @@ const VISTAS = [
       return p;
     } },
 ];
-for (const c of VISTAS) {
-  test(`${c.nome}: a reply that ends after another ticket was opened leaves that ticket and its draft alone`, async () => {
-    const p = await c.entrar();
-    const abrir = async (id) => {
-      await p.click(`#${c.v}-lista .sup-linha[data-id="${id}"]`);
-      await p.waitForFunction(([v, i]) => document.querySelector(`#${v}-lista .sup-linha.ativo[data-id="${i}"]`) &&
-        !['', 'Carregando...'].includes(document.getElementById(v + '-tk-titulo').textContent) &&
-        !document.getElementById(v + '-resposta').hidden, [c.v, id]);
-    };
-    await abrir(c.a);
-    const seguradas = await b.segurados();
-    await b.roteiro({ suporte: { segurar: true, caminho: '/suporte/ticket/responder' } });
-    await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
+const abrirNa = (p, c) => async (id) => {
+  await p.click(`#${c.v}-lista .sup-linha[data-id="${id}"]`);
+  await p.waitForFunction(([v, i]) => document.querySelector(`#${v}-lista .sup-linha.ativo[data-id="${i}"]`) &&
+    !['', 'Carregando...'].includes(document.getElementById(v + '-tk-titulo').textContent) &&
+    !document.getElementById(v + '-resposta').hidden, [c.v, id]);
+};
+const foto = (nome) => ({ name: nome, mimeType: 'image/png', buffer: png(40, 30) });
+// Photos in the box once every upload is done.
+const fotosProntas = (p, sel, n) => p.waitForFunction(([s, k]) => document.querySelectorAll(s + ' .sup-mini').length === k &&
+  !document.querySelector(s + ' .sup-mini.enviando'), [sel, n]);
+const contarFotos = (p, sel) => p.$$eval(sel + ' .sup-mini', (m) => m.length);
+// Signed in to the view with ticket a open, its replies held by the bench; `responder` sends
+// the box and waits until the bench holds the reply.
+async function comRespostaSegurada(c) {
+  const p = await c.entrar();
+  const abrir = abrirNa(p, c);
+  await abrir(c.a);
+  const seguradas = await b.segurados();
+  await b.roteiro({ suporte: { segurar: true, caminho: '/suporte/ticket/responder' } });
+  const responder = async () => {
     await p.click(`#${c.v}-responder`);
     await esperarAte('a resposta segurada na bancada', async () => (await b.segurados()) === seguradas + 1);
+  };
+  return { p, abrir, responder };
+}
+for (const c of VISTAS) {
+  test(`${c.nome}: a reply that ends after another ticket was opened leaves that ticket and its draft alone`, async () => {
+    const { p, abrir, responder } = await comRespostaSegurada(c);
+    await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
+    await responder();
     await abrir(c.b);
     await p.fill(`#${c.v}-resp-texto`, 'Rascunho do ' + c.b);
-    await escolher(p, c.fotos, { name: 'a.png', mimeType: 'image/png', buffer: png(40, 30) });
+    await escolher(p, c.fotos, foto('a.png'));
     await p.waitForSelector(`${c.fotos} .sup-mini:not(.enviando)`);
     const titulo = await p.textContent(`#${c.v}-tk-titulo`);
     await contarRespostas(p);
@@ -417,6 +432,54 @@ for (const c of VISTAS) {
     assert.equal(await p.$$eval(`${c.fotos} .sup-mini`, (m) => m.length), 1);
     assert.deepEqual(await p.$$eval(`#${c.v}-lista .sup-linha.ativo`, (l) => l.map((x) => x.dataset.id)), [String(c.b)]);
     await b.capturar(p, `suporte-resposta-de-outro-ticket-${c.v}`);
+    await p.close();
+  });
+
+  test(`${c.nome}: what was typed and added while a reply was on its way stays once it lands`, async () => {
+    const { p, responder } = await comRespostaSegurada(c);
+    await escolher(p, c.fotos, foto('enviada.png'));
+    await fotosProntas(p, c.fotos, 1);
+    await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
+    await responder();
+    await p.focus(`#${c.v}-resp-texto`);
+    await p.keyboard.press('Control+End');
+    await p.keyboard.type(' e mais uma coisa');
+    await escolher(p, c.fotos, [foto('b.png'), foto('c.png')]);
+    await fotosProntas(p, c.fotos, 3);
+    await contarRespostas(p);
+    assert.equal(await b.soltar('suporte', { repassar: true }), 1);
+    // Once the reply is in, the box no longer holds all it held, and the list was asked again.
+    await p.waitForFunction(([v, t, lista]) => document.getElementById(v + '-resp-texto').value !== t &&
+      window.respondidas[lista] >= 1, [c.v, 'Resposta para o ' + c.a + ' e mais uma coisa', c.lista]);
+    const envio = (await pedidosDeSuporte(b)).filter((x) => x.rota === 'POST /suporte/ticket/responder');
+    assert.deepEqual(envio.map((x) => [x.corpo.texto, x.corpo.anexos.length]), [['Resposta para o ' + c.a, 1]]);
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), ' e mais uma coisa');
+    assert.equal(await contarFotos(p, c.fotos), 2);
+    await b.capturar(p, `suporte-resposta-enviada-rascunho-mantido-${c.v}`);
+    await p.close();
+  });
+
+  test(`${c.nome}: a reply that fails after another ticket was opened goes back to its ticket, named in the notice`, async () => {
+    const { p, abrir, responder } = await comRespostaSegurada(c);
+    await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
+    await escolher(p, c.fotos, foto('a.png'));
+    await fotosProntas(p, c.fotos, 1);
+    await responder();
+    await abrir(c.b);
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), '');
+    await p.fill(`#${c.v}-resp-texto`, 'Rascunho do ' + c.b);
+    assert.equal(await b.soltar('suporte', { json: { ok: false, erro: 'sem_conexao' } }), 1);
+    await esperarAviso(p, `Não consegui enviar a resposta do ticket #${c.a}: Sem conexão com o servidor. Confira a internet.`);
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Rascunho do ' + c.b);
+    assert.equal(await contarFotos(p, c.fotos), 0);
+    await b.capturar(p, `suporte-resposta-falhou-em-outro-ticket-${c.v}`);
+    await b.roteiro({ suporte: null });
+    await abrir(c.a);
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Resposta para o ' + c.a);
+    await fotosProntas(p, c.fotos, 1);
+    // And the other ticket's draft is where it was left.
+    await abrir(c.b);
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Rascunho do ' + c.b);
     await p.close();
   });
 }

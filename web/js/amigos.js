@@ -37,21 +37,10 @@
 
   const PRESENCA = { jogo: 'Jogando agora', launcher: 'No launcher', site: 'No site' };
 
-  const $ = (id) => document.getElementById(id);
-
   // Elements built by hand: every text from the API goes in as text, never as markup.
-  function el(tag, classe, texto) {
-    const e = document.createElement(tag);
-    if (classe) e.className = classe;
-    if (texto !== undefined && texto !== null) e.textContent = texto;
-    return e;
-  }
-  function botao(texto, classe, acao) {
-    const b = el('button', 'am-acao' + (classe ? ' ' + classe : ''), texto);
-    b.type = 'button';
-    b.addEventListener('click', (ev) => { ev.stopPropagation(); acao(); });
-    return b;
-  }
+  const { $, el, botao } = window.QUORVEL;
+  // A row's action: its click stays off the row under it.
+  const botaoAcao = (classe, texto, acao) => botao('am-acao' + (classe ? ' ' + classe : ''), texto, (ev) => { ev.stopPropagation(); acao(); });
   const https = (u) => typeof u === 'string' && /^https:\/\/[^\s"'<>]+$/i.test(u);
   const texto = (v) => (typeof v === 'string' ? v : '');
   const mesmoNick = (a, b) => texto(a).toLowerCase() === texto(b).toLowerCase();
@@ -110,560 +99,564 @@
     return n;
   }
 
-  // listas counts the list requests sent, listaDesenhada is the one on screen; lidas maps a
-  // nick marked read to the count of list requests sent until that mark was answered.
-  const vazio = () => ({
-    lista: null, versao: -1, desde: null, conversa: null, antes: null, relacao: null, vistos: new Set(),
-    online: null, listas: 0, listaDesenhada: 0, lidas: new Map(),
-  });
-  let s = vazio();
-  let chamarNativo = null;
-  let ligado = false;
-  let visivel = false;
-  let sub = 'amigos';
-  let conta = null;
-  // Bumped when another account signs in: replies of the previous one are dropped.
-  let geracao = 0;
-  let escutaDe = null;
-  let avisoTempo = null;
-
-  function pedir(metodo, caminho, corpo) {
-    const g = geracao;
-    const p = chamarNativo ? chamarNativo('amigos', { metodo, caminho, corpo: corpo === undefined ? null : corpo })
-      : Promise.reject(new Error('sem chamar'));
-    return p.then((r) => (r && typeof r === 'object' ? r : { ok: false, erro: 'erro_interno' }),
-      () => ({ ok: false, erro: 'erro_interno' })).then((r) => (g === geracao ? r : null));
-  }
-  const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
-  function aviso(mensagem, bom) {
-    const a = $('am-aviso');
-    if (!a) return;
-    a.textContent = mensagem;
-    a.classList.toggle('bom', !!bom);
-    a.hidden = false;
-    clearTimeout(avisoTempo);
-    avisoTempo = setTimeout(() => { a.hidden = true; }, AVISO_MS);
-  }
-
-  // ---- friend list ----
-
-  const lst = (r, k) => (Array.isArray(r[k]) ? r[k].filter((x) => x && typeof x === 'object') : []);
-
-  // A list asked before a conversation was marked read may have been made before the mark, so
-  // it still counts what the player read: those counts stay at 0 until a list asked after it.
-  async function carregarLista() {
-    const vez = ++s.listas;
-    const r = await pedir('GET', '/amigos');
-    if (!r || vez < s.listaDesenhada) return;
-    if (!r.ok) return aviso(textoDeErro(r));
-    s.listaDesenhada = vez;
-    for (const [nick, ate] of s.lidas) if (vez > ate) s.lidas.delete(nick);
-    for (const j of [...lst(r, 'amigos'), ...lst(r, 'conversas')]) if (s.lidas.has(texto(j.nick).toLowerCase())) j.nao_lidas = 0;
-    s.lista = r;
-    if (Number.isInteger(r.versao)) s.versao = r.versao;
-    desenharLista();
-  }
-  function marcarLida(nick) { s.lidas.set(texto(nick).toLowerCase(), s.listas); }
-
-  function pendentes() {
-    const r = s.lista;
-    if (!r) return 0;
-    const naoLidas = [...lst(r, 'amigos'), ...lst(r, 'conversas')]
-      .reduce((t, j) => t + (Number.isInteger(j.nao_lidas) && j.nao_lidas > 0 ? j.nao_lidas : 0), 0);
-    return naoLidas + lst(r, 'recebidos').length + lst(r, 'pedidos_conversa').length;
-  }
-  function repintar() {
-    const c = $('am-cont-nav');
-    if (!c) return;
-    const n = pendentes();
-    c.textContent = n > 99 ? '99+' : String(n);
-    c.hidden = n === 0;
-  }
-
-  function grupo(titulo, itens, linha) {
-    if (!itens.length) return null;
-    const g = el('div', 'am-grupo');
-    g.appendChild(el('h4', 'am-titulo', titulo + ' · ' + itens.length));
-    for (const j of itens) g.appendChild(linha(j));
-    return g;
-  }
-  function linhaBase(j, onde, sub1, acoes) {
-    const l = el('div', 'am-linha');
-    l.appendChild(avatar(j, onde));
-    const meio = el('span', 'am-meio');
-    meio.appendChild(nickComVip(j));
-    if (sub1) meio.appendChild(sub1);
-    l.appendChild(meio);
-    if (acoes && acoes.length) {
-      const a = el('span', 'am-acoes');
-      for (const b of acoes) a.appendChild(b);
-      l.appendChild(a);
-    }
-    return l;
-  }
-  function linhaAmigo(j) {
-    const l = linhaBase(j, j.onde, null);
-    const b = el('button', 'am-linha am-amigo');
-    b.type = 'button';
-    b.dataset.nick = texto(j.nick);
-    while (l.firstChild) b.appendChild(l.firstChild);
-    const p = el('small', 'am-presenca', presenca(j));
-    if (PRESENCA[j.onde]) p.dataset.onde = j.onde;
-    b.querySelector('.am-meio').appendChild(p);
-    if (Number.isInteger(j.nao_lidas) && j.nao_lidas > 0) b.appendChild(el('b', 'am-nao-lidas', String(j.nao_lidas)));
-    if (s.conversa && mesmoNick(s.conversa.nick, j.nick)) b.classList.add('aberta');
-    b.addEventListener('click', () => abrirConversa(j));
-    return b;
-  }
-  async function acao(caminho, corpo, bom) {
-    const r = await pedir('POST', caminho, corpo);
-    if (!r) return null;
-    if (!r.ok) { aviso(textoDeErro(r)); return null; }
-    if (bom) aviso(bom, true);
-    return r;
-  }
-
-  function desenharLista() {
-    const caixa = $('am-lista');
-    if (!caixa) return;
-    caixa.textContent = '';
-    const r = s.lista;
-    if (!r) return repintar();
-    const amigos = lst(r, 'amigos');
-    const conversas = lst(r, 'conversas');
-    const pedidosConversa = lst(r, 'pedidos_conversa');
-    const recebidos = lst(r, 'recebidos');
-    const responder = (caminho, j, aceitar, bom) => botao(aceitar ? 'Aceitar' : 'Recusar', aceitar ? 'verm' : '', async () => {
-      if (await acao(caminho, { nick: j.nick, aceitar }, aceitar ? bom : null)) carregarLista();
+  // `abrirDenuncia`(nick, opcoes) opens the support tab's report dialog.
+  function criar({ abrirDenuncia }) {
+    // listas counts the list requests sent, listaDesenhada is the one on screen; lidas maps a
+    // nick marked read to the count of list requests sent until that mark was answered.
+    const vazio = () => ({
+      lista: null, versao: -1, desde: null, conversa: null, antes: null, relacao: null, vistos: new Set(),
+      online: null, listas: 0, listaDesenhada: 0, lidas: new Map(),
     });
-    const partes = [
-      grupo('Pedidos de mensagem', pedidosConversa, (j) => {
-        const frase = el('small', 'am-primeira', '“' + (texto(j.primeira) || '...') + '”');
-        frase.addEventListener('click', () => abrirConversa(j));
-        return linhaBase(j, null, frase, [responder('/amigos/conversa/responder', j, true, null),
-          responder('/amigos/conversa/responder', j, false)]);
-      }),
-      grupo('Pedidos', recebidos, (j) => linhaBase(j, null, el('small', 'am-presenca', 'quer ser seu amigo'),
-        [responder('/amigos/responder', j, true, 'Agora vocês são amigos.'), responder('/amigos/responder', j, false)])),
-    ];
-    if (!amigos.length && !recebidos.length && !conversas.length && !pedidosConversa.length) {
-      const v = el('div', 'am-caixa-vazia');
-      v.appendChild(el('b', null, 'Nenhum amigo ainda'));
-      v.appendChild(el('p', null, 'Adicione pelo nick aqui em cima. Quando ele aceitar, vocês conversam por aqui, pelo site e veem quando o outro está jogando.'));
-      partes.push(v);
-    }
-    const enviadas = lst(r, 'conversas_enviadas');
-    partes.push(
-      grupo('Online', amigos.filter((j) => PRESENCA[j.onde]), linhaAmigo),
-      grupo('Offline', amigos.filter((j) => !PRESENCA[j.onde]), linhaAmigo),
-      grupo('Conversas', [...conversas, ...enviadas], (j) => {
-        const b = linhaAmigo(j);
-        if (enviadas.includes(j)) b.querySelector('.am-presenca').textContent = 'esperando ' + texto(j.nick) + ' aceitar';
-        return b;
-      }),
-      grupo('Pedidos enviados', lst(r, 'enviados'), (j) => linhaBase(j, null, el('small', 'am-presenca', 'esperando resposta'),
-        [botao('Cancelar', '', async () => { if (await acao('/amigos/remover', { nick: j.nick })) carregarLista(); })])),
-      grupo('Bloqueados', (Array.isArray(r.bloqueados) ? r.bloqueados : [])
-        .map((x) => (typeof x === 'string' ? { nick: x } : x)).filter((x) => x && typeof x.nick === 'string'),
-      (j) => {
-        const l = el('div', 'am-linha am-bloq');
-        l.appendChild(el('b', 'am-nick', j.nick));
-        l.appendChild(botao('Desbloquear', '', async () => {
-          if (await acao('/amigos/bloquear', { nick: j.nick, desbloquear: true })) carregarLista();
-        }));
-        return l;
-      }));
-    for (const p of partes) if (p) caixa.appendChild(p);
-    repintar();
-    if (s.conversa) {
-      const atual = [...amigos, ...conversas].find((j) => mesmoNick(j.nick, s.conversa.nick));
-      if (atual) s.conversa = Object.assign({}, s.conversa, atual);
-      desenharTopo();
-    }
-  }
+    let s = vazio();
+    let chamarNativo = null;
+    let ligado = false;
+    let visivel = false;
+    let sub = 'amigos';
+    let conta = null;
+    // Bumped when another account signs in: replies of the previous one are dropped.
+    let geracao = 0;
+    let escutaDe = null;
+    let avisoTempo = null;
 
-  // ---- players on the server ----
-
-  async function carregarOnline() {
-    const r = await pedir('GET', '/amigos/online');
-    if (!r) return;
-    if (!r.ok) return aviso(textoDeErro(r));
-    s.online = lst(r, 'jogadores');
-    desenharOnline();
-  }
-  function relacaoOnline(j) {
-    if (j.amizade === 'amigos') return 'seu amigo';
-    if (j.conversa === 'pedido_recebido') return 'quer conversar com você';
-    if (j.amizade === 'pedido_recebido') return 'pediu sua amizade';
-    if (j.conversa === 'pedido_enviado') return 'esperando ele aceitar a conversa';
-    if (j.amizade === 'pedido_enviado') return 'pedido de amizade enviado';
-    if (j.conversa === 'aceita') return 'vocês já conversam';
-    return 'jogando agora';
-  }
-  function desenharOnline() {
-    const caixa = $('am-online-lista');
-    const selo = $('am-cont-online');
-    const todos = s.online || [];
-    selo.textContent = String(todos.length);
-    selo.hidden = !s.online;
-    caixa.textContent = '';
-    if (!s.online) return;
-    if (!todos.length) {
-      const v = el('div', 'am-caixa-vazia');
-      v.appendChild(el('b', null, 'Ninguém jogando agora'));
-      v.appendChild(el('p', null, 'Quando alguém entrar no servidor, aparece aqui. Dá para mandar mensagem e pedir amizade direto.'));
-      return caixa.appendChild(v);
+    function pedir(metodo, caminho, corpo) {
+      const g = geracao;
+      const p = chamarNativo ? chamarNativo('amigos', { metodo, caminho, corpo: corpo === undefined ? null : corpo })
+        : Promise.reject(new Error('sem chamar'));
+      return p.then((r) => (r && typeof r === 'object' ? r : { ok: false, erro: 'erro_interno' }),
+        () => ({ ok: false, erro: 'erro_interno' })).then((r) => (g === geracao ? r : null));
     }
-    const filtro = $('am-filtro').value.trim().toLowerCase();
-    const lista = todos.filter((j) => texto(j.nick).toLowerCase().includes(filtro));
-    if (!lista.length) return caixa.appendChild(el('p', 'am-nada', 'Ninguém com esse nick no servidor agora.'));
-    const g = grupo('No servidor agora', lista, (j) => {
-      const acoes = [botao('Mensagem', '', () => abrirConversa(j))];
-      if (j.amizade === 'pedido_recebido') {
-        acoes.push(botao('Aceitar', 'verm', async () => {
-          if (await acao('/amigos/responder', { nick: j.nick, aceitar: true }, 'Agora vocês são amigos.')) {
-            carregarLista();
-            setTimeout(carregarOnline, ACEITAR_ONLINE_MS);
-          }
-        }));
-      } else if (!j.amizade) {
-        acoes.push(botao('Adicionar', 'verm', () => pedirAmizade(j.nick, true)));
+    const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+    function aviso(mensagem, bom) {
+      const a = $('am-aviso');
+      if (!a) return;
+      a.textContent = mensagem;
+      a.classList.toggle('bom', !!bom);
+      a.hidden = false;
+      clearTimeout(avisoTempo);
+      avisoTempo = setTimeout(() => { a.hidden = true; }, AVISO_MS);
+    }
+
+    // ---- friend list ----
+
+    const lst = (r, k) => (Array.isArray(r[k]) ? r[k].filter((x) => x && typeof x === 'object') : []);
+
+    // A list asked before a conversation was marked read may have been made before the mark, so
+    // it still counts what the player read: those counts stay at 0 until a list asked after it.
+    async function carregarLista() {
+      const vez = ++s.listas;
+      const r = await pedir('GET', '/amigos');
+      if (!r || vez < s.listaDesenhada) return;
+      if (!r.ok) return aviso(textoDeErro(r));
+      s.listaDesenhada = vez;
+      for (const [nick, ate] of s.lidas) if (vez > ate) s.lidas.delete(nick);
+      for (const j of [...lst(r, 'amigos'), ...lst(r, 'conversas')]) if (s.lidas.has(texto(j.nick).toLowerCase())) j.nao_lidas = 0;
+      s.lista = r;
+      if (Number.isInteger(r.versao)) s.versao = r.versao;
+      desenharLista();
+    }
+    function marcarLida(nick) { s.lidas.set(texto(nick).toLowerCase(), s.listas); }
+
+    function pendentes() {
+      const r = s.lista;
+      if (!r) return 0;
+      const naoLidas = [...lst(r, 'amigos'), ...lst(r, 'conversas')]
+        .reduce((t, j) => t + (Number.isInteger(j.nao_lidas) && j.nao_lidas > 0 ? j.nao_lidas : 0), 0);
+      return naoLidas + lst(r, 'recebidos').length + lst(r, 'pedidos_conversa').length;
+    }
+    function repintar() {
+      const c = $('am-cont-nav');
+      if (!c) return;
+      const n = pendentes();
+      c.textContent = n > 99 ? '99+' : String(n);
+      c.hidden = n === 0;
+    }
+
+    function grupo(titulo, itens, linha) {
+      if (!itens.length) return null;
+      const g = el('div', 'am-grupo');
+      g.appendChild(el('h4', 'am-titulo', titulo + ' · ' + itens.length));
+      for (const j of itens) g.appendChild(linha(j));
+      return g;
+    }
+    function linhaBase(j, onde, sub1, acoes) {
+      const l = el('div', 'am-linha');
+      l.appendChild(avatar(j, onde));
+      const meio = el('span', 'am-meio');
+      meio.appendChild(nickComVip(j));
+      if (sub1) meio.appendChild(sub1);
+      l.appendChild(meio);
+      if (acoes && acoes.length) {
+        const a = el('span', 'am-acoes');
+        for (const b of acoes) a.appendChild(b);
+        l.appendChild(a);
       }
-      return linhaBase(j, 'jogo', el('small', 'am-presenca', relacaoOnline(j)), acoes);
-    });
-    caixa.appendChild(g);
-  }
-  // From the online list or the relation strip.
-  async function pedirAmizade(nick, comNick) {
-    const r = await acao('/amigos/pedir', { nick });
-    if (!r) return;
-    aviso(r.situacao === 'amigos' ? 'Agora vocês são amigos.'
-      : comNick ? 'Pedido de amizade enviado para ' + nick + '.' : 'Pedido de amizade enviado.', true);
-    carregarLista();
-    if (comNick) carregarOnline();
-    else if (s.conversa && mesmoNick(s.conversa.nick, nick)) recarregarRelacao();
-  }
-
-  function trocarSub(qual) {
-    sub = qual;
-    for (const b of document.querySelectorAll('.am-sub')) b.setAttribute('aria-selected', String(b.dataset.sub === qual));
-    $('am-form-add').hidden = $('am-lista').hidden = qual === 'servidor';
-    $('am-online').hidden = qual !== 'servidor';
-    if (qual === 'servidor') carregarOnline();
-  }
-
-  // ---- conversation ----
-
-  function fecharConversa() {
-    s.conversa = null;
-    s.antes = null;
-    s.relacao = null;
-    s.vistos = new Set();
-    $('am-chat').hidden = true;
-    $('am-vazio').hidden = false;
-    $('am-bolhas').textContent = '';
-  }
-
-  function amigoDaConversa() {
-    return !!(s.relacao && s.relacao.amizade === 'amigos');
-  }
-
-  function desenharTopo() {
-    const j = s.conversa;
-    const topo = $('am-chat-topo');
-    topo.textContent = '';
-    topo.appendChild(avatar(j, j.onde));
-    const meio = el('span', 'am-meio');
-    const nick = nickComVip(j);
-    nick.title = 'Clique para denunciar ' + texto(j.nick);
-    nick.addEventListener('click', denunciar);
-    meio.appendChild(nick);
-    const p = el('small', 'am-presenca', presenca(j));
-    if (PRESENCA[j.onde]) p.dataset.onde = j.onde;
-    meio.appendChild(p);
-    topo.appendChild(meio);
-    const acoes = el('span', 'am-acoes');
-    if (NICK.test(texto(j.nick))) {
-      acoes.appendChild(botao('Ver perfil ↗', '', () => {
-        const app = window.QUORVEL_APP;
-        if (app && app.abrirNoSite) app.abrirNoSite('/jogador/' + j.nick);
-      }));
+      return l;
     }
-    if (amigoDaConversa()) {
-      acoes.appendChild(botao('Remover', '', async () => {
-        if (!window.confirm('Remover ' + j.nick + ' dos seus amigos?')) return;
-        if (await acao('/amigos/remover', { nick: j.nick })) { fecharConversa(); carregarLista(); }
-      }));
+    function linhaAmigo(j) {
+      const l = linhaBase(j, j.onde, null);
+      const b = el('button', 'am-linha am-amigo');
+      b.type = 'button';
+      b.dataset.nick = texto(j.nick);
+      while (l.firstChild) b.appendChild(l.firstChild);
+      const p = el('small', 'am-presenca', presenca(j));
+      if (PRESENCA[j.onde]) p.dataset.onde = j.onde;
+      b.querySelector('.am-meio').appendChild(p);
+      if (Number.isInteger(j.nao_lidas) && j.nao_lidas > 0) b.appendChild(el('b', 'am-nao-lidas', String(j.nao_lidas)));
+      if (s.conversa && mesmoNick(s.conversa.nick, j.nick)) b.classList.add('aberta');
+      b.addEventListener('click', () => abrirConversa(j));
+      return b;
     }
-    acoes.appendChild(botao('Bloquear', '', async () => {
-      if (!window.confirm('Bloquear ' + j.nick + '? Ele sai dos seus amigos e não consegue mais te adicionar.')) return;
-      if (await acao('/amigos/bloquear', { nick: j.nick })) { fecharConversa(); carregarLista(); }
-    }));
-    acoes.appendChild(botao('Denunciar', '', denunciar));
-    topo.appendChild(acoes);
-  }
-  function denunciar() {
-    const sup = window.QUORVEL_SUPORTE;
-    if (s.conversa && sup && typeof sup.abrirDenuncia === 'function') sup.abrirDenuncia(s.conversa.nick, { conversa: true });
-  }
+    async function acao(caminho, corpo, bom) {
+      const r = await pedir('POST', caminho, corpo);
+      if (!r) return null;
+      if (!r.ok) { aviso(textoDeErro(r)); return null; }
+      if (bom) aviso(bom, true);
+      return r;
+    }
 
-  function desenharFaixa() {
-    const faixa = $('am-faixa');
-    faixa.textContent = '';
-    const rel = s.relacao || {};
-    faixa.hidden = !s.conversa || amigoDaConversa();
-    if (faixa.hidden) return;
-    const nick = texto(s.conversa.nick);
-    const frases = {
-      pedido_recebido: nick + ' quer conversar com você. Aceite para responder, ou recuse.',
-      pedido_enviado: 'Pedido de conversa enviado. ' + nick + ' precisa aceitar (dá para mandar até 3 mensagens antes).',
-      recusada: nick + ' recusou a conversa.',
-      aceita: 'Vocês não são amigos, mas a conversa está aberta.',
-    };
-    faixa.appendChild(el('span', 'am-faixa-texto', frases[rel.conversa] || 'Vocês não são amigos. A primeira mensagem vai como pedido de conversa.'));
-    if (rel.conversa === 'pedido_recebido') {
-      for (const aceitar of [true, false]) {
-        faixa.appendChild(botao(aceitar ? 'Aceitar' : 'Recusar', aceitar ? 'verm' : '', async () => {
-          const r = await acao('/amigos/conversa/responder', { nick, aceitar }, aceitar ? 'Conversa aceita. Agora vocês podem conversar.' : null);
-          if (!r) return;
-          if (aceitar) recarregarRelacao(); else fecharConversa();
-          carregarLista();
+    function desenharLista() {
+      const caixa = $('am-lista');
+      if (!caixa) return;
+      caixa.textContent = '';
+      const r = s.lista;
+      if (!r) return repintar();
+      const amigos = lst(r, 'amigos');
+      const conversas = lst(r, 'conversas');
+      const pedidosConversa = lst(r, 'pedidos_conversa');
+      const recebidos = lst(r, 'recebidos');
+      const responder = (caminho, j, aceitar, bom) => botaoAcao(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar', async () => {
+        if (await acao(caminho, { nick: j.nick, aceitar }, aceitar ? bom : null)) carregarLista();
+      });
+      const partes = [
+        grupo('Pedidos de mensagem', pedidosConversa, (j) => {
+          const frase = el('small', 'am-primeira', '“' + (texto(j.primeira) || '...') + '”');
+          frase.addEventListener('click', () => abrirConversa(j));
+          return linhaBase(j, null, frase, [responder('/amigos/conversa/responder', j, true, null),
+            responder('/amigos/conversa/responder', j, false)]);
+        }),
+        grupo('Pedidos', recebidos, (j) => linhaBase(j, null, el('small', 'am-presenca', 'quer ser seu amigo'),
+          [responder('/amigos/responder', j, true, 'Agora vocês são amigos.'), responder('/amigos/responder', j, false)])),
+      ];
+      if (!amigos.length && !recebidos.length && !conversas.length && !pedidosConversa.length) {
+        const v = el('div', 'am-caixa-vazia');
+        v.appendChild(el('b', null, 'Nenhum amigo ainda'));
+        v.appendChild(el('p', null, 'Adicione pelo nick aqui em cima. Quando ele aceitar, vocês conversam por aqui, pelo site e veem quando o outro está jogando.'));
+        partes.push(v);
+      }
+      const enviadas = lst(r, 'conversas_enviadas');
+      partes.push(
+        grupo('Online', amigos.filter((j) => PRESENCA[j.onde]), linhaAmigo),
+        grupo('Offline', amigos.filter((j) => !PRESENCA[j.onde]), linhaAmigo),
+        grupo('Conversas', [...conversas, ...enviadas], (j) => {
+          const b = linhaAmigo(j);
+          if (enviadas.includes(j)) b.querySelector('.am-presenca').textContent = 'esperando ' + texto(j.nick) + ' aceitar';
+          return b;
+        }),
+        grupo('Pedidos enviados', lst(r, 'enviados'), (j) => linhaBase(j, null, el('small', 'am-presenca', 'esperando resposta'),
+          [botaoAcao('', 'Cancelar', async () => { if (await acao('/amigos/remover', { nick: j.nick })) carregarLista(); })])),
+        grupo('Bloqueados', (Array.isArray(r.bloqueados) ? r.bloqueados : [])
+          .map((x) => (typeof x === 'string' ? { nick: x } : x)).filter((x) => x && typeof x.nick === 'string'),
+        (j) => {
+          const l = el('div', 'am-linha am-bloq');
+          l.appendChild(el('b', 'am-nick', j.nick));
+          l.appendChild(botaoAcao('', 'Desbloquear', async () => {
+            if (await acao('/amigos/bloquear', { nick: j.nick, desbloquear: true })) carregarLista();
+          }));
+          return l;
         }));
+      for (const p of partes) if (p) caixa.appendChild(p);
+      repintar();
+      if (s.conversa) {
+        const atual = [...amigos, ...conversas].find((j) => mesmoNick(j.nick, s.conversa.nick));
+        if (atual) s.conversa = Object.assign({}, s.conversa, atual);
+        desenharTopo();
       }
     }
-    if (rel.amizade === 'pedido_recebido') {
-      faixa.appendChild(botao('Aceitar amizade', 'verm', async () => {
-        if (await acao('/amigos/responder', { nick, aceitar: true }, 'Agora vocês são amigos.')) { recarregarRelacao(); carregarLista(); }
-      }));
-    } else if (rel.amizade === 'pedido_enviado') {
-      faixa.appendChild(el('small', 'am-faixa-nota', 'Pedido de amizade enviado'));
-    } else {
-      faixa.appendChild(botao('Adicionar amigo', rel.conversa === 'pedido_recebido' ? 'fio' : 'verm', () => pedirAmizade(nick, false)));
+
+    // ---- players on the server ----
+
+    async function carregarOnline() {
+      const r = await pedir('GET', '/amigos/online');
+      if (!r) return;
+      if (!r.ok) return aviso(textoDeErro(r));
+      s.online = lst(r, 'jogadores');
+      desenharOnline();
     }
-  }
-
-  function bolha(m) {
-    const b = el('div', 'am-bolha' + (m.minha === true ? ' minha' : ''));
-    b.appendChild(el('span', 'am-bolha-texto', texto(m.texto)));
-    b.appendChild(el('time', 'am-bolha-hora', hora(m.em)));
-    return b;
-  }
-  // Messages already drawn (by id) are skipped: the poll also reports the ones sent here.
-  function adicionar(mensagens, noTopo) {
-    const caixa = $('am-bolhas');
-    const novas = mensagens.filter((m) => m && typeof m === 'object' && !(Number.isInteger(m.id) && s.vistos.has(m.id)));
-    for (const m of novas) if (Number.isInteger(m.id)) s.vistos.add(m.id);
-    const frag = document.createDocumentFragment();
-    for (const m of novas) frag.appendChild(bolha(m));
-    if (novas.length) {
-      const dica = caixa.querySelector('.am-oi');
-      if (dica) dica.remove();
+    function relacaoOnline(j) {
+      if (j.amizade === 'amigos') return 'seu amigo';
+      if (j.conversa === 'pedido_recebido') return 'quer conversar com você';
+      if (j.amizade === 'pedido_recebido') return 'pediu sua amizade';
+      if (j.conversa === 'pedido_enviado') return 'esperando ele aceitar a conversa';
+      if (j.amizade === 'pedido_enviado') return 'pedido de amizade enviado';
+      if (j.conversa === 'aceita') return 'vocês já conversam';
+      return 'jogando agora';
     }
-    if (noTopo) caixa.insertBefore(frag, caixa.firstChild);
-    else {
-      caixa.appendChild(frag);
-      const rolo = $('am-msgs');
-      rolo.scrollTop = rolo.scrollHeight;
-    }
-  }
-
-  function lerRelacao(r) {
-    if (r.relacao && typeof r.relacao === 'object') return { amizade: r.relacao.amizade || null, conversa: r.relacao.conversa || null };
-    return { amizade: r.amigos === true ? 'amigos' : null, conversa: null };
-  }
-
-  async function abrirConversa(j) {
-    const nick = texto(j.nick);
-    if (!nick) return;
-    s.conversa = Object.assign({}, j);
-    s.antes = null;
-    s.relacao = null;
-    s.vistos = new Set();
-    $('am-vazio').hidden = true;
-    $('am-chat').hidden = false;
-    desenharTopo();
-    $('am-bolhas').textContent = '';
-    $('am-anteriores').hidden = true;
-    $('am-faixa').hidden = true;
-    const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
-    // A reply for a conversation the player already left is dropped.
-    if (!r || !s.conversa || s.conversa.nick !== nick) return;
-    if (!r.ok) return aviso(textoDeErro(r));
-    s.relacao = lerRelacao(r);
-    desenharFaixa();
-    desenharTopo();
-    const msgs = lst(r, 'mensagens');
-    if (!msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi', 'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.'));
-    adicionar(msgs, false);
-    paginar(msgs);
-    zerarNaoLidas(nick);
-    $('am-texto').focus();
-  }
-  function paginar(msgs) {
-    const cheia = msgs.length === PAGINA && Number.isInteger(msgs[0].id);
-    s.antes = cheia ? msgs[0].id : null;
-    $('am-anteriores').hidden = !cheia;
-  }
-  // In place: redrawing a long list at every opening would cost more than the conversation.
-  function zerarNaoLidas(nick) {
-    marcarLida(nick);
-    if (!s.lista) return;
-    for (const j of [...lst(s.lista, 'amigos'), ...lst(s.lista, 'conversas')]) if (mesmoNick(j.nick, nick)) j.nao_lidas = 0;
-    for (const b of document.querySelectorAll('#am-lista .am-amigo')) {
-      const esta = mesmoNick(b.dataset.nick, nick);
-      b.classList.toggle('aberta', esta);
-      const selo = esta && b.querySelector('.am-nao-lidas');
-      if (selo) selo.remove();
-    }
-    repintar();
-  }
-  async function anteriores() {
-    if (!s.conversa || s.antes === null) return;
-    const nick = s.conversa.nick;
-    const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes=' + encodeURIComponent(s.antes));
-    if (!r || !s.conversa || s.conversa.nick !== nick) return;
-    if (!r.ok) return aviso(textoDeErro(r));
-    const msgs = lst(r, 'mensagens');
-    adicionar(msgs, true);
-    paginar(msgs);
-  }
-  async function recarregarRelacao() {
-    if (!s.conversa) return;
-    const nick = s.conversa.nick;
-    const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
-    if (!r || !r.ok || !s.conversa || s.conversa.nick !== nick) return;
-    s.relacao = lerRelacao(r);
-    desenharFaixa();
-    desenharTopo();
-  }
-
-  async function enviar() {
-    const caixa = $('am-texto');
-    const t = caixa.value.trim();
-    if (!t || !s.conversa) return;
-    const nick = s.conversa.nick;
-    const recebido = s.relacao && s.relacao.conversa === 'pedido_recebido';
-    caixa.disabled = true;
-    const r = await pedir('POST', '/amigos/enviar', { nick, texto: t });
-    caixa.disabled = false;
-    if (!r) return;
-    if (!r.ok) { aviso(textoDeErro(r)); caixa.focus(); return; }
-    caixa.value = '';
-    contar();
-    if (!s.conversa || s.conversa.nick !== nick) return;
-    if (r.mensagem && typeof r.mensagem === 'object') adicionar([r.mensagem], false);
-    if (r.situacao === 'pedido' || recebido) { recarregarRelacao(); carregarLista(); }
-    caixa.focus();
-  }
-  function contar() { $('am-contador').textContent = $('am-texto').value.length + '/500'; }
-
-  // ---- live updates ----
-
-  async function escutar() {
-    if (escutaDe === geracao) return;
-    const g = geracao;
-    escutaDe = g;
-    let primeira = true;
-    while (g === geracao) {
-      const inicio = Date.now();
-      const q = s.desde === null ? '' : '?desde=' + encodeURIComponent(s.desde) + '&versao=' + encodeURIComponent(s.versao);
-      const r = await pedir('GET', '/amigos/escutar' + q);
-      if (!r) break;
-      if (!r.ok) {
-        if (r.erro === 'sessao_expirada') break;
-        await esperar(RETENTAR_MS);
-        continue;
+    function desenharOnline() {
+      const caixa = $('am-online-lista');
+      const selo = $('am-cont-online');
+      const todos = s.online || [];
+      selo.textContent = String(todos.length);
+      selo.hidden = !s.online;
+      caixa.textContent = '';
+      if (!s.online) return;
+      if (!todos.length) {
+        const v = el('div', 'am-caixa-vazia');
+        v.appendChild(el('b', null, 'Ninguém jogando agora'));
+        v.appendChild(el('p', null, 'Quando alguém entrar no servidor, aparece aqui. Dá para mandar mensagem e pedir amizade direto.'));
+        return caixa.appendChild(v);
       }
-      if (r.desde !== undefined && r.desde !== null) s.desde = r.desde;
-      const msgs = lst(r, 'mensagens');
-      // The list is asked for once the open conversation is marked read, or it still counts it.
-      let lidas = null;
-      for (const m of msgs) {
-        if (s.conversa && visivel && mesmoNick(m.de, s.conversa.nick)) {
-          if (Number.isInteger(m.id) && s.vistos.has(m.id)) continue;
-          adicionar([m], false);
-          const nick = s.conversa.nick;
-          lidas = pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes=1')
-            .then((x) => { if (x) marcarLida(nick); });
-        } else if (m.minha !== true) {
-          aviso('Nova mensagem de ' + texto(m.de), true);
+      const filtro = $('am-filtro').value.trim().toLowerCase();
+      const lista = todos.filter((j) => texto(j.nick).toLowerCase().includes(filtro));
+      if (!lista.length) return caixa.appendChild(el('p', 'am-nada', 'Ninguém com esse nick no servidor agora.'));
+      const g = grupo('No servidor agora', lista, (j) => {
+        const acoes = [botaoAcao('', 'Mensagem', () => abrirConversa(j))];
+        if (j.amizade === 'pedido_recebido') {
+          acoes.push(botaoAcao('verm', 'Aceitar', async () => {
+            if (await acao('/amigos/responder', { nick: j.nick, aceitar: true }, 'Agora vocês são amigos.')) {
+              carregarLista();
+              setTimeout(carregarOnline, ACEITAR_ONLINE_MS);
+            }
+          }));
+        } else if (!j.amizade) {
+          acoes.push(botaoAcao('verm', 'Adicionar', () => pedirAmizade(j.nick, true)));
         }
-      }
-      const mudou = Number.isInteger(r.versao) && r.versao !== s.versao;
-      if (primeira || mudou || msgs.length) {
-        if (Number.isInteger(r.versao)) s.versao = r.versao;
-        if (lidas) lidas.then(() => { if (g === geracao) carregarLista(); });
-        else carregarLista();
-      }
-      primeira = false;
-      const passou = Date.now() - inicio;
-      if (passou < INTERVALO_MINIMO_MS) await esperar(INTERVALO_MINIMO_MS - passou);
+        return linhaBase(j, 'jogo', el('small', 'am-presenca', relacaoOnline(j)), acoes);
+      });
+      caixa.appendChild(g);
     }
-    if (escutaDe === g) escutaDe = null;
-  }
-
-  // ---- mount and visibility ----
-
-  function nickDaConta() {
-    const app = window.QUORVEL_APP;
-    let j = app && app.jogador;
-    if (typeof j === 'function') j = j();
-    return j && typeof j.nick === 'string' ? j.nick : null;
-  }
-
-  function ligar() {
-    $('am-form-add').addEventListener('submit', async (ev) => {
-      ev.preventDefault();
-      const campo = $('am-nick');
-      const nick = campo.value.trim();
-      if (!NICK.test(nick)) return aviso('Digite um nick de 3 a 16 caracteres.');
+    // From the online list or the relation strip.
+    async function pedirAmizade(nick, comNick) {
       const r = await acao('/amigos/pedir', { nick });
       if (!r) return;
-      campo.value = '';
-      aviso(r.situacao === 'amigos' ? 'Ele já tinha te adicionado: agora vocês são amigos.' : 'Pedido enviado para ' + nick + '.', true);
+      aviso(r.situacao === 'amigos' ? 'Agora vocês são amigos.'
+        : comNick ? 'Pedido de amizade enviado para ' + nick + '.' : 'Pedido de amizade enviado.', true);
       carregarLista();
-    });
-    $('am-form-msg').addEventListener('submit', (ev) => { ev.preventDefault(); enviar(); });
-    $('am-texto').addEventListener('keydown', (ev) => {
-      if (ev.key === 'Enter' && !ev.shiftKey && !ev.isComposing) { ev.preventDefault(); enviar(); }
-    });
-    $('am-texto').addEventListener('input', contar);
-    $('am-anteriores').addEventListener('click', anteriores);
-    for (const b of document.querySelectorAll('.am-sub')) b.addEventListener('click', () => trocarSub(b.dataset.sub));
-    $('am-filtro').addEventListener('input', desenharOnline);
-    setInterval(() => {
-      if (visivel && sub === 'servidor' && document.visibilityState === 'visible') carregarOnline();
-    }, ONLINE_MS);
-  }
-
-  function montar(chamar) {
-    chamarNativo = chamar;
-    const nick = nickDaConta();
-    if (conta !== null && nick !== conta) {
-      // Another account: nothing of the previous one stays on screen or in the cursor.
-      geracao++;
-      s = vazio();
-      fecharConversa();
-      desenharLista();
-      desenharOnline();
-      $('am-aviso').hidden = true;
+      if (comNick) carregarOnline();
+      else if (s.conversa && mesmoNick(s.conversa.nick, nick)) recarregarRelacao();
     }
-    conta = nick;
-    if (!ligado) {
-      ligado = true;
-      ligar();
+
+    function trocarSub(qual) {
+      sub = qual;
+      for (const b of document.querySelectorAll('.am-sub')) b.setAttribute('aria-selected', String(b.dataset.sub === qual));
+      $('am-form-add').hidden = $('am-lista').hidden = qual === 'servidor';
+      $('am-online').hidden = qual !== 'servidor';
+      if (qual === 'servidor') carregarOnline();
     }
-    carregarLista();
-    escutar();
+
+    // ---- conversation ----
+
+    function fecharConversa() {
+      s.conversa = null;
+      s.antes = null;
+      s.relacao = null;
+      s.vistos = new Set();
+      $('am-chat').hidden = true;
+      $('am-vazio').hidden = false;
+      $('am-bolhas').textContent = '';
+    }
+
+    function amigoDaConversa() {
+      return !!(s.relacao && s.relacao.amizade === 'amigos');
+    }
+
+    function desenharTopo() {
+      const j = s.conversa;
+      const topo = $('am-chat-topo');
+      topo.textContent = '';
+      topo.appendChild(avatar(j, j.onde));
+      const meio = el('span', 'am-meio');
+      const nick = nickComVip(j);
+      nick.title = 'Clique para denunciar ' + texto(j.nick);
+      nick.addEventListener('click', denunciar);
+      meio.appendChild(nick);
+      const p = el('small', 'am-presenca', presenca(j));
+      if (PRESENCA[j.onde]) p.dataset.onde = j.onde;
+      meio.appendChild(p);
+      topo.appendChild(meio);
+      const acoes = el('span', 'am-acoes');
+      if (NICK.test(texto(j.nick))) {
+        acoes.appendChild(botaoAcao('', 'Ver perfil ↗', () => {
+          const app = window.QUORVEL_APP;
+          if (app && app.abrirNoSite) app.abrirNoSite('/jogador/' + j.nick);
+        }));
+      }
+      if (amigoDaConversa()) {
+        acoes.appendChild(botaoAcao('', 'Remover', async () => {
+          if (!window.confirm('Remover ' + j.nick + ' dos seus amigos?')) return;
+          if (await acao('/amigos/remover', { nick: j.nick })) { fecharConversa(); carregarLista(); }
+        }));
+      }
+      acoes.appendChild(botaoAcao('', 'Bloquear', async () => {
+        if (!window.confirm('Bloquear ' + j.nick + '? Ele sai dos seus amigos e não consegue mais te adicionar.')) return;
+        if (await acao('/amigos/bloquear', { nick: j.nick })) { fecharConversa(); carregarLista(); }
+      }));
+      acoes.appendChild(botaoAcao('', 'Denunciar', denunciar));
+      topo.appendChild(acoes);
+    }
+    function denunciar() {
+      if (s.conversa) abrirDenuncia(s.conversa.nick, { conversa: true });
+    }
+
+    function desenharFaixa() {
+      const faixa = $('am-faixa');
+      faixa.textContent = '';
+      const rel = s.relacao || {};
+      faixa.hidden = !s.conversa || amigoDaConversa();
+      if (faixa.hidden) return;
+      const nick = texto(s.conversa.nick);
+      const frases = {
+        pedido_recebido: nick + ' quer conversar com você. Aceite para responder, ou recuse.',
+        pedido_enviado: 'Pedido de conversa enviado. ' + nick + ' precisa aceitar (dá para mandar até 3 mensagens antes).',
+        recusada: nick + ' recusou a conversa.',
+        aceita: 'Vocês não são amigos, mas a conversa está aberta.',
+      };
+      faixa.appendChild(el('span', 'am-faixa-texto', frases[rel.conversa] || 'Vocês não são amigos. A primeira mensagem vai como pedido de conversa.'));
+      if (rel.conversa === 'pedido_recebido') {
+        for (const aceitar of [true, false]) {
+          faixa.appendChild(botaoAcao(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar', async () => {
+            const r = await acao('/amigos/conversa/responder', { nick, aceitar }, aceitar ? 'Conversa aceita. Agora vocês podem conversar.' : null);
+            if (!r) return;
+            if (aceitar) recarregarRelacao(); else fecharConversa();
+            carregarLista();
+          }));
+        }
+      }
+      if (rel.amizade === 'pedido_recebido') {
+        faixa.appendChild(botaoAcao('verm', 'Aceitar amizade', async () => {
+          if (await acao('/amigos/responder', { nick, aceitar: true }, 'Agora vocês são amigos.')) { recarregarRelacao(); carregarLista(); }
+        }));
+      } else if (rel.amizade === 'pedido_enviado') {
+        faixa.appendChild(el('small', 'am-faixa-nota', 'Pedido de amizade enviado'));
+      } else {
+        faixa.appendChild(botaoAcao(rel.conversa === 'pedido_recebido' ? 'fio' : 'verm', 'Adicionar amigo', () => pedirAmizade(nick, false)));
+      }
+    }
+
+    function bolha(m) {
+      const b = el('div', 'am-bolha' + (m.minha === true ? ' minha' : ''));
+      b.appendChild(el('span', 'am-bolha-texto', texto(m.texto)));
+      b.appendChild(el('time', 'am-bolha-hora', hora(m.em)));
+      return b;
+    }
+    // Messages already drawn (by id) are skipped: the poll also reports the ones sent here.
+    function adicionar(mensagens, noTopo) {
+      const caixa = $('am-bolhas');
+      const novas = mensagens.filter((m) => m && typeof m === 'object' && !(Number.isInteger(m.id) && s.vistos.has(m.id)));
+      for (const m of novas) if (Number.isInteger(m.id)) s.vistos.add(m.id);
+      const frag = document.createDocumentFragment();
+      for (const m of novas) frag.appendChild(bolha(m));
+      if (novas.length) {
+        const dica = caixa.querySelector('.am-oi');
+        if (dica) dica.remove();
+      }
+      if (noTopo) caixa.insertBefore(frag, caixa.firstChild);
+      else {
+        caixa.appendChild(frag);
+        const rolo = $('am-msgs');
+        rolo.scrollTop = rolo.scrollHeight;
+      }
+    }
+
+    function lerRelacao(r) {
+      if (r.relacao && typeof r.relacao === 'object') return { amizade: r.relacao.amizade || null, conversa: r.relacao.conversa || null };
+      return { amizade: r.amigos === true ? 'amigos' : null, conversa: null };
+    }
+
+    async function abrirConversa(j) {
+      const nick = texto(j.nick);
+      if (!nick) return;
+      s.conversa = Object.assign({}, j);
+      s.antes = null;
+      s.relacao = null;
+      s.vistos = new Set();
+      $('am-vazio').hidden = true;
+      $('am-chat').hidden = false;
+      desenharTopo();
+      $('am-bolhas').textContent = '';
+      $('am-anteriores').hidden = true;
+      $('am-faixa').hidden = true;
+      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
+      // A reply for a conversation the player already left is dropped.
+      if (!r || !s.conversa || s.conversa.nick !== nick) return;
+      if (!r.ok) return aviso(textoDeErro(r));
+      s.relacao = lerRelacao(r);
+      desenharFaixa();
+      desenharTopo();
+      const msgs = lst(r, 'mensagens');
+      if (!msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi', 'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.'));
+      adicionar(msgs, false);
+      paginar(msgs);
+      zerarNaoLidas(nick);
+      $('am-texto').focus();
+    }
+    function paginar(msgs) {
+      const cheia = msgs.length === PAGINA && Number.isInteger(msgs[0].id);
+      s.antes = cheia ? msgs[0].id : null;
+      $('am-anteriores').hidden = !cheia;
+    }
+    // In place: redrawing a long list at every opening would cost more than the conversation.
+    function zerarNaoLidas(nick) {
+      marcarLida(nick);
+      if (!s.lista) return;
+      for (const j of [...lst(s.lista, 'amigos'), ...lst(s.lista, 'conversas')]) if (mesmoNick(j.nick, nick)) j.nao_lidas = 0;
+      for (const b of document.querySelectorAll('#am-lista .am-amigo')) {
+        const esta = mesmoNick(b.dataset.nick, nick);
+        b.classList.toggle('aberta', esta);
+        const selo = esta && b.querySelector('.am-nao-lidas');
+        if (selo) selo.remove();
+      }
+      repintar();
+    }
+    async function anteriores() {
+      if (!s.conversa || s.antes === null) return;
+      const nick = s.conversa.nick;
+      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes=' + encodeURIComponent(s.antes));
+      if (!r || !s.conversa || s.conversa.nick !== nick) return;
+      if (!r.ok) return aviso(textoDeErro(r));
+      const msgs = lst(r, 'mensagens');
+      adicionar(msgs, true);
+      paginar(msgs);
+    }
+    async function recarregarRelacao() {
+      if (!s.conversa) return;
+      const nick = s.conversa.nick;
+      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
+      if (!r || !r.ok || !s.conversa || s.conversa.nick !== nick) return;
+      s.relacao = lerRelacao(r);
+      desenharFaixa();
+      desenharTopo();
+    }
+
+    async function enviar() {
+      const caixa = $('am-texto');
+      const t = caixa.value.trim();
+      if (!t || !s.conversa) return;
+      const nick = s.conversa.nick;
+      const recebido = s.relacao && s.relacao.conversa === 'pedido_recebido';
+      caixa.disabled = true;
+      const r = await pedir('POST', '/amigos/enviar', { nick, texto: t });
+      caixa.disabled = false;
+      if (!r) return;
+      if (!r.ok) { aviso(textoDeErro(r)); caixa.focus(); return; }
+      caixa.value = '';
+      contar();
+      if (!s.conversa || s.conversa.nick !== nick) return;
+      if (r.mensagem && typeof r.mensagem === 'object') adicionar([r.mensagem], false);
+      if (r.situacao === 'pedido' || recebido) { recarregarRelacao(); carregarLista(); }
+      caixa.focus();
+    }
+    function contar() { $('am-contador').textContent = $('am-texto').value.length + '/500'; }
+
+    // ---- live updates ----
+
+    async function escutar() {
+      if (escutaDe === geracao) return;
+      const g = geracao;
+      escutaDe = g;
+      let primeira = true;
+      while (g === geracao) {
+        const inicio = Date.now();
+        const q = s.desde === null ? '' : '?desde=' + encodeURIComponent(s.desde) + '&versao=' + encodeURIComponent(s.versao);
+        const r = await pedir('GET', '/amigos/escutar' + q);
+        if (!r) break;
+        if (!r.ok) {
+          if (r.erro === 'sessao_expirada') break;
+          await esperar(RETENTAR_MS);
+          continue;
+        }
+        if (r.desde !== undefined && r.desde !== null) s.desde = r.desde;
+        const msgs = lst(r, 'mensagens');
+        // The list is asked for once the open conversation is marked read, or it still counts it.
+        let lidas = null;
+        for (const m of msgs) {
+          if (s.conversa && visivel && mesmoNick(m.de, s.conversa.nick)) {
+            if (Number.isInteger(m.id) && s.vistos.has(m.id)) continue;
+            adicionar([m], false);
+            const nick = s.conversa.nick;
+            lidas = pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes=1')
+              .then((x) => { if (x) marcarLida(nick); });
+          } else if (m.minha !== true) {
+            aviso('Nova mensagem de ' + texto(m.de), true);
+          }
+        }
+        const mudou = Number.isInteger(r.versao) && r.versao !== s.versao;
+        if (primeira || mudou || msgs.length) {
+          if (Number.isInteger(r.versao)) s.versao = r.versao;
+          if (lidas) lidas.then(() => { if (g === geracao) carregarLista(); });
+          else carregarLista();
+        }
+        primeira = false;
+        const passou = Date.now() - inicio;
+        if (passou < INTERVALO_MINIMO_MS) await esperar(INTERVALO_MINIMO_MS - passou);
+      }
+      if (escutaDe === g) escutaDe = null;
+    }
+
+    // ---- mount and visibility ----
+
+    function nickDaConta() {
+      const app = window.QUORVEL_APP;
+      let j = app && app.jogador;
+      if (typeof j === 'function') j = j();
+      return j && typeof j.nick === 'string' ? j.nick : null;
+    }
+
+    function ligar() {
+      $('am-form-add').addEventListener('submit', async (ev) => {
+        ev.preventDefault();
+        const campo = $('am-nick');
+        const nick = campo.value.trim();
+        if (!NICK.test(nick)) return aviso('Digite um nick de 3 a 16 caracteres.');
+        const r = await acao('/amigos/pedir', { nick });
+        if (!r) return;
+        campo.value = '';
+        aviso(r.situacao === 'amigos' ? 'Ele já tinha te adicionado: agora vocês são amigos.' : 'Pedido enviado para ' + nick + '.', true);
+        carregarLista();
+      });
+      $('am-form-msg').addEventListener('submit', (ev) => { ev.preventDefault(); enviar(); });
+      $('am-texto').addEventListener('keydown', (ev) => {
+        if (ev.key === 'Enter' && !ev.shiftKey && !ev.isComposing) { ev.preventDefault(); enviar(); }
+      });
+      $('am-texto').addEventListener('input', contar);
+      $('am-anteriores').addEventListener('click', anteriores);
+      for (const b of document.querySelectorAll('.am-sub')) b.addEventListener('click', () => trocarSub(b.dataset.sub));
+      $('am-filtro').addEventListener('input', desenharOnline);
+      setInterval(() => {
+        if (visivel && sub === 'servidor' && document.visibilityState === 'visible') carregarOnline();
+      }, ONLINE_MS);
+    }
+
+    function montar(chamar) {
+      chamarNativo = chamar;
+      const nick = nickDaConta();
+      if (conta !== null && nick !== conta) {
+        // Another account: nothing of the previous one stays on screen or in the cursor.
+        geracao++;
+        s = vazio();
+        fecharConversa();
+        desenharLista();
+        desenharOnline();
+        $('am-aviso').hidden = true;
+      }
+      conta = nick;
+      if (!ligado) {
+        ligado = true;
+        ligar();
+      }
+      carregarLista();
+      escutar();
+    }
+
+    function mostrar(sim) {
+      visivel = !!sim;
+      if (!visivel) return;
+      if (s.lista) carregarLista();
+      if (sub === 'servidor') carregarOnline();
+    }
+
+    return { montar, visivel: mostrar, repintar };
   }
 
-  function mostrar(sim) {
-    visivel = !!sim;
-    if (!visivel) return;
-    if (s.lista) carregarLista();
-    if (sub === 'servidor') carregarOnline();
-  }
-
-  window.QUORVEL_AMIGOS = { montar, visivel: mostrar, repintar };
+  window.QUORVEL_AMIGOS = { criar };
 })();

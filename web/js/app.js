@@ -140,12 +140,11 @@
   // ---- application stage ----
 
   function abrirAplicativo() {
-    const amigos = window.QUORVEL_AMIGOS;
     if (estado.appMontado) {
       montarTrilho();
       conta.preencher();
       skins.carregarSkinVestida();
-      seHouver(amigos, 'montar', chamar);
+      amigos.montar(chamar);
       irPara('app');
       trocarAba('jogar');
       return;
@@ -161,8 +160,9 @@
     prefs.ligarMemoria();
     modulos.montarComandos();
     if (typeof montarLoja === 'function') montarLoja();
-    seHouver(window.QUORVEL_SUPORTE, 'iniciar', window.QUORVEL_APP);
-    seHouver(amigos, 'montar', chamar);
+    // Its script loads after the hub's: it is made at the first mount.
+    suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP);
+    amigos.montar(chamar);
     conta.preencher();
     skins.carregarSkinVestida();
     recarregarConfig();
@@ -244,7 +244,7 @@
     painel.querySelector('[data-acao="sair"]').addEventListener('click', () => {
       chamar('sair').catch(aviso);
     });
-    seHouver(window.QUORVEL_AMIGOS, 'repintar');
+    amigos.repintar();
     pintarVersao();
     $('btn-jogar').addEventListener('click', () => botaoJogar.iniciar());
     botaoJogar.pintar();
@@ -269,8 +269,8 @@
     for (const a of document.querySelectorAll('#trilho .tr-item[data-aba]')) {
       a.classList.toggle('ativo', a.dataset.aba === aba);
     }
-    seHouver(window.QUORVEL_AMIGOS, 'visivel', aba === 'amigos');
-    if (aba === 'suporte') seHouver(window.QUORVEL_SUPORTE, 'montarTickets');
+    amigos.visivel(aba === 'amigos');
+    if (aba === 'suporte' && suporte) suporte.montarTickets();
     if (aba === 'modulos' || aba === 'loja') redesenharSkins();
     if (aba === 'loja' && typeof carregarCatalogo === 'function') carregarCatalogo();
     if (aba === 'modulos') recarregarConfig();
@@ -418,6 +418,8 @@
     chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar, irPara, abrirAplicativo, montarTrilho,
     preencherConta: conta.preencher,
   });
+  let suporte = null;
+  const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia: (nick, opcoes) => { if (suporte) suporte.abrirDenuncia(nick, opcoes); } });
   const lojaDoHub = criarLoja({ chamar, estado, aviso, abrirNoSite });
   function montarLoja() { lojaDoHub.montar(); }
   function carregarCatalogo() { return lojaDoHub.carregarCatalogo(); }
@@ -502,6 +504,9 @@
     abrirSeletorDeSkin: () => skins.abrirSeletor(),
     get jogando() { return estado.jogando; },
     get jogador() { return estado.jogador; },
+    // The friends and support screens made here (support at the first mount).
+    amigos,
+    get suporte() { return suporte; },
   };
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', iniciar);

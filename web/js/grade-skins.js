@@ -3,7 +3,7 @@
 (function () {
   'use strict';
 
-  const { seHouver, definirTexto, ligarUmaVez, textoDeRejeicao } = window.QUORVEL;
+  const { el, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao } = window.QUORVEL;
   const $ = (id) => document.getElementById(id);
   const nada = () => {};
 
@@ -15,12 +15,6 @@
     // Imported skin objects, in list order.
     let importadas = [];
 
-    const el = (tag, classe, texto) => {
-      const e = document.createElement(tag);
-      if (classe) e.className = classe;
-      if (texto !== undefined) e.textContent = texto;
-      return e;
-    };
     const itens = () => {
       const i = seHouver(gr(), 'itens');
       return Array.isArray(i) ? i : [];

@@ -1,16 +1,10 @@
-// Support tickets, the report dialog and the staff desk. Every request goes through the
+// The support tab: the player's tickets, the report dialog, the choice between the tickets and
+// the staff desk (equipe.js), and the pieces both views share. Every request goes through the
 // native `suporte` and `suporte_anexo` commands; the page never holds the token.
 (function () {
   'use strict';
 
-  let app = null;
-  const $ = (id) => document.getElementById(id);
-  const pedir = (metodo, caminho, corpo) =>
-    app.chamar('suporte', { metodo, caminho, corpo: corpo === undefined ? null : corpo })
-      .then((r) => r || { ok: false, erro: 'erro_interno' }, () => ({ ok: false, erro: 'erro_interno' }));
-  const aviso = (t) => app.aviso(t);
-  const jogador = () => (app && (typeof app.jogador === 'function' ? app.jogador() : app.jogador)) || null;
-  const admin = () => String((jogador() || {}).cargo || '').toLowerCase() === 'admin';
+  const { $, el, botao } = window.QUORVEL;
 
   // ---- texts ----
 
@@ -62,14 +56,8 @@
     return d === 1 ? 'há 1 dia' : 'há ' + d + ' dias';
   }
 
-  // ---- small builders (texts always as text, never as markup) ----
+  // ---- badges (texts always as text, never as markup) ----
 
-  function el(tag, classe, texto) {
-    const e = document.createElement(tag);
-    if (classe) e.className = classe;
-    if (texto !== undefined && texto !== null) e.textContent = String(texto);
-    return e;
-  }
   const SITUACAO = { aberto: ['ESPERANDO A EQUIPE', 'ESPERANDO'], respondido: ['RESPONDIDO', 'RESPONDIDO'], fechado: ['FECHADO', 'FECHADO'] };
   function chipSituacao(situacao, curto) {
     const s = SITUACAO[situacao];
@@ -97,42 +85,39 @@
 
   // ---- photo viewer ----
 
-  let vidroLigado = false;
-  let focoAntesDoVidro = null;
-  function fecharVidro() {
+  // Wired on the page's one viewer element; gives the function that opens a picture in it.
+  function criarVidro() {
     const v = $('foto-vidro');
-    if (!v || v.hidden) return;
-    v.hidden = true;
-    v.replaceChildren();
-    if (focoAntesDoVidro && focoAntesDoVidro.focus) focoAntesDoVidro.focus();
-  }
-  function ligarVidro() {
-    const v = $('foto-vidro');
-    if (!v || vidroLigado) return;
-    vidroLigado = true;
-    v.addEventListener('click', (e) => { if (e.target.tagName !== 'IMG') fecharVidro(); });
-    v.addEventListener('contextmenu', (e) => { if (e.target.tagName === 'IMG') e.preventDefault(); });
-    document.addEventListener('keydown', (e) => { if (e.key === 'Escape') fecharVidro(); });
-  }
-  function abrirFoto(url) {
-    const v = $('foto-vidro');
-    if (!v || !enderecoSeguro(url)) return;
-    focoAntesDoVidro = document.activeElement;
-    const img = el('img', 'fv-foto');
-    img.src = url;
-    img.alt = '';
-    const x = el('button', 'fv-fechar', '×');
-    x.type = 'button';
-    x.setAttribute('aria-label', 'Fechar');
-    x.addEventListener('click', (e) => { e.stopPropagation(); fecharVidro(); });
-    v.replaceChildren(img, x);
-    v.hidden = false;
-    x.focus();
+    let focoAntes = null;
+    function fechar() {
+      if (!v || v.hidden) return;
+      v.hidden = true;
+      v.replaceChildren();
+      if (focoAntes && focoAntes.focus) focoAntes.focus();
+    }
+    if (v) {
+      v.addEventListener('click', (e) => { if (e.target.tagName !== 'IMG') fechar(); });
+      v.addEventListener('contextmenu', (e) => { if (e.target.tagName === 'IMG') e.preventDefault(); });
+      document.addEventListener('keydown', (e) => { if (e.key === 'Escape') fechar(); });
+    }
+    return function abrirFoto(url) {
+      if (!v || !enderecoSeguro(url)) return;
+      focoAntes = document.activeElement;
+      const img = el('img', 'fv-foto');
+      img.src = url;
+      img.alt = '';
+      const x = botao('fv-fechar', '×', (e) => { e.stopPropagation(); fechar(); });
+      x.setAttribute('aria-label', 'Fechar');
+      v.replaceChildren(img, x);
+      v.hidden = false;
+      x.focus();
+    };
   }
 
   // ---- conversation renderer ----
 
-  function desenharConversa(caixa, mensagens, daEquipe) {
+  // Photos open with `abrirFoto`, the viewer's.
+  function desenharConversa(caixa, mensagens, daEquipe, abrirFoto) {
     const bolhas = (Array.isArray(mensagens) ? mensagens : []).map((m) => {
       const autor = texto(m.autor);
       const auto = !m.minha && autor.startsWith('Korrin');
@@ -190,7 +175,8 @@
     return blob ? new Uint8Array(await blob.arrayBuffer()) : null;
   }
 
-  function criarSeletor(raiz) {
+  // `app` is the hub, looked up at each upload and notice.
+  function criarSeletor(raiz, app) {
     const fotos = [];
     const entrada = el('input');
     entrada.type = 'file';
@@ -221,10 +207,12 @@
         return m;
       }));
     }
+    // A photo taken out is gone for good: its upload, if still running, ends unheard.
+    function descartar(f) { f.fora = true; URL.revokeObjectURL(f.previa); }
     function tirar(f) {
       const i = fotos.indexOf(f);
       if (i >= 0) fotos.splice(i, 1);
-      URL.revokeObjectURL(f.previa);
+      descartar(f);
       pintar();
     }
     async function subir(f, arquivo) {
@@ -232,24 +220,25 @@
       let r;
       if (!bytes) r = { ok: false, erro: 'foto_invalida' };
       else r = await app.chamar('suporte_anexo', { bytes: Array.from(bytes), tipo: 'image/jpeg' }).catch(() => null);
-      // The photo may have been taken out (or the form emptied) while it uploaded.
-      if (!fotos.includes(f)) return;
+      // The photo may have been taken out (or the form emptied) while it uploaded; one put
+      // away with its ticket's draft still takes its file name.
+      if (f.fora) return;
       if (r && r.ok === true && typeof r.arquivo === 'string') {
         f.arquivo = r.arquivo;
         f.enviando = false;
         pintar();
       } else {
         tirar(f);
-        aviso(erroDe(r));
+        app.aviso(erroDe(r));
       }
     }
     entrada.addEventListener('change', () => {
       const escolhidos = Array.from(entrada.files || []).slice(0, Math.max(0, 3 - fotos.length));
       entrada.value = '';
       for (const arquivo of escolhidos) {
-        if (!TIPOS.includes(arquivo.type)) { aviso(textoErro('tipo_de_foto_invalido')); continue; }
-        if (arquivo.size > MAX_ARQUIVO) { aviso(textoErro('corpo_grande_demais')); continue; }
-        const f = { previa: URL.createObjectURL(arquivo), enviando: true, arquivo: null };
+        if (!TIPOS.includes(arquivo.type)) { app.aviso(textoErro('tipo_de_foto_invalido')); continue; }
+        if (arquivo.size > MAX_ARQUIVO) { app.aviso(textoErro('corpo_grande_demais')); continue; }
+        const f = { previa: URL.createObjectURL(arquivo), enviando: true, arquivo: null, fora: false };
         fotos.push(f);
         subir(f, arquivo);
       }
@@ -258,8 +247,13 @@
     pintar();
     return {
       lista: () => fotos.filter((f) => f.arquivo).map((f) => f.arquivo),
+      prontas: () => fotos.filter((f) => f.arquivo),
       enviando: () => fotos.some((f) => f.enviando),
-      limpar: () => { fotos.splice(0).forEach((f) => URL.revokeObjectURL(f.previa)); pintar(); },
+      limpar: () => { fotos.splice(0).forEach(descartar); pintar(); },
+      // The photos leave the box without being dropped, to come back with `repor`.
+      tomar: () => { const t = fotos.splice(0); pintar(); return t; },
+      repor: (lista) => { fotos.splice(0, fotos.length, ...lista.filter((f) => !f.fora)); pintar(); },
+      tirarEstas: (lista) => { for (const f of lista) { const i = fotos.indexOf(f); if (i >= 0) fotos.splice(i, 1); descartar(f); } pintar(); },
     };
   }
 
@@ -281,17 +275,6 @@
     return desarmar;
   }
 
-  // ---- tickets screen (players) ----
-
-  // criando: "Abrir ticket" is on its way, so no list refresh enables the form again.
-  // vez: bumped each time another ticket opens, so a reply sent from one opening knows whether
-  // the box still holds that opening's draft.
-  const tk = { lista: [], aberto: null, vez: 0, assuntos: false, verificada: true, carregado: null, criando: false };
-  let geracao = 0;
-  let fotosNovo = null;
-  let fotosResp = null;
-  let desarmarFechar = () => {};
-
   // One row of the player's list or of the staff queue.
   function linhaDeTicket(t, titulo, curto, linha, aberto, abrir) {
     const li = el('li', 'sup-linha' + (t.id === aberto ? ' ativo' : ''));
@@ -308,587 +291,398 @@
     return li;
   }
 
-  function pintarLista() {
-    const ul = $('sup-lista');
-    if (!tk.lista.length) { ul.replaceChildren(el('li', 'sup-vazio', 'Nenhum ticket ainda. Quando precisar da equipe, abra um ao lado.')); return; }
-    ul.replaceChildren(...tk.lista.map((t) => {
-      const linha = el('span', '', '#' + t.id + ' · ' + texto(t.assunto_nome) + ' · ' + ha(t.atualizado_em));
-      return linhaDeTicket(t, texto(t.titulo), false, linha, tk.aberto, abrirTicket);
-    }));
-  }
-
-  function travarForm() {
-    $('sup-form').classList.toggle('travado', !tk.verificada);
-    for (const c of $('sup-form').querySelectorAll('input, select, textarea, button')) c.disabled = !tk.verificada || tk.criando;
-  }
-
-  async function carregarLista() {
-    const g = geracao;
-    const r = await pedir('GET', '/suporte/tickets');
-    if (g !== geracao) return r;
-    if (!r.ok) { $('sup-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); return r; }
-    tk.lista = Array.isArray(r.tickets) ? r.tickets : [];
-    tk.verificada = r.verificada !== false;
-    if (!tk.assuntos && r.assuntos && typeof r.assuntos === 'object') {
-      tk.assuntos = true;
-      const menu = $('sup-assunto');
-      for (const [chave, nome] of Object.entries(r.assuntos)) {
-        const o = el('option', '', texto(nome));
-        o.value = chave;
-        menu.append(o);
-      }
-    }
-    $('sup-nao-verificada').hidden = tk.verificada;
-    travarForm();
-    pintarLista();
-    return r;
-  }
-
-  function mostrarForm() {
-    tk.aberto = null;
-    $('sup-form').hidden = false;
-    $('sup-aberto').hidden = true;
-    pintarLista();
-  }
-
-  // Opening a ticket in either view (ids prefixed "sup" or "eq"): "Carregando...", late answers
-  // dropped (undefined), an error in the header (null), the conversation left where the reader
-  // is on a quiet refresh when scrolled up more than 40 px.
-  async function carregarTicket(v, id, quieto, abertoAgora, daEquipe) {
-    const g = geracao;
-    const conversa = $(v + '-conversa');
-    if (!quieto) {
-      $(v + '-tk-titulo').textContent = 'Carregando...';
-      $(v + '-tk-linha').textContent = '';
-      $(v + '-tk-selos').replaceChildren();
-      conversa.replaceChildren();
-    }
-    const r = await pedir('GET', '/suporte/ticket?id=' + Number(id));
-    if (g !== geracao || abertoAgora() !== id) return undefined;
-    if (!r.ok || !r.ticket) {
-      if (daEquipe) {
-        if (!quieto) $(v + '-tk-titulo').textContent = '';
-        conversa.replaceChildren(el('p', 'sup-vazio erro', erroDe(r)));
-      } else {
-        $(v + '-tk-titulo').textContent = erroDe(r);
-        conversa.replaceChildren();
-      }
-      $(v + '-resposta').hidden = true;
-      return null;
-    }
-    const t = r.ticket;
-    $(v + '-tk-selos').replaceChildren(...[seloOrigem(t.origem), chipSituacao(t.situacao, daEquipe)].filter(Boolean));
-    const ficar = quieto && !noFim(conversa);
-    const topo = conversa.scrollTop;
-    desenharConversa(conversa, r.mensagens, daEquipe);
-    conversa.scrollTop = ficar ? topo : conversa.scrollHeight;
-    $(v + '-resposta').hidden = t.situacao === 'fechado';
-    return t;
-  }
-
-  async function abrirTicket(id, quieto) {
-    if (tk.aberto !== id) { tk.vez++; desarmarFechar(); if (fotosResp) fotosResp.limpar(); $('sup-resp-texto').value = ''; }
-    tk.aberto = id;
-    $('sup-form').hidden = true;
-    $('sup-aberto').hidden = false;
-    if (!quieto) pintarLista();
-    const t = await carregarTicket('sup', id, quieto, () => tk.aberto, false);
-    if (t === undefined) return;
-    const fechado = !!t && t.situacao === 'fechado';
-    $('sup-fechar').hidden = !t || fechado;
-    $('sup-fechado-nota').hidden = !fechado;
-    if (!t) return;
-    $('sup-tk-titulo').textContent = texto(t.titulo);
-    let linha = '#' + t.id + ' · ' + texto(t.assunto_nome) + ' · aberto em ' + dataHora(t.criado_em);
-    if (!fechado) linha += texto(t.responsavel) ? ' · assumido por ' + t.responsavel + ', da equipe' : ' · esperando alguém da equipe assumir';
-    $('sup-tk-linha').textContent = linha;
-  }
-
-  function limparForm() {
-    $('sup-assunto').value = '';
-    $('sup-titulo').value = '';
-    $('sup-mensagem').value = '';
-    fotosNovo.limpar();
-  }
-
-  async function abrirNovo() {
-    const assunto = $('sup-assunto').value;
-    const titulo = $('sup-titulo').value.trim();
-    const msg = $('sup-mensagem').value.trim();
-    let falta = null;
-    if (!tk.verificada) falta = textoErro('conta_nao_verificada');
-    else if (!assunto) falta = textoErro('ticket_assunto_invalido');
-    else if (titulo.length < 5) falta = textoErro('ticket_titulo_invalido');
-    else if (msg.length < 2) falta = textoErro('ticket_texto_invalido');
-    else if (fotosNovo.enviando()) falta = ESPERE_FOTOS;
-    if (falta) { aviso(falta); return; }
-    tk.criando = true;
-    travarForm();
-    const r = await pedir('POST', '/suporte/ticket/criar', { assunto, titulo, texto: msg, anexos: fotosNovo.lista() });
-    tk.criando = false;
-    travarForm();
-    if (!r.ok) { aviso(erroDe(r)); return; }
-    limparForm();
-    aviso('Ticket #' + r.id + ' aberto. A equipe responde por aqui, pelo site e pelo Discord.');
-    await carregarLista();
-    abrirTicket(r.id, false);
-  }
-
-  // `abertura` tells which opening of a ticket is on screen: once the reply is in, the box and
-  // its photos are emptied and the ticket reloaded only while that same opening is; after the
-  // reader moved on, the box holds another draft, which `outraAbertura` leaves alone.
-  async function responder(caixa, fotos, botao, abertura, recarregar, outraAbertura) {
-    const t = caixa.value.trim();
-    if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
-    if (fotos.enviando()) { aviso(ESPERE_FOTOS); return; }
-    const daqui = abertura();
-    botao.disabled = true;
-    const r = await pedir('POST', '/suporte/ticket/responder', { id: daqui.id, texto: t, anexos: fotos.lista() });
-    botao.disabled = false;
-    if (!r.ok) { aviso(erroDe(r)); return; }
-    const agora = abertura();
-    if (agora.id !== daqui.id || agora.vez !== daqui.vez) { outraAbertura(daqui.id); return; }
-    caixa.value = '';
-    fotos.limpar();
-    recarregar(daqui.id);
-  }
-
-  function ligarTickets() {
-    fotosNovo = criarSeletor($('sup-fotos-novo'));
-    fotosResp = criarSeletor($('sup-fotos-resp'));
-    $('sup-novo').addEventListener('click', () => { limparForm(); mostrarForm(); });
-    $('sup-limpar').addEventListener('click', limparForm);
-    $('sup-abrir').addEventListener('click', abrirNovo);
-    $('sup-painel-site').addEventListener('click', () => app.abrirNoSite('/painel'));
-    $('sup-responder').addEventListener('click', () => {
-      responder($('sup-resp-texto'), fotosResp, $('sup-responder'), () => ({ id: tk.aberto, vez: tk.vez }),
-        (id) => { carregarLista(); abrirTicket(id, false); },
-        (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); });
-    });
-    desarmarFechar = cliqueDuplo($('sup-fechar'), 'Fechar o ticket', async () => {
-      const id = tk.aberto;
-      const r = await pedir('POST', '/suporte/ticket/fechar', { id });
-      if (!r.ok) { aviso(erroDe(r)); return; }
-      carregarLista();
-      abrirTicket(id, false);
-    });
-  }
-
-  // ---- report dialog ----
-
-  const dn = { nick: '', conversa: false, motivo: null, fotos: null, foco: null, ligada: false };
-  function fecharDenuncia() {
-    const j = $('jan-denuncia');
-    if (j.hidden) return;
-    j.hidden = true;
-    if (dn.foco && dn.foco.focus) dn.foco.focus();
-  }
-  function erroDenuncia(t) { const e = $('jd-erro'); e.textContent = t || ''; e.hidden = !t; }
-  function ligarDenuncia() {
-    if (dn.ligada) return;
-    dn.ligada = true;
-    dn.fotos = criarSeletor($('jd-fotos'));
-    const j = $('jan-denuncia');
-    j.addEventListener('click', (e) => { if (e.target === j) fecharDenuncia(); });
-    document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && $('foto-vidro').hidden) fecharDenuncia(); });
-    $('jd-cancelar').addEventListener('click', fecharDenuncia);
-    for (const c of j.querySelectorAll('.jd-motivo')) {
-      c.addEventListener('click', () => {
-        dn.motivo = c.dataset.motivo;
-        for (const o of j.querySelectorAll('.jd-motivo')) o.setAttribute('aria-pressed', String(o === c));
-      });
-    }
-    $('jd-enviar').addEventListener('click', async () => {
-      const descricao = $('jd-texto').value.trim();
-      if (!dn.motivo) return erroDenuncia(textoErro('denuncia_motivo_invalido'));
-      if (descricao.length < 10 || descricao.length > 1000) return erroDenuncia(textoErro('denuncia_descricao_invalida'));
-      if (dn.fotos.enviando()) return erroDenuncia(ESPERE_FOTOS);
-      erroDenuncia('');
-      const bt = $('jd-enviar');
-      bt.disabled = true;
-      const r = await pedir('POST', '/suporte/denunciar', { nick: dn.nick, motivo: dn.motivo, descricao,
-        anexos: dn.fotos.lista(), com_conversa: dn.conversa && $('jd-conversa').checked });
-      bt.disabled = false;
-      if (!r.ok) return erroDenuncia(erroDe(r));
-      fecharDenuncia();
-      aviso('Denúncia #' + r.id + ' enviada para a equipe. Obrigado por ajudar.');
-    });
-  }
-  function abrirDenuncia(nick, opcoes) {
-    ligarDenuncia();
-    dn.nick = texto(nick);
-    dn.conversa = !!(opcoes && opcoes.conversa);
-    dn.motivo = null;
-    dn.foco = document.activeElement;
-    $('jd-nick').textContent = dn.nick;
-    $('jd-texto').value = '';
-    $('jd-conversa').checked = true;
-    $('jd-conversa-linha').hidden = !dn.conversa;
-    for (const o of document.querySelectorAll('#jan-denuncia .jd-motivo')) o.setAttribute('aria-pressed', 'false');
-    dn.fotos.limpar();
-    erroDenuncia('');
-    $('jan-denuncia').hidden = false;
-    setTimeout(() => { const p = document.querySelector('#jan-denuncia .jd-motivo'); if (p) p.focus(); }, 30);
-  }
-
-  // ---- staff desk ----
-
-  const FILTROS = [
-    ['Esperando', 'abertos'], ['Meus', 'meus'], ['Respondidos', 'respondidos'],
-    ['Fechados', 'fechados'], ['Todos', 'todos'], ['Com outros', 'com_outros'],
-  ];
-  const CATEGORIA_DO_ASSUNTO = { conta: 'conta', launcher: 'conta', compra: 'compra', denuncia: 'denuncia', punicao: 'punicao', bug: 'bug' };
-  const eq = { filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
-    pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null, espera: null, vez: 0 };
-
-  const cont = (n) => (n > 99 ? '99+' : String(n));
-  function pintarContador(e, n) { e.textContent = n > 0 ? cont(n) : ''; e.hidden = !(n > 0); }
-
-  async function carregarResumo() {
-    const g = geracao;
-    const r = await pedir('GET', '/moderacao/tickets/resumo');
-    if (g !== geracao || !r.ok || !r.tickets) return;
-    const n = (v) => (Number.isInteger(v) && v > 0 ? v : 0);
-    pintarContador($('eq-cont-abertos'), n(r.tickets.abertos));
-    pintarContador($('eq-cont-meus'), n(r.tickets.meus));
-    pintarContador($('sup-cont-equipe'), n(r.tickets.abertos));
-  }
-
-  function caminhoDaFila() {
-    return '/moderacao/tickets?filtro=' + eq.filtro + '&pagina=' + eq.pagina + (eq.nick ? '&nick=' + encodeURIComponent(eq.nick) : '');
-  }
-
-  // The path holds the filter, page and search: an answer for another one is stale.
-  async function carregarFila() {
-    const g = geracao;
-    const caminho = caminhoDaFila();
-    const r = await pedir('GET', caminho);
-    if (g !== geracao || caminho !== caminhoDaFila()) return;
-    const ul = $('eq-lista');
-    const paginas = $('eq-paginas');
-    if (!r.ok) { ul.replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); paginas.replaceChildren(); return; }
-    const lista = Array.isArray(r.tickets) ? r.tickets : [];
-    if (!lista.length) ul.replaceChildren(el('li', 'sup-vazio', eq.filtro === 'abertos' ? 'Nenhum ticket esperando. Tudo em dia.' : 'Nenhum ticket aqui.'));
-    else ul.replaceChildren(...lista.map((t) => {
-      const linha = el('span');
-      linha.append(el('b', '', texto(t.dono)), document.createTextNode(' · ' + texto(t.assunto_nome) + ' · ' + ha(t.atualizado_em)));
-      return linhaDeTicket(t, '#' + t.id + ' ' + texto(t.titulo), true, linha, eq.aberto, abrirNaMesa);
-    }));
-    // A page size of 0 or none draws no page buttons instead of dividing by it.
-    const total = Number.isInteger(r.total) && r.total > 0 ? r.total : 0;
-    const por = Number.isInteger(r.por_pagina) && r.por_pagina > 0 ? r.por_pagina : 0;
-    const n = por ? Math.min(30, Math.ceil(total / por)) : 0;
-    const botoes = [];
-    if (n > 1) {
-      for (let i = 1; i <= n; i++) {
-        const b = el('button', 'eq-pag' + (i === eq.pagina ? ' atual' : ''), String(i));
-        b.type = 'button';
-        b.addEventListener('click', () => { eq.pagina = i; carregarFila(); });
-        botoes.push(b);
-      }
-    }
-    paginas.replaceChildren(...botoes);
-  }
-
-  function recarregarMesa() { carregarFila(); carregarResumo(); }
-
-  function pintarFiltros() {
-    for (const b of $('eq-filtros').querySelectorAll('.eq-filtro')) {
-      b.setAttribute('aria-pressed', String(b.dataset.filtro === eq.filtro));
-      if (b.dataset.filtro === 'com_outros') b.hidden = !admin();
-    }
-  }
-
-  async function acaoNaMesa(botao, caminho, id) {
-    botao.disabled = true;
-    const r = await pedir('POST', caminho, { id });
-    botao.disabled = false;
-    if (!r.ok) { aviso(erroDe(r)); return; }
-    abrirNaMesa(id, false);
-    recarregarMesa();
-  }
-
-  async function abrirNaMesa(id, quieto) {
-    // A draft and its photos belong to the ticket they were written for.
-    if (eq.aberto !== id) { eq.vez++; $('eq-resp-texto').value = ''; eq.fotos.limpar(); }
-    eq.aberto = id;
-    $('eq-boas-vindas').hidden = true;
-    $('eq-aberto').hidden = false;
-    if (!quieto) {
-      for (const li of $('eq-lista').querySelectorAll('.sup-linha')) li.classList.toggle('ativo', li.dataset.id === String(id));
-      $('eq-acoes').replaceChildren();
-    }
-    const t = await carregarTicket('eq', id, quieto, () => eq.aberto, true);
-    if (t === undefined) return;
-    if (!t) { $('eq-acoes').replaceChildren(); return; }
-    const fechado = t.situacao === 'fechado';
-    const resp = texto(t.responsavel);
-    $('eq-tk-titulo').textContent = '#' + t.id + ' ' + texto(t.titulo);
-    $('eq-tk-linha').textContent = 'De ' + texto(t.dono) + ' · ' + texto(t.assunto_nome) + ' · aberto em ' + dataHora(t.criado_em) +
-      (resp ? ' · com ' + resp : ' · ninguém assumiu');
-    const acoes = [];
-    const acao = (rotulo, caminho, classe) => {
-      const b = el('button', 'btn peq ' + (classe || 'fio'), rotulo);
-      b.type = 'button';
-      b.addEventListener('click', () => acaoNaMesa(b, caminho, t.id));
-      acoes.push(b);
+  // The answer box of a view: each ticket keeps its draft (text and photos) while another one
+  // is shown, so a reply still on its way, or one that failed, finds its draft with its ticket.
+  function criarRascunhos(caixa, fotos) {
+    const guardados = new Map();
+    let dono = null;
+    return {
+      // The box now shows ticket `id`'s draft; the one it held goes back to its ticket.
+      mostrar(id) {
+        if (dono === id) return;
+        const postas = fotos.tomar();
+        if (dono !== null && (caixa.value || postas.length)) guardados.set(dono, { valor: caixa.value, fotos: postas });
+        else fotos.tirarEstas(postas);
+        const r = guardados.get(id);
+        guardados.delete(id);
+        dono = id;
+        caixa.value = r ? r.valor : '';
+        fotos.repor(r ? r.fotos : []);
+      },
+      // A reply is in: only the text and photos it carried leave the draft, wherever it is, so
+      // what was typed or added meanwhile stays. Text changed in the part sent stays whole.
+      enviado(id, valor, enviadas) {
+        fotos.tirarEstas(enviadas);
+        const resto = (atual) => (atual === valor ? '' : atual.startsWith(valor) ? atual.slice(valor.length) : atual);
+        if (dono === id) { caixa.value = resto(caixa.value); return; }
+        const r = guardados.get(id);
+        if (!r) return;
+        r.valor = resto(r.valor);
+        r.fotos = r.fotos.filter((f) => !f.fora);
+        if (!r.valor && !r.fotos.length) guardados.delete(id);
+      },
+      esquecer() {
+        for (const r of guardados.values()) fotos.tirarEstas(r.fotos);
+        guardados.clear();
+        dono = null;
+        caixa.value = '';
+        fotos.limpar();
+      },
     };
-    const assumido = t.assumido === true || !!resp;
-    if (!fechado && !assumido) acao('Assumir', '/moderacao/ticket/assumir', 'preto');
-    if (!fechado && assumido && t.assumido_por_mim === true) acao('Devolver para a fila', '/moderacao/ticket/liberar');
-    if (!fechado && assumido && t.assumido_por_mim !== true && admin()) acao('Tirar de ' + resp + ' e devolver', '/moderacao/ticket/liberar');
-    if (!fechado) acao('Fechar o ticket', '/suporte/ticket/fechar');
-    if (fechado) acao('Reabrir', '/moderacao/ticket/reabrir');
-    $('eq-acoes').replaceChildren(...acoes);
-    const assunto = texto(t.assunto);
-    const dono = texto(t.dono);
-    if (assunto !== eq.assunto || dono !== eq.dono) {
-      eq.assunto = assunto;
-      eq.dono = dono;
-      eq.pasta = null;
-      eq.resposta = null;
-      pintarGaveta();
+  }
+
+  // ---- the tab: the player's tickets, the report dialog and the view chosen ----
+
+  // `app` is the hub (chamar, aviso, abrirNoSite, jogador), looked up at each use.
+  function criar(app) {
+    const pedir = (metodo, caminho, corpo) =>
+      app.chamar('suporte', { metodo, caminho, corpo: corpo === undefined ? null : corpo })
+        .then((r) => r || { ok: false, erro: 'erro_interno' }, () => ({ ok: false, erro: 'erro_interno' }));
+    const aviso = (t) => app.aviso(t);
+    const jogador = () => (typeof app.jogador === 'function' ? app.jogador() : app.jogador) || null;
+    const admin = () => String((jogador() || {}).cargo || '').toLowerCase() === 'admin';
+    const abrirFoto = criarVidro();
+
+    // criando: "Abrir ticket" is on its way, so no list refresh enables the form again.
+    // vez: bumped each time another ticket opens, so a reply sent from one opening knows whether
+    // that opening is still on screen.
+    const tk = { lista: [], aberto: null, vez: 0, assuntos: false, verificada: true, carregado: null, criando: false };
+    let geracao = 0;
+    let fotosNovo = null;
+    let fotosResp = null;
+    let rascunhosResp = null;
+    let desarmarFechar = () => {};
+
+    function pintarLista() {
+      const ul = $('sup-lista');
+      if (!tk.lista.length) { ul.replaceChildren(el('li', 'sup-vazio', 'Nenhum ticket ainda. Quando precisar da equipe, abra um ao lado.')); return; }
+      ul.replaceChildren(...tk.lista.map((t) => {
+        const linha = el('span', '', '#' + t.id + ' · ' + texto(t.assunto_nome) + ' · ' + ha(t.atualizado_em));
+        return linhaDeTicket(t, texto(t.titulo), false, linha, tk.aberto, abrirTicket);
+      }));
     }
-  }
 
-  // Prepared answers: categories in file order, unknown ones gathered under "outros".
-  function lerRespostas(dados) {
-    const respostas = dados && Array.isArray(dados.respostas) ? dados.respostas.filter((r) => r && typeof r.texto === 'string') : [];
-    let categorias = dados && Array.isArray(dados.categorias)
-      ? dados.categorias.filter((c) => c && typeof c.id === 'string' && typeof c.nome === 'string').map((c) => ({ id: c.id, nome: c.nome }))
-      : [];
-    if (!categorias.length) categorias = [{ id: 'padrao', nome: 'Respostas padrões' }];
-    const ids = new Set(categorias.map((c) => c.id));
-    let outros = false;
-    const lidas = respostas.map((r) => {
-      let c = typeof r.categoria === 'string' ? r.categoria : '';
-      if (!ids.has(c)) { c = 'outros'; outros = true; }
-      return { id: texto(r.id), categoria: c, titulo: texto(r.titulo), texto: r.texto };
-    });
-    if (outros && !ids.has('outros')) categorias.push({ id: 'outros', nome: 'Outros assuntos' });
-    return { categorias, respostas: lidas };
-  }
-  const preencher = (t) => t.split('{nick}').join(eq.dono || 'soldado')
-    .split('{staff}').join(texto((jogador() || {}).nick) || 'Equipe Quorvel');
+    function travarForm() {
+      $('sup-form').classList.toggle('travado', !tk.verificada);
+      for (const c of $('sup-form').querySelectorAll('input, select, textarea, button')) c.disabled = !tk.verificada || tk.criando;
+    }
 
-  function pintarGaveta() {
-    const g = $('eq-gaveta');
-    const dados = eq.respostas || { categorias: [], respostas: [] };
-    $('eq-gaveta-conta').textContent = String(dados.respostas.length);
-    g.classList.toggle('aberta', eq.gavetaAberta);
-    $('eq-gaveta-topo').setAttribute('aria-expanded', String(eq.gavetaAberta));
-    const corpo = $('eq-gaveta-corpo');
-    corpo.hidden = !eq.gavetaAberta;
-    const sugerida = CATEGORIA_DO_ASSUNTO[eq.assunto];
-    const pastas = [];
-    for (const c of dados.categorias) {
-      const desta = dados.respostas.filter((r) => r.categoria === c.id);
-      if (!desta.length) continue;
-      const p = el('div', 'eq-pasta' + (eq.pasta === c.id ? ' aberta' : ''));
-      p.dataset.categoria = c.id;
-      const cab = el('button', 'ep-cab');
-      cab.type = 'button';
-      cab.append(el('span', 'ep-nome', c.nome), el('span', 'ep-conta', String(desta.length)));
-      if (c.id === sugerida) cab.append(el('span', 'ep-deste', 'deste ticket'));
-      cab.addEventListener('click', () => { eq.pasta = eq.pasta === c.id ? null : c.id; eq.resposta = null; pintarGaveta(); });
-      p.append(cab);
-      if (eq.pasta === c.id) {
-        for (const r of desta) {
-          const item = el('div', 'ep-resposta' + (eq.resposta === r.id ? ' aberta' : ''));
-          item.dataset.resposta = r.id;
-          const tt = el('button', 'er-titulo', r.titulo);
-          tt.type = 'button';
-          tt.addEventListener('click', () => { eq.resposta = eq.resposta === r.id ? null : r.id; pintarGaveta(); });
-          item.append(tt);
-          if (eq.resposta === r.id) {
-            const txt = preencher(r.texto);
-            const usar = el('button', 'btn peq preto', 'Usar');
-            usar.type = 'button';
-            usar.addEventListener('click', () => {
-              const caixa = $('eq-resp-texto');
-              const antes = caixa.value.replace(/\s+$/, '');
-              caixa.value = antes ? antes + '\n\n' + txt : txt;
-              caixa.focus();
-            });
-            const copiar = el('button', 'btn peq fio', 'Copiar');
-            copiar.type = 'button';
-            copiar.addEventListener('click', () => {
-              const feito = () => { copiar.textContent = 'Copiado'; setTimeout(() => { copiar.textContent = 'Copiar'; }, 1400); };
-              if (navigator.clipboard) navigator.clipboard.writeText(txt).then(feito, () => {});
-            });
-            const botoes = el('div', 'er-botoes');
-            botoes.append(usar, copiar);
-            item.append(el('div', 'er-texto', txt), botoes);
-          }
-          p.append(item);
+    async function carregarLista() {
+      const g = geracao;
+      const r = await pedir('GET', '/suporte/tickets');
+      if (g !== geracao) return r;
+      if (!r.ok) { $('sup-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); return r; }
+      tk.lista = Array.isArray(r.tickets) ? r.tickets : [];
+      tk.verificada = r.verificada !== false;
+      if (!tk.assuntos && r.assuntos && typeof r.assuntos === 'object') {
+        tk.assuntos = true;
+        const menu = $('sup-assunto');
+        for (const [chave, nome] of Object.entries(r.assuntos)) {
+          const o = el('option', '', texto(nome));
+          o.value = chave;
+          menu.append(o);
         }
       }
-      pastas.push(p);
+      $('sup-nao-verificada').hidden = tk.verificada;
+      travarForm();
+      pintarLista();
+      return r;
     }
-    $('eq-pastas').replaceChildren(...pastas);
-  }
 
-  function ligarMesa() {
-    fotosEquipe();
-    const filtros = $('eq-filtros');
-    for (const [rotulo, filtro] of FILTROS) {
-      const b = el('button', 'eq-filtro', rotulo);
-      b.type = 'button';
-      b.dataset.filtro = filtro;
-      if (filtro === 'abertos') { const c = el('span', 'eq-cont'); c.id = 'eq-cont-abertos'; c.hidden = true; b.append(c); }
-      if (filtro === 'meus') { const c = el('span', 'eq-cont'); c.id = 'eq-cont-meus'; c.hidden = true; b.append(c); }
-      if (filtro === 'com_outros') b.title = 'Só o admin: tickets assumidos por outra pessoa da equipe';
-      b.addEventListener('click', () => { eq.filtro = filtro; eq.pagina = 1; pintarFiltros(); carregarFila(); });
-      filtros.append(b);
+    function mostrarForm() {
+      tk.aberto = null;
+      $('sup-form').hidden = false;
+      $('sup-aberto').hidden = true;
+      pintarLista();
     }
-    $('eq-busca').addEventListener('input', () => {
-      clearTimeout(eq.espera);
-      eq.espera = setTimeout(() => {
-        const t = $('eq-busca').value.trim();
-        eq.nick = /^[A-Za-z0-9_]{3,16}$/.test(t) ? t : '';
-        eq.pagina = 1;
-        carregarFila();
-      }, 350);
-    });
-    $('eq-site').addEventListener('click', () => app.abrirNoSite('/moderacao'));
-    $('eq-gaveta-topo').addEventListener('click', () => { eq.gavetaAberta = !eq.gavetaAberta; pintarGaveta(); });
-    $('eq-responder').addEventListener('click', () => {
-      responder($('eq-resp-texto'), eq.fotos, $('eq-responder'), () => ({ id: eq.aberto, vez: eq.vez }),
-        (id) => { abrirNaMesa(id, false); recarregarMesa(); },
-        (id) => { recarregarMesa(); if (eq.aberto === id) abrirNaMesa(id, true); });
-    });
-    fetch('assets/respostas-prontas.json').then((r) => (r.ok ? r.json() : null)).then((d) => {
-      if (d) { eq.respostas = lerRespostas(d); pintarGaveta(); }
-    }, () => {});
-    pintarGaveta();
-  }
-  function fotosEquipe() { eq.fotos = criarSeletor($('eq-fotos')); }
 
-  function abrirMesa(liberada) {
-    eq.liberada = liberada;
-    $('eq-trava').hidden = liberada;
-    $('eq-mesa').hidden = !liberada;
-    if (!liberada) return;
-    pintarFiltros();
-    recarregarMesa();
-    if (eq.aberto !== null) abrirNaMesa(eq.aberto, true);
-  }
-
-  // ---- mounting, refresh and account switch ----
-
-  let vista = null;
-  // True once the view was picked on the tabs bar: the staff flag no longer moves it.
-  let vistaAMao = false;
-  let ligado = false;
-  let conta;
-
-  function mostrarVista(v) {
-    vista = v;
-    $('sup-tickets').hidden = v !== 'tickets';
-    $('sup-equipe').hidden = v !== 'equipe';
-    for (const b of document.querySelectorAll('#sup-abas .sub')) b.setAttribute('aria-selected', String(b.dataset.vista === v));
-  }
-
-  // A different account must not see the previous one's tickets, queue or drafts.
-  function esquecerConta() {
-    geracao++;
-    tk.lista = [];
-    tk.aberto = null;
-    tk.verificada = true;
-    tk.assuntos = false;
-    const menu = $('sup-assunto');
-    menu.replaceChildren(menu.options[0]);
-    limparForm();
-    fotosResp.limpar();
-    $('sup-resp-texto').value = '';
-    $('sup-lista').replaceChildren();
-    $('sup-conversa').replaceChildren();
-    mostrarForm();
-    Object.assign(eq, { filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, pasta: null, resposta: null,
-      assunto: undefined, dono: undefined });
-    clearTimeout(eq.espera);
-    $('eq-busca').value = '';
-    $('eq-lista').replaceChildren();
-    $('eq-paginas').replaceChildren();
-    $('eq-conversa').replaceChildren();
-    $('eq-resp-texto').value = '';
-    eq.fotos.limpar();
-    $('eq-aberto').hidden = true;
-    $('eq-boas-vindas').hidden = false;
-    for (const c of ['eq-cont-abertos', 'eq-cont-meus', 'sup-cont-equipe']) pintarContador($(c), 0);
-    pintarGaveta();
-    vista = null;
-    vistaAMao = false;
-  }
-
-  async function primeiraCarga() {
-    const g = geracao;
-    const [teste, r] = await Promise.all([
-      app.chamar('versao_de_teste').catch(() => false),
-      carregarLista(),
-    ]);
-    if (g !== geracao) return;
-    $('sup-abas').hidden = teste !== true;
-    if (r && r.ok && r.equipe === true) {
-      mostrarVista('equipe');
-      abrirMesa(r.equipe_liberada === true);
-    } else {
-      mostrarVista('tickets');
-    }
-  }
-
-  // Every list reply says again who is staff: a first list that failed decides nothing for good.
-  function atualizar(quieto) {
-    const g = geracao;
-    if (vista === 'equipe') {
-      // The list reply also says whether the desk is still unlocked here.
-      pedir('GET', '/suporte/tickets').then((r) => {
-        if (g !== geracao || vista !== 'equipe') return;
-        if (!r.ok) { $('eq-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); $('eq-paginas').replaceChildren(); return; }
-        if (r.equipe !== true && !vistaAMao) { mostrarVista('tickets'); atualizar(quieto); return; }
-        if ((r.equipe_liberada === true) !== eq.liberada) abrirMesa(r.equipe_liberada === true);
-        else if (eq.liberada) { recarregarMesa(); if (eq.aberto !== null) abrirNaMesa(eq.aberto, quieto); }
-      });
-      return;
-    }
-    carregarLista().then((r) => {
-      if (g !== geracao || vista !== 'tickets' || vistaAMao || !r.ok || r.equipe !== true) return;
-      mostrarVista('equipe');
-      abrirMesa(r.equipe_liberada === true);
-    });
-    if (tk.aberto !== null) abrirTicket(tk.aberto, quieto);
-  }
-
-  function visivel() {
-    const s = document.querySelector('.tela[data-tela="suporte"]');
-    const v = $('v-app');
-    return !!s && !s.hidden && (!v || !v.hidden) && document.visibilityState !== 'hidden';
-  }
-
-  function montarTickets() {
-    if (!app) return;
-    if (!ligado) {
-      ligado = true;
-      ligarTickets();
-      ligarMesa();
-      for (const b of document.querySelectorAll('#sup-abas .sub')) {
-        b.addEventListener('click', () => { vistaAMao = true; mostrarVista(b.dataset.vista); atualizar(false); });
+    // Opening a ticket in either view (ids prefixed "sup" or "eq"): "Carregando...", late answers
+    // dropped (undefined), an error in the header (null), the conversation left where the reader
+    // is on a quiet refresh when scrolled up more than 40 px.
+    async function carregarTicket(v, id, quieto, abertoAgora, daEquipe) {
+      const g = geracao;
+      const conversa = $(v + '-conversa');
+      if (!quieto) {
+        $(v + '-tk-titulo').textContent = 'Carregando...';
+        $(v + '-tk-linha').textContent = '';
+        $(v + '-tk-selos').replaceChildren();
+        conversa.replaceChildren();
       }
-      setInterval(() => { if (vista && visivel()) atualizar(true); }, 30000);
+      const r = await pedir('GET', '/suporte/ticket?id=' + Number(id));
+      if (g !== geracao || abertoAgora() !== id) return undefined;
+      if (!r.ok || !r.ticket) {
+        if (daEquipe) {
+          if (!quieto) $(v + '-tk-titulo').textContent = '';
+          conversa.replaceChildren(el('p', 'sup-vazio erro', erroDe(r)));
+        } else {
+          $(v + '-tk-titulo').textContent = erroDe(r);
+          conversa.replaceChildren();
+        }
+        $(v + '-resposta').hidden = true;
+        return null;
+      }
+      const t = r.ticket;
+      $(v + '-tk-selos').replaceChildren(...[seloOrigem(t.origem), chipSituacao(t.situacao, daEquipe)].filter(Boolean));
+      const ficar = quieto && !noFim(conversa);
+      const topo = conversa.scrollTop;
+      desenharConversa(conversa, r.mensagens, daEquipe, abrirFoto);
+      conversa.scrollTop = ficar ? topo : conversa.scrollHeight;
+      $(v + '-resposta').hidden = t.situacao === 'fechado';
+      return t;
     }
-    const nick = texto((jogador() || {}).nick);
-    if (conta !== undefined && nick !== conta) esquecerConta();
-    const primeira = conta === undefined || vista === null;
-    conta = nick;
-    if (primeira) primeiraCarga();
-    else atualizar(false);
+
+    async function abrirTicket(id, quieto) {
+      if (tk.aberto !== id) { tk.vez++; desarmarFechar(); }
+      rascunhosResp.mostrar(id);
+      tk.aberto = id;
+      $('sup-form').hidden = true;
+      $('sup-aberto').hidden = false;
+      if (!quieto) pintarLista();
+      const t = await carregarTicket('sup', id, quieto, () => tk.aberto, false);
+      if (t === undefined) return;
+      const fechado = !!t && t.situacao === 'fechado';
+      $('sup-fechar').hidden = !t || fechado;
+      $('sup-fechado-nota').hidden = !fechado;
+      if (!t) return;
+      $('sup-tk-titulo').textContent = texto(t.titulo);
+      let linha = '#' + t.id + ' · ' + texto(t.assunto_nome) + ' · aberto em ' + dataHora(t.criado_em);
+      if (!fechado) linha += texto(t.responsavel) ? ' · assumido por ' + t.responsavel + ', da equipe' : ' · esperando alguém da equipe assumir';
+      $('sup-tk-linha').textContent = linha;
+    }
+
+    function limparForm() {
+      $('sup-assunto').value = '';
+      $('sup-titulo').value = '';
+      $('sup-mensagem').value = '';
+      fotosNovo.limpar();
+    }
+
+    async function abrirNovo() {
+      const assunto = $('sup-assunto').value;
+      const titulo = $('sup-titulo').value.trim();
+      const msg = $('sup-mensagem').value.trim();
+      let falta = null;
+      if (!tk.verificada) falta = textoErro('conta_nao_verificada');
+      else if (!assunto) falta = textoErro('ticket_assunto_invalido');
+      else if (titulo.length < 5) falta = textoErro('ticket_titulo_invalido');
+      else if (msg.length < 2) falta = textoErro('ticket_texto_invalido');
+      else if (fotosNovo.enviando()) falta = ESPERE_FOTOS;
+      if (falta) { aviso(falta); return; }
+      tk.criando = true;
+      travarForm();
+      const r = await pedir('POST', '/suporte/ticket/criar', { assunto, titulo, texto: msg, anexos: fotosNovo.lista() });
+      tk.criando = false;
+      travarForm();
+      if (!r.ok) { aviso(erroDe(r)); return; }
+      limparForm();
+      aviso('Ticket #' + r.id + ' aberto. A equipe responde por aqui, pelo site e pelo Discord.');
+      await carregarLista();
+      abrirTicket(r.id, false);
+    }
+
+    // `abertura` tells which ticket, and which opening of it, is on screen. Once the reply is in,
+    // that opening is reloaded; after the reader moved on, `outraAbertura` leaves the view alone.
+    // A failure leaves the draft with its ticket and, when another one is shown, says which.
+    async function responder(caixa, fotos, rascunhos, botao, abertura, recarregar, outraAbertura) {
+      const valor = caixa.value;
+      const t = valor.trim();
+      if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
+      if (fotos.enviando()) { aviso(ESPERE_FOTOS); return; }
+      const daqui = abertura();
+      const enviadas = fotos.prontas();
+      botao.disabled = true;
+      const r = await pedir('POST', '/suporte/ticket/responder', { id: daqui.id, texto: t, anexos: enviadas.map((f) => f.arquivo) });
+      botao.disabled = false;
+      const agora = abertura();
+      if (!r.ok) {
+        aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': ' + erroDe(r));
+        return;
+      }
+      rascunhos.enviado(daqui.id, valor, enviadas);
+      if (agora.id !== daqui.id || agora.vez !== daqui.vez) { outraAbertura(daqui.id); return; }
+      recarregar(daqui.id);
+    }
+
+    function ligarTickets() {
+      fotosNovo = criarSeletor($('sup-fotos-novo'), app);
+      fotosResp = criarSeletor($('sup-fotos-resp'), app);
+      rascunhosResp = criarRascunhos($('sup-resp-texto'), fotosResp);
+      $('sup-novo').addEventListener('click', () => { limparForm(); mostrarForm(); });
+      $('sup-limpar').addEventListener('click', limparForm);
+      $('sup-abrir').addEventListener('click', abrirNovo);
+      $('sup-painel-site').addEventListener('click', () => app.abrirNoSite('/painel'));
+      $('sup-responder').addEventListener('click', () => {
+        responder($('sup-resp-texto'), fotosResp, rascunhosResp, $('sup-responder'), () => ({ id: tk.aberto, vez: tk.vez }),
+          (id) => { carregarLista(); abrirTicket(id, false); },
+          (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); });
+      });
+      desarmarFechar = cliqueDuplo($('sup-fechar'), 'Fechar o ticket', async () => {
+        const id = tk.aberto;
+        const r = await pedir('POST', '/suporte/ticket/fechar', { id });
+        if (!r.ok) { aviso(erroDe(r)); return; }
+        carregarLista();
+        abrirTicket(id, false);
+      });
+    }
+
+    // ---- report dialog ----
+
+    const dn = { nick: '', conversa: false, motivo: null, fotos: null, foco: null, ligada: false };
+    function fecharDenuncia() {
+      const j = $('jan-denuncia');
+      if (j.hidden) return;
+      j.hidden = true;
+      if (dn.foco && dn.foco.focus) dn.foco.focus();
+    }
+    function erroDenuncia(t) { const e = $('jd-erro'); e.textContent = t || ''; e.hidden = !t; }
+    function ligarDenuncia() {
+      if (dn.ligada) return;
+      dn.ligada = true;
+      dn.fotos = criarSeletor($('jd-fotos'), app);
+      const j = $('jan-denuncia');
+      j.addEventListener('click', (e) => { if (e.target === j) fecharDenuncia(); });
+      document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && $('foto-vidro').hidden) fecharDenuncia(); });
+      $('jd-cancelar').addEventListener('click', fecharDenuncia);
+      for (const c of j.querySelectorAll('.jd-motivo')) {
+        c.addEventListener('click', () => {
+          dn.motivo = c.dataset.motivo;
+          for (const o of j.querySelectorAll('.jd-motivo')) o.setAttribute('aria-pressed', String(o === c));
+        });
+      }
+      $('jd-enviar').addEventListener('click', async () => {
+        const descricao = $('jd-texto').value.trim();
+        if (!dn.motivo) return erroDenuncia(textoErro('denuncia_motivo_invalido'));
+        if (descricao.length < 10 || descricao.length > 1000) return erroDenuncia(textoErro('denuncia_descricao_invalida'));
+        if (dn.fotos.enviando()) return erroDenuncia(ESPERE_FOTOS);
+        erroDenuncia('');
+        const bt = $('jd-enviar');
+        bt.disabled = true;
+        const r = await pedir('POST', '/suporte/denunciar', { nick: dn.nick, motivo: dn.motivo, descricao,
+          anexos: dn.fotos.lista(), com_conversa: dn.conversa && $('jd-conversa').checked });
+        bt.disabled = false;
+        if (!r.ok) return erroDenuncia(erroDe(r));
+        fecharDenuncia();
+        aviso('Denúncia #' + r.id + ' enviada para a equipe. Obrigado por ajudar.');
+      });
+    }
+    function abrirDenuncia(nick, opcoes) {
+      ligarDenuncia();
+      dn.nick = texto(nick);
+      dn.conversa = !!(opcoes && opcoes.conversa);
+      dn.motivo = null;
+      dn.foco = document.activeElement;
+      $('jd-nick').textContent = dn.nick;
+      $('jd-texto').value = '';
+      $('jd-conversa').checked = true;
+      $('jd-conversa-linha').hidden = !dn.conversa;
+      for (const o of document.querySelectorAll('#jan-denuncia .jd-motivo')) o.setAttribute('aria-pressed', 'false');
+      dn.fotos.limpar();
+      erroDenuncia('');
+      $('jan-denuncia').hidden = false;
+      setTimeout(() => { const p = document.querySelector('#jan-denuncia .jd-motivo'); if (p) p.focus(); }, 30);
+    }
+
+    // ---- mounting, refresh and account switch ----
+
+    let vista = null;
+    // True once the view was picked on the tabs bar: the staff flag no longer moves it.
+    let vistaAMao = false;
+    let ligado = false;
+    let conta;
+
+    function mostrarVista(v) {
+      vista = v;
+      $('sup-tickets').hidden = v !== 'tickets';
+      $('sup-equipe').hidden = v !== 'equipe';
+      for (const b of document.querySelectorAll('#sup-abas .sub')) b.setAttribute('aria-selected', String(b.dataset.vista === v));
+    }
+
+    // A different account must not see the previous one's tickets, queue or drafts.
+    function esquecerConta() {
+      geracao++;
+      tk.lista = [];
+      tk.aberto = null;
+      tk.verificada = true;
+      tk.assuntos = false;
+      const menu = $('sup-assunto');
+      menu.replaceChildren(menu.options[0]);
+      limparForm();
+      rascunhosResp.esquecer();
+      $('sup-lista').replaceChildren();
+      $('sup-conversa').replaceChildren();
+      mostrarForm();
+      mesa.esquecer();
+      vista = null;
+      vistaAMao = false;
+    }
+
+    async function primeiraCarga() {
+      const g = geracao;
+      const [teste, r] = await Promise.all([
+        app.chamar('versao_de_teste').catch(() => false),
+        carregarLista(),
+      ]);
+      if (g !== geracao) return;
+      $('sup-abas').hidden = teste !== true;
+      if (r && r.ok && r.equipe === true) {
+        mostrarVista('equipe');
+        mesa.abrir(r.equipe_liberada === true);
+      } else {
+        mostrarVista('tickets');
+      }
+    }
+
+    // Every list reply says again who is staff: a first list that failed decides nothing for good.
+    function atualizar(quieto) {
+      const g = geracao;
+      if (vista === 'equipe') {
+        // The list reply also says whether the desk is still unlocked here.
+        pedir('GET', '/suporte/tickets').then((r) => {
+          if (g !== geracao || vista !== 'equipe') return;
+          if (r.ok && r.equipe !== true && !vistaAMao) { mostrarVista('tickets'); atualizar(quieto); return; }
+          mesa.atualizar(r, quieto);
+        });
+        return;
+      }
+      carregarLista().then((r) => {
+        if (g !== geracao || vista !== 'tickets' || vistaAMao || !r.ok || r.equipe !== true) return;
+        mostrarVista('equipe');
+        mesa.abrir(r.equipe_liberada === true);
+      });
+      if (tk.aberto !== null) abrirTicket(tk.aberto, quieto);
+    }
+
+    function visivel() {
+      const s = document.querySelector('.tela[data-tela="suporte"]');
+      const v = $('v-app');
+      return !!s && !s.hidden && (!v || !v.hidden) && document.visibilityState !== 'hidden';
+    }
+
+    function montarTickets() {
+      if (!ligado) {
+        ligado = true;
+        ligarTickets();
+        mesa.ligar();
+        for (const b of document.querySelectorAll('#sup-abas .sub')) {
+          b.addEventListener('click', () => { vistaAMao = true; mostrarVista(b.dataset.vista); atualizar(false); });
+        }
+        setInterval(() => { if (vista && visivel()) atualizar(true); }, 30000);
+      }
+      const nick = texto((jogador() || {}).nick);
+      if (conta !== undefined && nick !== conta) esquecerConta();
+      const primeira = conta === undefined || vista === null;
+      conta = nick;
+      if (primeira) primeiraCarga();
+      else atualizar(false);
+    }
+
+    const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, carregarTicket, responder });
+    return { montarTickets, abrirDenuncia, abrirFoto };
   }
 
   window.QUORVEL_SUPORTE = {
-    iniciar(hub) { app = hub; ligarVidro(); },
-    montarTickets,
-    abrirDenuncia: (nick, opcoes) => { if (app) abrirDenuncia(nick, opcoes); },
-    // Shared with the desk and the friends screen.
-    criarSeletor, desenharConversa, abrirFoto, ha, dataHora, chipSituacao, seloOrigem, textoErro,
+    criar,
+    // Shared with the staff desk.
+    criarSeletor, criarRascunhos, linhaDeTicket, ha, dataHora, texto, erroDe,
   };
 })();

@@ -198,10 +198,11 @@
 
   const $ = (id) => document.getElementById(id);
 
+  // Texts always go in as text, never as markup; no text (undefined or null) leaves it empty.
   function el(tag, classe, texto) {
     const e = document.createElement(tag);
     if (classe) e.className = classe;
-    if (texto !== undefined) e.textContent = texto;
+    if (texto !== undefined && texto !== null) e.textContent = String(texto);
     return e;
   }
 
