@@ -37,7 +37,7 @@ const std::array<std::string_view, 58> NOMES_DE_TECLA = {
 namespace {
 
 constexpr size_t MAX_MACROS = 20;
-constexpr size_t MAX_COMANDO = 100;  // characters
+constexpr size_t MAX_COMANDO = 100;  // UTF-16 units, as the agent and the page's field count
 constexpr int MACROS_LIDAS = 40;
 constexpr std::uint32_t INTERVALO_MAX = 10000;
 
@@ -56,14 +56,20 @@ std::optional<std::uint32_t> ler_u32(std::string_view t) {
   return n;
 }
 
-// The command of a macro: line breaks as blanks, trimmed, at most 100 characters.
+// The command of a macro: line breaks as blanks, trimmed, at most 100 UTF-16 units without
+// splitting a pair, so the agent loads and sends the same command the launcher saved.
 std::string comando_limpo(std::string_view comando) {
   std::string s(comando);
   for (char& c : s)
     if (c == '\r' || c == '\n') c = ' ';
   std::string_view t = aparar(s);
   size_t pos = 0;
-  for (size_t n = 0; n < MAX_COMANDO && pos < t.size(); ++n) proximo_codigo(t, pos);
+  for (size_t unidades = 0; pos < t.size();) {
+    size_t depois = pos;
+    unidades += proximo_codigo(t, depois) > 0xFFFF ? 2 : 1;
+    if (unidades > MAX_COMANDO) break;
+    pos = depois;
+  }
   return std::string(t.substr(0, pos));
 }
 
