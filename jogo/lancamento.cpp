@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "agente/agente.hpp"
+#include "api/codigos.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/threads.hpp"
@@ -401,7 +402,7 @@ ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, 
   if (!nick) return falha("Entre na sua conta de novo para jogar.");
   auto bilhete = f.bilhete();
   if (!bilhete)
-    return falha(f.mensagem_de_erro(bilhete.error()), {}, bilhete.error() == "launcher_desatualizado");
+    return falha(f.mensagem_de_erro(bilhete.error()), {}, bilhete.error() == api::erro::launcher_desatualizado);
 
   (void)agente::gravar_agente(raiz.pasta());
   restaurar_config_properties(raiz);

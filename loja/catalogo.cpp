@@ -70,7 +70,7 @@ std::expected<Catalogo, api::CodigoDeErro> ler_catalogo(const comum::json& respo
   auto* ok = api::aux::membro(resposta, "ok");
   if (!ok || !ok->is_boolean() || !ok->get<bool>()) {
     auto erro = texto(resposta, "erro");
-    return std::unexpected(erro ? *erro : std::string("erro_interno"));
+    return std::unexpected(erro ? *erro : std::string(api::erro::erro_interno));
   }
   Catalogo c;
   auto* aberta = api::aux::membro(resposta, "aberta");
