@@ -252,7 +252,7 @@ std::string texto_config_properties(const ConfigJogo& c, std::string_view endere
 std::expected<std::optional<std::string>, std::string> ler_config_properties(const sistema::Raiz& raiz) {
   const fs::path arquivo = raiz.config_properties();
   auto texto = comum::ler_arquivo(arquivo);
-  if (texto) return std::optional<std::string>(utf8_com_substituicao(*texto));
+  if (texto) return std::optional<std::string>(comum::utf8_com_substituicao(*texto));
   std::error_code ec;
   if (!fs::exists(arquivo, ec) && !ec) return std::optional<std::string>();
   return std::unexpected(texto.error());
