@@ -15,23 +15,23 @@ constexpr std::string_view MENSAGEM_PADRAO = "Algo deu errado do nosso lado. Ten
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> MENSAGENS{{
     {"aguarde", "Muitas tentativas seguidas. Espere alguns segundos e tente de novo."},
     {"muitas_tentativas", "Muitas tentativas seguidas. Espere alguns minutos."},
-    {"sem_conexao", "Sem conexão com o Quorvel. Confira a sua internet."},
+    {erro::sem_conexao, "Sem conexão com o Quorvel. Confira a sua internet."},
     {"credenciais_invalidas", "E-mail ou senha errados."},
     {"email_nao_confirmado", "Confirme o seu e-mail antes de entrar. O link está na sua caixa de entrada."},
     {"conta_bloqueada", "Esta conta não pode entrar agora. Fale com a equipe no Discord."},
     {"conta_indisponivel", "Esta conta não pode entrar agora. Fale com a equipe no Discord."},
     {"conta_nao_reivindicada", "Esta conta ainda não foi liberada no site."},
     {"codigo_errado", "Código errado. Confira no app e tente de novo."},
-    {"codigo_errado_entre_de_novo", "Código de recuperação errado. Entre de novo com a senha e tente outra vez."},
-    {"desafio_vencido", "O tempo para digitar o código acabou. Entre de novo com a senha."},
+    {erro::codigo_errado_entre_de_novo, "Código de recuperação errado. Entre de novo com a senha e tente outra vez."},
+    {erro::desafio_vencido, "O tempo para digitar o código acabou. Entre de novo com a senha."},
     {"mfa_desligado", "A verificação está fora do ar agora. Tente de novo em alguns minutos."},
     {"dispositivo_invalido", "Não consegui identificar este computador. Abra o launcher de novo."},
     {"dispositivo_bloqueado", "Este computador foi bloqueado pela equipe."},
     {"limite_de_dispositivos", "A sua conta já está em 3 computadores. Peça para a equipe liberar um."},
     {"limite_de_contas_no_dispositivo", "Este computador já tem 3 contas. Use uma delas."},
-    {"sessao_expirada", "A sua sessão terminou. Entre de novo."},
+    {erro::sessao_expirada, "A sua sessão terminou. Entre de novo."},
     {"bilhete_desligado", "A entrada no jogo está em manutenção. Tente em alguns minutos."},
-    {"launcher_desatualizado", "Saiu uma versão nova do launcher. Atualizando agora."},
+    {erro::launcher_desatualizado, "Saiu uma versão nova do launcher. Atualizando agora."},
 }};
 
 // A route is appended to the base unchanged, so it must stay one path: no blank, no control byte.
@@ -48,7 +48,7 @@ CodigoDeErro codigo_da_resposta(const comum::http::Resposta& r) {
     auto it = j->find("erro");
     if (it != j->end() && it->is_string()) return it->get<std::string>();
   }
-  return "erro_interno";
+  return erro::erro_interno;
 }
 
 }  // namespace
@@ -86,13 +86,13 @@ bool redirecionamento_permitido(const configuracao::Configuracao& c, const std::
 std::expected<comum::json, CodigoDeErro> chamar_api(const configuracao::Configuracao& c, std::string_view metodo,
                                                     std::string_view rota, const std::optional<comum::json>& corpo,
                                                     bool com_token) {
-  if (!rota_valida(rota)) return std::unexpected("erro_interno");
+  if (!rota_valida(rota)) return std::unexpected(erro::erro_interno);
   comum::http::Pedido p;
   p.metodo = std::string(metodo);
   p.url = url_base_da_api(c) + std::string(rota);
   if (com_token) {
     auto token = sessao().token.ler();
-    if (!token) return std::unexpected("sessao_expirada");
+    if (!token) return std::unexpected(erro::sessao_expirada);
     p.cabecalhos.emplace_back("Authorization", "Bearer " + *token);
   }
   if (corpo || metodo == "POST") {
@@ -102,7 +102,7 @@ std::expected<comum::json, CodigoDeErro> chamar_api(const configuracao::Configur
 
   auto cliente = novo_cliente_http(c);
   auto r = ler_resposta(cliente.enviar(p, [&c](const std::string& url) { return redirecionamento_permitido(c, url); }));
-  if (!r && r.error() == "sessao_expirada") {
+  if (!r && r.error() == erro::sessao_expirada) {
     sessao().token.limpar();
     sessao().nick.limpar();
   }
@@ -111,10 +111,10 @@ std::expected<comum::json, CodigoDeErro> chamar_api(const configuracao::Configur
 
 std::expected<comum::json, CodigoDeErro> ler_resposta(
     const std::expected<comum::http::Resposta, comum::http::Erro>& r) {
-  if (!r) return std::unexpected("sem_conexao");
+  if (!r) return std::unexpected(erro::sem_conexao);
   if (r->status < 400) {
     auto j = comum::ler_json(r->corpo);
-    if (!j) return std::unexpected("erro_interno");
+    if (!j) return std::unexpected(erro::erro_interno);
     return std::move(*j);
   }
   return std::unexpected(codigo_da_resposta(*r));

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/codigos.hpp"
 #include "comum/http.hpp"
 #include "comum/json.hpp"
 

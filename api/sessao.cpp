@@ -25,7 +25,7 @@ comum::json pedido_de_login(const configuracao::Configuracao& c, comum::json cor
 ResultadoLogin sucesso_de_login(const comum::json& r) {
   // A success without a token would leave a nick beside no (or an old) token: refuse it.
   auto* token = membro(r, "token");
-  if (!token || !token->is_string()) return falha_de_login("erro_interno");
+  if (!token || !token->is_string()) return falha_de_login(erro::erro_interno);
   sessao().token.definir(token->get<std::string>());
 
   static const comum::json nada;
@@ -92,7 +92,7 @@ ResultadoLogin entrar_com_senha(const configuracao::Configuracao& cfg, const std
   if (!r) return falha_de_login(r.error());
   if (auto* mfa = membro(*r, "mfa_necessario"); mfa && mfa->is_boolean() && mfa->get<bool>()) {
     auto* desafio = membro(*r, "desafio");
-    if (!desafio || !desafio->is_string()) return falha_de_login("erro_interno");
+    if (!desafio || !desafio->is_string()) return falha_de_login(erro::erro_interno);
     sessao().desafio.definir(desafio->get<std::string>());
     ResultadoLogin res;
     res.mfa_necessario = true;
@@ -110,11 +110,11 @@ ResultadoLogin entrar_com_codigo(const configuracao::Configuracao& cfg, const st
     return r;
   }
   auto desafio = sessao().desafio.ler();
-  if (!desafio) return falha_de_login("desafio_vencido");
+  if (!desafio) return falha_de_login(erro::desafio_vencido);
   auto r = chamar_api(cfg, "POST", "/launcher/entrar/codigo",
                       pedido_de_login(cfg, {{"desafio", *desafio}, {"codigo", c}}), false);
   if (!r) {
-    if (r.error() == "codigo_errado_entre_de_novo" || r.error() == "desafio_vencido") sessao().desafio.limpar();
+    if (r.error() == erro::codigo_errado_entre_de_novo || r.error() == erro::desafio_vencido) sessao().desafio.limpar();
     return falha_de_login(r.error());
   }
   return sucesso_de_login(*r);
@@ -136,7 +136,7 @@ std::expected<std::string, CodigoDeErro> pedir_bilhete(const configuracao::Confi
   auto r = chamar_api(c, "POST", "/launcher/bilhete", std::nullopt, true);
   if (!r) return std::unexpected(r.error());
   auto* b = membro(*r, "bilhete");
-  if (!b || !b->is_string()) return std::unexpected("erro_interno");
+  if (!b || !b->is_string()) return std::unexpected(erro::erro_interno);
   return b->get<std::string>();
 }
 

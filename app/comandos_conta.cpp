@@ -32,7 +32,7 @@ Resposta impressao_dispositivo(const Argumentos&, ContextoDeComandos&) {
   return Resposta::valor(api::para_json(api::obter_impressao()));
 }
 
-Resposta falha_de_login() { return Resposta::valor(api::para_json(api::falha_de_login("erro_interno"))); }
+Resposta falha_de_login() { return Resposta::valor(api::para_json(api::falha_de_login(api::erro::erro_interno))); }
 Resposta falha_de_eu() { return Resposta::nulo(); }
 
 }  // namespace app::comandos

@@ -25,8 +25,8 @@ Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos&) {
       loja::enviar_anexo(configuracao::atual(), api::sessao().token.ler(), a.bytes("bytes"), a.texto("tipo")));
 }
 
-Resposta falha_de_loja() { return Resposta::valor(loja::resposta_de_erro("erro_interno")); }
+Resposta falha_de_loja() { return Resposta::valor(loja::resposta_de_erro(api::erro::erro_interno)); }
 
-Resposta corpo_grande_demais() { return Resposta::valor(loja::resposta_de_erro("corpo_grande_demais")); }
+Resposta corpo_grande_demais() { return Resposta::valor(loja::resposta_de_erro(api::erro::corpo_grande_demais)); }
 
 }  // namespace app::comandos

@@ -105,19 +105,33 @@ bool espaco_unicode(char32_t c) {
   }
 }
 
-std::string_view aparar_unicode(std::string_view texto) {
-  std::size_t inicio = texto.size(), fim = 0;
-  for (std::size_t i = 0; i < texto.size();) {
-    const auto seq = sequencia_em(texto, i);
-    const std::size_t n = seq.valida ? seq.valida : seq.lida;
-    if (!seq.valida || !espaco_unicode(codigo_em(texto, i, n))) {
-      if (inicio == texto.size()) inicio = i;
-      fim = i + n;
-    }
-    i += n;
+char32_t proximo_codigo(std::string_view texto, std::size_t& pos) {
+  const auto seq = sequencia_em(texto, pos);
+  if (seq.valida == 0) {
+    pos += seq.lida;
+    return 0xFFFD;
   }
-  return inicio < fim ? texto.substr(inicio, fim - inicio) : std::string_view{};
+  const char32_t c = codigo_em(texto, pos, seq.valida);
+  pos += seq.valida;
+  return c;
 }
+
+std::string_view aparar_inicio(std::string_view texto) {
+  for (std::size_t pos = 0; pos < texto.size();) {
+    const std::size_t antes = pos;
+    if (!espaco_unicode(proximo_codigo(texto, pos))) return texto.substr(antes);
+  }
+  return {};
+}
+
+std::string_view aparar_fim(std::string_view texto) {
+  std::size_t fim = 0;
+  for (std::size_t pos = 0; pos < texto.size();)
+    if (!espaco_unicode(proximo_codigo(texto, pos))) fim = pos;
+  return texto.substr(0, fim);
+}
+
+std::string_view aparar(std::string_view texto) { return aparar_fim(aparar_inicio(texto)); }
 
 std::size_t contar_codigos(std::string_view texto) {
   std::size_t n = 0;

@@ -20,8 +20,15 @@ void anexar_utf8(std::string& saida, char32_t c);
 // U+2028, U+2029, U+202F, U+205F, U+3000).
 bool espaco_unicode(char32_t c);
 
-// Well-formed text without Unicode white space at either end.
-std::string_view aparar_unicode(std::string_view texto);
+// Steps over one code point: a well-formed sequence gives its value, each maximal ill-formed
+// subsequence gives U+FFFD (the same units that utf8_com_substituicao replaces).
+char32_t proximo_codigo(std::string_view texto, std::size_t& pos);
+
+// The text without Unicode white space at the start, the end or both; ill-formed bytes are
+// not white space.
+std::string_view aparar_inicio(std::string_view texto);
+std::string_view aparar_fim(std::string_view texto);
+std::string_view aparar(std::string_view texto);
 
 // Code points of well-formed text (each ill-formed byte counts as one).
 std::size_t contar_codigos(std::string_view texto);

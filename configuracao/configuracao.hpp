@@ -20,7 +20,7 @@ struct Configuracao {
   std::string host_jogo;              // game server host
   int porta_jogo = 25603;             // fixed in the product; only a test build moves it
   std::string host_jogo_antigo;       // former game server host
-  int porta_local = 47820;            // local bridge endpoint on 127.0.0.1
+  int porta_local = 0;                // local bridge endpoint on 127.0.0.1 (the build's QUORVEL_PORTA_LOCAL)
 
   std::array<std::string, 6> hosts_fornecedor;   // vendor hosts, in the allow-list order
   std::array<std::string, 2> endpoints_atualizacao;

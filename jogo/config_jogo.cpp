@@ -37,7 +37,7 @@ const std::array<std::string_view, 58> NOMES_DE_TECLA = {
 namespace {
 
 constexpr size_t MAX_MACROS = 20;
-constexpr size_t MAX_COMANDO = 100;  // characters
+constexpr size_t MAX_COMANDO = 100;  // UTF-16 units, as the agent and the page's field count
 constexpr int MACROS_LIDAS = 40;
 constexpr std::uint32_t INTERVALO_MAX = 10000;
 
@@ -56,14 +56,20 @@ std::optional<std::uint32_t> ler_u32(std::string_view t) {
   return n;
 }
 
-// The command of a macro: line breaks as blanks, trimmed, at most 100 characters.
+// The command of a macro: line breaks as blanks, trimmed, at most 100 UTF-16 units without
+// splitting a pair, so the agent loads and sends the same command the launcher saved.
 std::string comando_limpo(std::string_view comando) {
   std::string s(comando);
   for (char& c : s)
     if (c == '\r' || c == '\n') c = ' ';
   std::string_view t = aparar(s);
   size_t pos = 0;
-  for (size_t n = 0; n < MAX_COMANDO && pos < t.size(); ++n) proximo_codigo(t, pos);
+  for (size_t unidades = 0; pos < t.size();) {
+    size_t depois = pos;
+    unidades += proximo_codigo(t, depois) > 0xFFFF ? 2 : 1;
+    if (unidades > MAX_COMANDO) break;
+    pos = depois;
+  }
   return std::string(t.substr(0, pos));
 }
 
@@ -246,7 +252,7 @@ std::string texto_config_properties(const ConfigJogo& c, std::string_view endere
 std::expected<std::optional<std::string>, std::string> ler_config_properties(const sistema::Raiz& raiz) {
   const fs::path arquivo = raiz.config_properties();
   auto texto = comum::ler_arquivo(arquivo);
-  if (texto) return std::optional<std::string>(utf8_com_substituicao(*texto));
+  if (texto) return std::optional<std::string>(comum::utf8_com_substituicao(*texto));
   std::error_code ec;
   if (!fs::exists(arquivo, ec) && !ec) return std::optional<std::string>();
   return std::unexpected(texto.error());

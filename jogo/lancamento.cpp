@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "agente/agente.hpp"
+#include "api/codigos.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/threads.hpp"
@@ -224,7 +225,8 @@ std::string classpath_do_jogo(const sistema::Raiz& raiz) {
   return cp + raiz.cliente_jar().string();
 }
 
-std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std::string& nick, std::uint32_t memoria_mb) {
+std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std::string& nick, std::uint32_t memoria_mb,
+                                            int porta_local) {
   const std::uint32_t m = memoria_do_jogo(memoria_mb);
   std::vector<std::string> a = {
       "-Xmx" + std::to_string(m) + "M",
@@ -238,6 +240,8 @@ std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std
       "-Djava.net.preferIPv4Stack=true",
       "-Djava.library.path=" + raiz.nativos().string(),
       "-Dquorvel.pasta=" + raiz.pasta().string(),
+      // The build's port, so that the agent's ticket renewal reaches this launcher's endpoint.
+      "-Dquorvel.porta=" + std::to_string(porta_local),
   };
   if (auto jar = raiz.agente_jar(); existe(jar)) a.push_back("-javaagent:" + jar.string());
   a.insert(a.end(), {"-cp", classpath_do_jogo(raiz), "net.minecraft.launchwrapper.Launch", nick, "0", "--gameDir",
@@ -355,9 +359,9 @@ void vigiar_jogo(pid_t filho, sistema::Aplicacao& app) {
 }
 
 ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
-                          std::uint32_t memoria_mb, bool servidor_local, sistema::Aplicacao& app) {
+                          std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app) {
   const fs::path java = escolher_java(raiz);                               // L1
-  const auto argumentos = argumentos_do_jogo(raiz, nick, memoria_mb);      // L2–L4
+  const auto argumentos = argumentos_do_jogo(raiz, nick, memoria_mb, porta_local);  // L2–L4
   std::string comando = java.string();                                     // L5
   for (const auto& a : argumentos) comando += " " + a;
 
@@ -401,7 +405,7 @@ ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, 
   if (!nick) return falha("Entre na sua conta de novo para jogar.");
   auto bilhete = f.bilhete();
   if (!bilhete)
-    return falha(f.mensagem_de_erro(bilhete.error()), {}, bilhete.error() == "launcher_desatualizado");
+    return falha(f.mensagem_de_erro(bilhete.error()), {}, bilhete.error() == api::erro::launcher_desatualizado);
 
   (void)agente::gravar_agente(raiz.pasta());
   restaurar_config_properties(raiz);
@@ -410,7 +414,7 @@ ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, 
     atualizar_linha_de_servidor(raiz, f.endereco_servidor);
     aplicar_opcoes_pendentes(raiz);
   }
-  auto r = lancar_jogo(raiz, *nick, *bilhete, memoria_mb, f.servidor_local_ligado(), app);
+  auto r = lancar_jogo(raiz, *nick, *bilhete, memoria_mb, f.servidor_local_ligado(), f.porta_local, app);
   if (r.jvm) app.definir_dica_bandeja("Quorvel · jogando");
   return r;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "comum/json.hpp"
+#include "configuracao/configuracao.hpp"
 #include "sistema/aplicacao.hpp"
 #include "sistema/raiz.hpp"
 
@@ -35,6 +36,7 @@ struct FontesDoLancamento {
   std::function<std::string(std::string_view codigo)> mensagem_de_erro;
   std::function<bool()> servidor_local_ligado;
   std::string endereco_servidor;  // "host:port"
+  int porta_local = configuracao::atual().porta_local;  // the agent asks this endpoint for tickets
 };
 
 // The whole command; `raiz` is the data root.
@@ -43,7 +45,7 @@ ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, 
 
 // From the Java choice to the watcher's start.
 ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
-                          std::uint32_t memoria_mb, bool servidor_local, sistema::Aplicacao& app);
+                          std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app);
 
 // ---- Pieces, public for the tests ----
 
@@ -59,9 +61,9 @@ std::uint32_t memoria_do_jogo(std::uint32_t pedida);
 // The class path: the libraries named in bibliotecas.txt (or the seven defaults), then cliente.jar.
 std::string classpath_do_jogo(const sistema::Raiz& raiz);
 
-// The JVM and game arguments, in order (no program name).
+// The JVM and game arguments, in order (no program name); `porta_local` is handed to the agent.
 std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std::string& nick,
-                                            std::uint32_t memoria_mb);
+                                            std::uint32_t memoria_mb, int porta_local);
 
 // Points the agent's config.properties at the game server; the file is never created here.
 void atualizar_linha_de_servidor(const sistema::Raiz& raiz, std::string_view endereco_servidor);

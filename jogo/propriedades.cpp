@@ -7,8 +7,6 @@ namespace jogo {
 
 namespace {
 
-constexpr char32_t SUBSTITUTO = 0xFFFD;
-
 // Next line of the text: split at "\n", a "\r" right before it dropped, no empty last line.
 bool proxima_linha(std::string_view& resto, std::string_view& linha) {
   if (resto.empty()) return false;
@@ -24,17 +22,17 @@ bool proxima_linha(std::string_view& resto, std::string_view& linha) {
   return true;
 }
 
-// End of the text once trailing white space is dropped; with `escapes`, a white space char
-// right after an unpaired backslash is part of the text (the writer escaped it).
-size_t fim_sem_espaco(std::string_view texto, bool escapes) {
+// End of the text once trailing white space is dropped; a white space char right after an
+// unpaired backslash is part of the text (the writer escaped it).
+size_t fim_sem_espaco(std::string_view texto) {
   size_t fim = 0, pos = 0;
   bool escapado = false;
   while (pos < texto.size()) {
     char32_t c = proximo_codigo(texto, pos);
-    if (escapes && escapado) {
+    if (escapado) {
       escapado = false;
       fim = pos;
-    } else if (escapes && c == U'\\') {
+    } else if (c == U'\\') {
       escapado = true;
       fim = pos;
     } else if (!espaco_unicode(c)) {
@@ -75,61 +73,6 @@ void anexar_unidade_u(std::string& saida, unsigned unidade) {
 
 }  // namespace
 
-std::string_view aparar_inicio(std::string_view texto) {
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    size_t antes = pos;
-    if (!espaco_unicode(proximo_codigo(texto, pos))) return texto.substr(antes);
-  }
-  return {};
-}
-
-std::string_view aparar_fim(std::string_view texto) { return texto.substr(0, fim_sem_espaco(texto, false)); }
-
-std::string_view aparar(std::string_view texto) { return aparar_fim(aparar_inicio(texto)); }
-
-char32_t proximo_codigo(std::string_view t, size_t& pos) {
-  auto b = [&](size_t i) { return static_cast<unsigned char>(t[i]); };
-  unsigned c0 = b(pos);
-  if (c0 < 0x80) {
-    ++pos;
-    return c0;
-  }
-  int n;
-  char32_t c, minimo;
-  if ((c0 & 0xE0) == 0xC0) { n = 1; c = c0 & 0x1F; minimo = 0x80; }
-  else if ((c0 & 0xF0) == 0xE0) { n = 2; c = c0 & 0x0F; minimo = 0x800; }
-  else if ((c0 & 0xF8) == 0xF0) { n = 3; c = c0 & 0x07; minimo = 0x10000; }
-  else { ++pos; return SUBSTITUTO; }
-  if (pos + static_cast<size_t>(n) >= t.size()) {
-    ++pos;
-    return SUBSTITUTO;
-  }
-  for (int i = 1; i <= n; ++i) {
-    unsigned ci = b(pos + static_cast<size_t>(i));
-    if ((ci & 0xC0) != 0x80) { ++pos; return SUBSTITUTO; }
-    c = (c << 6) | (ci & 0x3F);
-  }
-  if (c < minimo || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++pos; return SUBSTITUTO; }
-  pos += static_cast<size_t>(n) + 1;
-  return c;
-}
-
-std::string utf8_com_substituicao(std::string_view texto) {
-  std::string saida;
-  saida.reserve(texto.size());
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    size_t antes = pos;
-    char32_t c = proximo_codigo(texto, pos);
-    if (c == SUBSTITUTO && pos - antes == 1 && static_cast<unsigned char>(texto[antes]) >= 0x80)
-      anexar_utf8(saida, c);
-    else
-      saida.append(texto.substr(antes, pos - antes));
-  }
-  return saida;
-}
-
 MapaDePropriedades ler_properties(std::string_view texto) {
   MapaDePropriedades mapa;
   std::string_view resto = texto, linha;
@@ -146,7 +89,7 @@ MapaDePropriedades ler_properties(std::string_view texto) {
     }
     std::string_view chave = sep == std::string_view::npos ? linha : linha.substr(0, sep);
     std::string_view valor = sep == std::string_view::npos ? std::string_view{} : aparar_inicio(linha.substr(sep + 1));
-    chave = chave.substr(0, fim_sem_espaco(chave, true));
+    chave = chave.substr(0, fim_sem_espaco(chave));
     mapa.insert_or_assign(desescapar_properties(chave), desescapar_properties(valor));
   }
   return mapa;

@@ -12,17 +12,13 @@
 
 namespace jogo {
 
-using comum::espaco_unicode;
-std::string_view aparar_inicio(std::string_view texto);
-std::string_view aparar_fim(std::string_view texto);
-std::string_view aparar(std::string_view texto);
-
-// The text with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string utf8_com_substituicao(std::string_view texto);
-
-// Steps over the code points of UTF-8 text; an invalid sequence gives U+FFFD and moves one byte.
-char32_t proximo_codigo(std::string_view texto, size_t& pos);
+// The settings code reads text through the general helpers, unqualified.
 using comum::anexar_utf8;
+using comum::aparar;
+using comum::aparar_fim;
+using comum::aparar_inicio;
+using comum::espaco_unicode;
+using comum::proximo_codigo;
 
 using MapaDePropriedades = std::map<std::string, std::string>;
 

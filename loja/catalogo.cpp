@@ -42,7 +42,7 @@ std::optional<Produto> ler_produto(const comum::json& entrada) {
 
   auto* nome = texto(entrada, "nome");
   if (!nome) return std::nullopt;
-  p.nome = std::string(comum::aparar_unicode(*nome));
+  p.nome = std::string(comum::aparar(*nome));
   const auto n = comum::contar_codigos(p.nome);
   if (n < 1 || n > MAX_NOME) return std::nullopt;
 
@@ -52,7 +52,7 @@ std::optional<Produto> ler_produto(const comum::json& entrada) {
     if (!descricao->is_string()) return std::nullopt;
     const auto& d = descricao->get_ref<const std::string&>();
     if (comum::contar_codigos(d) > MAX_DESCRICAO) return std::nullopt;
-    auto aparada = comum::aparar_unicode(d);
+    auto aparada = comum::aparar(d);
     if (!aparada.empty()) p.descricao = std::string(aparada);
   }
 
@@ -70,7 +70,7 @@ std::expected<Catalogo, api::CodigoDeErro> ler_catalogo(const comum::json& respo
   auto* ok = api::aux::membro(resposta, "ok");
   if (!ok || !ok->is_boolean() || !ok->get<bool>()) {
     auto erro = texto(resposta, "erro");
-    return std::unexpected(erro ? *erro : std::string("erro_interno"));
+    return std::unexpected(erro ? *erro : std::string(api::erro::erro_interno));
   }
   Catalogo c;
   auto* aberta = api::aux::membro(resposta, "aberta");

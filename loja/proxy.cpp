@@ -78,7 +78,7 @@ bool consulta_da_equipe(string_view q) {
 
 comum::json encaminhar(const configuracao::Configuracao& c, bool permitida, string_view metodo, string_view caminho,
                        const comum::json& corpo) {
-  if (!permitida) return resposta_de_erro("caminho_invalido");
+  if (!permitida) return resposta_de_erro(api::erro::caminho_invalido);
   auto r = api::chamar_api(c, metodo, caminho, corpo.is_null() ? std::nullopt : std::optional(corpo), true);
   if (!r) return resposta_de_erro(r.error());
   return std::move(*r);
@@ -118,9 +118,9 @@ comum::json proxy_suporte(const configuracao::Configuracao& c, string_view metod
 
 comum::json enviar_anexo(const configuracao::Configuracao& c, const std::optional<std::string>& token,
                          string_view bytes, string_view tipo) {
-  if (tipo != "image/jpeg" && tipo != "image/png") return resposta_de_erro("tipo_de_foto_invalido");
-  if (bytes.empty() || bytes.size() > MAX_ANEXO) return resposta_de_erro("corpo_grande_demais");
-  if (!token) return resposta_de_erro("sessao_expirada");
+  if (tipo != "image/jpeg" && tipo != "image/png") return resposta_de_erro(api::erro::tipo_de_foto_invalido);
+  if (bytes.empty() || bytes.size() > MAX_ANEXO) return resposta_de_erro(api::erro::corpo_grande_demais);
+  if (!token) return resposta_de_erro(api::erro::sessao_expirada);
   comum::http::Pedido p;
   p.metodo = "POST";
   p.url = api::url_base_da_api(c) + "/suporte/anexo";

@@ -51,9 +51,9 @@ string minusculas_unicode(string_view texto) {
   string saida;
   size_t pos = 0;
   while (pos < texto.size()) {
-    char32_t c = jogo::proximo_codigo(texto, pos);
+    char32_t c = comum::proximo_codigo(texto, pos);
     if (utf8) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), utf8));
-    jogo::anexar_utf8(saida, c);
+    comum::anexar_utf8(saida, c);
   }
   return saida;
 }
@@ -82,7 +82,7 @@ std::optional<string> entrada_de_pacote(int pasta, const dirent& e) {
 }
 
 bool linha_de_descricao_valida(string_view linha) {
-  return !jogo::aparar(linha).empty() && linha.find("pelo Quorvel") == string_view::npos;
+  return !comum::aparar(linha).empty() && linha.find("pelo Quorvel") == string_view::npos;
 }
 
 string descricao_de_pack_txt(const std::optional<string>& texto) {
@@ -609,7 +609,7 @@ string ler_pacote_ativo(const sistema::Raiz& raiz) {
   if (!texto) return {};
   for (auto& linha : comum::linhas_de_texto(*texto)) {
     if (!linha.starts_with(SKIN)) continue;
-    string_view resto = jogo::aparar(string_view(linha).substr(SKIN.size()));
+    string_view resto = comum::aparar(string_view(linha).substr(SKIN.size()));
     if (resto.empty() || comum::iguais_sem_caixa_ascii(resto, "Default")) return {};
     return string(resto);
   }

@@ -18,7 +18,6 @@
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "comum/zip.hpp"
-#include "jogo/propriedades.hpp"
 
 namespace texturas {
 
@@ -265,12 +264,12 @@ string sanear_nome_pacote(string_view nome) {
   string limpo;
   size_t pos = 0;
   while (pos < nome.size()) {
-    char32_t c = jogo::proximo_codigo(nome, pos);
+    char32_t c = comum::proximo_codigo(nome, pos);
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c < 0x80 && std::strchr("/\\:*?\"<>|", static_cast<int>(c))))
       c = '_';
-    jogo::anexar_utf8(limpo, c);
+    comum::anexar_utf8(limpo, c);
   }
-  string_view s = jogo::aparar(limpo);
+  string_view s = comum::aparar(limpo);
   while (s.starts_with('.')) s.remove_prefix(1);
   // The first 100 characters, no run of dots, and at most the stem's bytes, cut on a
   // character boundary.
@@ -279,10 +278,10 @@ string sanear_nome_pacote(string_view nome) {
   pos = 0;
   while (pos < s.size() && caracteres < MAX_CARACTERES) {
     size_t ini = pos;
-    char32_t c = jogo::proximo_codigo(s, pos);
+    char32_t c = comum::proximo_codigo(s, pos);
     if (c == '.' && saida.ends_with('.')) continue;
     if (saida.size() + (pos - ini) > MAX_BYTES_DO_TRONCO) break;
-    jogo::anexar_utf8(saida, c);
+    comum::anexar_utf8(saida, c);
     ++caracteres;
   }
   // A stem ending in '.' would meet the ".zip" that nome_livre adds as "..".

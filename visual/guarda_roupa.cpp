@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
-#include "jogo/propriedades.hpp"
+#include "comum/utf8.hpp"
 #include "visual/texto.hpp"
 
 namespace visual {
@@ -65,8 +65,8 @@ Escolha ler_escolha(const sistema::Raiz& raiz) {
   if (!texto) return e;
   for (const std::string& linha : comum::linhas_de_texto(*texto)) {
     std::string_view l = linha;
-    if (l.starts_with("capa=")) e.capa = std::string(jogo::aparar(l.substr(5)));
-    else if (l.starts_with("asas=")) e.asas = std::string(jogo::aparar(l.substr(5)));
+    if (l.starts_with("capa=")) e.capa = std::string(comum::aparar(l.substr(5)));
+    else if (l.starts_with("asas=")) e.asas = std::string(comum::aparar(l.substr(5)));
   }
   return e;
 }
@@ -110,10 +110,10 @@ std::string limpar_nome_item(std::string_view nome) {
   std::string sem_codigos;
   for (std::size_t pos = 0; pos < nome.size();) {
     std::size_t inicio = pos;
-    char32_t c = jogo::proximo_codigo(nome, pos);
+    char32_t c = comum::proximo_codigo(nome, pos);
     if ((c == U'§' || c == U'&') && pos < nome.size()) {
       std::size_t depois = pos;
-      if (codigo_de_estilo(jogo::proximo_codigo(nome, depois))) {
+      if (codigo_de_estilo(comum::proximo_codigo(nome, depois))) {
         pos = depois;
         continue;
       }
@@ -223,7 +223,7 @@ std::vector<Visual> sanear_visuais(std::vector<Visual> lista) {
   for (Visual& v : lista) {
     if (saida.size() == MAX_VISUAIS) break;
     std::ranges::replace_if(v.nome, [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    v.nome = primeiros_caracteres(jogo::aparar(v.nome), MAX_NOME_VISUAL);
+    v.nome = primeiros_caracteres(comum::aparar(v.nome), MAX_NOME_VISUAL);
     if (v.nome.empty()) continue;
     std::string chave = minusculas_unicode(v.nome);
     if (std::ranges::find(nomes, chave) != nomes.end()) continue;

@@ -5,7 +5,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
-#include "jogo/propriedades.hpp"
+#include "comum/utf8.hpp"
 #include "visual/texto.hpp"
 
 namespace visual {
@@ -92,11 +92,11 @@ bool id_de_skin_valido(std::string_view id) {
 std::optional<std::string> sanear_nome_skin(std::string_view nome) {
   std::string limpo;
   for (std::size_t pos = 0; pos < nome.size();) {
-    char32_t c = jogo::proximo_codigo(nome, pos);
+    char32_t c = comum::proximo_codigo(nome, pos);
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) c = U' ';
-    jogo::anexar_utf8(limpo, c);
+    comum::anexar_utf8(limpo, c);
   }
-  std::string r(jogo::aparar(primeiros_caracteres(juntar_palavras(limpo), MAX_NOME_SKIN)));
+  std::string r(comum::aparar(primeiros_caracteres(juntar_palavras(limpo), MAX_NOME_SKIN)));
   if (r.empty()) return std::nullopt;
   return r;
 }

@@ -1,6 +1,6 @@
 #include "visual/texto.hpp"
 
-#include "jogo/propriedades.hpp"
+#include "comum/utf8.hpp"
 
 namespace visual {
 
@@ -9,8 +9,8 @@ std::string juntar_palavras(std::string_view texto) {
   bool espaco_pendente = false;
   for (std::size_t pos = 0; pos < texto.size();) {
     std::size_t inicio = pos;
-    char32_t c = jogo::proximo_codigo(texto, pos);
-    if (jogo::espaco_unicode(c)) {
+    char32_t c = comum::proximo_codigo(texto, pos);
+    if (comum::espaco_unicode(c)) {
       espaco_pendente = !saida.empty();
       continue;
     }
@@ -23,7 +23,7 @@ std::string juntar_palavras(std::string_view texto) {
 
 std::string primeiros_caracteres(std::string_view texto, std::size_t n) {
   std::size_t pos = 0;
-  for (std::size_t i = 0; i < n && pos < texto.size(); ++i) jogo::proximo_codigo(texto, pos);
+  for (std::size_t i = 0; i < n && pos < texto.size(); ++i) comum::proximo_codigo(texto, pos);
   return std::string(texto.substr(0, pos));
 }
 

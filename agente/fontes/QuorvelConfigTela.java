@@ -258,11 +258,12 @@ public class QuorvelConfigTela extends axr {
             QuorvelBotao.por(this, antes);
             QuorvelBotao.por(this, depois);
         }
-        if (focarUltimo && n > 0) {
+        // Only a field the player can see takes the keys.
+        if (focarUltimo && n > 0 && (n - 1) / POR_PAGINA == pagina) {
             for (Campo c : campos) c.focado = false;
             campos.get(n - 1).focado = true;
-            focarUltimo = false;
         }
+        focarUltimo = false;
     }
 
     private static String nomeTecla(int codigo) {
@@ -349,6 +350,8 @@ public class QuorvelConfigTela extends axr {
         for (Campo c : campos) c.focado = false;
         campoIntervalo.focado = false;
         esperando = -1;
+        // A row added before this frame no longer takes the keys when the page or tab changed under it.
+        focarUltimo = false;
     }
 
     private void acao(int id) {

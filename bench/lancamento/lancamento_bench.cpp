@@ -78,7 +78,7 @@ void BM_IniciarJogoAtePrimeiraLinha(benchmark::State& estado) {
 
 void BM_JvmDiretaSemAgente(benchmark::State& estado) {
   const auto raiz = preparar_raiz();
-  auto args = jogo::argumentos_do_jogo(raiz, "ana", 1024);
+  auto args = jogo::argumentos_do_jogo(raiz, "ana", 1024, 47820);
   std::erase_if(args, [](const std::string& a) { return a.starts_with("-javaagent:"); });
   std::string java = std::string(QUORVEL_JAVA_HOME) + "/bin/java";
   std::vector<char*> argv{java.data()};

@@ -51,8 +51,6 @@ class BilheteDoAgente : public testing::Test {
     fs::copy_file(QUORVEL_JOGO_FALSO_JAR, raiz_ / "cliente.jar");
     ::setenv("JAVA_HOME", QUORVEL_JAVA_HOME, 1);
     ::setenv("QUORVEL_JOGO_FALSO_REGISTRO", (raiz_ / "registro.json").c_str(), 1);
-    // The agent's port is a system property only tests set.
-    ::setenv("JAVA_TOOL_OPTIONS", ("-Dquorvel.porta=" + std::to_string(endpoint_.porta)).c_str(), 1);
   }
   void TearDown() override { fs::remove_all(raiz_); }
 
@@ -65,6 +63,8 @@ class BilheteDoAgente : public testing::Test {
         .mensagem_de_erro = [](std::string_view c) { return std::string(c); },
         .servidor_local_ligado = [servidor_local] { return servidor_local; },
         .endereco_servidor = "jogo.teste:25603",
+        // The launch hands this port to the agent; nothing else tells it where to ask.
+        .porta_local = endpoint_.porta,
     };
     auto r = jogo::iniciar_jogo(raiz_, 1024, f, app);
     EXPECT_TRUE(r.ok) << r.mensagem;

@@ -25,11 +25,38 @@ TEST(Utf8, ValidacaoESubstituicao) {
       {"\xE2\x82" "a", false, R + "a"},               // truncated sequence: one replacement
       {"\xF0\x9F\x98", false, R},                     // cut at the end
       {"\x80\x80", false, R + R},                     // stray continuation bytes
+      {"\xE9t\xE9", false, R + "t" + R},               // Latin-1 bytes
+      {"a\xE2\x82", false, "a" + R},                   // cut short at the end: one replacement
+      {"a\xE2\x82z", false, "a" + R + "z"},
+      {"\xED\xA0\xBD", false, R + R + R},             // encoded surrogate
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.entrada);
     EXPECT_EQ(comum::utf8_valido(c.entrada), c.valido);
     EXPECT_EQ(comum::utf8_com_substituicao(c.entrada), c.substituido);
+    // Stepping over the code points meets the same replacements.
+    std::string passos;
+    for (std::size_t pos = 0; pos < c.entrada.size();) comum::anexar_utf8(passos, comum::proximo_codigo(c.entrada, pos));
+    EXPECT_EQ(passos, c.substituido);
+  }
+}
+
+TEST(Utf8, AparaEspacosUnicode) {
+  struct Caso {
+    std::string entrada, inteiro, inicio, fim;
+  } casos[] = {
+      {"", "", "", ""},
+      {" \t\r\n ", "", "", ""},
+      {"\xE2\x80\x8A x \xC2\x85", "x", "x \xC2\x85", "\xE2\x80\x8A x"},
+      {"\xE3\x80\x80" "a b\xC2\xA0", "a b", "a b\xC2\xA0", "\xE3\x80\x80" "a b"},
+      {" \xE2\x82 ", "\xE2\x82", "\xE2\x82 ", " \xE2\x82"},  // ill-formed bytes are not white space
+      {"\xE2\x80\x8B", "\xE2\x80\x8B", "\xE2\x80\x8B", "\xE2\x80\x8B"},  // U+200B is not white space
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    EXPECT_EQ(comum::aparar(c.entrada), c.inteiro);
+    EXPECT_EQ(comum::aparar_inicio(c.entrada), c.inicio);
+    EXPECT_EQ(comum::aparar_fim(c.entrada), c.fim);
   }
 }
 

@@ -86,6 +86,35 @@ TEST(Sanear, MacrosAutoClickETeclas) {
   }
 }
 
+// The agent keeps at most 100 UTF-16 units of a command and never half a pair; the launcher cuts
+// at the same place, so a saved command reaches the game whole.
+TEST(Sanear, ComandoCortadoEmUnidadesUtf16) {
+  const std::string rosto = "\xF0\x9F\x98\x80";  // U+1F600, two units
+  auto repetido = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  const std::string x97(97, 'x');
+  struct Caso {
+    std::string comando, salvo;
+  } casos[] = {
+      {"/g " + repetido(rosto, 97), "/g " + repetido(rosto, 48)},
+      {"/" + x97 + "a" + rosto, "/" + x97 + "a"},
+      {"/" + x97 + rosto + "b", "/" + x97 + rosto},
+      {"/" + x97 + "ab" + rosto, "/" + x97 + "ab"},
+      {"/" + repetido("\xC3\xA9", 120), "/" + repetido("\xC3\xA9", 99)},
+      {"/" + repetido(rosto, 49) + "z", "/" + repetido(rosto, 49) + "z"},
+  };
+  for (auto& cs : casos) {
+    ConfigJogo c;
+    c.macros.push_back({"F6", cs.comando});
+    auto s = jogo::sanear_config_jogo(c);
+    ASSERT_EQ(s.macros.size(), 1u) << cs.comando;
+    EXPECT_EQ(s.macros[0].comando, cs.salvo) << cs.comando;
+  }
+}
+
 TEST(ConfigDePropriedades, ModulosMacrosEIntervalos) {
   auto c = jogo::config_de_propriedades(jogo::ler_properties(
       "modulo.fps=TRUE\nmodulo.cps=yes\nmodulo.ping=1 \nmodulo.sprint=1\nmodulo.capas=1\n"

@@ -44,7 +44,7 @@ TEST(MemoriaDoJogo, LimitesDe1024A4096) {
   } casos[] = {{0, 1024, 512}, {512, 1024, 512}, {1024, 1024, 512}, {3001, 3001, 1500},
                {4096, 4096, 2048}, {4097, 4096, 2048}, {0xFFFFFFFF, 4096, 2048}};
   for (const auto& c : casos) {
-    auto a = jogo::argumentos_do_jogo("/r", "ana", c.pedida);
+    auto a = jogo::argumentos_do_jogo("/r", "ana", c.pedida, 47820);
     EXPECT_EQ(a[0], "-Xmx" + std::to_string(c.xmx) + "M") << c.pedida;
     EXPECT_EQ(a[1], "-Xms" + std::to_string(c.xms) + "M") << c.pedida;
   }
@@ -152,7 +152,7 @@ class Lancamento : public testes::PastaTemporaria {
   testes::AplicacaoDeTeste app_;
 };
 
-TEST_F(Lancamento, OsVinteEUmArgumentosEmOrdem) {
+TEST_F(Lancamento, OsVinteEDoisArgumentosEmOrdem) {
   instalar_cliente();
   gravar(raiz_ / "korrin-cliente.jar", "x");
   gravar(raiz_ / "bibliotecas.txt", "  a.jar \r\n\n\tb.jar\n");
@@ -161,18 +161,19 @@ TEST_F(Lancamento, OsVinteEUmArgumentosEmOrdem) {
       "-Xmx3001M", "-Xms1500M", "-XX:+UnlockExperimentalVMOptions", "-XX:+UseG1GC", "-XX:G1NewSizePercent=20",
       "-XX:G1ReservePercent=20", "-XX:MaxGCPauseMillis=50", "-XX:G1HeapRegionSize=32M",
       "-Djava.net.preferIPv4Stack=true", "-Djava.library.path=" + r + "/natives", "-Dquorvel.pasta=" + r,
-      "-javaagent:" + r + "/korrin-cliente.jar", "-cp",
+      "-Dquorvel.porta=47999", "-javaagent:" + r + "/korrin-cliente.jar", "-cp",
       r + "/libraries/a.jar:" + r + "/libraries/b.jar:" + r + "/cliente.jar", "net.minecraft.launchwrapper.Launch",
       "ana", "0", "--gameDir", r, "--assetsDir", r + "/resources"};
-  EXPECT_EQ(jogo::argumentos_do_jogo(raiz_, "ana", 3001), esperado);
+  EXPECT_EQ(jogo::argumentos_do_jogo(raiz_, "ana", 3001, 47999), esperado);
 
   // Without the agent archive and with only blank library lines: no -javaagent, the seven defaults.
   fs::remove(raiz_ / "korrin-cliente.jar");
   gravar(raiz_ / "bibliotecas.txt", " \n\n\t\n");
-  auto a = jogo::argumentos_do_jogo(raiz_, "ana", 2048);
-  ASSERT_EQ(a.size(), 20u);
-  EXPECT_EQ(a[11], "-cp");
-  EXPECT_EQ(a[12], r + "/libraries/launchwrapper-1.5.jar:" + r + "/libraries/jopt-simple-4.5.jar:" + r +
+  auto a = jogo::argumentos_do_jogo(raiz_, "ana", 2048, 47820);
+  ASSERT_EQ(a.size(), 21u);
+  EXPECT_EQ(a[11], "-Dquorvel.porta=47820");
+  EXPECT_EQ(a[12], "-cp");
+  EXPECT_EQ(a[13], r + "/libraries/launchwrapper-1.5.jar:" + r + "/libraries/jopt-simple-4.5.jar:" + r +
                        "/libraries/asm-all-4.1.jar:" + r + "/libraries/lwjgl-2.9.4-nightly-20150209.jar:" + r +
                        "/libraries/lwjgl_util-2.9.4-nightly-20150209.jar:" + r + "/libraries/jinput-2.0.5.jar:" + r +
                        "/libraries/jutils-1.0.0.jar:" + r + "/cliente.jar");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comum/utf8.hpp"
+
 namespace {
 
 using Mapa = jogo::MapaDePropriedades;
@@ -68,11 +70,12 @@ TEST(Escapar, TabelaEIdaEVolta) {
       {" a b ", jogo::Parte::chave, "\\ a\\ b\\ "},
       {"\x7F~", jogo::Parte::valor, "\\u007f~"},
       {"a\xFF" "b", jogo::Parte::valor, "a\\ufffdb"},   // invalid UTF-8 becomes U+FFFD
+      {"a\xE2\x82z", jogo::Parte::valor, "a\\ufffdz"},  // one per maximal ill-formed run
   };
   for (auto& c : casos) {
     std::string e = jogo::escapar_properties(c.texto, c.parte);
     EXPECT_EQ(e, c.esperado) << c.texto;
-    if (std::string_view(c.texto).find('\xFF') == std::string_view::npos) {
+    if (comum::utf8_valido(c.texto)) {
       EXPECT_EQ(jogo::desescapar_properties(e), c.texto);
     }
   }
@@ -92,20 +95,6 @@ TEST(EspacoUnicode, ConjuntoCompleto) {
   for (char32_t c : {0x08, 0x0E, 0x1F, 0x21, 0x84, 0x200B, 0x180E, 0xFEFF, 0x3001})
     EXPECT_FALSE(jogo::espaco_unicode(c)) << std::hex << static_cast<unsigned>(c);
   EXPECT_EQ(jogo::aparar("\xE2\x80\x8A x \xC2\x85"), "x");
-}
-
-TEST(Utf8ComSubstituicao, SequenciasInvalidas) {
-  struct Caso {
-    const char* texto;
-    const char* esperado;
-  } casos[] = {
-      {"ok \xC3\xA9 \xF0\x9F\x98\x80", "ok \xC3\xA9 \xF0\x9F\x98\x80"},
-      {"\xE9t\xE9", "\xEF\xBF\xBDt\xEF\xBF\xBD"},   // Latin-1 bytes
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},     // overlong
-      {"\xED\xA0\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // encoded surrogate
-      {"a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD"},   // cut short at the end
-  };
-  for (auto& c : casos) EXPECT_EQ(jogo::utf8_com_substituicao(c.texto), c.esperado) << c.texto;
 }
 
 TEST(MesclarLinhas, Tabela) {

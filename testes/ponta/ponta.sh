@@ -159,7 +159,6 @@ case "$caso" in
     # launcher's endpoint for a fresh ticket with the secret it got on standard input.
     registro=$tmp/registro.json
     export QUORVEL_JOGO_FALSO_REGISTRO=$registro QUORVEL_JOGO_FALSO_NOVOS=novo
-    export JAVA_TOOL_OPTIONS=-Dquorvel.porta=$porta
     iniciar_rede
     pedidos=$rede/pedidos.jsonl
     # Prints "METHOD path" of every request to the API host, in order.

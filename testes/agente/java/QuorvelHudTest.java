@@ -303,14 +303,20 @@ public class QuorvelHudTest {
         return l;
     }
 
+    /** Macros F1=/m0, F2=/m1 ... on `n` keys; `antes` gets them as teclasEComandos gives them. */
+    private static List<QuorvelConfig.Macro> macrosDeF1(int n, List<String> antes) {
+        List<QuorvelConfig.Macro> l = new ArrayList<QuorvelConfig.Macro>();
+        for (int i = 0; i < n; i++) {
+            l.add(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F" + (i + 1)), "F" + (i + 1), "/m" + i));
+            antes.add("F" + (i + 1) + "=/m" + i);
+        }
+        return l;
+    }
+
     @Test
     public void cliqueQueTiraALinhaDaVistaNaoDeixaCampoNemTeclaArmada() {
-        List<QuorvelConfig.Macro> seis = new ArrayList<QuorvelConfig.Macro>();
         List<String> antes = new ArrayList<String>();
-        for (int n = 0; n < 6; n++) {
-            seis.add(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F" + (n + 1)), "F" + (n + 1), "/m" + n));
-            antes.add("F" + (n + 1) + "=/m" + n);
-        }
+        List<QuorvelConfig.Macro> seis = macrosDeF1(6, antes);
         // The row whose field is clicked (true) or whose key picker is armed (false), then the clicks,
         // each through the click loop alone, and a "z" typed before the next frame.
         Object[][] casos = {
@@ -350,6 +356,37 @@ public class QuorvelHudTest {
             digitar(t, "z");
             if (cliques[0] == 400) esperado.add("F7=/z");
             assertEquals(caso, esperado, teclasEComandos());
+            jogo.a((axr) null);
+        }
+    }
+
+    @Test
+    public void linhaNovaSoTomaAsTeclasNaPaginaMostrada() {
+        List<String> antes = new ArrayList<String>();
+        List<QuorvelConfig.Macro> sete = macrosDeF1(7, antes);
+        // After "+ Novo macro", the clicks that leave the new row's page, the first before the next frame.
+        int[][] casos = {
+            {401},
+            {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS},
+            {900 + QuorvelConfigTela.ABA_MACROS},
+        };
+        for (int[] cliques : casos) {
+            QuorvelConfig.definirMacros(sete);
+            QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_MACROS);
+            clicar(t, 402);
+            assertEquals(1, t.pagina);
+            awg novo = botao(t, 400);
+            t.a(novo.c + novo.a / 2, novo.d + novo.b / 2, 0);
+            for (int id : cliques) {
+                awg b = botao(t, id);
+                t.a(b.c + b.a / 2, b.d + b.b / 2, 0);
+                t.a(0, 0, 0.5F);
+            }
+            String caso = Arrays.toString(cliques);
+            assertEquals(caso, 0, t.pagina);
+            for (QuorvelConfigTela.Campo c : t.campos) assertFalse(caso, c.focado);
+            digitar(t, "z");
+            assertEquals(caso, antes, teclasEComandos());
             jogo.a((axr) null);
         }
     }

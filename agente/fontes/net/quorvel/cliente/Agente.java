@@ -20,9 +20,6 @@ import org.objectweb.asm.Opcodes;
 
 /** Entry point of the in-game agent: takes what the launcher hands over and registers the transformer. */
 public final class Agente {
-    /** The launcher's local endpoint. */
-    public static final int PORTA_LAUNCHER = 47820;
-
     /** Ticket handed over at start; null once taken. */
     private static volatile String bilhete;
     /** Launch secret; null or empty when none was handed over. */
@@ -54,10 +51,11 @@ public final class Agente {
     /** A fresh ticket from the launcher's local endpoint, or null. */
     public static String novoBilhete() {
         String s = segredo;
-        if (s == null || s.isEmpty()) return null;
+        int porta = porta();
+        if (s == null || s.isEmpty() || porta <= 0 || porta > 65535) return null;
         Socket socket = new Socket();
         try {
-            socket.connect(new InetSocketAddress("127.0.0.1", porta()), 2000);
+            socket.connect(new InetSocketAddress("127.0.0.1", porta), 2000);
             socket.setSoTimeout(8000);
             OutputStream saida = socket.getOutputStream();
             saida.write(("POST /bilhete HTTP/1.0\r\nHost: 127.0.0.1\r\nX-Quorvel-Segredo: " + s
@@ -75,9 +73,9 @@ public final class Agente {
         }
     }
 
-    // Tests point the agent at their own endpoint; the launcher never sets this.
+    // The launcher hands its endpoint's port at start; without it there is nowhere to ask.
     private static int porta() {
-        return Integer.getInteger("quorvel.porta", PORTA_LAUNCHER);
+        return Integer.getInteger("quorvel.porta", -1);
     }
 
     private static byte[] lerResposta(InputStream entrada) throws java.io.IOException {
