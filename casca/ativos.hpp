@@ -20,7 +20,8 @@ struct TabelaDeAtivos {
 };
 
 // The decompressed bytes of the asset at `caminho` ("/index.html"), or nothing when the path
-// is not in the table or its bytes do not decode to the recorded size.
+// is not in the table or its bytes do not decode to the recorded size. The whole pages of the
+// compressed bytes are handed back to the system once decoded.
 std::optional<std::string> abrir_ativo(const TabelaDeAtivos& tabela, std::string_view caminho);
 
 // Content type by the path's extension; application/octet-stream when unknown.

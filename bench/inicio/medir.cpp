@@ -1,16 +1,26 @@
-// Start-up benchmark: time from exec to the first paint of the page, and memory once idle
-// (the program and its web processes), for the launcher and for bench/inicio/minimo side by
-// side, alternating, in one run.
+// Start-up benchmark: time from exec to the sign-in painted, and memory signed in and idle (the
+// program and every process under it), for the launcher and for bench/inicio/minimo showing a
+// static copy of the sign-in page, both painting on the CPU, alternating, in one run.
 //
-//   bench_inicio <quorvel> <minimo> [vezes]      (needs DISPLAY; run under dbus-run-session)
+//   taskset -c 2,3,4 dbus-run-session -- bench_inicio <quorvel> <minimo> [pares] [--smaps]
 //
-// First paint: the first moment the window's centre pixel shows the page's dark background
-// instead of the light colour a web view has before it paints.
-// The launcher runs against the fake network on loopback (its settings reach nothing else),
-// with the local endpoint on a free port.
+// The launcher is a returning player's: one warm-up start installs the client into the profile
+// that every measured start then uses, and the form remembers the player's e-mail. It runs
+// against the fake network on loopback (its settings reach nothing else), with the local
+// endpoint on a free port. Once the sign-in is painted it signs in (XTest types the password)
+// and the memory is read after it has stayed idle on the application stage; the reference's
+// after it has stayed idle on its copy. --smaps prints, for the last pair, where each
+// process's PSS lies by mapping.
+//
+// Sign-in painted: the window has the sign-in's width, its form column shows the red button and
+// the art panel is no longer flat across. Application stage: the rail's dark column beside the
+// light content area.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,7 +33,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +47,13 @@ namespace fs = std::filesystem;
 using relogio = std::chrono::steady_clock;
 
 namespace {
+
+// The waits the launcher's page keeps on purpose before its sign-in: the start-up delay, the
+// update stage's minimum and the splash's pause after a good client check.
+constexpr double ESPERAS_DA_PAGINA_MS = 200 + 900 + 420;
+constexpr int LARGURA_ENTRAR = 1140;
+constexpr int COLUNA_FORMULARIO = 200;
+constexpr int OCIOSO_S = 6;
 
 std::optional<long> pid_da_janela(Display* d, Window w) {
   static Atom a = XInternAtom(d, "_NET_WM_PID", False);
@@ -48,26 +68,66 @@ std::optional<long> pid_da_janela(Display* d, Window w) {
   return pid;
 }
 
-// True once a viewable top-level window of `pid` shows a dark centre.
-bool pintou(Display* d, pid_t pid) {
+struct JanelaVista {
+  Window id = 0;
+  int x = 0, y = 0, largura = 0, altura = 0;
+};
+
+// The viewable top-level window of `pid`, at least as wide as the sign-in.
+std::optional<JanelaVista> janela_de(Display* d, pid_t pid) {
   Window raiz = DefaultRootWindow(d), r, p, *filhos = nullptr;
   unsigned n = 0;
-  if (!XQueryTree(d, raiz, &r, &p, &filhos, &n)) return false;
-  bool sim = false;
-  for (unsigned i = 0; i < n && !sim; ++i) {
+  if (!XQueryTree(d, raiz, &r, &p, &filhos, &n)) return std::nullopt;
+  std::optional<JanelaVista> achada;
+  for (unsigned i = 0; i < n && !achada; ++i) {
     auto dono = pid_da_janela(d, filhos[i]);
     if (!dono || *dono != pid) continue;
     XWindowAttributes at;
-    if (!XGetWindowAttributes(d, filhos[i], &at) || at.map_state != IsViewable || at.width < 10) continue;
-    XImage* img = XGetImage(d, filhos[i], at.width / 2, at.height / 2, 1, 1, AllPlanes, ZPixmap);
-    if (!img) continue;
-    unsigned long px = XGetPixel(img, 0, 0);
-    XDestroyImage(img);
-    int luma = static_cast<int>(((px >> 16) & 0xff) * 3 + ((px >> 8) & 0xff) * 6 + (px & 0xff)) / 10;
-    sim = luma < 100;
+    if (!XGetWindowAttributes(d, filhos[i], &at) || at.map_state != IsViewable || at.width < LARGURA_ENTRAR) continue;
+    achada = JanelaVista{filhos[i], at.x, at.y, at.width, at.height};
   }
   if (filhos) XFree(filhos);
-  return sim;
+  return achada;
+}
+
+struct Cor {
+  int r, g, b;
+  int luma() const { return (r * 3 + g * 6 + b) / 10; }
+  bool vermelha() const { return r > 170 && g < 90 && b < 90; }
+};
+
+std::vector<Cor> pixels(Display* d, Window w, int x, int y, int largura, int altura) {
+  std::vector<Cor> v;
+  XImage* img = XGetImage(d, w, x, y, static_cast<unsigned>(largura), static_cast<unsigned>(altura), AllPlanes, ZPixmap);
+  if (!img) return v;
+  for (int j = 0; j < altura; ++j)
+    for (int i = 0; i < largura; ++i) {
+      unsigned long px = XGetPixel(img, i, j);
+      v.push_back({static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff)});
+    }
+  XDestroyImage(img);
+  return v;
+}
+
+bool entrar_pintado(Display* d, const JanelaVista& j) {
+  auto coluna = pixels(d, j.id, COLUNA_FORMULARIO, 0, 1, j.altura);
+  int seguidos = 0, maior = 0;
+  for (auto& c : coluna) {
+    seguidos = c.vermelha() ? seguidos + 1 : 0;
+    maior = std::max(maior, seguidos);
+  }
+  if (maior < 20) return false;
+  // Before the art the panel is flat across (its veil only darkens it from top to bottom).
+  auto linha = pixels(d, j.id, 420, j.altura / 2, j.largura - 440, 1);
+  int menor = 255, maior_luma = 0;
+  for (auto& c : linha) menor = std::min(menor, c.luma()), maior_luma = std::max(maior_luma, c.luma());
+  return maior_luma - menor > 12;
+}
+
+bool aplicativo_pintado(Display* d, const JanelaVista& j) {
+  auto trilho = pixels(d, j.id, 100, j.altura / 2, 1, 1);
+  auto conteudo = pixels(d, j.id, 700, j.altura - 30, 1, 1);
+  return !trilho.empty() && !conteudo.empty() && trilho[0].luma() < 40 && conteudo[0].luma() > 150;
 }
 
 std::vector<pid_t> arvore(pid_t raiz) {
@@ -101,14 +161,40 @@ long campo_kb(const fs::path& arquivo, const std::string& campo) {
   return 0;
 }
 
+// PSS by mapping name ("[heap]", a file, "[anon]" for nameless ones), largest first.
+std::vector<std::pair<std::string, long>> pss_por_mapa(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/smaps");
+  std::map<std::string, long> soma;
+  std::string linha, atual = "[anon]";
+  while (std::getline(f, linha)) {
+    if (!linha.empty() && std::isxdigit(static_cast<unsigned char>(linha[0])) && linha.find('-') < 17 &&
+        linha.find(':') != std::string::npos && !linha.starts_with("Pss")) {
+      std::istringstream s(linha);
+      std::string faixa, perm, desl, disp, inode, nome;
+      s >> faixa >> perm >> desl >> disp >> inode;
+      std::getline(s, nome);
+      nome.erase(0, nome.find_first_not_of(' '));
+      atual = nome.empty() ? "[anon]" : nome;
+    } else if (linha.starts_with("Pss:")) {
+      soma[atual] += std::atol(linha.c_str() + 4);
+    }
+  }
+  std::vector<std::pair<std::string, long>> v(soma.begin(), soma.end());
+  std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  return v;
+}
+
 struct Processo {
+  pid_t pid = 0;
   std::string nome;
   long pss_kb = 0;
   long rss_kb = 0;
+  std::vector<std::pair<std::string, long>> mapas;
 };
 
 struct Medida {
-  double primeira_pintura_ms = -1;
+  double entrar_ms = -1;
+  bool entrou = false;
   long pss_kb = 0;
   long rss_kb = 0;
   std::vector<Processo> processos;
@@ -149,14 +235,123 @@ std::optional<fs::path> iniciar_rede(const fs::path& pasta, pid_t& pid) {
   return saida;
 }
 
-Medida medir(const std::string& programa, Display* d, const fs::path& config) {
-  fs::path tmp = fs::temp_directory_path() / ("bench-inicio-" + std::to_string(getpid()));
-  fs::remove_all(tmp);
-  fs::create_directories(tmp / "dados");
-  fs::create_directories(tmp / "config");
-  setenv("XDG_DATA_HOME", (tmp / "dados").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
-  setenv("QUORVEL_CONFIG_TESTE", config.c_str(), 1);
+// The sign-in stage as a plain page: the page's head with its sheets and that stage's markup,
+// no script, with the art the page would place, read from the source tree.
+fs::path copia_do_entrar(const fs::path& pasta) {
+  const fs::path web = fs::path(QUORVEL_FONTE) / "web";
+  const std::string h = ler(web / "index.html");
+  auto corpo = h.find("<body>"), inicio = h.find("<section id=\"v-entrar\"");
+  auto fim = h.find("</section>", inicio);
+  if (corpo == std::string::npos || inicio == std::string::npos || fim == std::string::npos) return {};
+  std::string c = h.substr(0, corpo) + "<body>\n" + h.substr(inicio, fim + 10 - inicio) + "\n</body>\n</html>\n";
+  c = std::regex_replace(c, std::regex("<script[^>]*></script>\\n?"), "");
+  c = std::regex_replace(c, std::regex("<meta http-equiv=\"Content-Security-Policy\"[^>]*>"), "");
+  c = std::regex_replace(c, std::regex(" class=\"fontes-carregando\""), "");
+  c = std::regex_replace(c, std::regex("<head>"), "<head>\n<base href=\"file://" + web.string() + "/\">");
+  c = std::regex_replace(c, std::regex("<section id=\"v-entrar\" class=\"vista\" hidden>"),
+                         "<section id=\"v-entrar\" class=\"vista\">");
+  c = std::regex_replace(c, std::regex("<div id=\"entrar-arte\" class=\"entrar-arte\">"),
+                         "<div id=\"entrar-arte\" class=\"entrar-arte\"><img class=\"arte\" src=\"assets/arte-arena.jpg\" "
+                         "alt=\"\" style=\"object-position: 32% 50%\">");
+  fs::path saida = pasta / "entrar.html";
+  std::ofstream(saida) << c;
+  return saida;
+}
+
+// Waits up to `limite` for `pronto` on the program's window; the time since `t0` when it held.
+std::optional<double> esperar_janela(Display* d, pid_t pid, relogio::time_point t0, std::chrono::seconds limite,
+                                     const std::function<bool(Display*, const JanelaVista&)>& pronto,
+                                     JanelaVista* vista = nullptr) {
+  std::optional<JanelaVista> vista_ultima;
+  while (relogio::now() - t0 < limite) {
+    vista_ultima = janela_de(d, pid);
+    if (vista_ultima && pronto(d, *vista_ultima)) {
+      if (vista) *vista = *vista_ultima;
+      return std::chrono::duration<double, std::milli>(relogio::now() - t0).count();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (vista_ultima)
+    std::fprintf(stderr, "a janela de %d (%dx%d) não chegou ao que se esperava\n", pid, vista_ultima->largura,
+                 vista_ultima->altura);
+  else
+    std::fprintf(stderr, "nenhuma janela de %d com a largura do entrar\n", pid);
+  return std::nullopt;
+}
+
+void clicar(Display* d, int x, int y) {
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void tecla(Display* d, KeySym ks, bool com_control = false) {
+  KeyCode kc = XKeysymToKeycode(d, ks);
+  bool shift = XkbKeycodeToKeysym(d, kc, 0, 0) != ks && XkbKeycodeToKeysym(d, kc, 0, 1) == ks;
+  KeyCode sh = XKeysymToKeycode(d, XK_Shift_L), ct = XKeysymToKeycode(d, XK_Control_L);
+  if (shift) XTestFakeKeyEvent(d, sh, True, CurrentTime);
+  if (com_control) XTestFakeKeyEvent(d, ct, True, CurrentTime);
+  XTestFakeKeyEvent(d, kc, True, CurrentTime);
+  XTestFakeKeyEvent(d, kc, False, CurrentTime);
+  if (com_control) XTestFakeKeyEvent(d, ct, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(d, sh, False, CurrentTime);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+void digitar(Display* d, std::string_view texto) {
+  for (char c : texto) {
+    KeySym ks = c == '@' ? XK_at : c == '.' ? XK_period : c == '-' ? XK_minus : static_cast<KeySym>(c);
+    tecla(d, ks);
+  }
+}
+
+// Signs in as the fake network's first player, whose e-mail the form remembers, typing the
+// password as a player does.
+bool entrar(Display* d, pid_t pid, const JanelaVista& j) {
+  // The page places the focus itself right after the stage shows; the typing starts after it.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  clicar(d, j.x + COLUNA_FORMULARIO, j.y + 380);
+  digitar(d, "senha-da-ana");
+  tecla(d, XK_Return);
+  return esperar_janela(d, pid, relogio::now(), std::chrono::seconds(30), &aplicativo_pintado).has_value();
+}
+
+// The preferences of a player who chose to be remembered.
+void lembrar_email(const fs::path& perfil) {
+  fs::create_directories(perfil / "dados" / ".quorvel");
+  std::ofstream(perfil / "dados" / ".quorvel" / "preferencias.json")
+      << R"({"versao": 1, "migrado_do_navegador": true, "lembrar_email": true, "email": "ana@quorvel.test"})";
+}
+
+void ler_memoria(pid_t pid, Medida& m, bool mapas) {
+  for (pid_t q : arvore(pid)) {
+    fs::path proc = "/proc/" + std::to_string(q);
+    Processo pr{q, ler(proc / "comm"), campo_kb(proc / "smaps_rollup", "Pss:"), campo_kb(proc / "status", "VmRSS:"), {}};
+    while (!pr.nome.empty() && pr.nome.back() == '\n') pr.nome.pop_back();
+    if (mapas) pr.mapas = pss_por_mapa(q);
+    m.pss_kb += pr.pss_kb;
+    m.rss_kb += pr.rss_kb;
+    m.processos.push_back(std::move(pr));
+  }
+}
+
+void encerrar(pid_t pid) {
+  for (pid_t q : arvore(pid)) kill(q, SIGKILL);
+  kill(-pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// One start. `perfil` holds the data and settings folders; `pagina`, when given, is the
+// reference's argument.
+Medida medir(const std::string& programa, const std::optional<fs::path>& pagina, Display* d, const fs::path& perfil,
+             bool assinar, bool mapas) {
+  fs::create_directories(perfil / "dados");
+  fs::create_directories(perfil / "config");
+  setenv("XDG_DATA_HOME", (perfil / "dados").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (perfil / "config").c_str(), 1);
 
   posix_spawnattr_t at;
   posix_spawnattr_init(&at);
@@ -166,31 +361,20 @@ Medida medir(const std::string& programa, Display* d, const fs::path& config) {
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-  std::string p = programa;
-  char* argv[] = {p.data(), nullptr};
+  std::string p = programa, arg = pagina ? pagina->string() : "";
+  char* argv[] = {p.data(), pagina ? arg.data() : nullptr, nullptr};
   pid_t pid = 0;
   Medida m;
   auto t0 = relogio::now();
   if (posix_spawn(&pid, p.c_str(), &acoes, &at, argv, environ) != 0) return m;
-  while (relogio::now() - t0 < std::chrono::seconds(30)) {
-    if (pintou(d, pid)) {
-      m.primeira_pintura_ms = std::chrono::duration<double, std::milli>(relogio::now() - t0).count();
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  JanelaVista j;
+  if (auto t = esperar_janela(d, pid, t0, std::chrono::seconds(120), &entrar_pintado, &j)) {
+    m.entrar_ms = *t;
+    m.entrou = !assinar || entrar(d, pid, j);
   }
-  std::this_thread::sleep_for(std::chrono::seconds(4));
-  for (pid_t q : arvore(pid)) {
-    fs::path proc = "/proc/" + std::to_string(q);
-    Processo pr{ler(proc / "comm"), campo_kb(proc / "smaps_rollup", "Pss:"), campo_kb(proc / "status", "VmRSS:")};
-    while (!pr.nome.empty() && pr.nome.back() == '\n') pr.nome.pop_back();
-    m.pss_kb += pr.pss_kb;
-    m.rss_kb += pr.rss_kb;
-    m.processos.push_back(std::move(pr));
-  }
-  kill(-pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  fs::remove_all(tmp);
+  std::this_thread::sleep_for(std::chrono::seconds(OCIOSO_S));
+  ler_memoria(pid, m, mapas);
+  encerrar(pid);
   return m;
 }
 
@@ -199,50 +383,79 @@ int ignorar_erro(Display*, XErrorEvent*) { return 0; }
 
 double mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+  if (v.empty()) return 0;
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "uso: %s <quorvel> <minimo> [vezes]\n", argv[0]);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool mapas = std::erase(args, "--smaps") > 0;
+  if (args.size() < 2) {
+    std::fprintf(stderr, "uso: %s <quorvel> <minimo> [pares] [--smaps]\n", argv[0]);
     return 2;
   }
-  int vezes = argc > 3 ? std::atoi(argv[3]) : 5;
+  int vezes = args.size() > 2 ? std::atoi(args[2].c_str()) : 7;
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "sem DISPLAY\n");
     return 1;
   }
   XSetErrorHandler(&ignorar_erro);
-  fs::path pasta_rede = fs::temp_directory_path() / ("bench-inicio-rede-" + std::to_string(getpid()));
-  fs::create_directories(pasta_rede);
+  fs::path pasta = fs::temp_directory_path() / ("bench-inicio-" + std::to_string(getpid()));
+  fs::create_directories(pasta / "rede");
   pid_t rede = 0;
-  auto config = iniciar_rede(pasta_rede, rede);
+  auto config = iniciar_rede(pasta / "rede", rede);
   if (!config) {
     std::fprintf(stderr, "a rede falsa não iniciou\n");
     return 1;
   }
+  setenv("QUORVEL_CONFIG_TESTE", config->c_str(), 1);
+  const fs::path pagina = copia_do_entrar(pasta);
+  if (pagina.empty()) {
+    std::fprintf(stderr, "web/index.html sem a etapa de entrar\n");
+    return 1;
+  }
+
+  // The warm-up installs the client, so each measured start is a returning player's.
+  Medida aquecimento = medir(args[0], std::nullopt, d, pasta / "quorvel", false, false);
+  std::printf("aquecimento: entrar %.1f ms\n", aquecimento.entrar_ms);
+  lembrar_email(pasta / "quorvel");
+  if (aquecimento.entrar_ms < 0) {
+    std::fprintf(stderr, "o launcher não chegou ao entrar\n");
+    return 1;
+  }
+
   std::vector<double> t[2], pss[2], rss[2];
   const char* nomes[2] = {"quorvel", "minimo"};
   for (int i = 0; i < vezes; ++i)
     for (int k = 0; k < 2; ++k) {
-      Medida m = medir(argv[1 + k], d, *config);
-      std::printf("%-8s pintura %8.1f ms   PSS %7ld KiB   RSS %7ld KiB\n", nomes[k], m.primeira_pintura_ms, m.pss_kb,
-                  m.rss_kb);
-      for (auto& pr : m.processos)
+      bool ultimo = mapas && i == vezes - 1;
+      Medida m = k == 0 ? medir(args[0], std::nullopt, d, pasta / "quorvel", true, ultimo)
+                        : medir(args[1], pagina, d, pasta / "minimo", false, ultimo);
+      std::printf("%-8s entrar %8.1f ms%s   PSS %7ld KiB   RSS %7ld KiB\n", nomes[k], m.entrar_ms,
+                  m.entrou ? "" : " (não entrou)", m.pss_kb, m.rss_kb);
+      for (auto& pr : m.processos) {
         std::printf("           %-16s PSS %7ld KiB   RSS %7ld KiB\n", pr.nome.c_str(), pr.pss_kb, pr.rss_kb);
+        for (size_t n = 0; n < pr.mapas.size() && n < 14; ++n)
+          std::printf("               %8ld KiB  %s\n", pr.mapas[n].second, pr.mapas[n].first.c_str());
+      }
       std::fflush(stdout);
-      t[k].push_back(m.primeira_pintura_ms);
+      t[k].push_back(m.entrar_ms);
       pss[k].push_back(static_cast<double>(m.pss_kb));
       rss[k].push_back(static_cast<double>(m.rss_kb));
     }
-  std::printf("\nmedianas de %d: quorvel %.1f ms / minimo %.1f ms = %.2fx;  PSS %.0f / %.0f KiB = %.2fx;  RSS %.0f / %.0f KiB = %.2fx\n",
-              vezes, mediana(t[0]), mediana(t[1]), mediana(t[0]) / mediana(t[1]), mediana(pss[0]), mediana(pss[1]),
-              mediana(pss[0]) / mediana(pss[1]), mediana(rss[0]), mediana(rss[1]), mediana(rss[0]) / mediana(rss[1]));
+  double tq = mediana(t[0]), tm = mediana(t[1]);
+  std::printf("\nmedianas de %d pares:\n", vezes);
+  std::printf("  exec ao entrar pintado: quorvel %.1f ms / minimo %.1f ms = %.2fx\n", tq, tm, tq / tm);
+  std::printf("  sem as esperas da página (%.0f ms): %.1f ms / %.1f ms = %.2fx\n", ESPERAS_DA_PAGINA_MS,
+              tq - ESPERAS_DA_PAGINA_MS, tm, (tq - ESPERAS_DA_PAGINA_MS) / tm);
+  std::printf("  PSS ocioso: %.0f / %.0f KiB = %.2fx;  RSS %.0f / %.0f KiB = %.2fx\n", mediana(pss[0]),
+              mediana(pss[1]), mediana(pss[0]) / mediana(pss[1]), mediana(rss[0]), mediana(rss[1]),
+              mediana(rss[0]) / mediana(rss[1]));
   XCloseDisplay(d);
   kill(rede, SIGTERM);
   waitpid(rede, nullptr, 0);
-  fs::remove_all(pasta_rede);
+  fs::remove_all(pasta);
 }
