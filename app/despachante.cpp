@@ -177,7 +177,7 @@ std::optional<Resposta> rodar(const Comando& c, const Argumentos& a, ContextoDeC
   }
 }
 
-// Main-thread and task commands have no fallback reply; the page still gets its answer.
+// Main-thread commands and pool rows without a fallback; the page still gets its answer.
 Resposta ou_erro_interno(std::optional<Resposta> r, const Comando& c) {
   if (r) return std::move(*r);
   return Resposta::erro("erro interno no comando " + std::string(c.nome));
@@ -189,7 +189,7 @@ const Comando* procurar_comando(std::span<const Comando> tabela, std::string_vie
   return nullptr;
 }
 
-// What an asynchronous command carries off the main thread.
+// What a pool command carries off the main thread.
 struct Pedido {
   Comando comando;
   casca::Invocacao inv;
@@ -198,16 +198,12 @@ struct Pedido {
   std::shared_ptr<void> lugar;  // held until the answer
 };
 
-void rodar_assincrono(std::shared_ptr<Pedido> p) {
-  auto a = extrair_argumentos(p->comando, p->inv);
-  if (!a) return entregar(*p->r, std::move(a.error()));
-  if (p->comando.modo == Modo::tarefa && !p->comando.espera)
-    return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
-  comum::executar_bloqueante([p, a = std::move(*a)]() {
-    auto resp = rodar(p->comando, a, *p->ctx);
-    if (!resp && p->comando.resposta_de_falha.definida()) resp = p->comando.resposta_de_falha();
-    entregar(*p->r, ou_erro_interno(std::move(resp), p->comando));
-  });
+void rodar_no_pool(const Pedido& p) {
+  auto a = extrair_argumentos(p.comando, p.inv);
+  if (!a) return entregar(*p.r, std::move(a.error()));
+  auto resp = rodar(p.comando, *a, *p.ctx);
+  if (!resp && p.comando.resposta_de_falha.definida()) resp = p.comando.resposta_de_falha();
+  entregar(*p.r, ou_erro_interno(std::move(resp), p.comando));
 }
 
 }  // namespace
@@ -282,9 +278,7 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
     entregar(*r, c->fila_cheia());
     return true;
   }
-  comum::executar_tarefa([p = std::make_shared<Pedido>(Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)})]() mutable {
-    rodar_assincrono(std::move(p));
-  });
+  comum::executar_bloqueante([p = Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)}] { rodar_no_pool(p); });
   return true;
 }
 
@@ -359,12 +353,14 @@ Resposta falso(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(
 
 using T = TipoDeArgumento;
 
-// The command table. An area adds a command with one row here and its handler, a plain
-// function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in app/comandos.hpp
-// and defined in the area's app/comandos_<area>.cpp, the one place that reads the process's
-// globals and builds the reply; the subsystem exposes typed functions taking the data root
-// and the settings they need. What a handler needs of the launcher joins
-// ContextoDeComandos. Pool rows also name their fallback reply.
+// The command table, in name order, the one list of the commands. An area adds a command with
+// one row here and its handler, a plain function `Resposta f(const Argumentos&,
+// ContextoDeComandos&)` declared in app/comandos.hpp and defined in the area's
+// app/comandos_<area>.cpp, the one place that reads the process's globals and builds the reply;
+// the subsystem exposes typed functions taking the data root and the settings they need. What
+// a handler needs of the launcher joins ContextoDeComandos. A row runs on the main thread only
+// when it is brief at its maximum body; whatever waits is a pool row, which may name its
+// fallback reply.
 namespace c = comandos;
 // Each command's own limit: a skin's PNG, a ticket photo, a texture pack.
 constexpr std::size_t MAX_SKIN = visual::MAX_BYTES_SKIN;
@@ -376,24 +372,24 @@ constexpr std::size_t MAX_PERFIS = jogo::MAX_PERFIS * MAXIMO_DE_JSON;
 constexpr std::size_t MAX_CONFIG = 256 * 1024;
 constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 128 * 1024;
 constexpr Comando TABELA[] = {
-    {.nome = "abrir_texturas", .tratador = c::abrir_texturas},
-    {.nome = "abrir_prints", .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
-    {.nome = "apagar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::apagar_textura},
+    {.nome = "abrir_prints", .modo = Modo::pool, .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
+    // Off the main thread: without a file manager, finding a program for folders takes seconds.
+    {.nome = "abrir_texturas", .modo = Modo::pool, .tratador = c::abrir_texturas},
     {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
-    {.nome = "aplicar_perfil", .argumentos = {{{"perfil", T::objeto}}}, .tratador = c::aplicar_perfil},
     {.nome = "amigos",
      .modo = Modo::pool,
      .argumentos = {{{"metodo", T::texto}, {"caminho", T::texto}, {"corpo", T::valor, true}}},
      .tratador = c::amigos,
      .resposta_de_falha = c::falha_de_loja,
      .excesso = c::corpo_grande_demais},
+    {.nome = "apagar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::apagar_textura},
+    {.nome = "aplicar_perfil", .argumentos = {{{"perfil", T::objeto}}}, .tratador = c::aplicar_perfil},
     {.nome = "catalogo_loja", .modo = Modo::pool, .tratador = c::catalogo_loja, .resposta_de_falha = c::falha_de_loja},
     {.nome = "conferir_cliente", .argumentos = {{{"jaFeitos", T::u32}}}, .tratador = c::conferir_cliente},
     {.nome = "converter_textura",
-     .modo = Modo::tarefa,
+     .modo = Modo::pool,
      .argumentos = {{{"arquivo", T::texto}}},
-     .tratador = c::converter_textura,
-     .espera = true},
+     .tratador = c::converter_textura},
     {.nome = "copiar_print", .argumentos = {{{"nome", T::texto}}}, .tratador = c::copiar_print},
     {.nome = "entrar",
      .modo = Modo::pool,
@@ -424,18 +420,18 @@ constexpr Comando TABELA[] = {
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}, {"nome", T::texto}}},
      .tratador = c::importar_skin,
      .excesso = c::skin_grande_demais},
-    {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
     {.nome = "importar_textura",
-     .modo = Modo::tarefa,
+     .modo = Modo::pool,
      .tratador = c::importar_textura,
      .corpo_bruto = true,
      .maximo_bruto = MAX_PACOTE,
      .excesso = c::pacote_grande_demais,
      .lugar = c::lugar_de_importacao,
-     .fila_cheia = c::fila_de_importacao_cheia,
-     .espera = true},
-    {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
-    {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao, .espera = true},
+     .fila_cheia = c::fila_de_importacao_cheia},
+    {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
+    // Off the main thread: the ticket request alone may take tens of seconds.
+    {.nome = "iniciar_jogo", .modo = Modo::pool, .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
+    {.nome = "instalar_atualizacao", .modo = Modo::pool, .tratador = c::instalar_atualizacao},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
     {.nome = "ler_guarda_roupa", .tratador = c::ler_guarda_roupa},
@@ -490,10 +486,9 @@ constexpr Comando TABELA[] = {
      .excesso = c::corpo_grande_demais},
     {.nome = "usar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::usar_textura},
     {.nome = "verificar_atualizacao",
-     .modo = Modo::tarefa,
+     .modo = Modo::pool,
      .argumentos = {{{"manual", T::booleano, true}}},
-     .tratador = c::verificar_atualizacao,
-     .espera = true},
+     .tratador = c::verificar_atualizacao},
     {.nome = "versao_de_teste", .tratador = falso},
     {.nome = "vestir",
      .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}},
@@ -502,7 +497,6 @@ constexpr Comando TABELA[] = {
 
 consteval bool tabela_coerente() {
   for (std::size_t i = 0; i < std::size(TABELA); ++i) {
-    if (TABELA[i].modo == Modo::pool && !TABELA[i].resposta_de_falha.definida()) return false;
     // A byte argument or a raw body has its maximum and the row its answer past it.
     bool limitada = TABELA[i].corpo_bruto;
     if (TABELA[i].corpo_bruto && TABELA[i].maximo_bruto == 0) return false;
@@ -513,13 +507,13 @@ consteval bool tabela_coerente() {
     }
     if (limitada && !TABELA[i].excesso.definida()) return false;
     if (TABELA[i].lugar.definida() != TABELA[i].fila_cheia.definida()) return false;
-    for (std::size_t k = i + 1; k < std::size(TABELA); ++k)
-      if (TABELA[i].nome == TABELA[k].nome) return false;
+    // Sorted by name, so every name is there once.
+    if (i > 0 && !(TABELA[i - 1].nome < TABELA[i].nome)) return false;
   }
   return true;
 }
 // Every row has a handler by its type.
-static_assert(tabela_coerente(), "pool rows have a fallback, byte bodies a maximum, places an answer, names are distinct");
+static_assert(tabela_coerente(), "byte bodies have a maximum, places an answer, names are sorted and distinct");
 
 }  // namespace
 

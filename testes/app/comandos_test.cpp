@@ -12,6 +12,7 @@
 #include "comum/zip.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
+#include "sistema/gerenciador_de_arquivos.hpp"
 #include "testes/app/resolvedor.hpp"
 #include "texturas/biblioteca.hpp"
 #include "texturas/importacao.hpp"
@@ -303,6 +304,34 @@ TEST(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
   ASSERT_TRUE(r->cv.wait_for(l, std::chrono::seconds(60), [&] { return r->fio.has_value(); }));
   EXPECT_NE(*r->fio, std::this_thread::get_id());
   EXPECT_EQ(r->texto, R"({"ativo":"","pacotes":[]})");
+  std::filesystem::remove_all(dir);
+}
+
+// Without a file manager, finding a program for folders runs a helper that can take seconds:
+// with that helper held, the call has returned unanswered, and the refusal comes once it ends.
+TEST(ComandosDasAreas, AbrirPastaNaoSeguraQuemChama) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-pasta-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "bin");
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  const auto soltar = dir / "soltar";
+  // Names no program (no output) once `soltar` exists; gives up by itself after 60 s.
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "bin" / "xdg-mime", "#!/bin/sh\ni=0\nwhile [ ! -e '" + soltar.string() +
+                                                                   "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"));
+  std::filesystem::permissions(dir / "bin" / "xdg-mime", std::filesystem::perms::owner_all);
+  const std::string path_antes = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", ((dir / "bin").string() + ":" + path_antes).c_str(), 1);
+  app::ContextoDeComandos ctx;
+  for (auto [comando, corpo] : {std::pair{"abrir_texturas", "{}"}, std::pair{"abrir_prints", "{}"}}) {
+    SCOPED_TRACE(comando);
+    std::filesystem::remove(soltar);
+    auto r = std::make_shared<teste::Resolvedor>();
+    ASSERT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
+    EXPECT_FALSE(r->respondido()) << "the call waited for the helper";
+    ASSERT_TRUE(comum::gravar_arquivo(soltar, ""));
+    EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::erro(sistema::SEM_GERENCIADOR));
+  }
+  ::setenv("PATH", path_antes.c_str(), 1);
   std::filesystem::remove_all(dir);
 }
 

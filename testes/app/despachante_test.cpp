@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "casca/nucleo.hpp"
+#include "comum/arquivos.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <condition_variable>
 #include <latch>
 #include <map>
@@ -172,12 +176,21 @@ TEST_F(Despachante, SoNomesExatosSaoComandos) {
   EXPECT_THAT(janela.chamadas, IsEmpty());
 }
 
-TEST(TabelaDeComandos, CadaNomeDaTabelaEstaEntreOs57) {
-  std::vector<std::string_view> todos(app::NOMES_DOS_COMANDOS.begin(), app::NOMES_DOS_COMANDOS.end());
-  std::ranges::sort(todos);
-  EXPECT_EQ(std::ranges::adjacent_find(todos), todos.end()) << "names repeat";
-  for (const app::Comando& c : app::tabela_de_comandos())
-    EXPECT_TRUE(std::ranges::binary_search(todos, c.nome)) << c.nome;
+TEST(TabelaDeComandos, OrdenadaSemRepeticaoECobreOQueAPaginaChama) {
+  std::vector<std::string_view> nomes;
+  for (const app::Comando& c : app::tabela_de_comandos()) nomes.push_back(c.nome);
+  EXPECT_TRUE(std::ranges::is_sorted(nomes)) << "rows out of name order";
+  EXPECT_EQ(std::ranges::adjacent_find(nomes), nomes.end()) << "names repeat";
+  // Every command a page script names in a call is a row.
+  const std::regex chamada(R"((?:chamar|pedir)\(\s*'([a-z_]+)')");
+  std::set<std::string> chamados;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QUORVEL_FONTE) / "web" / "js")) {
+    auto texto = comum::ler_arquivo(e.path());
+    ASSERT_TRUE(texto) << e.path();
+    for (std::sregex_iterator it(texto->begin(), texto->end(), chamada), fim; it != fim; ++it) chamados.insert((*it)[1]);
+  }
+  EXPECT_GT(chamados.size(), 40u) << "the page's calls were not found";
+  for (const std::string& nome : chamados) EXPECT_TRUE(std::ranges::binary_search(nomes, nome)) << nome;
 }
 
 TEST_F(Despachante, ComandosDeJanelaSimples) {
@@ -384,8 +397,9 @@ constexpr app::Comando TESTE[] = {
     {.nome = "opcional",
      .argumentos = {{{"apelido", T::texto, true}, {"corpo", T::valor, true}}},
      .tratador = eco},
-    {.nome = "bruto", .modo = app::Modo::tarefa, .tratador = bruto, .corpo_bruto = true},
-    {.nome = "tarefa", .modo = app::Modo::tarefa, .argumentos = {{{"n", T::u32}}}, .tratador = eco},
+    {.nome = "bruto", .modo = app::Modo::pool, .tratador = bruto, .corpo_bruto = true},
+    {.nome = "pool_sem_falha", .modo = app::Modo::pool, .argumentos = {{{"n", T::u32}}}, .tratador = eco},
+    {.nome = "pool_lanca_sem_falha", .modo = app::Modo::pool, .tratador = lanca},
     {.nome = "pool", .modo = app::Modo::pool, .argumentos = {{{"nome", T::texto}}}, .tratador = eco,
      .resposta_de_falha = falha_interna},
     {.nome = "pool_lanca", .modo = app::Modo::pool, .tratador = lanca, .resposta_de_falha = falha_interna},
@@ -442,7 +456,7 @@ TEST_F(Despachante, ArgumentosConvertidosOuRejeitadosPelaChave) {
       {"opcional", R"({"apelido":null,"corpo":null})", R"({})", ""},
       {"opcional", R"({"apelido":"x","corpo":{"a":[1]}})", R"({"apelido":"x","corpo":{"a":[1]}})", ""},
       {"opcional", R"({"apelido":3})", nullptr, "apelido"},
-      {"tarefa", R"({"n":-1})", nullptr, "n"},
+      {"pool_sem_falha", R"({"n":-1})", nullptr, "n"},
       {"pool", R"({"nome":false})", nullptr, "nome"},
   };
   for (const Caso& c : casos) {
@@ -577,7 +591,7 @@ TEST_F(Despachante, CorpoBrutoChegaIntactoAoTratador) {
 }
 
 TEST_F(Despachante, ComandosAssincronosRespondemDeOutraThread) {
-  for (auto [comando, corpo] : {std::pair{"tarefa", R"({"n":7})"}, std::pair{"pool", R"({"nome":"a"})"}}) {
+  for (auto [comando, corpo] : {std::pair{"pool_sem_falha", R"({"n":7})"}, std::pair{"pool", R"({"nome":"a"})"}}) {
     SCOPED_TRACE(comando);
     auto r = chamar(comando, corpo, "principal", TESTE);
     ASSERT_TRUE(r);
@@ -602,9 +616,11 @@ TEST_F(Despachante, CorpoSemResultadoDaARespostaDeFalha) {
   EXPECT_EQ(chamar("pool_lanca", "{}", "principal", TESTE), falha_interna());
   EXPECT_EQ(ultimo->quantas(), 1u);
   // Without a fallback the page still gets an answer instead of a dead promise.
-  auto r = chamar("principal_lanca", "{}", "principal", TESTE);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->tipo, Resposta::Tipo::rejeicao);
+  for (const char* comando : {"principal_lanca", "pool_lanca_sem_falha"}) {
+    auto r = chamar(comando, "{}", "principal", TESTE);
+    ASSERT_TRUE(r) << comando;
+    EXPECT_EQ(*r, Resposta::erro(std::string("erro interno no comando ") + comando));
+  }
 }
 
 }  // namespace
