@@ -234,6 +234,41 @@ constexpr std::size_t maximo_dos_argumentos(const Comando& c) {
 
 }  // namespace
 
+std::size_t maximo_de_valores(const Comando& c) {
+  using T = TipoDeArgumento;
+  std::size_t total = 1 + FOLGA_DE_VALORES;
+  for (const Argumento& arg : c.argumentos) {
+    if (arg.chave.empty()) break;
+    switch (arg.tipo) {
+      case T::bytes: total += arg.maximo; break;
+      case T::objeto:
+      case T::lista:
+      case T::valor:
+        total += arg.valores ? arg.valores : (arg.maximo ? arg.maximo : MAXIMO_DE_JSON) / VALORES_POR_CARACTERES;
+        break;
+      default: total += 1;
+    }
+  }
+  return total;
+}
+
+std::size_t valores_no_corpo(std::string_view corpo) {
+  std::size_t n = 1;
+  bool em_texto = false;
+  for (std::size_t i = 0; i < corpo.size(); ++i) {
+    const char ch = corpo[i];
+    if (em_texto) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') em_texto = false;
+    } else if (ch == '"') {
+      em_texto = true;
+    } else if (ch == ',' || ch == '[' || ch == '{') {
+      ++n;
+    }
+  }
+  return n;
+}
+
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv) {
   if (c.corpo_bruto) {
     const bool bruto = comum::minusculas_ascii(inv.cabecalho("content-type").value_or(""))
@@ -261,6 +296,12 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
   if (!c) return false;
   // Refused by its size alone, before any of it is parsed or copied to a task.
   if (inv.corpo_excedido || inv.corpo.size() > maximo_do_corpo(*c, inv)) {
+    entregar(*r, resposta_ao_excesso(*c));
+    return true;
+  }
+  // On the main thread the parse itself must stay brief: its cost grows with the values.
+  if (c->modo == Modo::principal && !c->corpo_bruto && !c->argumentos[0].chave.empty() &&
+      valores_no_corpo(inv.corpo) > maximo_de_valores(*c)) {
     entregar(*r, resposta_ao_excesso(*c));
     return true;
   }
@@ -366,11 +407,18 @@ namespace c = comandos;
 constexpr std::size_t MAX_SKIN = visual::MAX_BYTES_SKIN;
 constexpr std::size_t MAX_FOTO = loja::MAX_ANEXO;
 constexpr std::size_t MAX_PACOTE = texturas::MAX_IMPORTACAO;
-// JSON arguments past the default: every profile; the game's settings (59 modules, 20 macros
-// and their keys); every saved look (a skin as a data address of up to 20,000 bytes).
-constexpr std::size_t MAX_PERFIS = jogo::MAX_PERFIS * MAXIMO_DE_JSON;
-constexpr std::size_t MAX_CONFIG = 256 * 1024;
-constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 128 * 1024;
+// JSON arguments, each fitted to its largest real body with a margin, in characters and
+// values: a profile (73 settings and 7 game options, keys up to 48 bytes, values up to 16) and
+// every profile; the game's settings (59 modules, up to 40 macros of 100 characters); every
+// saved look (a skin as a data address of up to 20,000 bytes, a name, a cape and wings).
+constexpr std::size_t MAX_PERFIL = 16 * 1024;
+constexpr std::size_t VALORES_PERFIL = 256;
+constexpr std::size_t MAX_PERFIS = jogo::MAX_PERFIS * MAX_PERFIL;
+constexpr std::size_t VALORES_PERFIS = jogo::MAX_PERFIS * VALORES_PERFIL;
+constexpr std::size_t MAX_CONFIG = 64 * 1024;
+constexpr std::size_t VALORES_CONFIG = 1024;
+constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 24 * 1024;
+constexpr std::size_t VALORES_VISUAIS = visual::MAX_VISUAIS * 16;
 constexpr Comando TABELA[] = {
     {.nome = "abrir_prints", .modo = Modo::pool, .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
     // Off the main thread: without a file manager, finding a program for folders takes seconds.
@@ -383,7 +431,9 @@ constexpr Comando TABELA[] = {
      .resposta_de_falha = c::falha_de_loja,
      .excesso = c::corpo_grande_demais},
     {.nome = "apagar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::apagar_textura},
-    {.nome = "aplicar_perfil", .argumentos = {{{"perfil", T::objeto}}}, .tratador = c::aplicar_perfil},
+    {.nome = "aplicar_perfil",
+     .argumentos = {{{"perfil", T::objeto, false, MAX_PERFIL, VALORES_PERFIL}}},
+     .tratador = c::aplicar_perfil},
     {.nome = "catalogo_loja", .modo = Modo::pool, .tratador = c::catalogo_loja, .resposta_de_falha = c::falha_de_loja},
     {.nome = "conferir_cliente", .argumentos = {{{"jaFeitos", T::u32}}}, .tratador = c::conferir_cliente},
     {.nome = "converter_textura",
@@ -461,14 +511,20 @@ constexpr Comando TABELA[] = {
     {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
     {.nome = "renomear_skin", .argumentos = {{{"id", T::texto}, {"nome", T::texto}}}, .tratador = c::renomear_skin},
     {.nome = "sair", .tratador = sair},
-    {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto, false, MAX_CONFIG}}}, .tratador = c::salvar_config_jogo},
-    {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista, false, MAX_PERFIS}}}, .tratador = c::salvar_perfis},
+    {.nome = "salvar_config_jogo",
+     .argumentos = {{{"config", T::objeto, false, MAX_CONFIG, VALORES_CONFIG}}},
+     .tratador = c::salvar_config_jogo},
+    {.nome = "salvar_perfis",
+     .argumentos = {{{"perfis", T::lista, false, MAX_PERFIS, VALORES_PERFIS}}},
+     .tratador = c::salvar_perfis},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
     {.nome = "salvar_skin",
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}}},
      .tratador = c::salvar_skin,
      .excesso = c::skin_grande_demais},
-    {.nome = "salvar_visuais", .argumentos = {{{"visuais", T::lista, false, MAX_VISUAIS}}}, .tratador = c::salvar_visuais},
+    {.nome = "salvar_visuais",
+     .argumentos = {{{"visuais", T::lista, false, MAX_VISUAIS, VALORES_VISUAIS}}},
+     .tratador = c::salvar_visuais},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "skin_atual", .tratador = c::skin_atual},
     {.nome = "skin_importada", .argumentos = {{{"id", T::texto}}}, .tratador = c::skin_importada},

@@ -77,9 +77,14 @@ struct Argumento {
   // the text (0: MAXIMO_DE_TEXTO); objects, lists and any value, characters of their JSON
   // (0: MAXIMO_DE_JSON).
   std::size_t maximo = 0;
+  // Objects, lists and any value: the most JSON values they hold, members' and items' included
+  // (0: one per VALORES_POR_CARACTERES characters of the maximum). Many small values cost far
+  // more to read than a few long texts of the same size.
+  std::size_t valores = 0;
 };
 inline constexpr std::size_t MAXIMO_DE_TEXTO = 4 * 1024;
 inline constexpr std::size_t MAXIMO_DE_JSON = 64 * 1024;
+inline constexpr std::size_t VALORES_POR_CARACTERES = 16;
 
 class Argumentos;
 
@@ -182,6 +187,12 @@ std::string erro_de_argumento(std::string_view comando, std::string_view chave);
 // The shell asks it with the call's name and headers before it reads the body.
 inline constexpr std::size_t FOLGA_DO_CORPO = 1024;
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv);
+// The most JSON values a main-thread row's body may hold: one per text, number or flag, a byte
+// argument's maximum, each JSON argument's `valores`, and FOLGA_DE_VALORES. Counted in the body
+// (its openings and commas outside texts) before it is parsed.
+inline constexpr std::size_t FOLGA_DE_VALORES = 16;
+std::size_t maximo_de_valores(const Comando& c);
+std::size_t valores_no_corpo(std::string_view corpo);
 // The same for the launcher's table; a name outside it (the shell's own commands) takes
 // MAXIMO_DE_JSON.
 std::size_t maximo_do_corpo(const casca::Invocacao& inv);

@@ -159,7 +159,8 @@ TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
 }
 
 // The largest arguments the areas take fit their rows' body maximum and are taken: 10 profiles
-// with every module switch, and 12 saved looks, each with a 20,000-byte skin.
+// with every module switch and game option, one of them applied, the game's settings with 40
+// long macros, and 12 saved looks, each with a 20,000-byte skin.
 TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   auto dir = std::filesystem::temp_directory_path() / ("q-cmd-maiores-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -169,8 +170,22 @@ TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   for (int i = 0; i < 10; ++i) {
     comum::json valores = comum::json::object();
     for (auto m : jogo::TABELA_MODULOS) valores["modulo." + std::string(m)] = "0123456789abcdef";
-    perfis.push_back({{"nome", std::string(24, 'p') + std::to_string(i)}, {"valores", valores}, {"opcoes", {{"ao", "1"}}}});
+    comum::json opcoes = comum::json::object();
+    for (auto o : {"ao", "clouds", "fpsLimit", "particles", "enableVsync", "viewDistance", "fancyGraphics"})
+      opcoes[o] = "0123456789abcdef";
+    perfis.push_back({{"nome", std::string(24, 'p') + std::to_string(i)}, {"valores", valores}, {"opcoes", opcoes}});
   }
+  // The game's settings: every module and 40 macros of 100 characters, all but the slash outside
+  // the BMP.
+  comum::json modulos = comum::json::object();
+  for (auto m : jogo::TABELA_MODULOS) modulos[std::string(m)] = true;
+  comum::json macros = comum::json::array();
+  std::string comando = "/";
+  for (int i = 1; i < 100; ++i) comando += "\xF0\x9F\x98\x80";
+  for (int i = 0; i < 40; ++i) macros.push_back({{"tecla", "NUMPAD" + std::to_string(i % 10)}, {"comando", comando}});
+  const comum::json config = {{"modulos", modulos}, {"macros", macros},
+                              {"autoclick", {{"tecla", "MOUSE4"}, {"botao", "esq"}, {"intervalo", 100}}},
+                              {"zoom_tecla", "C"}, {"brilho_tecla", "G"}, {"agachar_tecla", "V"}, {"andar_tecla", "B"}};
   comum::json visuais = comum::json::array();
   for (int i = 0; i < 12; ++i)
     visuais.push_back({{"nome", "\xF0\x9F\x98\x80 " + std::to_string(i)},
@@ -183,6 +198,8 @@ TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
     const char* contem;
   } casos[] = {
       {"salvar_perfis", {{"perfis", perfis}}, "0123456789abcdef"},
+      {"aplicar_perfil", {{"perfil", perfis[0]}}, "true"},
+      {"salvar_config_jogo", {{"config", config}}, "\"comando\":\"/\xF0\x9F\x98\x80"},
       {"salvar_visuais", {{"visuais", visuais}}, "base64,AAAA"},
   };
   for (auto& c : casos) {

@@ -406,6 +406,7 @@ constexpr app::Comando TESTE[] = {
     {.nome = "pool_espera", .modo = app::Modo::pool, .tratador = espera_liberar,
      .resposta_de_falha = falha_interna},
     {.nome = "principal_lanca", .tratador = lanca},
+    {.nome = "poucos_valores", .argumentos = {{{"corpo", T::valor, true, 1024, 8}}}, .tratador = eco},
     {.nome = "chave_errada", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = le_chave_errada},
     {.nome = "tipo_errado", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = le_tipo_errado},
     {.nome = "sem_argumentos", .tratador = le_chave_errada},
@@ -583,6 +584,52 @@ TEST_F(Despachante, CadaComandoRecusaOCorpoSemFimAntesDeLerTudo) {
   EXPECT_EQ(vistas, esperadas.size());
   EXPECT_EQ(encerramentos, 0);
   EXPECT_THAT(janela.chamadas, IsEmpty());
+}
+
+TEST(ValoresNoCorpo, ContaAberturasEVirgulasForaDosTextos) {
+  const std::pair<const char*, std::size_t> casos[] = {
+      {"{}", 2},
+      {R"({"a":1})", 2},
+      {R"({"a":[1,2,3]})", 5},
+      {R"({"a":[{},{}]})", 6},
+      // Commas, brackets and escaped quotes inside texts are no values.
+      {R"({"a":"x,[{y\",z"})", 2},
+      {R"({"a":["\\",{}]})", 5},
+  };
+  for (auto [corpo, n] : casos) EXPECT_EQ(app::valores_no_corpo(corpo), n) << corpo;
+}
+
+// Many tiny values inside the size maximum are refused with the row's answer before the body is
+// parsed, so a main-thread command never spends long reading what a page sent.
+TEST_F(Despachante, CorpoDeValoresDemaisRecusadoNaThreadPrincipal) {
+  // One row's own bound: 8 values, the outer object and FOLGA_DE_VALORES.
+  std::string zeros = "[0";
+  for (std::size_t i = 2; i + 1 < 8 + app::FOLGA_DE_VALORES; ++i) zeros += ",0";
+  EXPECT_EQ(chamar("poucos_valores", "{\"corpo\":" + zeros + "]}", "principal", TESTE),
+            Resposta::valor(comum::json{{"corpo", comum::json::parse(zeros + "]")}}));
+  EXPECT_EQ(chamar("poucos_valores", "{\"corpo\":" + zeros + ",0,0]}", "principal", TESTE),
+            Resposta::erro(app::erro_de_argumento("poucos_valores", "corpo")));
+  std::size_t vistas = 0;
+  for (const app::Comando& c : app::tabela_de_comandos()) {
+    if (c.modo != app::Modo::principal || c.argumentos[0].chave.empty() ||
+        (c.argumentos[0].tipo != T::objeto && c.argumentos[0].tipo != T::lista))
+      continue;
+    SCOPED_TRACE(std::string(c.nome));
+    casca::Invocacao inv{std::string(c.nome), "principal", "", {}};
+    const bool lista = c.argumentos[0].tipo == T::lista;
+    std::string corpo = "{\"" + std::string(c.argumentos[0].chave) + "\":" + (lista ? "[" : "{\"a\":[");
+    for (std::size_t i = 0; app::valores_no_corpo(corpo + "{}") <= app::maximo_de_valores(c); ++i) corpo += i ? ",{}" : "{}";
+    corpo += lista ? ",{}]}" : ",{}]}}";
+    ASSERT_LE(corpo.size(), app::maximo_do_corpo(c, inv));
+    inv.corpo = corpo;
+    ultimo = std::make_shared<ResolvedorFalso>();
+    ASSERT_TRUE(app::despachar_com_tabela(app::tabela_de_comandos(), inv, ultimo, ctx));
+    ASSERT_EQ(ultimo->quantas(), 1u);
+    EXPECT_EQ(ultimo->esperar(), app::resposta_ao_excesso(c));
+    ++vistas;
+  }
+  // aplicar_perfil, salvar_config_jogo, salvar_perfis, salvar_preferencias, salvar_visuais.
+  EXPECT_EQ(vistas, 5u);
 }
 
 TEST_F(Despachante, CorpoBrutoChegaIntactoAoTratador) {
