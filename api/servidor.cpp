@@ -137,7 +137,10 @@ EstadoServidor ler_estado_servidor(const comum::json& r) {
     float f = static_cast<float>(t->get<double>());
     e.tps = std::isfinite(f) ? f : 0.0f;
   }
-  if (auto* a = membro(r, "no_ar"); a && a->is_boolean()) e.aberto = a->get<bool>();
+  if (auto* a = membro(r, "no_ar"); a && a->is_boolean()) {
+    e.aberto = a->get<bool>();
+    e.conhecido = true;
+  }
   return e;
 }
 
@@ -250,6 +253,7 @@ comum::json_ordenado para_json(const EstadoServidor& e) {
   j["tps"] = numero_float(e.tps);
   j["ping"] = e.ping;
   j["aberto"] = e.aberto;
+  j["conhecido"] = e.conhecido;
   return j;
 }
 

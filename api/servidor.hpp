@@ -1,7 +1,7 @@
 #pragma once
 // The Play tab's public data: the API's server status, the forum's latest news, and the game
 // server measured directly with the game's legacy server-list ping. None of these fails: any
-// error gives a neutral record.
+// error gives a neutral record (for the status, one that says it is unknown).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +21,9 @@ struct EstadoServidor {
   float tps = 0.0f;
   std::uint32_t ping = 0;  // always 0: the page takes the ping from the measurement
   bool aberto = false;
+  // The reply said whether the server is up (`no_ar`). False when the status could not be read:
+  // that is no maintenance, and the page keeps the last state it knew.
+  bool conhecido = false;
   bool operator==(const EstadoServidor&) const = default;
 };
 

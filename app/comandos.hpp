@@ -5,6 +5,7 @@
 // subsystem's typed functions and builds the reply.
 #include <expected>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -35,15 +36,20 @@ Resposta preparar_cliente(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_preparar_cliente();
 Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos& ctx);
 
-// Game launch and settings (comandos_jogo.cpp).
+// Game launch and settings (comandos_jogo.cpp); iniciar_jogo runs in the blocking pool, as it
+// asks the API for a ticket and writes the game's files.
 Resposta jogo_aberto(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
+// Held by a launch from its ticket to the game's start, and by the handlers that write the files
+// a launch reads and merges (options, pending options, client-module settings).
+std::mutex& trava_dos_arquivos_do_jogo();
 
-// Option profiles and screenshots, all main-thread commands (comandos_perfis_prints.cpp).
+// Option profiles and screenshots (comandos_perfis_prints.cpp); abrir_prints runs in the
+// blocking pool, as finding a program for folders can take seconds.
 Resposta perfil_atual(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta ler_perfis(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta salvar_perfis(const Argumentos& a, ContextoDeComandos& ctx);
@@ -76,9 +82,9 @@ Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_loja();
 Resposta corpo_grande_demais();
 
-// Texture packs (comandos_texturas.cpp); listar_texturas and icone_textura run in the
-// blocking pool; importar_textura and converter_textura wait there for their turn, then read
-// the raw body and convert.
+// Texture packs (comandos_texturas.cpp); listar_texturas, icone_textura and abrir_texturas
+// run in the blocking pool; importar_textura and converter_textura wait there for their turn,
+// then read the raw body and convert.
 Resposta listar_texturas(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_listar_texturas();
 Resposta icone_textura(const Argumentos& a, ContextoDeComandos& ctx);

@@ -15,11 +15,24 @@ Resposta jogo_aberto(const Argumentos&, ContextoDeComandos&) {
   return Resposta::valor(comum::json(jogo::jogo_rodando.load()));
 }
 
+std::mutex& trava_dos_arquivos_do_jogo() {
+  static std::mutex m;
+  return m;
+}
+
 Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx) {
   if (!ctx.aplicacao) return Resposta::erro("erro interno no comando iniciar_jogo");
+  // Once the ticket is in, the launch writes the game's files and starts it under the lock, so a
+  // profile or settings saved meanwhile on the main thread is neither lost nor half merged.
+  std::unique_lock arquivos(trava_dos_arquivos_do_jogo(), std::defer_lock);
   const jogo::FontesDoLancamento fontes{
       .nick = api::nick_da_sessao,
-      .bilhete = [] { return api::pedir_bilhete(configuracao::atual()); },
+      .bilhete =
+          [&arquivos] {
+            auto b = api::pedir_bilhete(configuracao::atual());
+            arquivos.lock();
+            return b;
+          },
       .mensagem_de_erro = api::mensagem_de_erro,
       .servidor_local_ligado = [] { return servidor_local_ligado.load(); },
       .endereco_servidor = configuracao::atual().endereco_jogo(),
@@ -33,6 +46,7 @@ Resposta ler_preferencias(const Argumentos&, ContextoDeComandos&) {
 }
 
 Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos&) {
+  std::lock_guard arquivos(trava_dos_arquivos_do_jogo());
   return valor_ou_erro(jogo::aplicar_mudanca_preferencias(sistema::raiz_atual(), a.valor("mudanca")));
 }
 
@@ -47,6 +61,7 @@ Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos&) {
   if (!estrito) return Resposta::erro(erro_de_argumento("salvar_config_jogo", "config") + ": " + estrito.error());
   auto c = jogo::config_jogo_de_json((*estrito)["config"]);
   if (!c) return Resposta::erro(std::move(c.error()));
+  std::lock_guard arquivos(trava_dos_arquivos_do_jogo());
   return valor_ou_erro(jogo::salvar_config_jogo(sistema::raiz_atual(), *c, configuracao::atual().endereco_jogo()));
 }
 

@@ -32,6 +32,8 @@ Resposta salvar_perfis(const Argumentos& a, ContextoDeComandos&) {
 }
 
 Resposta aplicar_perfil(const Argumentos& a, ContextoDeComandos&) {
+  // A launch under way decides first whether the game runs.
+  std::lock_guard arquivos(trava_dos_arquivos_do_jogo());
   const bool rodando = jogo::jogo_rodando.load();
   auto perfil = jogo::perfil_de_json(a.valor("perfil"));
   if (!perfil) return erro_de_forma(a, "perfil");

@@ -177,7 +177,7 @@ std::optional<Resposta> rodar(const Comando& c, const Argumentos& a, ContextoDeC
   }
 }
 
-// Main-thread and task commands have no fallback reply; the page still gets its answer.
+// Main-thread commands and pool rows without a fallback; the page still gets its answer.
 Resposta ou_erro_interno(std::optional<Resposta> r, const Comando& c) {
   if (r) return std::move(*r);
   return Resposta::erro("erro interno no comando " + std::string(c.nome));
@@ -189,7 +189,7 @@ const Comando* procurar_comando(std::span<const Comando> tabela, std::string_vie
   return nullptr;
 }
 
-// What an asynchronous command carries off the main thread.
+// What a pool command carries off the main thread.
 struct Pedido {
   Comando comando;
   casca::Invocacao inv;
@@ -198,20 +198,12 @@ struct Pedido {
   std::shared_ptr<void> lugar;  // held until the answer
 };
 
-void rodar_assincrono(std::shared_ptr<Pedido> p) {
-  auto a = extrair_argumentos(p->comando, p->inv);
-  if (!a) return entregar(*p->r, std::move(a.error()));
-  if (p->comando.modo == Modo::tarefa && !p->comando.espera)
-    return entregar(*p->r, ou_erro_interno(rodar(p->comando, *a, *p->ctx), p->comando));
-  auto corpo = [p, a = std::move(*a)]() {
-    auto resp = rodar(p->comando, a, *p->ctx);
-    if (!resp && p->comando.resposta_de_falha.definida()) resp = p->comando.resposta_de_falha();
-    entregar(*p->r, ou_erro_interno(std::move(resp), p->comando));
-  };
-  if (p->comando.fila.definida())
-    p->comando.fila(std::move(corpo));
-  else
-    comum::executar_bloqueante(std::move(corpo));
+void rodar_no_pool(const Pedido& p) {
+  auto a = extrair_argumentos(p.comando, p.inv);
+  if (!a) return entregar(*p.r, std::move(a.error()));
+  auto resp = rodar(p.comando, *a, *p.ctx);
+  if (!resp && p.comando.resposta_de_falha.definida()) resp = p.comando.resposta_de_falha();
+  entregar(*p.r, ou_erro_interno(std::move(resp), p.comando));
 }
 
 }  // namespace
@@ -242,6 +234,41 @@ constexpr std::size_t maximo_dos_argumentos(const Comando& c) {
 
 }  // namespace
 
+std::size_t maximo_de_valores(const Comando& c) {
+  using T = TipoDeArgumento;
+  std::size_t total = 1 + FOLGA_DE_VALORES;
+  for (const Argumento& arg : c.argumentos) {
+    if (arg.chave.empty()) break;
+    switch (arg.tipo) {
+      case T::bytes: total += arg.maximo; break;
+      case T::objeto:
+      case T::lista:
+      case T::valor:
+        total += arg.valores ? arg.valores : (arg.maximo ? arg.maximo : MAXIMO_DE_JSON) / VALORES_POR_CARACTERES;
+        break;
+      default: total += 1;
+    }
+  }
+  return total;
+}
+
+std::size_t valores_no_corpo(std::string_view corpo) {
+  std::size_t n = 1;
+  bool em_texto = false;
+  for (std::size_t i = 0; i < corpo.size(); ++i) {
+    const char ch = corpo[i];
+    if (em_texto) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') em_texto = false;
+    } else if (ch == '"') {
+      em_texto = true;
+    } else if (ch == ',' || ch == '[' || ch == '{') {
+      ++n;
+    }
+  }
+  return n;
+}
+
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao&) {
   // The pack as a list of byte values is held whole like a raw body: the same bytes of body.
   if (c.corpo_bruto) return c.maximo_bruto;
@@ -269,6 +296,12 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
     entregar(*r, resposta_ao_excesso(*c));
     return true;
   }
+  // On the main thread the parse itself must stay brief: its cost grows with the values.
+  if (c->modo == Modo::principal && !c->corpo_bruto && !c->argumentos[0].chave.empty() &&
+      valores_no_corpo(inv.corpo) > maximo_de_valores(*c)) {
+    entregar(*r, resposta_ao_excesso(*c));
+    return true;
+  }
   if (c->modo == Modo::principal) {
     auto a = extrair_argumentos(*c, inv);
     if (!a) {
@@ -283,9 +316,11 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
     entregar(*r, c->fila_cheia());
     return true;
   }
-  comum::executar_tarefa([p = std::make_shared<Pedido>(Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)})]() mutable {
-    rodar_assincrono(std::move(p));
-  });
+  auto corpo = [p = Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)}] { rodar_no_pool(p); };
+  if (c->fila.definida())
+    c->fila(std::move(corpo));
+  else
+    comum::executar_bloqueante(std::move(corpo));
   return true;
 }
 
@@ -360,41 +395,52 @@ Resposta falso(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(
 
 using T = TipoDeArgumento;
 
-// The command table. An area adds a command with one row here and its handler, a plain
-// function `Resposta f(const Argumentos&, ContextoDeComandos&)` declared in app/comandos.hpp
-// and defined in the area's app/comandos_<area>.cpp, the one place that reads the process's
-// globals and builds the reply; the subsystem exposes typed functions taking the data root
-// and the settings they need. What a handler needs of the launcher joins
-// ContextoDeComandos. Pool rows also name their fallback reply.
+// The command table, in name order, the one list of the commands. An area adds a command with
+// one row here and its handler, a plain function `Resposta f(const Argumentos&,
+// ContextoDeComandos&)` declared in app/comandos.hpp and defined in the area's
+// app/comandos_<area>.cpp, the one place that reads the process's globals and builds the reply;
+// the subsystem exposes typed functions taking the data root and the settings they need. What
+// a handler needs of the launcher joins ContextoDeComandos. A row runs on the main thread only
+// when it is brief at its maximum body; whatever waits is a pool row, which may name its
+// fallback reply.
 namespace c = comandos;
 // Each command's own limit: a skin's PNG, a ticket photo, a texture pack.
 constexpr std::size_t MAX_SKIN = visual::MAX_BYTES_SKIN;
 constexpr std::size_t MAX_FOTO = loja::MAX_ANEXO;
 constexpr std::size_t MAX_PACOTE = texturas::MAX_IMPORTACAO;
-// JSON arguments past the default: every profile; the game's settings (59 modules, 20 macros
-// and their keys); every saved look (a skin as a data address of up to 20,000 bytes).
-constexpr std::size_t MAX_PERFIS = jogo::MAX_PERFIS * MAXIMO_DE_JSON;
-constexpr std::size_t MAX_CONFIG = 256 * 1024;
-constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 128 * 1024;
+// JSON arguments, each fitted to its largest real body with a margin, in characters and
+// values: a profile (73 settings and 7 game options, keys up to 48 bytes, values up to 16) and
+// every profile; the game's settings (59 modules, up to 40 macros of 100 characters); every
+// saved look (a skin as a data address of up to 20,000 bytes, a name, a cape and wings).
+constexpr std::size_t MAX_PERFIL = 16 * 1024;
+constexpr std::size_t VALORES_PERFIL = 256;
+constexpr std::size_t MAX_PERFIS = jogo::MAX_PERFIS * MAX_PERFIL;
+constexpr std::size_t VALORES_PERFIS = jogo::MAX_PERFIS * VALORES_PERFIL;
+constexpr std::size_t MAX_CONFIG = 64 * 1024;
+constexpr std::size_t VALORES_CONFIG = 1024;
+constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 24 * 1024;
+constexpr std::size_t VALORES_VISUAIS = visual::MAX_VISUAIS * 16;
 constexpr Comando TABELA[] = {
-    {.nome = "abrir_texturas", .tratador = c::abrir_texturas},
-    {.nome = "abrir_prints", .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
-    {.nome = "apagar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::apagar_textura},
+    {.nome = "abrir_prints", .modo = Modo::pool, .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
+    // Off the main thread: without a file manager, finding a program for folders takes seconds.
+    {.nome = "abrir_texturas", .modo = Modo::pool, .tratador = c::abrir_texturas},
     {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
-    {.nome = "aplicar_perfil", .argumentos = {{{"perfil", T::objeto}}}, .tratador = c::aplicar_perfil},
     {.nome = "amigos",
      .modo = Modo::pool,
      .argumentos = {{{"metodo", T::texto}, {"caminho", T::texto}, {"corpo", T::valor, true}}},
      .tratador = c::amigos,
      .resposta_de_falha = c::falha_de_loja,
      .excesso = c::corpo_grande_demais},
+    {.nome = "apagar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::apagar_textura},
+    {.nome = "aplicar_perfil",
+     .argumentos = {{{"perfil", T::objeto, false, MAX_PERFIL, VALORES_PERFIL}}},
+     .tratador = c::aplicar_perfil},
     {.nome = "catalogo_loja", .modo = Modo::pool, .tratador = c::catalogo_loja, .resposta_de_falha = c::falha_de_loja},
     {.nome = "conferir_cliente", .argumentos = {{{"jaFeitos", T::u32}}}, .tratador = c::conferir_cliente},
     {.nome = "converter_textura",
-     .modo = Modo::tarefa,
+     .modo = Modo::pool,
      .argumentos = {{{"arquivo", T::texto}}},
-     .tratador = c::converter_textura,
-     .espera = true},
+     .tratador = c::converter_textura},
     {.nome = "copiar_print", .argumentos = {{{"nome", T::texto}}}, .tratador = c::copiar_print},
     {.nome = "entrar",
      .modo = Modo::pool,
@@ -426,18 +472,18 @@ constexpr Comando TABELA[] = {
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}, {"nome", T::texto}}},
      .tratador = c::importar_skin,
      .excesso = c::skin_grande_demais},
-    {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
     {.nome = "importar_textura",
-     .modo = Modo::tarefa,
+     .modo = Modo::pool,
      .tratador = c::importar_textura,
      .corpo_bruto = true,
      .maximo_bruto = MAX_PACOTE,
      .excesso = c::pacote_grande_demais,
      .lugar = c::lugar_de_importacao,
-     .fila_cheia = c::fila_de_importacao_cheia,
-     .espera = true},
-    {.nome = "iniciar_jogo", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
-    {.nome = "instalar_atualizacao", .modo = Modo::tarefa, .tratador = c::instalar_atualizacao, .espera = true},
+     .fila_cheia = c::fila_de_importacao_cheia},
+    {.nome = "impressao_dispositivo", .tratador = c::impressao_dispositivo},
+    // Off the main thread: the ticket request alone may take tens of seconds.
+    {.nome = "iniciar_jogo", .modo = Modo::pool, .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
+    {.nome = "instalar_atualizacao", .modo = Modo::pool, .tratador = c::instalar_atualizacao},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
     {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
     {.nome = "ler_guarda_roupa", .tratador = c::ler_guarda_roupa},
@@ -467,14 +513,20 @@ constexpr Comando TABELA[] = {
     {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
     {.nome = "renomear_skin", .argumentos = {{{"id", T::texto}, {"nome", T::texto}}}, .tratador = c::renomear_skin},
     {.nome = "sair", .tratador = sair},
-    {.nome = "salvar_config_jogo", .argumentos = {{{"config", T::objeto, false, MAX_CONFIG}}}, .tratador = c::salvar_config_jogo},
-    {.nome = "salvar_perfis", .argumentos = {{{"perfis", T::lista, false, MAX_PERFIS}}}, .tratador = c::salvar_perfis},
+    {.nome = "salvar_config_jogo",
+     .argumentos = {{{"config", T::objeto, false, MAX_CONFIG, VALORES_CONFIG}}},
+     .tratador = c::salvar_config_jogo},
+    {.nome = "salvar_perfis",
+     .argumentos = {{{"perfis", T::lista, false, MAX_PERFIS, VALORES_PERFIS}}},
+     .tratador = c::salvar_perfis},
     {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
     {.nome = "salvar_skin",
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}}},
      .tratador = c::salvar_skin,
      .excesso = c::skin_grande_demais},
-    {.nome = "salvar_visuais", .argumentos = {{{"visuais", T::lista, false, MAX_VISUAIS}}}, .tratador = c::salvar_visuais},
+    {.nome = "salvar_visuais",
+     .argumentos = {{{"visuais", T::lista, false, MAX_VISUAIS, VALORES_VISUAIS}}},
+     .tratador = c::salvar_visuais},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "skin_atual", .tratador = c::skin_atual},
     {.nome = "skin_importada", .argumentos = {{{"id", T::texto}}}, .tratador = c::skin_importada},
@@ -492,10 +544,9 @@ constexpr Comando TABELA[] = {
      .excesso = c::corpo_grande_demais},
     {.nome = "usar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::usar_textura},
     {.nome = "verificar_atualizacao",
-     .modo = Modo::tarefa,
+     .modo = Modo::pool,
      .argumentos = {{{"manual", T::booleano, true}}},
-     .tratador = c::verificar_atualizacao,
-     .espera = true},
+     .tratador = c::verificar_atualizacao},
     {.nome = "versao_de_teste", .tratador = falso},
     {.nome = "vestir",
      .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}},
@@ -504,7 +555,6 @@ constexpr Comando TABELA[] = {
 
 consteval bool tabela_coerente() {
   for (std::size_t i = 0; i < std::size(TABELA); ++i) {
-    if (TABELA[i].modo == Modo::pool && !TABELA[i].resposta_de_falha.definida()) return false;
     // A byte argument or a raw body has its maximum and the row its answer past it.
     bool limitada = TABELA[i].corpo_bruto;
     if (TABELA[i].corpo_bruto && TABELA[i].maximo_bruto == 0) return false;
@@ -515,13 +565,13 @@ consteval bool tabela_coerente() {
     }
     if (limitada && !TABELA[i].excesso.definida()) return false;
     if (TABELA[i].lugar.definida() != TABELA[i].fila_cheia.definida()) return false;
-    for (std::size_t k = i + 1; k < std::size(TABELA); ++k)
-      if (TABELA[i].nome == TABELA[k].nome) return false;
+    // Sorted by name, so every name is there once.
+    if (i > 0 && !(TABELA[i - 1].nome < TABELA[i].nome)) return false;
   }
   return true;
 }
 // Every row has a handler by its type.
-static_assert(tabela_coerente(), "pool rows have a fallback, byte bodies a maximum, places an answer, names are distinct");
+static_assert(tabela_coerente(), "byte bodies have a maximum, places an answer, names are sorted and distinct");
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
-// The page's named commands: exact name matching, argument extraction, the three ways a
-// command runs (on the main thread, as a task handing its body to the blocking pool, or
-// inside the task), and the window commands the dispatcher answers itself.
+// The page's named commands: exact name matching, argument extraction, the two ways a command
+// runs (on the main thread, or in the blocking pool), and the window commands the dispatcher
+// answers itself. The command table is the one list of the commands.
 #include <array>
 #include <cstdint>
 #include <expected>
@@ -54,9 +54,8 @@ struct Resposta {
 };
 
 enum class Modo {
-  principal,  // runs to completion on the main thread inside the dispatcher call
-  pool,       // a task of the run time that hands its body to the blocking pool
-  tarefa,     // a task of the run time that does its work inside the task
+  principal,  // runs to completion on the main thread inside the dispatcher call, briefly
+  pool,       // whatever waits (network, disk, a child process, its turn): the blocking pool
 };
 
 enum class TipoDeArgumento {
@@ -78,9 +77,14 @@ struct Argumento {
   // the text (0: MAXIMO_DE_TEXTO); objects, lists and any value, characters of their JSON
   // (0: MAXIMO_DE_JSON).
   std::size_t maximo = 0;
+  // Objects, lists and any value: the most JSON values they hold, members' and items' included
+  // (0: one per VALORES_POR_CARACTERES characters of the maximum). Many small values cost far
+  // more to read than a few long texts of the same size.
+  std::size_t valores = 0;
 };
 inline constexpr std::size_t MAXIMO_DE_TEXTO = 4 * 1024;
 inline constexpr std::size_t MAXIMO_DE_JSON = 64 * 1024;
+inline constexpr std::size_t VALORES_POR_CARACTERES = 16;
 
 class Argumentos;
 
@@ -135,7 +139,8 @@ struct Comando {
   Modo modo = Modo::principal;
   std::array<Argumento, 3> argumentos{};  // unused slots keep an empty key
   Tratador tratador;
-  // Pool commands: the reply when the body ends without a result (an escaping exception).
+  // Pool commands: the reply when the body ends without a result (an escaping exception);
+  // without one the call is refused with an internal error.
   RespostaDeFalha resposta_de_falha{};
   // The handler reads the raw body and headers instead of a JSON object; `maximo_bruto` is
   // the most bytes it takes.
@@ -151,10 +156,6 @@ struct Comando {
   ReservaDeLugar lugar{};
   RespostaDeFalha fila_cheia{};
   FilaDaLinha fila{};
-  // Task commands that wait: on the network (the update plug-in's transfers) or for their
-  // turn (imports and conversions, a few at a time): the task hands its body to the blocking
-  // pool and awaits it there, so no task worker is held.
-  bool espera = false;
 };
 
 // The arguments of one call, each already checked against its declared type. Reading a key
@@ -201,13 +202,20 @@ std::string erro_de_argumento(std::string_view comando, std::string_view chave);
 // The shell asks it with the call's name and headers before it reads the body.
 inline constexpr std::size_t FOLGA_DO_CORPO = 1024;
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv);
+// The most JSON values a main-thread row's body may hold: one per text, number or flag, a byte
+// argument's maximum, each JSON argument's `valores`, and FOLGA_DE_VALORES. Counted in the body
+// (its openings and commas outside texts) before it is parsed.
+inline constexpr std::size_t FOLGA_DE_VALORES = 16;
+std::size_t maximo_de_valores(const Comando& c);
+std::size_t valores_no_corpo(std::string_view corpo);
 // The same for the launcher's table; a name outside it (the shell's own commands) takes
 // MAXIMO_DE_JSON.
 std::size_t maximo_do_corpo(const casca::Invocacao& inv);
 // The row's answer to a body past its maximum.
 Resposta resposta_ao_excesso(const Comando& c);
 
-// The launcher's command table, and the dispatcher over any table (tests bring their own rows).
+// The launcher's command table, sorted by name, and the dispatcher over any table (tests bring
+// their own rows).
 std::span<const Comando> tabela_de_comandos();
 bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv, casca::ResolvedorPtr r,
                           ContextoDeComandos& ctx);
@@ -225,23 +233,5 @@ inline constexpr std::array<TamanhoDeEtapa, 4> TAMANHOS_DE_ETAPA{{
 }};
 inline constexpr casca::Tamanho MINIMO_APP{1000, 680};
 inline constexpr casca::Tamanho MAXIMO_APP{1680, 1020};
-
-inline constexpr std::array<std::string_view, 57> NOMES_DOS_COMANDOS{
-    "abrir_prints",       "abrir_texturas",        "alternar_maximizada", "amigos",
-    "apagar_textura",     "aplicar_perfil",        "catalogo_loja",       "conferir_cliente",
-    "converter_textura",  "copiar_print",          "entrar",              "entrar_codigo",
-    "esconder_janela",    "esquecer_desafio",      "estado_servidor",     "eu",
-    "excluir_skin",       "icone_textura",         "imagem_item",         "importar_skin",
-    "importar_textura",   "impressao_dispositivo", "iniciar_jogo",        "instalar_atualizacao",
-    "jogo_aberto",        "ler_config_jogo",       "ler_guarda_roupa",    "ler_perfis",
-    "ler_preferencias",   "ler_print",             "ler_visuais",         "listar_prints",
-    "listar_skins",       "listar_texturas",       "medir_servidor",      "minimizar",
-    "modo_simulado",      "novidades",             "perfil_atual",        "preparar_cliente",
-    "redimensionar",      "renomear_skin",         "sair",                "salvar_config_jogo",
-    "salvar_perfis",      "salvar_preferencias",   "salvar_skin",         "salvar_visuais",
-    "sessao_ativa",       "skin_atual",            "skin_importada",      "suporte",
-    "suporte_anexo",      "usar_textura",          "verificar_atualizacao", "versao_de_teste",
-    "vestir",
-};
 
 }  // namespace app

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file manager that is running answers at once; this bounds a hung or slow one, since the
-// call holds the main thread.
+// A file manager that is running answers at once; this bounds a hung or slow one, which the
+// page's call waits for.
 constexpr int TEMPO_DO_GERENCIADOR_MS = 4000;
 
 std::string mensagem(GError* e, const char* padrao) {

@@ -49,15 +49,16 @@ TEST_F(Publico, EstadoDoServidorPeloFormatoDaResposta) {
     json resposta;
     const char* esperado;
   } casos[] = {
-      {{{"online", 128}, {"tps", 19.97}, {"no_ar", true}}, R"({"online":128,"tps":19.97,"ping":0,"aberto":true})"},
+      {{{"online", 128}, {"tps", 19.97}, {"no_ar", true}}, R"({"online":128,"tps":19.97,"ping":0,"aberto":true,"conhecido":true})"},
       // Integers and fractions both count; the float is the nearest one (shortest form).
-      {{{"online", 3}, {"tps", 20}, {"no_ar", false}}, R"({"online":3,"tps":20.0,"ping":0,"aberto":false})"},
-      {{{"tps", 19.123456789}}, R"({"online":0,"tps":19.123457,"ping":0,"aberto":false})"},
-      // Text, out of the float's range, negative or fractional counts, a text flag: defaults.
-      {{{"online", -4}, {"tps", "19.9"}, {"no_ar", "sim"}}, R"({"online":0,"tps":0.0,"ping":0,"aberto":false})"},
-      {{{"online", 7.5}, {"tps", 1e300}}, R"({"online":0,"tps":0.0,"ping":0,"aberto":false})"},
-      {{{"online", 9999999999ULL}}, R"({"online":4294967295,"tps":0.0,"ping":0,"aberto":false})"},
-      {json::array({1, 2}), R"({"online":0,"tps":0.0,"ping":0,"aberto":false})"},
+      {{{"online", 3}, {"tps", 20}, {"no_ar", false}}, R"({"online":3,"tps":20.0,"ping":0,"aberto":false,"conhecido":true})"},
+      {{{"tps", 19.123456789}}, R"({"online":0,"tps":19.123457,"ping":0,"aberto":false,"conhecido":false})"},
+      // Text, out of the float's range, negative or fractional counts, a text flag: defaults; without
+      // the flag the reply does not say the server is off.
+      {{{"online", -4}, {"tps", "19.9"}, {"no_ar", "sim"}}, R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
+      {{{"online", 7.5}, {"tps", 1e300}}, R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
+      {{{"online", 9999999999ULL}}, R"({"online":4294967295,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
+      {json::array({1, 2}), R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
   };
   for (auto& c : casos) {
     responder("/publico/status", c.resposta);
@@ -72,6 +73,15 @@ TEST_F(Publico, EstadoDoServidorPeloFormatoDaResposta) {
 TEST_F(Publico, ErroDaApiDaValoresNeutros) {
   falha({{"caminho", "/publico/status"}, {"status", 503}, {"corpo", {{"ok", false}, {"erro", "manutencao"}}}});
   EXPECT_EQ(api::buscar_estado_servidor(configuracao::atual()), api::EstadoServidor{});
+  // A failed read says nothing of the server; the next good reply is known again.
+  for (json f : {json{{"status", 500}}, json{{"resetar", true}}}) {
+    f["caminho"] = "/publico/status";
+    falha(f);
+    EXPECT_EQ(comum::escrever_json(api::para_json(api::buscar_estado_servidor(configuracao::atual()))),
+              R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})") << f.dump();
+    EXPECT_EQ(api::buscar_estado_servidor(configuracao::atual()),
+              (api::EstadoServidor{.online = 128, .tps = 19.97f, .aberto = true, .conhecido = true}));
+  }
   falha({{"caminho", "/publico/forum/novidades"}, {"resetar", true}});
   EXPECT_TRUE(api::buscar_novidades(configuracao::atual()).empty());
   responder("/publico/forum/novidades", {{"ok", true}, {"novidades", {{"titulo", "x"}}}});

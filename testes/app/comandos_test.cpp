@@ -13,6 +13,7 @@
 #include "comum/zip.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
+#include "sistema/gerenciador_de_arquivos.hpp"
 #include "testes/app/resolvedor.hpp"
 #include "texturas/biblioteca.hpp"
 #include "texturas/importacao.hpp"
@@ -168,7 +169,8 @@ TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
 }
 
 // The largest arguments the areas take fit their rows' body maximum and are taken: 10 profiles
-// with every module switch, and 12 saved looks, each with a 20,000-byte skin.
+// with every module switch and game option, one of them applied, the game's settings with 40
+// long macros, and 12 saved looks, each with a 20,000-byte skin.
 TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   auto dir = std::filesystem::temp_directory_path() / ("q-cmd-maiores-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -178,8 +180,22 @@ TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   for (int i = 0; i < 10; ++i) {
     comum::json valores = comum::json::object();
     for (auto m : jogo::TABELA_MODULOS) valores["modulo." + std::string(m)] = "0123456789abcdef";
-    perfis.push_back({{"nome", std::string(24, 'p') + std::to_string(i)}, {"valores", valores}, {"opcoes", {{"ao", "1"}}}});
+    comum::json opcoes = comum::json::object();
+    for (auto o : {"ao", "clouds", "fpsLimit", "particles", "enableVsync", "viewDistance", "fancyGraphics"})
+      opcoes[o] = "0123456789abcdef";
+    perfis.push_back({{"nome", std::string(24, 'p') + std::to_string(i)}, {"valores", valores}, {"opcoes", opcoes}});
   }
+  // The game's settings: every module and 40 macros of 100 characters, all but the slash outside
+  // the BMP.
+  comum::json modulos = comum::json::object();
+  for (auto m : jogo::TABELA_MODULOS) modulos[std::string(m)] = true;
+  comum::json macros = comum::json::array();
+  std::string comando = "/";
+  for (int i = 1; i < 100; ++i) comando += "\xF0\x9F\x98\x80";
+  for (int i = 0; i < 40; ++i) macros.push_back({{"tecla", "NUMPAD" + std::to_string(i % 10)}, {"comando", comando}});
+  const comum::json config = {{"modulos", modulos}, {"macros", macros},
+                              {"autoclick", {{"tecla", "MOUSE4"}, {"botao", "esq"}, {"intervalo", 100}}},
+                              {"zoom_tecla", "C"}, {"brilho_tecla", "G"}, {"agachar_tecla", "V"}, {"andar_tecla", "B"}};
   comum::json visuais = comum::json::array();
   for (int i = 0; i < 12; ++i)
     visuais.push_back({{"nome", "\xF0\x9F\x98\x80 " + std::to_string(i)},
@@ -192,6 +208,8 @@ TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
     const char* contem;
   } casos[] = {
       {"salvar_perfis", {{"perfis", perfis}}, "0123456789abcdef"},
+      {"aplicar_perfil", {{"perfil", perfis[0]}}, "true"},
+      {"salvar_config_jogo", {{"config", config}}, "\"comando\":\"/\xF0\x9F\x98\x80"},
       {"salvar_visuais", {{"visuais", visuais}}, "base64,AAAA"},
   };
   for (auto& c : casos) {
@@ -393,6 +411,34 @@ TEST(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
   ASSERT_TRUE(r->cv.wait_for(l, std::chrono::seconds(60), [&] { return r->fio.has_value(); }));
   EXPECT_NE(*r->fio, std::this_thread::get_id());
   EXPECT_EQ(r->texto, R"({"ativo":"","pacotes":[]})");
+  std::filesystem::remove_all(dir);
+}
+
+// Without a file manager, finding a program for folders runs a helper that can take seconds:
+// with that helper held, the call has returned unanswered, and the refusal comes once it ends.
+TEST(ComandosDasAreas, AbrirPastaNaoSeguraQuemChama) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-pasta-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "bin");
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  const auto soltar = dir / "soltar";
+  // Names no program (no output) once `soltar` exists; gives up by itself after 60 s.
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "bin" / "xdg-mime", "#!/bin/sh\ni=0\nwhile [ ! -e '" + soltar.string() +
+                                                                   "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"));
+  std::filesystem::permissions(dir / "bin" / "xdg-mime", std::filesystem::perms::owner_all);
+  const std::string path_antes = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", ((dir / "bin").string() + ":" + path_antes).c_str(), 1);
+  app::ContextoDeComandos ctx;
+  for (auto [comando, corpo] : {std::pair{"abrir_texturas", "{}"}, std::pair{"abrir_prints", "{}"}}) {
+    SCOPED_TRACE(comando);
+    std::filesystem::remove(soltar);
+    auto r = std::make_shared<teste::Resolvedor>();
+    ASSERT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
+    EXPECT_FALSE(r->respondido()) << "the call waited for the helper";
+    ASSERT_TRUE(comum::gravar_arquivo(soltar, ""));
+    EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::erro(sistema::SEM_GERENCIADOR));
+  }
+  ::setenv("PATH", path_antes.c_str(), 1);
   std::filesystem::remove_all(dir);
 }
 

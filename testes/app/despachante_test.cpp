@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "casca/nucleo.hpp"
+#include "comum/arquivos.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <condition_variable>
 #include <latch>
 #include <map>
@@ -172,12 +176,21 @@ TEST_F(Despachante, SoNomesExatosSaoComandos) {
   EXPECT_THAT(janela.chamadas, IsEmpty());
 }
 
-TEST(TabelaDeComandos, CadaNomeDaTabelaEstaEntreOs57) {
-  std::vector<std::string_view> todos(app::NOMES_DOS_COMANDOS.begin(), app::NOMES_DOS_COMANDOS.end());
-  std::ranges::sort(todos);
-  EXPECT_EQ(std::ranges::adjacent_find(todos), todos.end()) << "names repeat";
-  for (const app::Comando& c : app::tabela_de_comandos())
-    EXPECT_TRUE(std::ranges::binary_search(todos, c.nome)) << c.nome;
+TEST(TabelaDeComandos, OrdenadaSemRepeticaoECobreOQueAPaginaChama) {
+  std::vector<std::string_view> nomes;
+  for (const app::Comando& c : app::tabela_de_comandos()) nomes.push_back(c.nome);
+  EXPECT_TRUE(std::ranges::is_sorted(nomes)) << "rows out of name order";
+  EXPECT_EQ(std::ranges::adjacent_find(nomes), nomes.end()) << "names repeat";
+  // Every command a page script names in a call is a row.
+  const std::regex chamada(R"((?:chamar|pedir)\(\s*'([a-z_]+)')");
+  std::set<std::string> chamados;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QUORVEL_FONTE) / "web" / "js")) {
+    auto texto = comum::ler_arquivo(e.path());
+    ASSERT_TRUE(texto) << e.path();
+    for (std::sregex_iterator it(texto->begin(), texto->end(), chamada), fim; it != fim; ++it) chamados.insert((*it)[1]);
+  }
+  EXPECT_GT(chamados.size(), 40u) << "the page's calls were not found";
+  for (const std::string& nome : chamados) EXPECT_TRUE(std::ranges::binary_search(nomes, nome)) << nome;
 }
 
 TEST_F(Despachante, ComandosDeJanelaSimples) {
@@ -384,14 +397,16 @@ constexpr app::Comando TESTE[] = {
     {.nome = "opcional",
      .argumentos = {{{"apelido", T::texto, true}, {"corpo", T::valor, true}}},
      .tratador = eco},
-    {.nome = "bruto", .modo = app::Modo::tarefa, .tratador = bruto, .corpo_bruto = true, .maximo_bruto = 64},
-    {.nome = "tarefa", .modo = app::Modo::tarefa, .argumentos = {{{"n", T::u32}}}, .tratador = eco},
+    {.nome = "bruto", .modo = app::Modo::pool, .tratador = bruto, .corpo_bruto = true, .maximo_bruto = 64},
+    {.nome = "pool_sem_falha", .modo = app::Modo::pool, .argumentos = {{{"n", T::u32}}}, .tratador = eco},
+    {.nome = "pool_lanca_sem_falha", .modo = app::Modo::pool, .tratador = lanca},
     {.nome = "pool", .modo = app::Modo::pool, .argumentos = {{{"nome", T::texto}}}, .tratador = eco,
      .resposta_de_falha = falha_interna},
     {.nome = "pool_lanca", .modo = app::Modo::pool, .tratador = lanca, .resposta_de_falha = falha_interna},
     {.nome = "pool_espera", .modo = app::Modo::pool, .tratador = espera_liberar,
      .resposta_de_falha = falha_interna},
     {.nome = "principal_lanca", .tratador = lanca},
+    {.nome = "poucos_valores", .argumentos = {{{"corpo", T::valor, true, 1024, 8}}}, .tratador = eco},
     {.nome = "chave_errada", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = le_chave_errada},
     {.nome = "tipo_errado", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = le_tipo_errado},
     {.nome = "sem_argumentos", .tratador = le_chave_errada},
@@ -442,7 +457,7 @@ TEST_F(Despachante, ArgumentosConvertidosOuRejeitadosPelaChave) {
       {"opcional", R"({"apelido":null,"corpo":null})", R"({})", ""},
       {"opcional", R"({"apelido":"x","corpo":{"a":[1]}})", R"({"apelido":"x","corpo":{"a":[1]}})", ""},
       {"opcional", R"({"apelido":3})", nullptr, "apelido"},
-      {"tarefa", R"({"n":-1})", nullptr, "n"},
+      {"pool_sem_falha", R"({"n":-1})", nullptr, "n"},
       {"pool", R"({"nome":false})", nullptr, "nome"},
   };
   for (const Caso& c : casos) {
@@ -571,13 +586,59 @@ TEST_F(Despachante, CadaComandoRecusaOCorpoSemFimAntesDeLerTudo) {
   EXPECT_THAT(janela.chamadas, IsEmpty());
 }
 
+TEST(ValoresNoCorpo, ContaAberturasEVirgulasForaDosTextos) {
+  const std::pair<const char*, std::size_t> casos[] = {
+      {"{}", 2},
+      {R"({"a":1})", 2},
+      {R"({"a":[1,2,3]})", 5},
+      {R"({"a":[{},{}]})", 6},
+      // Commas, brackets and escaped quotes inside texts are no values.
+      {R"({"a":"x,[{y\",z"})", 2},
+      {R"({"a":["\\",{}]})", 5},
+  };
+  for (auto [corpo, n] : casos) EXPECT_EQ(app::valores_no_corpo(corpo), n) << corpo;
+}
+
+// Many tiny values inside the size maximum are refused with the row's answer before the body is
+// parsed, so a main-thread command never spends long reading what a page sent.
+TEST_F(Despachante, CorpoDeValoresDemaisRecusadoNaThreadPrincipal) {
+  // One row's own bound: 8 values, the outer object and FOLGA_DE_VALORES.
+  std::string zeros = "[0";
+  for (std::size_t i = 2; i + 1 < 8 + app::FOLGA_DE_VALORES; ++i) zeros += ",0";
+  EXPECT_EQ(chamar("poucos_valores", "{\"corpo\":" + zeros + "]}", "principal", TESTE),
+            Resposta::valor(comum::json{{"corpo", comum::json::parse(zeros + "]")}}));
+  EXPECT_EQ(chamar("poucos_valores", "{\"corpo\":" + zeros + ",0,0]}", "principal", TESTE),
+            Resposta::erro(app::erro_de_argumento("poucos_valores", "corpo")));
+  std::size_t vistas = 0;
+  for (const app::Comando& c : app::tabela_de_comandos()) {
+    if (c.modo != app::Modo::principal || c.argumentos[0].chave.empty() ||
+        (c.argumentos[0].tipo != T::objeto && c.argumentos[0].tipo != T::lista))
+      continue;
+    SCOPED_TRACE(std::string(c.nome));
+    casca::Invocacao inv{std::string(c.nome), "principal", "", {}};
+    const bool lista = c.argumentos[0].tipo == T::lista;
+    std::string corpo = "{\"" + std::string(c.argumentos[0].chave) + "\":" + (lista ? "[" : "{\"a\":[");
+    for (std::size_t i = 0; app::valores_no_corpo(corpo + "{}") <= app::maximo_de_valores(c); ++i) corpo += i ? ",{}" : "{}";
+    corpo += lista ? ",{}]}" : ",{}]}}";
+    ASSERT_LE(corpo.size(), app::maximo_do_corpo(c, inv));
+    inv.corpo = corpo;
+    ultimo = std::make_shared<ResolvedorFalso>();
+    ASSERT_TRUE(app::despachar_com_tabela(app::tabela_de_comandos(), inv, ultimo, ctx));
+    ASSERT_EQ(ultimo->quantas(), 1u);
+    EXPECT_EQ(ultimo->esperar(), app::resposta_ao_excesso(c));
+    ++vistas;
+  }
+  // aplicar_perfil, salvar_config_jogo, salvar_perfis, salvar_preferencias, salvar_visuais.
+  EXPECT_EQ(vistas, 5u);
+}
+
 TEST_F(Despachante, CorpoBrutoChegaIntactoAoTratador) {
   EXPECT_EQ(chamar("bruto", std::string("PK\x03\x04\0{", 6), "principal", TESTE),
             Resposta::dados(std::string("PK\x03\x04\0{|pacote.zip", 17)));
 }
 
 TEST_F(Despachante, ComandosAssincronosRespondemDeOutraThread) {
-  for (auto [comando, corpo] : {std::pair{"tarefa", R"({"n":7})"}, std::pair{"pool", R"({"nome":"a"})"}}) {
+  for (auto [comando, corpo] : {std::pair{"pool_sem_falha", R"({"n":7})"}, std::pair{"pool", R"({"nome":"a"})"}}) {
     SCOPED_TRACE(comando);
     auto r = chamar(comando, corpo, "principal", TESTE);
     ASSERT_TRUE(r);
@@ -602,9 +663,11 @@ TEST_F(Despachante, CorpoSemResultadoDaARespostaDeFalha) {
   EXPECT_EQ(chamar("pool_lanca", "{}", "principal", TESTE), falha_interna());
   EXPECT_EQ(ultimo->quantas(), 1u);
   // Without a fallback the page still gets an answer instead of a dead promise.
-  auto r = chamar("principal_lanca", "{}", "principal", TESTE);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->tipo, Resposta::Tipo::rejeicao);
+  for (const char* comando : {"principal_lanca", "pool_lanca_sem_falha"}) {
+    auto r = chamar(comando, "{}", "principal", TESTE);
+    ASSERT_TRUE(r) << comando;
+    EXPECT_EQ(*r, Resposta::erro(std::string("erro interno no comando ") + comando));
+  }
 }
 
 }  // namespace

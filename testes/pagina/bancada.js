@@ -7,6 +7,7 @@ const path = require('node:path');
 const { AsyncLocalStorage } = require('node:async_hooks');
 const nodeTest = require('node:test');
 const { chromium } = require('playwright-core');
+const { pedirControle: pedirControleDaRede } = require('../rede-falsa/controle.js');
 
 const BANCADA = process.env.QUORVEL_BANCADA || path.resolve(__dirname, '../../build/testes/bancada/quorvel-bancada');
 const CAPTURAS = process.env.QUORVEL_CAPTURAS || path.resolve(__dirname, '../../build/capturas-pagina');
@@ -83,18 +84,7 @@ async function iniciarRedeFalsa(env) {
   }
   const estado = JSON.parse(fs.readFileSync(arquivo, 'utf8'));
   // Control routes go straight to the loopback port, naming the API host.
-  const pedirControle = (rota, corpo) => new Promise((ok, falha) => {
-    const req = require('node:https').request({ host: '127.0.0.1', port: estado.porta, method: 'POST', path: '/__controle/' + rota,
-      servername: estado.hosts.API, headers: { host: estado.hosts.API, 'content-type': 'application/json' },
-      ca: fs.readFileSync(estado.ca) }, (res) => {
-      let texto = '';
-      res.setEncoding('utf8');
-      res.on('data', (d) => { texto += d; });
-      res.on('end', () => ok({ status: res.statusCode, texto }));
-    });
-    req.on('error', falha);
-    req.end(JSON.stringify(corpo || {}));
-  });
+  const pedirControle = (rota, corpo) => pedirControleDaRede(estado, rota, corpo);
   return {
     pasta,
     estado,

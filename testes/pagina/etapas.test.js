@@ -89,6 +89,41 @@ test('the server tiles poll every 15 s only on the application stage with the Pl
   await p.close();
 });
 
+test('a status that could not be read shows unknown tiles and leaves JOGAR as it was; only a closed server reads MANUTENÇÃO', async () => {
+  const FALHOU = { json: { online: 0, tps: 0, ping: 0, aberto: false, conhecido: false } };
+  const p = await paginaNoSplash({ estado_servidor: FALHOU, medir_servidor: { json: { alcancado: false } } });
+  const tela = () => p.evaluate(() => [document.querySelector('#btn-jogar .btn-jogar-rot').textContent,
+    document.getElementById('btn-jogar').disabled, document.getElementById('v-tps').textContent,
+    document.getElementById('v-online').textContent]);
+  await p.evaluate(() => {
+    QUORVEL_APP.estado.jogador = { nick: 'Ana', rank: 'ferro', progresso: 10 };
+    QUORVEL_APP.abrirAplicativo();
+  });
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'estado_servidor'));
+  await b.calma(p);
+  // Never known: open.
+  assert.deepEqual(await tela(), ['JOGAR', false, '—', '—'], 'first read failed');
+  const casos = [
+    ['open', { json: { online: 37, tps: 20, ping: 0, aberto: true, conhecido: true } }, ['JOGAR', false, '20.0 / 20', '37']],
+    ['failed after open', FALHOU, ['JOGAR', false, '—', '—']],
+    ['closed', { json: { online: 9, tps: 18, ping: 0, aberto: false, conhecido: true } }, ['MANUTENÇÃO', true, 'Manutenção', '9']],
+    ['failed after closed', FALHOU, ['MANUTENÇÃO', true, '—', '—']],
+    ['refused after closed', { rejeitar: 'sem resposta' }, ['MANUTENÇÃO', true, '—', '—']],
+    ['open again', { json: { online: 40, tps: 19.5, ping: 0, aberto: true, conhecido: true } }, ['JOGAR', false, '19.5 / 20', '40']],
+  ];
+  for (const [nome, resposta, esperado] of casos) {
+    await b.roteiro({ estado_servidor: resposta });
+    const antes = await contar('estado_servidor');
+    await p.clock.runFor(15_000);
+    await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'estado_servidor').length > antes);
+    await b.calma(p);
+    assert.deepEqual(await tela(), esperado, nome);
+    if (nome === 'failed after open') await b.capturar(p, 'jogar-estado-desconhecido');
+  }
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
 test('going back to the password and signing in again within 2.6 s keeps the new code form', async () => {
   const p = await b.pagina({
     antes: relogioParado,

@@ -34,13 +34,17 @@
     function atualizarServidor() {
       const neutro = () => null;
       return Promise.all([chamar('estado_servidor').catch(neutro), chamar('medir_servidor').catch(neutro)]).then(([st, m]) => {
-        st = st || {};
         m = m || {};
-        estado.servidorAberto = st.aberto !== false;
-        if (estado.servidorAberto) pintarValor('v-tps', (Number(st.tps) || 0).toFixed(1), '/ 20');
+        // A status that could not be read is no maintenance: the tiles go unknown and JOGAR
+        // keeps the last state known (open when none was).
+        const conhecido = !!st && typeof st.aberto === 'boolean' && st.conhecido !== false;
+        if (conhecido) estado.servidorAberto = st.aberto;
+        if (!conhecido) pintarIndisponivel('v-tps', '—');
+        else if (st.aberto) pintarValor('v-tps', (Number(st.tps) || 0).toFixed(1), '/ 20');
         else pintarIndisponivel('v-tps', 'Manutenção');
-        const online = m.alcancado === true && m.maximo > 0 ? m.online : st.online;
-        pintarValor('v-online', Number(online) || 0);
+        if (m.alcancado === true && m.maximo > 0) pintarValor('v-online', Number(m.online) || 0);
+        else if (conhecido) pintarValor('v-online', Number(st.online) || 0);
+        else pintarIndisponivel('v-online', '—');
         if (m.alcancado === true) pintarValor('v-ping', Number(m.ping) || 0, 'ms');
         else pintarIndisponivel('v-ping', '—');
         pintarBotaoJogar();
