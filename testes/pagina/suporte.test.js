@@ -212,9 +212,13 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   const p = await comoAna();
   await p.click('#sup-lista .sup-linha[data-id="1001"]');
   await p.waitForSelector('#sup-resposta:not([hidden])');
+  // The bench records a body's size, not the body: the photo is read as the page sent it.
+  const pedidoDaFoto = p.waitForRequest((r) => new URL(r.url()).pathname === '/__ipc/suporte_anexo');
   await escolher(p, '#sup-fotos-resp', { name: 'grande.png', mimeType: 'image/png', buffer: png(3200, 2000) });
+  const corpoEnviado = (await pedidoDaFoto).postDataBuffer();
   const reg = await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'suporte_anexo'));
-  const envio = reg.invocacoes.find((i) => i.comando === 'suporte_anexo').corpo;
+  assert.equal(reg.invocacoes.find((i) => i.comando === 'suporte_anexo').tamanho, corpoEnviado.length);
+  const envio = JSON.parse(corpoEnviado.toString('utf8'));
   assert.equal(envio.tipo, 'image/jpeg');
   assert.deepEqual(tamanhoJpeg(envio.bytes), [1600, 1000]);
   await p.waitForSelector('#sup-fotos-resp .sup-mini:not(.enviando)');

@@ -4,6 +4,7 @@
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const { montar } = require('./bancada.js');
@@ -74,7 +75,8 @@ test('an empty folder shows the default card, active, the note and "0 pacotes"',
 
 test('importing a pack of the newest naming from the page, then selecting it, end to end', async () => {
   const p = await abrir();
-  await p.setInputFiles('#arq-textura', { name: 'Meu Pack (HD).zip', mimeType: 'application/zip', buffer: pacoteNovo() });
+  const novo = pacoteNovo();
+  await p.setInputFiles('#arq-textura', { name: 'Meu Pack (HD).zip', mimeType: 'application/zip', buffer: novo });
   await esperarAviso(p, '“Meu Pack (HD)” convertido de 1.21+: 1% dos blocos e itens. Clique em Usar.');
   await p.waitForSelector(cartao(p, 'Meu Pack (HD).zip'));
   assert.equal(await p.textContent('#btn-importar-textura'), 'Importar pacote');
@@ -84,9 +86,10 @@ test('importing a pack of the newest naming from the page, then selecting it, en
   assert.match(meu.chips[3], /^\d+ KB$/);
   assert.equal(meu.descricao, 'Feito na 1.21');
   assert.deepEqual(meu.botoes, ['Usar', 'Apagar']);
-  // The name travelled percent-encoded in its header, the bytes as the raw body.
+  // The bytes travelled as the raw body: the bench records their size and digest.
   const [inv] = await invocados('importar_textura');
   assert.ok(inv, 'importar_textura was called');
+  assert.deepEqual([inv.tamanho, inv.digesto, inv.corpo], [novo.length, crypto.createHash('sha256').update(novo).digest('hex'), undefined]);
   assert.ok(fs.existsSync(path.join(pacotes(), 'Meu Pack (HD).zip')));
   await p.waitForFunction(() => document.querySelector('#grade-texturas .cartao-textura:nth-child(2) img').src.startsWith('blob:'));
   await b.capturar(p, 'texturas-importado');
