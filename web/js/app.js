@@ -315,92 +315,6 @@
     return abrirNoNavegador(SITE + caminho);
   }
 
-  // ---- store: the showcase and the cart are their own scripts; the hub mounts them, owns the
-  // catalogue's timing and opens the categories ----
-
-  function criarLoja({ chamar, estado, aviso, abrirNoSite }) {
-    const INTERVALO_CATALOGO_MS = 60000;
-    const loja = () => window.QUORVEL_LOJA;
-    const carrinho = () => window.QUORVEL_CARRINHO;
-
-    function desenharCategoria(manterRolagem) {
-      const corpo = $('loja-corpo');
-      const rolagem = corpo.scrollTop;
-      corpo.innerHTML = loja().conteudoCategoria(estado.categoria);
-      if (manterRolagem) corpo.scrollTop = rolagem;
-    }
-
-    function abrirCategoria(id, manterPlano) {
-      if (!loja().categorias.some((c) => c.id === id)) return;
-      if (!manterPlano) loja().planoInicial();
-      estado.categoria = id;
-      $('loja-inicio').hidden = true;
-      $('loja-categoria').hidden = false;
-      $('loja-titulo').textContent = loja().nomeDe(id);
-      desenharCategoria(false);
-      $('loja-corpo').scrollTop = 0;
-    }
-
-    function voltar() {
-      estado.categoria = null;
-      $('loja-categoria').hidden = true;
-      $('loja-inicio').hidden = false;
-    }
-
-    // At most one request a minute, counted from its start; a refusal lets the next opening ask.
-    function carregarCatalogo() {
-      const agora = Date.now();
-      if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
-      estado.catalogoEm = agora;
-      return chamar('catalogo_loja').then((r) => {
-        if (!loja().usarCatalogo(r)) {
-          estado.catalogoEm = undefined;
-          return;
-        }
-        carrinho().conferir((codigo) => loja().produto(codigo));
-        if (estado.categoria) desenharCategoria(true);
-      }, () => { estado.catalogoEm = undefined; });
-    }
-
-    function clicar(e) {
-      const alvo = e.target instanceof Element ? e.target : null;
-      const plano = alvo && alvo.closest('button.loja-plano[data-plano]');
-      if (plano) {
-        loja().escolherPlano(plano.dataset.plano);
-        for (const b of $('loja-corpo').querySelectorAll('button.loja-plano')) {
-          b.setAttribute('aria-pressed', String(b.dataset.plano === plano.dataset.plano));
-        }
-        $('loja-pacote').innerHTML = loja().pacoteDe(plano.dataset.plano);
-        return;
-      }
-      const b = alvo && alvo.closest('button[data-acao]');
-      if (!b) return;
-      if (b.dataset.acao === 'adicionar') {
-        const d = b.dataset;
-        if (carrinho().adicionar(d.codigo, d.nome, Number(d.centavos), d.icone)) aviso('“' + d.nome + '” foi para o carrinho.');
-        else aviso('No máximo 10 de cada item por compra.');
-      } else if (b.dataset.acao === 'site') {
-        abrirNoSite(b.dataset.pagina).then((abriu) => {
-          if (abriu) aviso('A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
-        });
-      }
-    }
-
-    function montar() {
-      $('loja-grade').innerHTML = loja().montarGrade();
-      $('loja-grade').addEventListener('click', (e) => {
-        const c = e.target instanceof Element ? e.target.closest('[data-categoria]') : null;
-        if (c) abrirCategoria(c.dataset.categoria);
-      });
-      $('loja-voltar').addEventListener('click', voltar);
-      $('loja-corpo').addEventListener('click', clicar);
-      carrinho().montar(document.querySelector('[data-tela="loja"]'), abrirNoSite);
-      carregarCatalogo();
-    }
-
-    return { montar, carregarCatalogo, abrirCategoria };
-  }
-
   // ---- wiring: each section gets what it uses; the few that call each other back do it
   // through a function that looks the other section up when it runs ----
 
@@ -418,7 +332,7 @@
     chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar, irPara, abrirAplicativo, montarTrilho,
     preencherConta: conta.preencher,
   });
-  const lojaDoHub = criarLoja({ chamar, estado, aviso, abrirNoSite });
+  const lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ chamar, estado, aviso, abrirNoSite });
   function montarLoja() { lojaDoHub.montar(); }
   function carregarCatalogo() { return lojaDoHub.carregarCatalogo(); }
   const botaoJogar = window.QUORVEL_BOTAO_JOGAR.criar({
