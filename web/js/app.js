@@ -89,26 +89,73 @@
 
   // ---- notice ----
 
-  // One notice at a time: a new one removes the one on screen at once.
+  // One notice at a time: a new one removes the one on screen at once. With {fixo: true} it
+  // stays until the player closes it and its text can be selected and copied (an address to
+  // type), so it also keeps off every control it would cover while it stays; with {longeDe:
+  // element} it keeps off that element (the control it came from).
   function criarAviso() {
     let avisoNaTela = null;
     let avisoTimer = 0;
 
-    return function aviso(texto) {
+    function tirar(d) {
+      d.remove();
+      if (avisoNaTela === d) avisoNaTela = null;
+    }
+
+    const caixaDe = (e) => (e instanceof Element && e.isConnected ? e.getBoundingClientRect() : null);
+    const cobre = (a, o) => !!o && o.width > 0 && o.height > 0 &&
+      a.left < o.right && o.left < a.right && a.top < o.bottom && o.top < a.bottom;
+
+    // The first place that covers nothing it must keep off: its own place at the bottom, above
+    // or below the control it came from, the top of the window.
+    function posicionar(d, origem, fixo) {
+      const o = caixaDe(origem);
+      const controles = fixo
+        ? [...document.querySelectorAll('a, button, input, select, textarea')].filter((e) => !d.contains(e)).map(caixaDe)
+        : [];
+      const folga = 8;
+      const lugares = [{ bottom: '', top: '' }];
+      if (o) {
+        lugares.push({ bottom: (window.innerHeight - o.top + folga) + 'px', top: 'auto' });
+        lugares.push({ bottom: 'auto', top: (o.bottom + folga) + 'px' });
+      }
+      lugares.push({ bottom: 'auto', top: '18px' });
+      const cabe = (todos) => {
+        const a = d.getBoundingClientRect();
+        return a.top >= 0 && a.bottom <= window.innerHeight && !cobre(a, o) && (!todos || !controles.some((c) => cobre(a, c)));
+      };
+      for (const todos of [true, false]) {
+        for (const l of lugares) {
+          Object.assign(d.style, l);
+          if (cabe(todos)) return;
+        }
+      }
+      Object.assign(d.style, lugares[0]);
+    }
+
+    return function aviso(texto, opcoes) {
       if (avisoNaTela) {
         clearTimeout(avisoTimer);
         avisoNaTela.remove();
       }
+      const fixo = !!(opcoes && opcoes.fixo);
       const d = document.createElement('div');
-      d.className = 'aviso-flutuante';
+      d.className = 'aviso-flutuante' + (fixo ? ' aviso-fixo' : '');
       d.setAttribute('role', 'status');
       d.textContent = texto === null || texto === undefined ? '' : String(texto);
+      if (fixo) {
+        // Its sign is drawn by the style sheet, so the notice's text stays what it says.
+        const fechar = document.createElement('button');
+        fechar.type = 'button';
+        fechar.className = 'aviso-fechar';
+        fechar.setAttribute('aria-label', 'Fechar aviso');
+        fechar.addEventListener('click', () => tirar(d));
+        d.appendChild(fechar);
+      }
       document.body.appendChild(d);
       avisoNaTela = d;
-      avisoTimer = setTimeout(() => {
-        d.remove();
-        if (avisoNaTela === d) avisoNaTela = null;
-      }, AVISO_MS);
+      if (fixo || (opcoes && opcoes.longeDe)) posicionar(d, opcoes.longeDe, fixo);
+      if (!fixo) avisoTimer = setTimeout(() => tirar(d), AVISO_MS);
     };
   }
   const aviso = criarAviso();
@@ -300,14 +347,24 @@
 
   // ---- links ----
 
+  // The control the player last pressed: a notice about its address keeps clear of it.
+  let ultimoControle = null;
+
+  // Addresses on their way to the browser: a second click while one opens is ignored, as a
+  // double click would open the site twice.
+  const abrindo = new Set();
+
   // Resolves true once the shell opened the address in the browser. An address off the site is
-  // dropped silently; one the desktop could not open is told, with the address to type.
+  // dropped silently; one the desktop could not open is told, with the address to type, in a
+  // notice that stays until closed so it can be copied.
   function abrirNoNavegador(url) {
-    if (typeof url !== 'string' || !SO_O_SITE.test(url)) return Promise.resolve(false);
+    if (typeof url !== 'string' || !SO_O_SITE.test(url) || abrindo.has(url)) return Promise.resolve(false);
+    const origem = ultimoControle;
+    abrindo.add(url);
     return CASCA.abrir(url).then(() => true, () => {
-      aviso('Não consegui abrir o site no navegador. Digite este endereço nele: ' + url);
+      aviso('Não consegui abrir o site no navegador. Digite este endereço nele: ' + url, { fixo: true, longeDe: origem });
       return false;
-    });
+    }).finally(() => abrindo.delete(url));
   }
 
   function abrirNoSite(caminho) {
@@ -348,6 +405,10 @@
       const a = e.target instanceof Element ? e.target.closest('a') : null;
       if (a && a.getAttribute('href') === '#') e.preventDefault();
     });
+    // Before any control's own listener runs, so an opener it calls knows where it came from.
+    document.addEventListener('click', (e) => {
+      ultimoControle = e.target instanceof Element ? e.target.closest('a, button') || e.target : null;
+    }, true);
 
     const entrar = $('v-entrar');
     QUORVEL.montarControles(entrar);
