@@ -276,4 +276,69 @@ test('"Abrir pasta" asks the launcher and shows its refusal', async () => {
   await p.close();
 });
 
+// Drops `arquivos` ([name, bytes]) on the panel together, as one drag of several files does.
+const soltarJuntos = (p, arquivos) => p.evaluate((lista) => {
+  const dt = new DataTransfer();
+  for (const [n, d] of lista) dt.items.add(new File([new Uint8Array(d)], n));
+  document.querySelector('[data-mod="texturas"]').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+}, arquivos.map(([n, d]) => [n, [...d]]));
+const avisoNaTela = (p) => p.evaluate(() => [...document.querySelectorAll('.aviso-flutuante')].map((a) => a.textContent));
+
+test('several packs dropped at once all go into the queue; the refused ones are named at the end and stay until closed', async () => {
+  const p = await abrir();
+  const QUEBRADO = 'Esse arquivo não é um .zip válido.';
+  const casos = [
+    { nome: 'a refusal in the middle', soltos: [['A.zip', pacote152('A')], ['Ruim.zip', Buffer.from('PK\x01\x02')], ['B.zip', pacote152('B')]],
+      entram: ['A.zip', 'B.zip'], resumo: 'Não entrou “Ruim.zip”: ' + QUEBRADO },
+    { nome: 'a wrong type among good packs', soltos: [['C.zip', pacote152('C')], ['notas.rar', Buffer.from('x')], ['D.zip', pacote152('D')]],
+      entram: ['C.zip', 'D.zip'], resumo: 'Não entrou “notas.rar”: O pacote precisa ser um arquivo .zip.' },
+    { nome: 'two refused of four', soltos: [['E.zip', Buffer.from('PK\x01\x02')], ['F.zip', pacote152('F')], ['G.zip', pacote152('G')], ['x.txt', Buffer.from('x')]],
+      entram: ['F.zip', 'G.zip'], resumo: 'Não entraram 2 pacotes: “x.txt”: O pacote precisa ser um arquivo .zip. “E.zip”: ' + QUEBRADO },
+  ];
+  const feitos = [];
+  for (const c of casos) {
+    const antes = (await invocados('importar_textura')).length;
+    await soltarJuntos(p, c.soltos);
+    await esperarAte(`${c.nome}: a fila terminar`, async () => (await invocados('importar_textura')).length === antes + c.soltos.filter(([n]) => n.endsWith('.zip')).length &&
+      (await p.textContent('#btn-importar-textura')) === 'Importar pacote');
+    feitos.push(...c.entram);
+    await esperarAte(`${c.nome}: os pacotes na pasta`, () => feitos.every((n) => fs.existsSync(path.join(pacotes(), n))));
+    // The last result keeps its time on screen; then the summary comes and stays.
+    await p.clock.runFor(4600);
+    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), c.resumo);
+    await p.clock.runFor(60000);
+    assert.deepEqual(await avisoNaTela(p), [c.resumo], c.nome);
+    if (c === casos[2]) await b.capturar(p, 'texturas-resumo-da-fila');
+    await p.click('.aviso-flutuante .aviso-fechar');
+    assert.deepEqual(await avisoNaTela(p), [], c.nome);
+  }
+  assert.deepEqual(fs.readdirSync(pacotes()).filter((n) => n.endsWith('.zip')).sort(), feitos.sort());
+  await p.close();
+});
+
+test('a queued pack whose file is gone before its turn is named in Portuguese and the queue goes on', async () => {
+  const p = await abrir();
+  const seguradas = await b.segurados();
+  await b.roteiro({ importar_textura: { segurar: true } });
+  const pasta = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'q-pacotes-'));
+  const some = path.join(pasta, 'Some.zip');
+  fs.writeFileSync(some, pacote152('Some'));
+  await soltarJuntos(p, [['Um.zip', pacote152('Um')]]);
+  await esperarAte('a importação segurada', async () => (await b.segurados()) === seguradas + 1);
+  // Chosen from disk, as the file chooser gives it, then removed there before its turn.
+  await p.setInputFiles('#arq-textura', some);
+  await soltarJuntos(p, [['Tres.zip', pacote152('Tres')]]);
+  fs.rmSync(pasta, { recursive: true, force: true });
+  await b.roteiro({ importar_textura: null });
+  assert.equal(await b.soltar('importar_textura', { repassar: true }), 1);
+  const lido = 'Não consegui ler o pacote “Some.zip”. Confira se ele ainda está na pasta e tente de novo.';
+  await esperarAte('a fila terminar', async () => (await p.textContent('#btn-importar-textura')) === 'Importar pacote' &&
+    fs.existsSync(path.join(pacotes(), 'Tres.zip')));
+  assert.deepEqual((await invocados('importar_textura')).length, 2);
+  await p.clock.runFor(4600);
+  await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), 'Não entrou “Some.zip”: ' + lido);
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
 test('no page errors', () => { assert.deepEqual(b.errosDaPagina, []); });

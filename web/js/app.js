@@ -456,6 +456,7 @@
     emBytes,
     ouvir,
     aviso,
+    avisoMs: AVISO_MS,
     temPonte,
     estado,
     irPara,
