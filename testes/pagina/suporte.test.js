@@ -7,6 +7,7 @@ const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { png } = require('./png.js');
+const { API } = require('../rede-falsa/hosts.js');
 const { entrarNoSuporte, pedidosDeSuporte, segurar, contarRespostas, ESPERA_DE_ENTRADA } = require('./contas.js');
 
 let b;
@@ -249,6 +250,9 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   await p.waitForFunction(() => [...document.querySelectorAll('#sup-conversa .sb-texto')].some((e) => e.textContent === 'Seguem os prints.'));
   assert.equal(await p.inputValue('#sup-resp-texto'), '');
   assert.equal(await p.$$eval('#sup-fotos-resp .sup-mini', (m) => m.length), 0);
+  // Its three photos come back as the API's addresses, and the conversation shows them.
+  const fotos = await p.$$eval('#sup-conversa .sup-bolha.minha:last-child .sb-foto img', (is) => is.map((i) => i.getAttribute('src')).sort());
+  assert.deepEqual(fotos, ['anexo-1.jpg', 'anexo-2.jpg', 'anexo-3.jpg'].map((a) => `https://${API}/suporte/foto/${a}`));
   await p.close();
 });
 
