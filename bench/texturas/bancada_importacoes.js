@@ -1,8 +1,8 @@
 #!/usr/bin/env node
-// Pack imports sent together from headless Chromium to quorvel-bancada, the page tests' bench,
-// and its peak memory (VmHWM) until every import has answered, beside the dispatcher's own
-// bench (bench_importacoes_memoria) with the same imports in the same run: what the page
-// bench adds over the launcher's dispatcher is what it keeps of the bodies.
+// Pack imports sent one after another from headless Chromium to quorvel-bancada, the page
+// tests' bench, and its peak memory (VmHWM) once every import has answered, beside the
+// dispatcher's own bench (bench_importacoes_memoria, the same imports sent together) in the
+// same run: what the page bench adds over the dispatcher is what it keeps of the bodies.
 //   node bench/texturas/bancada_importacoes.js [MiB per body] [imports]
 'use strict';
 const fs = require('node:fs');
@@ -42,9 +42,14 @@ async function bancada() {
       await p.evaluate(async () => { window.corpo = await (await fetch('/__referencia/corpo.bin', { cache: 'no-store' })).arrayBuffer(); });
       const antes = mib(proc.pid, 'VmRSS');
       const a = Date.now();
-      const r = await p.evaluate((n) => Promise.all(Array.from({ length: n }, (_, i) =>
-        window.__CASCA__.invocar('importar_textura', {}, { cabecalhos: { 'x-nome': `p${i}.zip` }, corpo: window.corpo })
-          .then(() => 'importou', (e) => String(e)))), VEZES);
+      const r = await p.evaluate(async (n) => {
+        const fim = [];
+        for (let i = 0; i < n; i++) {
+          fim.push(await window.__CASCA__.invocar('importar_textura', {}, { cabecalhos: { 'x-nome': `p${i}.zip` }, corpo: window.corpo })
+            .then(() => 'importou', (e) => String(e)));
+        }
+        return fim;
+      }, VEZES);
       const s = (Date.now() - a) / 1000;
       const registro = await (await fetch(base + '/__bancada/registro')).text();
       return { antes, pico: mib(proc.pid, 'VmHWM'), depois: mib(proc.pid, 'VmRSS'), s, recusas: r.filter((x) => x !== 'importou').length,
@@ -61,7 +66,7 @@ async function bancada() {
 
 async function main() {
   const b = await bancada();
-  console.log(`quorvel-bancada: ${VEZES} importações de ${MIB} MiB juntas: pico ${b.pico.toFixed(0)} MiB ` +
+  console.log(`quorvel-bancada: ${VEZES} importações de ${MIB} MiB, uma depois da outra: pico ${b.pico.toFixed(0)} MiB ` +
     `(${b.antes.toFixed(0)} MiB antes, ${b.depois.toFixed(0)} MiB depois), ${b.recusas} recusadas, ${b.s.toFixed(1)} s; ` +
     `registro de ${(b.registro / 1024).toFixed(1)} KiB`);
   const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-bench-despacho-'));
