@@ -8,14 +8,16 @@
 // shell's scripts) inserted before </head>; POST /__ipc/<comando> (the bridge; the shell's own
 // commands under /__ipc/casca/, checked against the capability list and recorded);
 // GET /__eventos (events as server-sent events); GET /__referencia/<arquivo> (files of
-// --referencia, for benchmarks' reference pages); and for the tests: GET /__bancada/registro,
-// GET /__bancada/recebidas (how many calls the current key has brought), GET /__bancada/segurados
-// (how many calls are held),
+// --referencia, for benchmarks' reference pages); and for the tests: GET /__bancada/registro
+// (each call as {comando, tamanho} with its arguments as `corpo` when they are JSON of at most
+// 64 KiB, else the body's SHA-256 as `digesto`: bodies are never kept), GET /__bancada/recebidas
+// (how many calls the current key has brought), GET /__bancada/segurados (how many calls are
+// held),
 // POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
 // {comando: {json|bytes|rejeitar|segurar, caminho?}} (canned replies that win over the handler
 // and over the shell's own commands, such as casca/abridor/open; bytes is a list of values or a
 // size; segurar holds the call until POST /__bancada/soltar {comando, json|rejeitar|repassar},
-// repassar handing it to the command's own handler then; with caminho, only the calls whose
+// repassar handing it to the command's own handler then (for the shell's own, the bench's); with caminho, only the calls whose
 // `caminho` argument is that text; null drops the script), POST /__bancada/limpar, and
 // POST /__bancada/encerrar (limpar with a new invoke key, once the calls already taken have
 // been answered).
@@ -52,6 +54,7 @@
 #include "casca/ativos.hpp"
 #include "casca/nucleo.hpp"
 #include "casca/ponte.hpp"
+#include "comum/cripto.hpp"
 #include "comum/json.hpp"
 #include "sistema/aplicacao.hpp"
 
@@ -377,14 +380,22 @@ std::optional<Pedido> ler_pedido(int fd, std::string& buffer) {
       }
     }
   }
+  // Room for the whole body at once: growing by doubling would hold up to twice its size.
+  if (buffer.size() < tamanho) buffer.reserve(tamanho);
   while (buffer.size() < tamanho) {
     char b[65536];
     ssize_t n = ::recv(fd, b, sizeof b, 0);
     if (n <= 0) return std::nullopt;
     buffer.append(b, static_cast<size_t>(n));
   }
-  p.corpo = buffer.substr(0, tamanho);
-  buffer.erase(0, tamanho);
+  // The usual case, a body with nothing after it, moves instead of copying.
+  if (buffer.size() == tamanho) {
+    p.corpo = std::move(buffer);
+    buffer.clear();
+  } else {
+    p.corpo = buffer.substr(0, tamanho);
+    buffer.erase(0, tamanho);
+  }
   return p;
 }
 
@@ -483,7 +494,22 @@ Resposta comando_da_casca(const casca::Invocacao& inv) {
   return {200, "application/json", "null"};
 }
 
-Resposta invocar(const Pedido& p, std::string comando) {
+// What the record keeps of a call's body: its size, and the arguments when they are a small
+// JSON text (every command's ordinary arguments); any other body only by its digest, so tests
+// can send packs of hundreds of MB without the bench keeping them.
+constexpr size_t MAXIMO_REGISTRADO = 64 * 1024;
+json anotacao_da_chamada(const std::string& comando, const std::string& corpo) {
+  json a{{"comando", comando}, {"tamanho", static_cast<std::uint64_t>(corpo.size())}};
+  if (corpo.size() <= MAXIMO_REGISTRADO)
+    if (auto lido = comum::ler_json(corpo)) {
+      a["corpo"] = std::move(*lido);
+      return a;
+    }
+  a["digesto"] = comum::sha256_hex(corpo);
+  return a;
+}
+
+Resposta invocar(Pedido& p, std::string comando) {
   // Counted before the key is read: a call that passes the check is always seen by encerrar.
   ++em_andamento;
   struct Fim {
@@ -494,7 +520,7 @@ Resposta invocar(const Pedido& p, std::string comando) {
   casca::Invocacao inv;
   inv.comando = std::move(comando);
   inv.janela = "principal";
-  inv.corpo = p.corpo;
+  inv.corpo = std::move(p.corpo);
   inv.corpo_excedido = p.corpo_excedido;
   for (auto& [k, v] : p.cabecalhos)
     if (k != casca::CABECALHO_CHAVE) inv.cabecalhos.emplace_back(k, v);
@@ -507,7 +533,7 @@ Resposta invocar(const Pedido& p, std::string comando) {
     ++recebidas;
     return veio ? r->esperar() : comando_da_casca(inv);
   }
-  registro.anotar(registro.invocacoes, json{{"comando", inv.comando}, {"corpo", comum::ler_json(p.corpo).value_or(json(p.corpo))}});
+  registro.anotar(registro.invocacoes, anotacao_da_chamada(inv.comando, inv.corpo));
   ++recebidas;
   auto r = std::make_shared<ResolvedorBancada>();
   rodar_na_principal(std::move(inv), r, true);
@@ -590,7 +616,12 @@ void atender(int fd) {
         for (auto it = de; it != ate; ++it) {
           auto& [inv, resolvedor] = it->second;
           if (j->contains("rejeitar")) resolvedor->rejeitar((*j)["rejeitar"].get<std::string>());
-          else if (j->value("repassar", false))
+          else if (j->value("repassar", false) && inv.comando.starts_with("casca/")) {
+            // The shell's own command, as it would have run unscripted (an opener then records).
+            auto feito = comando_da_casca(inv);
+            if (feito.status == 200) resolvedor->json(std::move(feito.corpo));
+            else resolvedor->rejeitar(std::move(feito.corpo));
+          } else if (j->value("repassar", false))
             rodar_na_principal(std::move(inv), resolvedor, false);
           else resolvedor->json(comum::escrever_json(j->value("json", json())));
         }

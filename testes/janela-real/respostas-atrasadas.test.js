@@ -1,8 +1,9 @@
 'use strict';
 // Answers that land after the player moved on, as the real window shows them: a friend list
-// made before a conversation was read, a ticket reply that ends after another ticket was
-// opened (the player's tickets and the staff desk), packs dropped while one imports, and an
-// auto-click interval over the maximum. The answer that races is held inside the page.
+// made before a conversation was read, a photo sent with a ticket reply, a ticket reply that
+// ends after another ticket was opened (the player's tickets and the staff desk), packs dropped
+// while one imports, packs dropped together with one refused and one gone, and an auto-click
+// interval over the maximum. The answer that races is held inside the page.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -52,6 +53,27 @@ describe('respostas atrasadas na janela real', () => {
     await s.capturar('janela-amigos-lida-com-lista-atrasada');
     assert.deepEqual(tela, { selo: false, trilho: '2', aberta: true });
     await s.executar(`QUORVEL_APP.amigos.montar(QUORVEL_APP.chamar);`);
+  });
+
+  it('a foto de uma resposta do jogador aparece na conversa', CASO, async () => {
+    await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
+    await s.clicar('#sup-lista .sup-linha[data-id="1001"]');
+    await s.esperarNaPagina('o ticket 1001', `!document.getElementById('sup-resposta').hidden`);
+    const foto = path.join(s.tmp, 'foto-da-resposta.png');
+    fs.writeFileSync(foto, png(40, 30, { cor: [30, 120, 200] }));
+    await s.escolherArquivo('#sup-fotos-resp input[type=file]', foto);
+    await s.esperarNaPagina('a foto enviada', `!!document.querySelector('#sup-fotos-resp .sup-mini:not(.enviando)')`);
+    await s.digitar('#sup-resp-texto', 'Segue a foto.');
+    await s.clicar('#sup-responder');
+    // The answer comes back with the photo's address on the API host, and the picture loads.
+    const img = await s.esperarNaPagina('a foto na conversa', `(() => {
+      const b = [...document.querySelectorAll('#sup-conversa .sup-bolha.minha')].find((x) => x.querySelector('.sb-texto').textContent === 'Segue a foto.');
+      const i = b && b.querySelector('.sb-foto img');
+      return i && i.complete && i.naturalWidth > 0 && { src: i.getAttribute('src'), largura: i.naturalWidth, altura: i.naturalHeight };
+    })()`);
+    assert.match(img.src, /^https:\/\/[^/]+\/suporte\/foto\/anexo-\d+\.(jpg|png)$/);
+    assert.deepEqual([img.largura, img.altura], [40, 30]);
+    await s.capturar('janela-suporte-foto-na-conversa');
   });
 
   // The player's tickets and the staff desk: ticket a's reply is held while ticket b is opened
@@ -170,6 +192,26 @@ describe('respostas atrasadas na janela real', () => {
     await v.avisoDe(s, () => s.executar(`window.lerUm();`), '“Tres” importado.');
     await s.esperarNaPagina('o botão de volta', `document.getElementById('btn-importar-textura').textContent === 'Importar pacote'`);
     assert.deepEqual(zips(), ['Dois.zip', 'Tres.zip', 'Um.zip']);
+  });
+
+  it('pacotes soltos juntos entram todos; o recusado e o que sumiu ficam num aviso até fechar', CASO, async () => {
+    await v.abrirModulo(s, 'texturas');
+    const pacote = (nome) => [...zip([['pack.txt', nome + '\n'], ['textures/blocks/stone.png', png(16, 16)]])];
+    const resumo = 'Não entraram 2 pacotes: “Ruim.zip”: Esse arquivo não é um .zip válido. ' +
+      '“Sumiu.zip”: Não consegui ler o pacote “Sumiu.zip”. Confira se ele ainda está na pasta e tente de novo.';
+    // One drop of four files; the third can no longer be read when its turn comes.
+    const vistos = await v.avisoDe(s, () => s.executar(`const lista = [['Quatro.zip', arguments[0]], ['Ruim.zip', [80, 75, 1, 2]], ['Sumiu.zip', [1]], ['Cinco.zip', arguments[1]]]
+        .map(([n, d]) => new File([new Uint8Array(d)], n));
+      lista[2].arrayBuffer = () => Promise.reject(new DOMException('A requested file or directory could not be found', 'NotFoundError'));
+      const ev = new Event('drop', { bubbles: true, cancelable: true });
+      Object.defineProperty(ev, 'dataTransfer', { value: { files: lista } });
+      document.querySelector('[data-mod="texturas"]').dispatchEvent(ev);`, pacote('Quatro'), pacote('Cinco')), resumo);
+    assert.ok(!vistos.some((t) => /NotFoundError|requested file/.test(t)), JSON.stringify(vistos));
+    const pasta = path.join(s.raiz, 'texturepacks');
+    for (const n of ['Quatro.zip', 'Cinco.zip']) assert.ok(fs.existsSync(path.join(pasta, n)), n);
+    await s.capturar('janela-texturas-resumo-da-fila');
+    await s.clicar('.aviso-flutuante .aviso-fechar');
+    await s.esperarNaPagina('o aviso fechado', `!document.querySelector('.aviso-flutuante')`);
   });
 
   it('o intervalo acima do máximo mostra o valor salvo', CASO, async () => {

@@ -1,7 +1,8 @@
 'use strict';
 // Links to the site in the real window, on the fake network's site: with a stand-in browser
 // the sign-in links, a news row, the banner, the account page and the cart reach it (and the
-// cart empties); with no browser the cart stays and the notice gives the address to type.
+// cart empties), a double click once; with no browser the cart stays and the notice gives the
+// address to type, clear of its link, until closed, for the mouse to select and copy.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -69,6 +70,27 @@ describe('o site pela janela real', () => {
       await chega(() => s.clicar('a[data-site="/criar-conta"]'), SITE + '/criar-conta');
     });
 
+    // Two clicks on `duplo` in one task, so the first opening is certainly pending at the
+    // second; then one on `cerca`: once its address is in, the first had its chance to arrive
+    // twice, and it came once.
+    async function umaVez(duplo, enderecoDuplo, cerca, enderecoCerca) {
+      const vezes = (a, e) => a.filter((x) => x === e).length;
+      const antes = s.abertos();
+      await s.executar(`const e = document.querySelector(arguments[0]); e.click(); e.click();`, duplo);
+      await s.clicar(cerca);
+      const abertos = await v.esperar(`${enderecoDuplo} e ${enderecoCerca} no navegador`, () => {
+        const a = s.abertos();
+        return vezes(a, enderecoDuplo) > vezes(antes, enderecoDuplo) && vezes(a, enderecoCerca) > vezes(antes, enderecoCerca) && a;
+      });
+      assert.equal(vezes(abertos, enderecoDuplo), vezes(antes, enderecoDuplo) + 1, JSON.stringify(abertos));
+      assert.equal(abertos.length, antes.length + 2, JSON.stringify(abertos));
+    }
+
+    it('um clique duplo num link da entrada abre o site uma vez', CASO, async () => {
+      await umaVez('a[data-site="/esqueci-senha"]', SITE + '/esqueci-senha', 'a[data-site="/criar-conta"]', SITE + '/criar-conta');
+      await umaVez('a[data-site="/criar-conta"]', SITE + '/criar-conta', 'a[data-site="/esqueci-senha"]', SITE + '/esqueci-senha');
+    });
+
     it('uma notícia, o banner e a conta chegam ao navegador', CASO, async () => {
       await v.entrar(s);
       await s.esperarNaPagina('as notícias', `document.querySelectorAll('#lista-nov .nov-linha').length > 0 &&
@@ -79,6 +101,8 @@ describe('o site pela janela real', () => {
       await chega(() => s.clicar('#banner-nov'), banner);
       await s.executar(`QUORVEL_APP.trocarAba('conta');`);
       await chega(() => s.clicar('#bt-editar-perfil'), SITE + '/painel/perfil');
+      await umaVez('#bt-editar-perfil', SITE + '/painel/perfil', '#bt-conta-seguranca', SITE + '/painel/seguranca');
+      await umaVez('#bt-conta-pcs', SITE + '/painel', '#bt-editar-perfil', SITE + '/painel/perfil');
     });
 
     it('"Finalizar no site" leva o carrinho ao navegador e o esvazia', CASO, async () => {
@@ -100,6 +124,35 @@ describe('o site pela janela real', () => {
     it('"Esqueci a senha" diz o endereço a digitar', INICIO, async () => {
       await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
       await v.avisoDe(s, () => s.clicar('a[data-site="/esqueci-senha"]'), NAO_ABRIU + SITE + '/esqueci-senha');
+    });
+
+    it('"Criar no site" diz o endereço num aviso que fica, não cobre o link e deixa copiar', CASO, async () => {
+      const endereco = SITE + '/criar-conta';
+      await v.avisoDe(s, () => s.clicar('a[data-site="/criar-conta"]'), NAO_ABRIU + endereco);
+      const caixas = await s.executar(`const a = document.querySelector('.aviso-flutuante');
+        const t = a.firstChild, i = t.data.indexOf(arguments[0]), r = document.createRange();
+        r.setStart(t, i); r.setEnd(t, i + arguments[0].length);
+        const caixa = (q) => [q.left, q.top, q.right, q.bottom];
+        return { aviso: caixa(a.getBoundingClientRect()), link: caixa(document.querySelector('a[data-site="/criar-conta"]').getBoundingClientRect()),
+          endereco: [...r.getClientRects()].map(caixa) };`, endereco);
+      const [a, l] = [caixas.aviso, caixas.link];
+      assert.ok(a[2] <= l[0] || l[2] <= a[0] || a[3] <= l[1] || l[3] <= a[1], `o aviso ${a} cobre o link ${l}`);
+      await s.capturar('janela-entrada-endereco-para-copiar');
+      // Selected with the mouse from its first letter to its last, and copied with Ctrl+C.
+      assert.equal(caixas.endereco.length, 1, 'o endereço numa linha só');
+      const [x0, y0, x1, y1] = caixas.endereco[0];
+      await s.arrastar([x0 + 1, (y0 + y1) / 2], [x1 - 1, (y0 + y1) / 2]);
+      assert.equal(await s.executar(`return getSelection().toString();`), endereco);
+      await s.teclas('\uE009', 'c');
+      const copiado = await v.esperar('o endereço na área de transferência', () => {
+        const r = require('node:child_process').spawnSync(process.env.QUORVEL_LER_AREA, ['--texto'], { timeout: 20000, encoding: 'utf8' });
+        return r.status === 0 && r.stdout;
+      }, 30000);
+      assert.equal(copiado, endereco);
+      assert.equal(await s.executar(`return document.querySelectorAll('.aviso-flutuante').length;`), 1, 'o aviso ficou');
+      await s.capturar('janela-entrada-endereco-copiado');
+      await s.clicar('.aviso-flutuante .aviso-fechar');
+      await s.esperarNaPagina('o aviso fechado', `!document.querySelector('.aviso-flutuante')`);
     });
 
     it('o carrinho fica e o aviso diz o endereço', CASO, async () => {

@@ -129,6 +129,23 @@ class Sessao {
     await this.pedir('POST', `/element/${e}/value`, { text: texto });
   }
 
+  // A real press of the mouse at (x0, y0) of the viewport, dragged to (x1, y1) and released,
+  // as a player selects text.
+  async arrastar([x0, y0], [x1, y1]) {
+    const ponto = (x, y) => ({ type: 'pointerMove', duration: 50, origin: 'viewport', x: Math.round(x), y: Math.round(y) });
+    await this.pedir('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+      ponto(x0, y0), { type: 'pointerDown', button: 0 }, ponto((x0 + x1) / 2, (y0 + y1) / 2), ponto(x1, y1), { type: 'pointerUp', button: 0 }] }] });
+    await this.pedir('DELETE', '/actions');
+  }
+
+  // Keys pressed together and let go, as Ctrl+C: `teclas` are W3C key values.
+  async teclas(...teclas) {
+    const descer = teclas.map((value) => ({ type: 'keyDown', value }));
+    const subir = teclas.slice().reverse().map((value) => ({ type: 'keyUp', value }));
+    await this.pedir('POST', '/actions', { actions: [{ type: 'key', id: 'teclado', actions: [...descer, ...subir] }] });
+    await this.pedir('DELETE', '/actions');
+  }
+
   // A real file pick on an input of type file, as the file chooser gives it.
   async escolherArquivo(css, arquivo) {
     const e = await this.elemento(css);

@@ -188,3 +188,85 @@ test('hidden always wins, reduced motion stops transitions, window buttons stay 
   assert.match(await duracao(), /^0s(, 0s)*$/);
   await p.close();
 });
+
+const ABRIR = 'casca/abridor/open';
+// The support tab's own requests answer at once, with no network.
+const SEM_SUPORTE = { suporte: { json: { ok: false, erro: 'sem_conexao' } } };
+// Every control that hands the site an address: on the sign-in stage, the account tab and the
+// support tab (its button shows only for an account not yet verified).
+const CONTROLES_DO_SITE = [
+  { nome: '"Esqueci a senha"', etapa: 'entrar', seletor: 'a[data-site="/esqueci-senha"]', caminho: '/esqueci-senha' },
+  { nome: '"Criar no site"', etapa: 'entrar', seletor: 'a[data-site="/criar-conta"]', caminho: '/criar-conta' },
+  { nome: '"Editar no site"', aba: 'conta', seletor: '#bt-editar-perfil', caminho: '/painel/perfil' },
+  { nome: '"Senha e sessões"', aba: 'conta', seletor: '#bt-conta-seguranca', caminho: '/painel/seguranca' },
+  { nome: '"Computadores autorizados"', aba: 'conta', seletor: '#bt-conta-pcs', caminho: '/painel' },
+  { nome: '"Abrir o painel no site"', aba: 'suporte', seletor: '#sup-painel-site', caminho: '/painel' },
+];
+async function irAoControle(p, c) {
+  if (c.etapa) await p.evaluate((e) => QUORVEL_APP.irPara(e), c.etapa);
+  else await p.evaluate((aba) => {
+    if (!QUORVEL_APP.estado.appMontado) {
+      QUORVEL_APP.estado.jogador = { nick: 'Corvo', id: 7 };
+      QUORVEL_APP.abrirAplicativo();
+    }
+    QUORVEL_APP.trocarAba(aba);
+  }, c.aba);
+}
+
+test('a double click on any site control opens its address once; once opened it opens again', async () => {
+  const p = await b.pagina({ roteiro: { [ABRIR]: { segurar: true }, ...SEM_SUPORTE } });
+  for (const c of CONTROLES_DO_SITE) {
+    await irAoControle(p, c);
+    const antes = await b.segurados();
+    // Two clicks in one task: the first opening is certainly still pending at the second.
+    await p.$eval(c.seletor, (e) => { e.click(); e.click(); });
+    await b.calma(p);
+    assert.equal(await b.segurados(), antes + 1, c.nome);
+    // Let through to the bench's opener, which records the address.
+    assert.equal(await b.soltar(ABRIR, { repassar: true }), 1, c.nome);
+    await b.respondidas(p);
+    await p.$eval(c.seletor, (e) => e.click());
+    await b.soltarAoChegar(ABRIR, { repassar: true });
+  }
+  await b.respondidas(p);
+  const reg = await b.registro();
+  assert.deepEqual(reg.abertos, CONTROLES_DO_SITE.flatMap((c) => [SITE + c.caminho, SITE + c.caminho]));
+  await p.close();
+});
+
+test('with no browser the address stays on screen until closed, can be selected and keeps clear of its control', async () => {
+  const p = await b.pagina({ roteiro: { [ABRIR]: { rejeitar: 'nenhum aplicativo abre endereços https' }, ...SEM_SUPORTE } });
+  for (const c of CONTROLES_DO_SITE.filter((x) => x.seletor !== '#sup-painel-site')) {
+    await irAoControle(p, c);
+    const texto = 'Não consegui abrir o site no navegador. Digite este endereço nele: ' + SITE + c.caminho;
+    await p.click(c.seletor);
+    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto);
+    // Long after an ordinary notice would have gone.
+    await p.clock.runFor(60000);
+    const aviso = await p.evaluate((sel) => {
+      const a = document.querySelector('.aviso-flutuante');
+      const r = a.getBoundingClientRect();
+      const cobre = (o) => o.width > 0 && r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
+      const estilo = getComputedStyle(a);
+      return { texto: a.textContent, selecao: estilo.userSelect || estilo.webkitUserSelect, ponteiro: estilo.pointerEvents,
+        cobre: cobre(document.querySelector(sel).getBoundingClientRect()),
+        outros: [...document.querySelectorAll('a, button, input')].filter((e) => !a.contains(e) && cobre(e.getBoundingClientRect()))
+          .map((e) => e.id || e.textContent),
+        dentro: r.top >= 0 && r.bottom <= innerHeight };
+    }, c.seletor);
+    assert.deepEqual(aviso, { texto, selecao: 'text', ponteiro: 'auto', cobre: false, outros: [], dentro: true }, c.nome);
+    // A real selection of the notice gives the address whole.
+    const selecionado = await p.evaluate(() => {
+      const r = document.createRange();
+      r.selectNodeContents(document.querySelector('.aviso-flutuante'));
+      getSelection().removeAllRanges();
+      getSelection().addRange(r);
+      return getSelection().toString();
+    });
+    assert.ok(selecionado.includes(SITE + c.caminho), c.nome + ': ' + selecionado);
+    if (c.caminho === '/criar-conta') await b.capturar(p, 'entrada-endereco-para-digitar');
+    await p.click('.aviso-flutuante .aviso-fechar');
+    assert.equal(await p.$$eval('.aviso-flutuante', (a) => a.length), 0, c.nome);
+  }
+  await p.close();
+});

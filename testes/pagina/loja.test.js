@@ -13,6 +13,9 @@ after(async () => { await b.fechar(); });
 
 const SITE = 'https://quorvel.com.br';
 const MAXIMO = 'No máximo 10 de cada item por compra.';
+const GRANDE_DEMAIS = 'O carrinho ficou grande demais para o site. Tire alguns itens e finalize de novo.';
+const ABRIR = 'casca/abridor/open';
+const FEITO = 'A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.';
 
 // The fake network's catalogue as the native side answers it.
 const produtos = (lista) => lista.map((p) => ({ produto: p.produto, categoria: p.categoria, nome: p.nome,
@@ -213,6 +216,7 @@ test('"Finalizar no site" opens the site cart and empties it; a path over the li
   const abertos = (await b.registro()).abertos.length;
   await p.click('#carrinho-pilula');
   await p.click('#carrinho-finalizar');
+  await esperarAviso(p, GRANDE_DEMAIS);
   assert.equal(await p.isHidden('#carrinho-painel'), true);
   assert.equal((await carrinho(p)).itens.length, 20);
   // One item opens: the earlier refusal made no request of its own.
@@ -314,5 +318,87 @@ test('a booster card keeps its own name and takes only its price from the catalo
   await cartao.locator('button[data-acao="adicionar"]').click();
   await esperarAviso(p, '“Outro nome do catálogo” foi para o carrinho.');
   assert.deepEqual((await carrinho(p)).itens, [['booster_xp_1h', 1, 299]]);
+  await p.close();
+});
+
+test('a cart whose query is 600 characters opens; one of 601 tells the player and keeps its items', async () => {
+  const p = await abrir();
+  // Fourteen items of one unit: "carrinho=" and their codes, ".1" and commas make 50 + the codes' length.
+  const codigos = (total) => Array.from({ length: 14 }, (_, i) => String(i).padStart(2, '0') + 'x'.repeat(i < 13 ? 38 : total - 50 - 13 * 40 - 2));
+  for (const [tamanho, abre] of [[600, true], [601, false]]) {
+    const lista = codigos(tamanho);
+    assert.equal(('carrinho=' + lista.map((c) => c + '.1').join(',')).length, tamanho);
+    await p.evaluate((cs) => { QUORVEL_CARRINHO.limpar(); for (const c of cs) QUORVEL_CARRINHO.adicionar(c, 'Longo', 100, ''); }, lista);
+    const abertos = (await b.registro()).abertos.length;
+    await p.click('#carrinho-pilula');
+    await p.click('#carrinho-finalizar');
+    if (abre) {
+      await esperarAviso(p, '14 itens · R$ 14,00. ' + FEITO);
+      const r = await b.esperarRegistro((x) => x.abertos.length === abertos + 1);
+      assert.equal(r.abertos.at(-1), SITE + '/loja?carrinho=' + lista.map((c) => c + '.1').join(','));
+      assert.equal((await carrinho(p)).itens.length, 0);
+    } else {
+      await esperarAviso(p, GRANDE_DEMAIS);
+      await b.calma(p);
+      assert.equal((await b.registro()).abertos.length, abertos);
+      assert.deepEqual((await carrinho(p)).itens.map((i) => i[0]), lista);
+      assert.equal(await p.isDisabled('#carrinho-finalizar'), false);
+    }
+  }
+  await p.close();
+});
+
+test('while the browser opens, lines emptied and filled again keep their new units; only what was sent leaves', async () => {
+  const linha = (codigo) => `.car-item[data-codigo="${codigo}"]`;
+  const safira = (p) => p.evaluate(() => QUORVEL_CARRINHO.adicionar('vip_safira', 'VIP Safira', 3490, ''));
+  const casos = [
+    { nome: '"Esvaziar carrinho", then one added', fica: [['vip_safira', 1, 3490]],
+      async mexer(p) { await p.click('#carrinho-esvaziar'); await safira(p); } },
+    { nome: '"−" down to 0, then one added', fica: [['vip_safira', 1, 3490]],
+      async mexer(p) { for (let i = 0; i < 3; i++) await p.click(`${linha('vip_safira')} [data-passo="-1"]`); await safira(p); } },
+    { nome: '"+" twice on a line that was sent', fica: [['vip_safira', 2, 3490]],
+      async mexer(p) { for (let i = 0; i < 2; i++) await p.click(`${linha('vip_safira')} [data-passo="1"]`); } },
+    { nome: 'the other line emptied and filled again', fica: [['creditos_500', 1, 490]],
+      async mexer(p) {
+        await p.click(`${linha('creditos_500')} [data-passo="-1"]`);
+        await p.evaluate(() => QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, ''));
+      } },
+  ];
+  for (const c of casos) {
+    const p = await abrir();
+    await b.roteiro({ [ABRIR]: { segurar: true } });
+    await p.evaluate(() => {
+      for (let i = 0; i < 3; i++) QUORVEL_CARRINHO.adicionar('vip_safira', 'VIP Safira', 3490, '');
+      QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, '');
+    });
+    await p.click('#carrinho-pilula');
+    await p.click('#carrinho-finalizar');
+    await p.click('#carrinho-pilula');
+    await c.mexer(p);
+    await b.soltarAoChegar(ABRIR, { repassar: true });
+    await esperarAviso(p, '4 itens · R$ 109,60. ' + FEITO);
+    assert.deepEqual((await b.registro()).abertos, [SITE + '/loja?carrinho=vip_safira.3,creditos_500.1'], c.nome);
+    assert.deepEqual((await carrinho(p)).itens, c.fica, c.nome);
+    await p.close();
+  }
+});
+
+test('a double click on "Comprar no site" opens the category once and says so once', async () => {
+  const p = await abrir({ ok: false, erro: 'erro_interno' });
+  await categoria(p, 'boosters');
+  await b.roteiro({ [ABRIR]: { segurar: true } });
+  await p.evaluate(() => {
+    window.avisos = [];
+    new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes)
+      if (n.classList && n.classList.contains('aviso-flutuante')) window.avisos.push(n.textContent); })
+      .observe(document.body, { childList: true });
+  });
+  await p.dblclick('.loja-item button[data-acao="site"]');
+  await b.calma(p);
+  assert.equal(await b.soltar(ABRIR, { repassar: true }), 1);
+  await esperarAviso(p, 'A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
+  await b.respondidas(p);
+  assert.deepEqual(await p.evaluate(() => window.avisos), ['A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.']);
+  assert.deepEqual((await b.registro()).abertos, [SITE + '/loja/boosters']);
   await p.close();
 });

@@ -7,6 +7,7 @@ const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { png } = require('./png.js');
+const { API } = require('../rede-falsa/hosts.js');
 const { entrarNoSuporte, pedidosDeSuporte, segurar, contarRespostas, ESPERA_DE_ENTRADA } = require('./contas.js');
 
 let b;
@@ -212,9 +213,13 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   const p = await comoAna();
   await p.click('#sup-lista .sup-linha[data-id="1001"]');
   await p.waitForSelector('#sup-resposta:not([hidden])');
+  // The bench records a body's size, not the body: the photo is read as the page sent it.
+  const pedidoDaFoto = p.waitForRequest((r) => new URL(r.url()).pathname === '/__ipc/suporte_anexo');
   await escolher(p, '#sup-fotos-resp', { name: 'grande.png', mimeType: 'image/png', buffer: png(3200, 2000) });
+  const corpoEnviado = (await pedidoDaFoto).postDataBuffer();
   const reg = await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'suporte_anexo'));
-  const envio = reg.invocacoes.find((i) => i.comando === 'suporte_anexo').corpo;
+  assert.equal(reg.invocacoes.find((i) => i.comando === 'suporte_anexo').tamanho, corpoEnviado.length);
+  const envio = JSON.parse(corpoEnviado.toString('utf8'));
   assert.equal(envio.tipo, 'image/jpeg');
   assert.deepEqual(tamanhoJpeg(envio.bytes), [1600, 1000]);
   await p.waitForSelector('#sup-fotos-resp .sup-mini:not(.enviando)');
@@ -245,6 +250,9 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   await p.waitForFunction(() => [...document.querySelectorAll('#sup-conversa .sb-texto')].some((e) => e.textContent === 'Seguem os prints.'));
   assert.equal(await p.inputValue('#sup-resp-texto'), '');
   assert.equal(await p.$$eval('#sup-fotos-resp .sup-mini', (m) => m.length), 0);
+  // Its three photos come back as the API's addresses, and the conversation shows them.
+  const fotos = await p.$$eval('#sup-conversa .sup-bolha.minha:last-child .sb-foto img', (is) => is.map((i) => i.getAttribute('src')).sort());
+  assert.deepEqual(fotos, ['anexo-1.jpg', 'anexo-2.jpg', 'anexo-3.jpg'].map((a) => `https://${API}/suporte/foto/${a}`));
   await p.close();
 });
 

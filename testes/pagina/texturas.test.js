@@ -4,6 +4,7 @@
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const { montar } = require('./bancada.js');
@@ -74,7 +75,8 @@ test('an empty folder shows the default card, active, the note and "0 pacotes"',
 
 test('importing a pack of the newest naming from the page, then selecting it, end to end', async () => {
   const p = await abrir();
-  await p.setInputFiles('#arq-textura', { name: 'Meu Pack (HD).zip', mimeType: 'application/zip', buffer: pacoteNovo() });
+  const novo = pacoteNovo();
+  await p.setInputFiles('#arq-textura', { name: 'Meu Pack (HD).zip', mimeType: 'application/zip', buffer: novo });
   await esperarAviso(p, '“Meu Pack (HD)” convertido de 1.21+: 1% dos blocos e itens. Clique em Usar.');
   await p.waitForSelector(cartao(p, 'Meu Pack (HD).zip'));
   assert.equal(await p.textContent('#btn-importar-textura'), 'Importar pacote');
@@ -84,9 +86,10 @@ test('importing a pack of the newest naming from the page, then selecting it, en
   assert.match(meu.chips[3], /^\d+ KB$/);
   assert.equal(meu.descricao, 'Feito na 1.21');
   assert.deepEqual(meu.botoes, ['Usar', 'Apagar']);
-  // The name travelled percent-encoded in its header, the bytes as the raw body.
+  // The bytes travelled as the raw body: the bench records their size and digest.
   const [inv] = await invocados('importar_textura');
   assert.ok(inv, 'importar_textura was called');
+  assert.deepEqual([inv.tamanho, inv.digesto, inv.corpo], [novo.length, crypto.createHash('sha256').update(novo).digest('hex'), undefined]);
   assert.ok(fs.existsSync(path.join(pacotes(), 'Meu Pack (HD).zip')));
   await p.waitForFunction(() => document.querySelector('#grade-texturas .cartao-textura:nth-child(2) img').src.startsWith('blob:'));
   await b.capturar(p, 'texturas-importado');
@@ -270,6 +273,71 @@ test('"Abrir pasta" asks the launcher and shows its refusal', async () => {
   await p.click('#btn-pasta-texturas');
   await esperarAviso(p, 'não foi possível abrir a pasta');
   assert.equal((await invocados('abrir_texturas')).length, 1);
+  await p.close();
+});
+
+// Drops `arquivos` ([name, bytes]) on the panel together, as one drag of several files does.
+const soltarJuntos = (p, arquivos) => p.evaluate((lista) => {
+  const dt = new DataTransfer();
+  for (const [n, d] of lista) dt.items.add(new File([new Uint8Array(d)], n));
+  document.querySelector('[data-mod="texturas"]').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+}, arquivos.map(([n, d]) => [n, [...d]]));
+const avisoNaTela = (p) => p.evaluate(() => [...document.querySelectorAll('.aviso-flutuante')].map((a) => a.textContent));
+
+test('several packs dropped at once all go into the queue; the refused ones are named at the end and stay until closed', async () => {
+  const p = await abrir();
+  const QUEBRADO = 'Esse arquivo não é um .zip válido.';
+  const casos = [
+    { nome: 'a refusal in the middle', soltos: [['A.zip', pacote152('A')], ['Ruim.zip', Buffer.from('PK\x01\x02')], ['B.zip', pacote152('B')]],
+      entram: ['A.zip', 'B.zip'], resumo: 'Não entrou “Ruim.zip”: ' + QUEBRADO },
+    { nome: 'a wrong type among good packs', soltos: [['C.zip', pacote152('C')], ['notas.rar', Buffer.from('x')], ['D.zip', pacote152('D')]],
+      entram: ['C.zip', 'D.zip'], resumo: 'Não entrou “notas.rar”: O pacote precisa ser um arquivo .zip.' },
+    { nome: 'two refused of four', soltos: [['E.zip', Buffer.from('PK\x01\x02')], ['F.zip', pacote152('F')], ['G.zip', pacote152('G')], ['x.txt', Buffer.from('x')]],
+      entram: ['F.zip', 'G.zip'], resumo: 'Não entraram 2 pacotes: “x.txt”: O pacote precisa ser um arquivo .zip. “E.zip”: ' + QUEBRADO },
+  ];
+  const feitos = [];
+  for (const c of casos) {
+    const antes = (await invocados('importar_textura')).length;
+    await soltarJuntos(p, c.soltos);
+    await esperarAte(`${c.nome}: a fila terminar`, async () => (await invocados('importar_textura')).length === antes + c.soltos.filter(([n]) => n.endsWith('.zip')).length &&
+      (await p.textContent('#btn-importar-textura')) === 'Importar pacote');
+    feitos.push(...c.entram);
+    await esperarAte(`${c.nome}: os pacotes na pasta`, () => feitos.every((n) => fs.existsSync(path.join(pacotes(), n))));
+    // The last result keeps its time on screen; then the summary comes and stays.
+    await p.clock.runFor(4600);
+    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), c.resumo);
+    await p.clock.runFor(60000);
+    assert.deepEqual(await avisoNaTela(p), [c.resumo], c.nome);
+    if (c === casos[2]) await b.capturar(p, 'texturas-resumo-da-fila');
+    await p.click('.aviso-flutuante .aviso-fechar');
+    assert.deepEqual(await avisoNaTela(p), [], c.nome);
+  }
+  assert.deepEqual(fs.readdirSync(pacotes()).filter((n) => n.endsWith('.zip')).sort(), feitos.sort());
+  await p.close();
+});
+
+test('a queued pack whose file is gone before its turn is named in Portuguese and the queue goes on', async () => {
+  const p = await abrir();
+  const seguradas = await b.segurados();
+  await b.roteiro({ importar_textura: { segurar: true } });
+  const pasta = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'q-pacotes-'));
+  const some = path.join(pasta, 'Some.zip');
+  fs.writeFileSync(some, pacote152('Some'));
+  await soltarJuntos(p, [['Um.zip', pacote152('Um')]]);
+  await esperarAte('a importação segurada', async () => (await b.segurados()) === seguradas + 1);
+  // Chosen from disk, as the file chooser gives it, then removed there before its turn.
+  await p.setInputFiles('#arq-textura', some);
+  await soltarJuntos(p, [['Tres.zip', pacote152('Tres')]]);
+  fs.rmSync(pasta, { recursive: true, force: true });
+  await b.roteiro({ importar_textura: null });
+  assert.equal(await b.soltar('importar_textura', { repassar: true }), 1);
+  const lido = 'Não consegui ler o pacote “Some.zip”. Confira se ele ainda está na pasta e tente de novo.';
+  await esperarAte('a fila terminar', async () => (await p.textContent('#btn-importar-textura')) === 'Importar pacote' &&
+    fs.existsSync(path.join(pacotes(), 'Tres.zip')));
+  assert.deepEqual((await invocados('importar_textura')).length, 2);
+  await p.clock.runFor(4600);
+  await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), 'Não entrou “Some.zip”: ' + lido);
+  assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });
 

@@ -1,9 +1,10 @@
 'use strict';
 // The support routes under /suporte (all need the token): the player's tickets, one ticket,
 // opening, answering and closing, reports, and the photo upload POST /suporte/anexo (raw
-// JPEG or PNG body, 1 byte to 2 MiB, else 400 anexo_invalido). The tickets are shared with
-// the staff routes (rotas-suporte-equipe.js). POST /__controle/suporte {verificada,
-// equipe_liberada} changes what GET /suporte/tickets says of the account.
+// JPEG or PNG body, 1 byte to 2 MiB, else 400 anexo_invalido). An uploaded photo is kept and
+// served at its address: a message's `fotos` holds addresses, as the API answers them. The
+// tickets are shared with the staff routes (rotas-suporte-equipe.js). POST /__controle/suporte
+// {verificada, equipe_liberada} changes what GET /suporte/tickets says of the account.
 const { pedidoDaApi, contaOu401 } = require('./comum-rotas.js');
 const { API } = require('./hosts.js');
 
@@ -12,6 +13,7 @@ const MAX_ANEXO = 2 * 1024 * 1024;
 
 // Photo addresses point at this host, the page's one image origin.
 const foto = (nome) => `https://${API}/suporte/foto/${nome}.svg`;
+const fotoEnviada = (arquivo) => `https://${API}/suporte/foto/${arquivo}`;
 const FOTO = (nome) => `<svg xmlns="http://www.w3.org/2000/svg" width="320" height="200"><rect width="320" height="200" fill="#2A4F7A"/>` +
   `<rect y="70" width="320" height="60" fill="#E01B22"/><text x="16" y="40" font-size="22" fill="#FFF" font-family="sans-serif">${nome}</text></svg>`;
 
@@ -55,6 +57,11 @@ function tratar(req, res, corpo, ctx) {
   if (p.metodo === 'GET' && figura) {
     return ctx.responder(res, 200, { 'content-type': 'image/svg+xml' }, Buffer.from(FOTO(figura[1]))), true;
   }
+  const enviada = /^\/suporte\/foto\/(anexo-\d{1,6}\.(?:jpg|png))$/.exec(p.caminho);
+  if (p.metodo === 'GET' && enviada && s.anexos.has(enviada[1])) {
+    const a = s.anexos.get(enviada[1]);
+    return ctx.responder(res, 200, { 'content-type': a.tipo }, a.corpo), true;
+  }
   const conta = contaOu401(req, res, ctx);
   if (!conta) return true;
   const nick = conta.jogador && conta.jogador.nick;
@@ -65,7 +72,7 @@ function tratar(req, res, corpo, ctx) {
       return ctx.erro(res, 400, 'anexo_invalido'), true;
     }
     const arquivo = `anexo-${s.anexos.size + 1}.${tipo === 'image/png' ? 'png' : 'jpg'}`;
-    s.anexos.set(arquivo, corpo.length);
+    s.anexos.set(arquivo, { tipo, corpo: Buffer.from(corpo) });
     return ok({ arquivo }), true;
   }
   const v = p.metodo === 'POST' ? ctx.lerJson(corpo) || {} : {};
@@ -92,7 +99,7 @@ function tratar(req, res, corpo, ctx) {
       const id = s.proximoId++;
       s.tickets.unshift({ id, titulo: v.titulo.trim(), situacao: 'aberto', assunto: v.assunto, dono: nick, origem: 'launcher',
         responsavel: null, criado_em: agora, atualizado_em: agora,
-        mensagens: [{ autor: nick, da_staff: false, pelo_discord: false, criada_em: agora, texto: v.texto.trim(), fotos: v.anexos || [] }] });
+        mensagens: [{ autor: nick, da_staff: false, pelo_discord: false, criada_em: agora, texto: v.texto.trim(), fotos: (v.anexos || []).map(fotoEnviada) }] });
       return ok({ id }), true;
     }
     case 'POST /suporte/ticket/responder': {
@@ -103,7 +110,7 @@ function tratar(req, res, corpo, ctx) {
       if (!anexosValidos(s, v)) return ctx.erro(res, 400, 'anexo_invalido'), true;
       const staff = t.dono !== nick;
       t.mensagens.push({ autor: nick, da_staff: staff, pelo_discord: false, criada_em: new Date().toISOString(),
-        texto: v.texto.trim(), fotos: v.anexos || [] });
+        texto: v.texto.trim(), fotos: (v.anexos || []).map(fotoEnviada) });
       t.situacao = staff ? 'respondido' : 'aberto';
       t.atualizado_em = new Date().toISOString();
       return ok({}), true;

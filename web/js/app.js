@@ -89,26 +89,73 @@
 
   // ---- notice ----
 
-  // One notice at a time: a new one removes the one on screen at once.
+  // One notice at a time: a new one removes the one on screen at once. With {fixo: true} it
+  // stays until the player closes it and its text can be selected and copied (an address to
+  // type), so it also keeps off every control it would cover while it stays; with {longeDe:
+  // element} it keeps off that element (the control it came from).
   function criarAviso() {
     let avisoNaTela = null;
     let avisoTimer = 0;
 
-    return function aviso(texto) {
+    function tirar(d) {
+      d.remove();
+      if (avisoNaTela === d) avisoNaTela = null;
+    }
+
+    const caixaDe = (e) => (e instanceof Element && e.isConnected ? e.getBoundingClientRect() : null);
+    const cobre = (a, o) => !!o && o.width > 0 && o.height > 0 &&
+      a.left < o.right && o.left < a.right && a.top < o.bottom && o.top < a.bottom;
+
+    // The first place that covers nothing it must keep off: its own place at the bottom, above
+    // or below the control it came from, the top of the window.
+    function posicionar(d, origem, fixo) {
+      const o = caixaDe(origem);
+      const controles = fixo
+        ? [...document.querySelectorAll('a, button, input, select, textarea')].filter((e) => !d.contains(e)).map(caixaDe)
+        : [];
+      const folga = 8;
+      const lugares = [{ bottom: '', top: '' }];
+      if (o) {
+        lugares.push({ bottom: (window.innerHeight - o.top + folga) + 'px', top: 'auto' });
+        lugares.push({ bottom: 'auto', top: (o.bottom + folga) + 'px' });
+      }
+      lugares.push({ bottom: 'auto', top: '18px' });
+      const cabe = (todos) => {
+        const a = d.getBoundingClientRect();
+        return a.top >= 0 && a.bottom <= window.innerHeight && !cobre(a, o) && (!todos || !controles.some((c) => cobre(a, c)));
+      };
+      for (const todos of [true, false]) {
+        for (const l of lugares) {
+          Object.assign(d.style, l);
+          if (cabe(todos)) return;
+        }
+      }
+      Object.assign(d.style, lugares[0]);
+    }
+
+    return function aviso(texto, opcoes) {
       if (avisoNaTela) {
         clearTimeout(avisoTimer);
         avisoNaTela.remove();
       }
+      const fixo = !!(opcoes && opcoes.fixo);
       const d = document.createElement('div');
-      d.className = 'aviso-flutuante';
+      d.className = 'aviso-flutuante' + (fixo ? ' aviso-fixo' : '');
       d.setAttribute('role', 'status');
       d.textContent = texto === null || texto === undefined ? '' : String(texto);
+      if (fixo) {
+        // Its sign is drawn by the style sheet, so the notice's text stays what it says.
+        const fechar = document.createElement('button');
+        fechar.type = 'button';
+        fechar.className = 'aviso-fechar';
+        fechar.setAttribute('aria-label', 'Fechar aviso');
+        fechar.addEventListener('click', () => tirar(d));
+        d.appendChild(fechar);
+      }
       document.body.appendChild(d);
       avisoNaTela = d;
-      avisoTimer = setTimeout(() => {
-        d.remove();
-        if (avisoNaTela === d) avisoNaTela = null;
-      }, AVISO_MS);
+      if (fixo || (opcoes && opcoes.longeDe)) posicionar(d, opcoes.longeDe, fixo);
+      if (!fixo) avisoTimer = setTimeout(() => tirar(d), AVISO_MS);
     };
   }
   const aviso = criarAviso();
@@ -300,105 +347,29 @@
 
   // ---- links ----
 
+  // The control the player last pressed: a notice about its address keeps clear of it.
+  let ultimoControle = null;
+
+  // Addresses on their way to the browser: a second click while one opens is ignored, as a
+  // double click would open the site twice.
+  const abrindo = new Set();
+
   // Resolves true once the shell opened the address in the browser. An address off the site is
-  // dropped silently; one the desktop could not open is told, with the address to type.
+  // dropped silently; one the desktop could not open is told, with the address to type, in a
+  // notice that stays until closed so it can be copied.
   function abrirNoNavegador(url) {
-    if (typeof url !== 'string' || !SO_O_SITE.test(url)) return Promise.resolve(false);
+    if (typeof url !== 'string' || !SO_O_SITE.test(url) || abrindo.has(url)) return Promise.resolve(false);
+    const origem = ultimoControle;
+    abrindo.add(url);
     return CASCA.abrir(url).then(() => true, () => {
-      aviso('Não consegui abrir o site no navegador. Digite este endereço nele: ' + url);
+      aviso('Não consegui abrir o site no navegador. Digite este endereço nele: ' + url, { fixo: true, longeDe: origem });
       return false;
-    });
+    }).finally(() => abrindo.delete(url));
   }
 
   function abrirNoSite(caminho) {
     if (typeof caminho !== 'string' || !CAMINHO_DO_SITE.test(caminho) || caminho.includes('//')) return Promise.resolve(false);
     return abrirNoNavegador(SITE + caminho);
-  }
-
-  // ---- store: the showcase and the cart are their own scripts; the hub mounts them, owns the
-  // catalogue's timing and opens the categories ----
-
-  function criarLoja({ chamar, estado, aviso, abrirNoSite }) {
-    const INTERVALO_CATALOGO_MS = 60000;
-    const loja = () => window.QUORVEL_LOJA;
-    const carrinho = () => window.QUORVEL_CARRINHO;
-
-    function desenharCategoria(manterRolagem) {
-      const corpo = $('loja-corpo');
-      const rolagem = corpo.scrollTop;
-      corpo.innerHTML = loja().conteudoCategoria(estado.categoria);
-      if (manterRolagem) corpo.scrollTop = rolagem;
-    }
-
-    function abrirCategoria(id, manterPlano) {
-      if (!loja().categorias.some((c) => c.id === id)) return;
-      if (!manterPlano) loja().planoInicial();
-      estado.categoria = id;
-      $('loja-inicio').hidden = true;
-      $('loja-categoria').hidden = false;
-      $('loja-titulo').textContent = loja().nomeDe(id);
-      desenharCategoria(false);
-      $('loja-corpo').scrollTop = 0;
-    }
-
-    function voltar() {
-      estado.categoria = null;
-      $('loja-categoria').hidden = true;
-      $('loja-inicio').hidden = false;
-    }
-
-    // At most one request a minute, counted from its start; a refusal lets the next opening ask.
-    function carregarCatalogo() {
-      const agora = Date.now();
-      if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
-      estado.catalogoEm = agora;
-      return chamar('catalogo_loja').then((r) => {
-        if (!loja().usarCatalogo(r)) {
-          estado.catalogoEm = undefined;
-          return;
-        }
-        carrinho().conferir((codigo) => loja().produto(codigo));
-        if (estado.categoria) desenharCategoria(true);
-      }, () => { estado.catalogoEm = undefined; });
-    }
-
-    function clicar(e) {
-      const alvo = e.target instanceof Element ? e.target : null;
-      const plano = alvo && alvo.closest('button.loja-plano[data-plano]');
-      if (plano) {
-        loja().escolherPlano(plano.dataset.plano);
-        for (const b of $('loja-corpo').querySelectorAll('button.loja-plano')) {
-          b.setAttribute('aria-pressed', String(b.dataset.plano === plano.dataset.plano));
-        }
-        $('loja-pacote').innerHTML = loja().pacoteDe(plano.dataset.plano);
-        return;
-      }
-      const b = alvo && alvo.closest('button[data-acao]');
-      if (!b) return;
-      if (b.dataset.acao === 'adicionar') {
-        const d = b.dataset;
-        if (carrinho().adicionar(d.codigo, d.nome, Number(d.centavos), d.icone)) aviso('“' + d.nome + '” foi para o carrinho.');
-        else aviso('No máximo 10 de cada item por compra.');
-      } else if (b.dataset.acao === 'site') {
-        abrirNoSite(b.dataset.pagina).then((abriu) => {
-          if (abriu) aviso('A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
-        });
-      }
-    }
-
-    function montar() {
-      $('loja-grade').innerHTML = loja().montarGrade();
-      $('loja-grade').addEventListener('click', (e) => {
-        const c = e.target instanceof Element ? e.target.closest('[data-categoria]') : null;
-        if (c) abrirCategoria(c.dataset.categoria);
-      });
-      $('loja-voltar').addEventListener('click', voltar);
-      $('loja-corpo').addEventListener('click', clicar);
-      carrinho().montar(document.querySelector('[data-tela="loja"]'), abrirNoSite);
-      carregarCatalogo();
-    }
-
-    return { montar, carregarCatalogo, abrirCategoria };
   }
 
   // ---- wiring: each section gets what it uses; the few that call each other back do it
@@ -420,7 +391,7 @@
   });
   let suporte = null;
   const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia: (nick, opcoes) => { if (suporte) suporte.abrirDenuncia(nick, opcoes); } });
-  const lojaDoHub = criarLoja({ chamar, estado, aviso, abrirNoSite });
+  const lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ chamar, estado, aviso, abrirNoSite });
   function montarLoja() { lojaDoHub.montar(); }
   function carregarCatalogo() { return lojaDoHub.carregarCatalogo(); }
   const botaoJogar = window.QUORVEL_BOTAO_JOGAR.criar({
@@ -436,6 +407,10 @@
       const a = e.target instanceof Element ? e.target.closest('a') : null;
       if (a && a.getAttribute('href') === '#') e.preventDefault();
     });
+    // Before any control's own listener runs, so an opener it calls knows where it came from.
+    document.addEventListener('click', (e) => {
+      ultimoControle = e.target instanceof Element ? e.target.closest('a, button') || e.target : null;
+    }, true);
 
     const entrar = $('v-entrar');
     QUORVEL.montarControles(entrar);
@@ -483,6 +458,7 @@
     emBytes,
     ouvir,
     aviso,
+    avisoMs: AVISO_MS,
     temPonte,
     estado,
     irPara,

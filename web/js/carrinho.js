@@ -97,19 +97,29 @@
     pintar();
   }
 
-  // The units sent leave the cart; what was added while the browser was opening stays.
+  // The units sent leave the lines they were sent from; a line emptied meanwhile and filled
+  // again is a new line and keeps what it holds, as does what was added on top.
   function tirar(enviados) {
     for (const e of enviados) {
-      const i = itens.find((x) => x.codigo === e.codigo);
-      if (i) i.qtd -= e.qtd;
+      if (itens.includes(e.linha)) e.linha.qtd -= e.qtd;
     }
     itens = itens.filter((i) => i.qtd > 0);
   }
 
+  // The site takes at most this much after "?" (the opener refuses more).
+  const MAX_CONSULTA = 600;
+  const GRANDE_DEMAIS = 'O carrinho ficou grande demais para o site. Tire alguns itens e finalize de novo.';
+
   function finalizar() {
     if (!itens.length || finalizando) return;
-    const enviados = itens.map((i) => ({ codigo: i.codigo, qtd: i.qtd }));
-    const caminho = '/loja?carrinho=' + enviados.map((i) => i.codigo + '.' + i.qtd).join(',');
+    const enviados = itens.map((i) => ({ linha: i, qtd: i.qtd }));
+    const consulta = 'carrinho=' + enviados.map((e) => e.linha.codigo + '.' + e.qtd).join(',');
+    if (consulta.length > MAX_CONSULTA) {
+      abrir(false);
+      window.QUORVEL_APP.aviso(GRANDE_DEMAIS);
+      return;
+    }
+    const caminho = '/loja?' + consulta;
     const n = contagem();
     const texto = n + (n === 1 ? ' item' : ' itens') + ' · R$ ' + paraReais(total()) +
       '. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.';

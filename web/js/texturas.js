@@ -2,7 +2,7 @@
 (function () {
   'use strict';
 
-  const { $, el, botao, chamar, aviso, objeto } = window.QUORVEL;
+  const { $, el, botao, chamar, aviso, objeto, textoDeRejeicao } = window.QUORVEL;
 
   const MAX_PACOTE = 400 * 1024 * 1024;
   const ICONE_PADRAO = 'assets/icone-textura.svg';
@@ -184,6 +184,12 @@
   // here, as files not yet read, and go one after another.
   const fila = [];
   let importando = false;
+  // The packs of this run of the queue that did not go in, each {nome, motivo}: a run of more
+  // than one pack ends with one notice that names them, once the last result had its time, so
+  // a refusal in the middle is not lost under the next pack's notice.
+  let recusas = [];
+  let naRodada = 0;
+  let resumoTimer = 0;
 
   function pintarImportar() {
     const b = $('btn-importar-textura');
@@ -191,30 +197,75 @@
     b.textContent = !importando ? 'Importar pacote' : fila.length ? 'Importando… (' + fila.length + ' na fila)' : 'Importando…';
   }
 
+  function recusar(nome, motivo, calado) {
+    recusas.push({ nome, motivo });
+    if (!calado) aviso(motivo);
+  }
+
+  function resumo() {
+    const itens = recusas.map((r) => aspas(r.nome) + ': ' + r.motivo);
+    return (recusas.length === 1 ? 'Não entrou ' : 'Não entraram ' + recusas.length + ' pacotes: ') + itens.join(' ');
+  }
+
+  // A new run before the summary showed takes its refusals along.
+  function fecharRodada(semEspera) {
+    if (!recusas.length || naRodada < 2) {
+      recusas = [];
+      naRodada = 0;
+      return;
+    }
+    const mostrar = () => {
+      resumoTimer = 0;
+      window.QUORVEL_APP.aviso(resumo(), { fixo: true });
+      recusas = [];
+      naRodada = 0;
+    };
+    if (semEspera) mostrar();
+    else resumoTimer = setTimeout(mostrar, window.QUORVEL_APP.avisoMs);
+  }
+
   async function importarUm(arquivo) {
+    let bytes;
     try {
-      const r = objeto(await enviarPacote(arquivo.name, await arquivo.arrayBuffer()));
+      bytes = await arquivo.arrayBuffer();
+    } catch {
+      // Gone or moved since it was chosen: the browser's own text would be in English.
+      recusar(arquivo.name, 'Não consegui ler o pacote ' + aspas(arquivo.name) + '. Confira se ele ainda está na pasta e tente de novo.');
+      return;
+    }
+    try {
+      const r = objeto(await enviarPacote(arquivo.name, bytes));
       aviso(r.origem === '1.5' ? aspas(r.nome) + ' importado.'
         : aspas(r.nome) + ' convertido de ' + r.origem + ': ' + r.porcento + '% dos blocos e itens. Clique em Usar.');
       montarTexturas();
     } catch (e) {
-      aviso(e);
+      recusar(arquivo.name, textoDeRejeicao(e));
     }
   }
 
-  async function importarTextura(arquivo) {
-    if (!arquivo) return;
-    if (!/\.zip$/i.test(arquivo.name)) {
-      aviso('O pacote precisa ser um arquivo .zip.');
-      return;
-    }
-    if (arquivo.size > MAX_PACOTE) {
-      aviso('O pacote passa de 400 MB.');
-      return;
-    }
-    fila.push(arquivo);
+  // Refused at once (no call) when it is not a .zip or passes 400 MB; `calado` leaves the
+  // notice to the run's summary (several packs dropped together).
+  function conferirPacote(arquivo, calado) {
+    if (!/\.zip$/i.test(arquivo.name)) recusar(arquivo.name, 'O pacote precisa ser um arquivo .zip.', calado);
+    else if (arquivo.size > MAX_PACOTE) recusar(arquivo.name, 'O pacote passa de 400 MB.', calado);
+    else return true;
+    return false;
+  }
+
+  async function importarTexturas(arquivos) {
+    const lista = [...arquivos].filter(Boolean);
+    if (!lista.length) return;
+    clearTimeout(resumoTimer);
+    resumoTimer = 0;
+    naRodada += lista.length;
+    const calado = lista.length > 1 || importando;
+    for (const arquivo of lista) if (conferirPacote(arquivo, calado)) fila.push(arquivo);
     if (importando) {
       pintarImportar();
+      return;
+    }
+    if (!fila.length) {
+      fecharRodada(true);
       return;
     }
     importando = true;
@@ -225,7 +276,10 @@
     }
     importando = false;
     pintarImportar();
+    fecharRodada();
   }
+
+  const importarTextura = (arquivo) => importarTexturas([arquivo]);
 
   function ligarTexturas() {
     const painel = document.querySelector('[data-mod="texturas"]');
@@ -247,8 +301,8 @@
     painel.addEventListener('drop', (e) => {
       e.preventDefault();
       zona.classList.remove('sobre');
-      const arquivos = e.dataTransfer && e.dataTransfer.files;
-      importarTextura(arquivos && arquivos[0]);
+      // Every pack dropped goes into the queue, not only the first.
+      importarTexturas((e.dataTransfer && e.dataTransfer.files) || []);
     });
     $('btn-pasta-texturas').addEventListener('click', () => { chamar('abrir_texturas').catch(aviso); });
   }

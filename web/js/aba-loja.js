@@ -1,0 +1,93 @@
+// The store tab: the showcase (loja.js) and the cart (carrinho.js) are scripts of their own;
+// this section mounts them, owns the catalogue's timing and opens the categories.
+// A section of the page: its factory makes it from its inputs, and the hub (app.js) wires it.
+(function () {
+  'use strict';
+
+  const $ = (id) => document.getElementById(id);
+
+  function criarLoja({ chamar, estado, aviso, abrirNoSite }) {
+    const INTERVALO_CATALOGO_MS = 60000;
+    const loja = () => window.QUORVEL_LOJA;
+    const carrinho = () => window.QUORVEL_CARRINHO;
+
+    function desenharCategoria(manterRolagem) {
+      const corpo = $('loja-corpo');
+      const rolagem = corpo.scrollTop;
+      corpo.innerHTML = loja().conteudoCategoria(estado.categoria);
+      if (manterRolagem) corpo.scrollTop = rolagem;
+    }
+
+    function abrirCategoria(id, manterPlano) {
+      if (!loja().categorias.some((c) => c.id === id)) return;
+      if (!manterPlano) loja().planoInicial();
+      estado.categoria = id;
+      $('loja-inicio').hidden = true;
+      $('loja-categoria').hidden = false;
+      $('loja-titulo').textContent = loja().nomeDe(id);
+      desenharCategoria(false);
+      $('loja-corpo').scrollTop = 0;
+    }
+
+    function voltar() {
+      estado.categoria = null;
+      $('loja-categoria').hidden = true;
+      $('loja-inicio').hidden = false;
+    }
+
+    // At most one request a minute, counted from its start; a refusal lets the next opening ask.
+    function carregarCatalogo() {
+      const agora = Date.now();
+      if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
+      estado.catalogoEm = agora;
+      return chamar('catalogo_loja').then((r) => {
+        if (!loja().usarCatalogo(r)) {
+          estado.catalogoEm = undefined;
+          return;
+        }
+        carrinho().conferir((codigo) => loja().produto(codigo));
+        if (estado.categoria) desenharCategoria(true);
+      }, () => { estado.catalogoEm = undefined; });
+    }
+
+    function clicar(e) {
+      const alvo = e.target instanceof Element ? e.target : null;
+      const plano = alvo && alvo.closest('button.loja-plano[data-plano]');
+      if (plano) {
+        loja().escolherPlano(plano.dataset.plano);
+        for (const b of $('loja-corpo').querySelectorAll('button.loja-plano')) {
+          b.setAttribute('aria-pressed', String(b.dataset.plano === plano.dataset.plano));
+        }
+        $('loja-pacote').innerHTML = loja().pacoteDe(plano.dataset.plano);
+        return;
+      }
+      const b = alvo && alvo.closest('button[data-acao]');
+      if (!b) return;
+      if (b.dataset.acao === 'adicionar') {
+        const d = b.dataset;
+        if (carrinho().adicionar(d.codigo, d.nome, Number(d.centavos), d.icone)) aviso('“' + d.nome + '” foi para o carrinho.');
+        else aviso('No máximo 10 de cada item por compra.');
+      } else if (b.dataset.acao === 'site') {
+        abrirNoSite(b.dataset.pagina).then((abriu) => {
+          if (abriu) aviso('A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
+        });
+      }
+    }
+
+    function montar() {
+      $('loja-grade').innerHTML = loja().montarGrade();
+      $('loja-grade').addEventListener('click', (e) => {
+        const c = e.target instanceof Element ? e.target.closest('[data-categoria]') : null;
+        if (c) abrirCategoria(c.dataset.categoria);
+      });
+      $('loja-voltar').addEventListener('click', voltar);
+      $('loja-corpo').addEventListener('click', clicar);
+      carrinho().montar(document.querySelector('[data-tela="loja"]'), abrirNoSite);
+      carregarCatalogo();
+    }
+
+    return { montar, carregarCatalogo, abrirCategoria };
+  }
+
+  window.QUORVEL_ABA_LOJA = { criar: criarLoja };
+})();
