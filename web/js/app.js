@@ -2,8 +2,7 @@
 // window buttons, links and the start-up sequence. Each screen is a section in a script of its
 // own, made by its factory (QUORVEL_<SECTION>.criar) from what it uses (chamar, ouvir, estado,
 // aviso and the hub functions it needs); it keeps its own flags and exposes only what others
-// call. The sections are wired together once, after the hub. Screens not built yet hook in
-// through the function names checked with typeof; until one exists its hook is skipped.
+// call. The sections are wired together once, after the hub.
 (function () {
   'use strict';
 
@@ -170,7 +169,7 @@
     }
     chamar('redimensionar', { etapa }).catch(nada);
     if (etapa === 'entrar') {
-      seHouver(QUORVEL, 'montarArte');
+      QUORVEL.montarArte();
       setTimeout(() => {
         const email = $('email');
         const alvo = email && email.value ? $('senha') : email;
@@ -206,7 +205,7 @@
     modulos.montarMacros();
     prefs.ligarMemoria();
     modulos.montarComandos();
-    if (typeof montarLoja === 'function') montarLoja();
+    montarLoja();
     // Its script loads after the hub's: it is made at the first mount.
     suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP);
     amigos.montar(chamar);
@@ -319,7 +318,7 @@
     amigos.visivel(aba === 'amigos');
     if (aba === 'suporte' && suporte) suporte.montarTickets();
     if (aba === 'modulos' || aba === 'loja') redesenharSkins();
-    if (aba === 'loja' && typeof carregarCatalogo === 'function') carregarCatalogo();
+    if (aba === 'loja') carregarCatalogo();
     if (aba === 'modulos') recarregarConfig();
   }
 
