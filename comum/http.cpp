@@ -206,7 +206,7 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.tempo_conexao.count()));
     long leitura = std::max<long>(1, static_cast<long>((o.tempo_leitura.count() + 999) / 1000));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max<std::uint32_t>(1, o.taxa_minima)));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, leitura);
     if (!o.agente.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, o.agente.c_str());
     if (o.gzip) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");

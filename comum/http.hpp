@@ -21,8 +21,11 @@ namespace comum::http {
 
 struct Opcoes {
   std::chrono::milliseconds tempo_conexao{10'000};
-  // Read time-out: the transfer fails when no byte arrives for this long.
+  // Read time-out: the transfer fails when no byte arrives for this long, or, with a
+  // taxa_minima above 1, when fewer than that many bytes per second arrive for this long
+  // (whole seconds).
   std::chrono::milliseconds tempo_leitura{30'000};
+  std::uint32_t taxa_minima = 1;
   // The whole request, redirects included, fails (Falha::tempo_esgotado) once this much has
   // passed, however the bytes trickle in; none: no limit but the read time-out.
   std::optional<std::chrono::milliseconds> prazo_total;
