@@ -151,10 +151,16 @@ std::string rota_bilhete(const std::optional<std::string>& origem, const std::op
 }  // namespace
 
 std::optional<std::string> responder_cabeca(std::string_view bytes, const FontesDoServidorLocal& fontes) {
+  // Only a whole head is judged: one cut at the cap (or by the peer) may have lost the very
+  // headers that tell a browser's request apart.
+  const auto fim_da_cabeca = bytes.find("\r\n\r\n");
+  const bool inteira = fim_da_cabeca != std::string_view::npos && fim_da_cabeca + 4 <= LIMITE_CABECA;
+  if (inteira) bytes = bytes.substr(0, fim_da_cabeca + 4);
   const auto texto = comum::utf8_com_substituicao(bytes);
   auto linhas = partir(texto, "\r\n");
   const auto pedacos = partir(linhas.front(), " ");
   if (pedacos.size() < 2 || pedacos[0].empty() || pedacos[1].empty()) return std::nullopt;
+  if (!inteira) return std::string(PROIBIDO);
   const auto metodo = pedacos[0];
   const auto caminho = pedacos[1].substr(0, pedacos[1].find('?'));
 

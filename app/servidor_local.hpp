@@ -24,6 +24,7 @@ struct FontesDoServidorLocal {
 };
 
 // The reply to one request head (at most 8 KiB as read), or nothing when it is not a request.
+// A head that does not end in an empty line within 8 KiB is forbidden, whatever the route.
 std::optional<std::string> responder_cabeca(std::string_view cabeca, const FontesDoServidorLocal& fontes);
 
 // Body of the accept thread: serves at most 8 connections at a time, one thread each.

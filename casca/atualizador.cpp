@@ -73,6 +73,25 @@ std::optional<std::uint64_t> tamanho_anunciado(const comum::http::Resposta& cabe
   return numero(*v);
 }
 
+// The player's log gets the cause in Portuguese, not libcurl's text.
+std::string texto_da_falha(const comum::http::Erro& e, std::uint64_t recebidos, const RitmoDoDownload& ritmo) {
+  using comum::http::Falha;
+  switch (e.falha) {
+    case Falha::tempo_esgotado:
+      if (recebidos == 0) return "o servidor não mandou a atualização a tempo";
+      return "o servidor mandou menos de " + std::to_string(ritmo.taxa_minima) + " bytes/s por " +
+             std::to_string(ritmo.janela.count()) + " s";
+    case Falha::conexao: return "a conexão com o servidor caiu ou não abriu";
+    case Falha::tls: return "a conexão segura com o servidor falhou";
+    case Falha::url_invalida: return "endereço inválido";
+    case Falha::redirecionamentos_demais:
+    case Falha::redirecionamento_recusado: return e.texto;  // already ours
+    case Falha::abortado:
+    case Falha::outra: break;
+  }
+  return "erro de rede";
+}
+
 // The running executable's permission bits, executable for its owner; 0755 when unknown.
 mode_t modo_do_executavel(const fs::path& exe) {
   struct stat st{};
@@ -188,12 +207,18 @@ Resultado<std::optional<Lancamento>> Atualizador::verificar() {
 Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progresso, comum::Substituicao& destino) {
   comum::http::Opcoes o = a_.http;
   o.gzip = false;  // the announced length is then the length of what arrives
-  // A release takes as long as it takes; only a stall (the read time-out) ends it.
-  o.prazo_total.reset();
+  const auto& ritmo = a_.ritmo;
+  o.taxa_minima = ritmo.taxa_minima;
+  o.tempo_leitura = std::min<std::chrono::milliseconds>(o.tempo_leitura, ritmo.janela);
+  // The longest any release may take; once the length is announced, the bound for it.
+  o.prazo_total = ritmo.prazo(a_.limite_do_artefato);
   comum::http::Cliente cliente(std::move(o));
+  const auto inicio = std::chrono::steady_clock::now();
+  auto prazo = *cliente.opcoes().prazo_total;
   long status_recusado = 0;
   bool primeiro = true;
   bool grande_demais = false;
+  bool fora_do_prazo = false;
   std::string erro_de_gravacao;
   std::uint64_t recebidos = 0;
   std::optional<std::uint64_t> total;
@@ -205,7 +230,12 @@ Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progre
                             }
                             if (primeiro) {
                               total = tamanho_anunciado(cabeca);
+                              if (total) prazo = std::min(prazo, ritmo.prazo(*total));
                               primeiro = false;
+                            }
+                            if (std::chrono::steady_clock::now() - inicio > prazo) {
+                              fora_do_prazo = true;
+                              return false;
                             }
                             // The transfer stops at the limit, announced or not.
                             if ((total && *total > a_.limite_do_artefato) ||
@@ -226,7 +256,11 @@ Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progre
   if (grande_demais)
     return std::unexpected(prefixo + "maior que " + std::to_string(a_.limite_do_artefato) + " bytes");
   if (!erro_de_gravacao.empty()) return std::unexpected(prefixo + erro_de_gravacao);
-  if (!r) return std::unexpected(prefixo + r.error().texto);
+  const auto segundos = [](std::chrono::milliseconds t) { return std::to_string((t.count() + 999) / 1000) + " s"; };
+  if (fora_do_prazo || (!r && r.error().falha == comum::http::Falha::tempo_esgotado &&
+                        std::chrono::steady_clock::now() - inicio >= prazo))
+    return std::unexpected(prefixo + "passou de " + segundos(prazo) + " sem terminar");
+  if (!r) return std::unexpected(prefixo + texto_da_falha(r.error(), recebidos, ritmo));
   if (r->status != 200) return std::unexpected(prefixo + "HTTP " + std::to_string(r->status));
   return {};
 }

@@ -11,6 +11,7 @@
 // On Linux the artifact is the new executable: it is streamed beside the running one under a
 // temporary name (at most limite_do_artefato bytes), checked, made executable, renamed over
 // it and started once this process has ended.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -66,6 +67,19 @@ struct PrazosDaVerificacao {
   std::chrono::milliseconds total{8'000};
 };
 
+// Bounds of the download. A host that sends fewer than `taxa_minima` bytes per second for
+// `janela` (whole seconds) ends it; so does one that takes longer than `base` plus the
+// announced length (or, with none, the artifact's limit) at `taxa_do_prazo` bytes per second.
+struct RitmoDoDownload {
+  std::uint32_t taxa_minima = 1024;
+  std::chrono::seconds janela{15};
+  std::chrono::milliseconds base{60'000};
+  std::uint64_t taxa_do_prazo = 16u << 10;
+  std::chrono::milliseconds prazo(std::uint64_t tamanho) const {
+    return base + std::chrono::milliseconds(tamanho * 1000 / std::max<std::uint64_t>(1, taxa_do_prazo));
+  }
+};
+
 struct Ajustes {
   ConfigAtualizador config;           // endpoints, public key, Windows install mode
   std::string versao_atual;
@@ -74,8 +88,9 @@ struct Ajustes {
   // manifest's version, so a signed artifact cannot be served under another label.
   std::string produto;
   std::uint64_t limite_do_artefato = LIMITE_DO_ARTEFATO;
-  comum::http::Opcoes http;  // its read time-out is also the download's stall time-out
+  comum::http::Opcoes http;  // its read time-out also bounds the download's rate window
   PrazosDaVerificacao prazos;
+  RitmoDoDownload ritmo;
   Comparador comparador;
   std::function<void()> antes_de_sair;  // the shell's clean-up
   FimDaInstalacao fim;

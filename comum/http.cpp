@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -157,6 +158,36 @@ bool e_autorizacao(const std::string& nome) { return minusculas_ascii(nome) == "
 
 }  // namespace
 
+struct Compartilhamento::Estado {
+  CURLSH* sh = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> travas;  // one per kind of data libcurl asks for
+
+  static void travar(CURL*, curl_lock_data dado, curl_lock_access, void* u) {
+    static_cast<Estado*>(u)->travas[dado].lock();
+  }
+  static void destravar(CURL*, curl_lock_data dado, void* u) { static_cast<Estado*>(u)->travas[dado].unlock(); }
+};
+
+Compartilhamento::Compartilhamento() : e_(std::make_unique<Estado>()) {
+  iniciar_curl();
+  CURLSH* sh = curl_share_init();
+  if (!sh) return;
+  curl_share_setopt(sh, CURLSHOPT_USERDATA, e_.get());
+  curl_share_setopt(sh, CURLSHOPT_LOCKFUNC, &Estado::travar);
+  curl_share_setopt(sh, CURLSHOPT_UNLOCKFUNC, &Estado::destravar);
+  // Connections themselves stay with each client: libcurl does not share them between
+  // threads safely.
+  curl_share_setopt(sh, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  curl_share_setopt(sh, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  e_->sh = sh;
+}
+
+Compartilhamento::~Compartilhamento() {
+  if (e_->sh) curl_share_cleanup(e_->sh);
+}
+
+void* Compartilhamento::alca() const { return e_->sh; }
+
 std::string_view nome_da_falha(Falha f) {
   switch (f) {
     case Falha::url_invalida: return "url_invalida";
@@ -206,7 +237,7 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.tempo_conexao.count()));
     long leitura = std::max<long>(1, static_cast<long>((o.tempo_leitura.count() + 999) / 1000));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max<std::uint32_t>(1, o.taxa_minima)));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, leitura);
     if (!o.agente.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, o.agente.c_str());
     if (o.gzip) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
@@ -220,6 +251,9 @@ struct Cliente::Estado {
     usar_loja_compartilhada();
     for (auto& r : o.resolver) conectar_a.juntar(r);
     if (conectar_a.p) curl_easy_setopt(h, CURLOPT_CONNECT_TO, conectar_a.p);
+    if (o.compartilhado && o.compartilhado->alca()) curl_easy_setopt(h, CURLOPT_SHARE, o.compartilhado->alca());
+    // One idle connection per host a client moves between, at the least.
+    curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 8L);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ao_cabecalho);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ao_corpo);
   }

@@ -19,10 +19,29 @@
 
 namespace comum::http {
 
+// What the clients of one job share: TLS sessions and DNS answers, so a worker that opens a
+// connection to a host another client already met resumes the TLS session instead of a full
+// handshake. Safe to use from the threads of all of them at once.
+class Compartilhamento {
+ public:
+  Compartilhamento();
+  ~Compartilhamento();
+  Compartilhamento(const Compartilhamento&) = delete;
+  Compartilhamento& operator=(const Compartilhamento&) = delete;
+  void* alca() const;
+
+ private:
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+};
+
 struct Opcoes {
   std::chrono::milliseconds tempo_conexao{10'000};
-  // Read time-out: the transfer fails when no byte arrives for this long.
+  // Read time-out: the transfer fails when no byte arrives for this long, or, with a
+  // taxa_minima above 1, when fewer than that many bytes per second arrive for this long
+  // (whole seconds).
   std::chrono::milliseconds tempo_leitura{30'000};
+  std::uint32_t taxa_minima = 1;
   // The whole request, redirects included, fails (Falha::tempo_esgotado) once this much has
   // passed, however the bytes trickle in; none: no limit but the read time-out.
   std::optional<std::chrono::milliseconds> prazo_total;
@@ -35,6 +54,8 @@ struct Opcoes {
   // see opcoes_da_configuracao.
   std::string ca_extra;
   std::vector<std::string> resolver;
+  // None: the client keeps its TLS sessions to itself.
+  std::shared_ptr<Compartilhamento> compartilhado;
 };
 
 // The settings' network members copied into client options (works with

@@ -3,6 +3,7 @@
 // worker keeps its connection open between files; redirects only to allowed URLs.
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,19 @@ class ConexaoHttp {
   const Prefixos& prefixos_;
 };
 
-// The installer's client: one per run, shared by every request of the run.
+// The installer's client: one per run, shared by every request of the run. Its connections
+// (the documents' one and each worker's) share their TLS sessions.
 struct ClienteHttp {
-  ClienteHttp(comum::http::Opcoes o, Prefixos p) : opcoes(std::move(o)), prefixos(std::move(p)) {}
+  ClienteHttp(comum::http::Opcoes o, Prefixos p) : opcoes(compartilhando(std::move(o))), prefixos(std::move(p)) {}
   comum::http::Opcoes opcoes;
   Prefixos prefixos;
   ConexaoHttp documentos{opcoes, prefixos};  // used by the installer's own thread
+
+ private:
+  static comum::http::Opcoes compartilhando(comum::http::Opcoes o) {
+    if (!o.compartilhado) o.compartilhado = std::make_shared<comum::http::Compartilhamento>();
+    return o;
+  }
 };
 
 }  // namespace instalador

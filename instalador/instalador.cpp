@@ -5,9 +5,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <future>
+#include <map>
 
 #include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/cripto.hpp"
 
 namespace instalador {
 
@@ -39,14 +42,24 @@ bool nome_de_nativo_recusado(std::string_view nome) {
 
 std::string erro_zip(zip_t* z) { return zip_strerror(z); }
 
+// What one unpacked native must still be at the next start.
+struct NativoGravado {
+  std::uint64_t tamanho = 0;
+  std::string sha1;
+};
+using NativosGravados = std::map<std::string, NativoGravado>;
+
 // One entry to a temporary name, then renamed over the target: a game that has the old
-// library mapped keeps its copy instead of seeing it truncated.
-std::expected<void, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const fs::path& alvo) {
+// library mapped keeps its copy instead of seeing it truncated. Renamed unflushed: the list
+// of what was written is checked at every start, so what a crash spoils is unpacked again.
+std::expected<NativoGravado, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const fs::path& alvo) {
   auto saida = comum::Substituicao::abrir(alvo, alvo.parent_path() / (alvo.filename().string() + ".novo"));
   if (!saida) return std::unexpected(saida.error().texto);
   zip_file_t* f = zip_fopen_index(z, i, 0);
   if (!f) return std::unexpected(erro_zip(z));
   std::expected<void, std::string> r;
+  comum::Sha1 sha1;
+  NativoGravado gravado;
   char buf[8192];
   while (true) {
     auto n = zip_fread(f, buf, sizeof buf);
@@ -55,30 +68,50 @@ std::expected<void, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const
       break;
     }
     if (n == 0) break;
-    r = saida->gravar(std::string_view(buf, static_cast<size_t>(n)));
+    const std::string_view pedaco(buf, static_cast<size_t>(n));
+    sha1.atualizar(pedaco);
+    gravado.tamanho += pedaco.size();
+    r = saida->gravar(pedaco);
     if (!r) break;
   }
   zip_fclose(f);
-  if (!r) return r;
-  return saida->concluir(comum::Descarga::adiada);
+  if (!r) return std::unexpected(r.error());
+  if (auto c = saida->concluir(comum::Descarga::adiada); !c) return std::unexpected(c.error());
+  gravado.sha1 = sha1.hex_final();
+  return gravado;
 }
 
-// What the install renamed into place unflushed (downloads, unpacked natives) reaches the disk
-// in one flush of the data root's file system when the install ends, however it ends.
-class DescargaNoFim {
- public:
-  explicit DescargaNoFim(const sistema::Raiz& raiz) : pasta_(raiz.pasta()) {}
-  DescargaNoFim(const DescargaNoFim&) = delete;
-  DescargaNoFim& operator=(const DescargaNoFim&) = delete;
-  ~DescargaNoFim() {
-    if (pendente_) (void)comum::descarregar_sistema_de_arquivos(pasta_);
-  }
-  void marcar() { pendente_ = true; }
+constexpr std::uint64_t LIMITE_LISTA_DE_NATIVOS = 1u << 20;
 
- private:
-  fs::path pasta_;
-  bool pendente_ = false;
-};
+// Every native the last unpack listed is still there with its size and digest. No list (an
+// older install, or a crash before it was written) or an unreadable one: false.
+bool nativos_conferem(const sistema::Raiz& raiz) {
+  auto texto = comum::ler_arquivo_ate(raiz.lista_de_nativos(), LIMITE_LISTA_DE_NATIVOS);
+  if (!texto) return false;
+  auto lista = comum::ler_json(*texto);
+  if (!lista || !lista->is_object() || lista->empty()) return false;
+  for (auto& [nome, v] : lista->items()) {
+    if (ultimo_segmento(nome) != nome || !v.is_object()) return false;
+    auto tamanho = v.find("tamanho");
+    auto sha1 = v.find("sha1");
+    if (tamanho == v.end() || !tamanho->is_number_unsigned() || sha1 == v.end() || !sha1->is_string()) return false;
+    const auto alvo = raiz.nativos() / nome;
+    std::error_code ec;
+    // A link is never taken for the file, whatever it points at.
+    auto st = fs::symlink_status(alvo, ec);
+    if (ec || !fs::is_regular_file(st) || fs::file_size(alvo, ec) != tamanho->get<std::uint64_t>() || ec) return false;
+    if (sha1_do_arquivo(alvo) != sha1->get<std::string>()) return false;
+  }
+  return true;
+}
+
+// Written through a temporary, flushed and renamed: the list never names a file it did not
+// see written whole.
+std::expected<void, std::string> gravar_lista_de_nativos(const sistema::Raiz& raiz, const NativosGravados& nativos) {
+  comum::json_ordenado j = comum::json_ordenado::object();
+  for (auto& [nome, n] : nativos) j[nome] = {{"tamanho", n.tamanho}, {"sha1", n.sha1}};
+  return comum::substituir_arquivo(raiz.lista_de_nativos(), raiz.lista_de_nativos_temporario(), comum::escrever_json(j));
+}
 
 bool pasta_vazia_ou_ausente(const fs::path& p) {
   std::error_code ec;
@@ -109,6 +142,9 @@ std::optional<Runtime> planejar_java(ClienteHttp& cliente, const Origens& o, con
 
 std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const sistema::Raiz& raiz) {
   const auto pasta = raiz.nativos();
+  // Nothing half-unpacked is ever taken as checked.
+  comum::apagar_temporario(raiz.lista_de_nativos());
+  NativosGravados gravados;
   std::error_code ec;
   fs::create_directories(pasta, ec);
   if (ec) return std::unexpected(pasta.string() + ": " + ec.message());
@@ -134,14 +170,16 @@ std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoClient
       if (nome_de_nativo_recusado(nome)) continue;
       auto final = ultimo_segmento(nome);
       if (final.empty()) continue;
-      if (auto r = extrair_entrada(z, static_cast<zip_uint64_t>(i), pasta / final); !r) {
+      auto r = extrair_entrada(z, static_cast<zip_uint64_t>(i), pasta / final);
+      if (!r) {
         zip_discard(z);
-        return r;
+        return std::unexpected(r.error());
       }
+      gravados[final] = std::move(*r);  // a later entry of the same name replaced the file
     }
     zip_discard(z);
   }
-  return {};
+  return gravar_lista_de_nativos(raiz, gravados);
 }
 
 ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz, const AvisoDeProgresso& progresso,
@@ -183,10 +221,11 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
 
   lista = deduplicar(std::move(lista));
   EstadoDownloads estado(lista, cliente, progresso);
-  DescargaNoFim descarga(raiz);
+  // The unpacked natives are checked beside the downloads. Nothing is flushed at the end:
+  // every start checks every file again and fetches or unpacks what a crash spoiled.
+  auto conferidos = std::async(std::launch::async, [&raiz] { return nativos_conferem(raiz); });
   baixar_em_paralelo(estado, 6);
-  // A pass that only checked wrote nothing to flush.
-  if (estado.baixados.load() > 0) descarga.marcar();
+  const bool nativos_intactos = conferidos.get();
 
   ResultadoInstalacao r;
   r.baixados = estado.baixados.load();
@@ -198,13 +237,15 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
   }
   if (java) criar_pastas_e_links(java->plano, raiz.java());
 
-  if (pasta_vazia_ou_ausente(raiz.nativos()) || estado.nativos_baixados.load() > 0) {
-    descarga.marcar();
+  if (pasta_vazia_ou_ausente(raiz.nativos()) || estado.nativos_baixados.load() > 0 || !nativos_intactos) {
     if (auto x = extrair_nativos(lista, raiz); !x) return falha("não consegui extrair os nativos: " + x.error());
   }
 
   auto bib = raiz.lista_de_bibliotecas();
-  if (auto w = comum::gravar_arquivo(bib, texto_bibliotecas(jogo_plano->nomes_classpath)); !w) return falha(w.error());
+  if (auto w = comum::substituir_arquivo(bib, raiz.lista_de_bibliotecas_temporario(),
+                                        texto_bibliotecas(jogo_plano->nomes_classpath));
+      !w)
+    return falha(w.error());
 
   (void)atualizar_servers_dat(raiz, jogo);
   r.ok = true;

@@ -6,6 +6,8 @@ namespace instalador {
 
 void limpar_temporarios(const sistema::Raiz& raiz) {
   comum::apagar_temporario(raiz.servers_dat_temporario());
+  comum::apagar_temporario(raiz.lista_de_bibliotecas_temporario());
+  comum::apagar_temporario(raiz.lista_de_nativos_temporario());
   comum::apagar_temporario(raiz.cliente_jar().string() + ".parcial");
   for (const auto& pasta : {raiz.bibliotecas(), raiz.bibliotecas_nativas()}) comum::apagar_temporarios(pasta, ".parcial");
   comum::apagar_temporarios(raiz.nativos(), ".novo");

@@ -25,6 +25,10 @@ class Raiz {
   std::filesystem::path recursos() const { return pasta_ / "resources"; }
   std::filesystem::path java() const { return pasta_ / "java"; }                      // private runtime
   std::filesystem::path lista_de_bibliotecas() const { return pasta_ / "bibliotecas.txt"; }
+  std::filesystem::path lista_de_bibliotecas_temporario() const { return pasta_ / "bibliotecas.txt.novo"; }
+  // Size and SHA-1 of every file the last unpack put in nativos(), checked at every start.
+  std::filesystem::path lista_de_nativos() const { return pasta_ / "nativos.json"; }
+  std::filesystem::path lista_de_nativos_temporario() const { return pasta_ / "nativos.json.novo"; }
   std::filesystem::path servers_dat() const { return pasta_ / "servers.dat"; }
   std::filesystem::path servers_dat_temporario() const { return pasta_ / "servers.dat.quorvel"; }
 

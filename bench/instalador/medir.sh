@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Full install from the fake vendor next to curl --parallel-max 6 + sha1sum fetching the same
-# files, then a verify-only pass next to find | xargs -P6 sha1sum on the same tree (warm cache),
-# each side by side in every round; ends with the medians and their ratios.
-# Usage: bench/instalador/medir.sh [build folder]   (QUORVEL_FORNECEDOR_OBJETOS sets the asset
-# count, QUORVEL_RODADAS the number of rounds, 7 by default)
+# Full install from the fake vendor next to curl --parallel --parallel-max 6 + sha1sum fetching
+# the same URLs (documents included), then a verify-only pass next to the five documents with
+# curl + find | xargs -P6 -n64 sha1sum on the same tree (warm cache). Every side is timed as a
+# whole process, pinned to the same cores; the two sides alternate which goes first; a first,
+# cold round is run and dropped. Ends with the medians and their ratios (ours / reference).
+# Usage: bench/instalador/medir.sh [build folder]
+#   QUORVEL_RODADAS          measured rounds (pairs), 7 by default
+#   QUORVEL_FORNECEDOR_OBJETOS  asset objects of the fake vendor (1000 by default)
+#   QUORVEL_NUCLEOS          cores both sides run on (taskset list), "2,3" by default
+#   QUORVEL_BENCH_INSTALADOR the binary measured (another build's, to compare)
+#   QUORVEL_CARGA_SUJA_MB    before each timed side of the install pairs, another program's
+#                            unwritten data of this many MiB (dd, no sync) on the same file
+#                            system, deleted after; 0 (default): none
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$raiz/build}
 rodadas=${QUORVEL_RODADAS:-7}
-bin=$build/bench/instalador/bench_instalador
+nucleos=${QUORVEL_NUCLEOS:-2,3}
+suja_mb=${QUORVEL_CARGA_SUJA_MB:-0}
+bin=${QUORVEL_BENCH_INSTALADOR:-$build/bench/instalador/bench_instalador}
 tmp=$(mktemp -d)
 trap 'kill $rede 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
-node "$raiz/testes/rede-falsa/rede-falsa.js" --pasta "$tmp/rede" &
+# The fake vendor stays off the measured cores.
+taskset -c 4,5 node "$raiz/testes/rede-falsa/rede-falsa.js" --pasta "$tmp/rede" &
 rede=$!
 for _ in $(seq 100); do [ -f "$tmp/rede/estado.json" ] && break; sleep 0.1; done
 export QUORVEL_CONFIG_TESTE=$tmp/rede/config-teste.json
 porta=$(node -e "console.log(require('$tmp/rede/estado.json').porta)")
-ms() { date +%s%N | awk '{printf "%.1f", $1/1e6}'; }
-campo() { sed -n "s/.*\"$1\":\([0-9.]*\).*/\1/p"; }
+agora() { date +%s%N; }
 mediana() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
 conecta=()
@@ -28,39 +38,77 @@ done
 # The launcher trusts the system's CAs and the test CA: so does curl.
 cat "$(openssl version -d | sed 's/^OPENSSLDIR: "\(.*\)"$/\1/')/cert.pem" "$tmp/rede/ca.pem" > "$tmp/confianca.pem"
 
-: > "$tmp/instalar.txt"; : > "$tmp/curl.txt"; : > "$tmp/conferir.txt"; : > "$tmp/xargs.txt"
-for i in $(seq "$rodadas"); do
-  echo "== rodada $i: instalação completa"
-  "$bin" "$tmp/rede" "$tmp/r" | tee "$tmp/linha.json"
-  campo ms < "$tmp/linha.json" >> "$tmp/instalar.txt"
+# Another program's dirty data beside the measured side: written, never synced.
+sujar() {
+  [ "$suja_mb" -gt 0 ] || return 0
+  dd if=/dev/zero of="$tmp/sujo" bs=1M count="$suja_mb" status=none
+}
+limpar_sujo() { rm -f "$tmp/sujo"; }
 
-  if [ "$i" = 1 ]; then
-    # The same files with curl: every non-document URL the install asked for.
-    node -e "
-      const l = require('fs').readFileSync('$tmp/rede/pedidos.jsonl','utf8').trim().split('\n').map(JSON.parse);
-      for (const p of l) if (!p.caminho.endsWith('.json')) console.log('url = \"https://' + p.host + p.caminho + '\"\noutput = \"$tmp/c/' + p.host + p.caminho + '\"');
-    " > "$tmp/urls.cfg"
+# Wall time in ms of one whole process on the measured cores; `sujo` first: with the load.
+medir() {
+  sync
+  if [ "$1" = sujo ]; then
+    shift
+    sujar
   fi
-  t0=$(ms)
-  curl -s --no-progress-meter --parallel --parallel-max 6 --create-dirs --cacert "$tmp/confianca.pem" "${conecta[@]}" -K "$tmp/urls.cfg"
-  find "$tmp/c" -type f -print0 | xargs -0 sha1sum >/dev/null
-  t1=$(ms)
-  echo "$t1 - $t0" | bc >> "$tmp/curl.txt"
-  echo "{\"referencia\":\"curl --parallel-max 6 + sha1sum\",\"arquivos\":$(grep -c '^url' "$tmp/urls.cfg"),\"ms\":$(tail -1 "$tmp/curl.txt")}"
+  local t0 t1
+  t0=$(agora)
+  taskset -c "$nucleos" "$@" > "$tmp/saida" || { cat "$tmp/saida" >&2; echo "falhou: $*" >&2; exit 1; }
+  t1=$(agora)
+  limpar_sujo
+  echo "$(( (t1 - t0) / 1000 ))" | awk '{printf "%.1f", $1/1000}'
+}
 
-  echo "== rodada $i: só conferência (cache quente)"
-  "$bin" "$tmp/rede" "$tmp/r" | tee "$tmp/linha.json"
-  campo ms < "$tmp/linha.json" >> "$tmp/conferir.txt"
-  t0=$(ms)
-  find "$tmp/r" -type f -print0 | xargs -0 -P6 -n 64 sha1sum >/dev/null
-  t1=$(ms)
-  echo "$t1 - $t0" | bc >> "$tmp/xargs.txt"
-  echo "{\"referencia\":\"find | xargs -0 -P6 sha1sum\",\"ms\":$(tail -1 "$tmp/xargs.txt")}"
-  rm -rf "$tmp/r" "$tmp/c"
+# The references run in a child bash: the connect-to list goes there as text.
+curl_de() {
+  local conecta
+  read -ra conecta <<< "$conecta_txt"
+  curl -s --no-progress-meter --fail --parallel --parallel-max 6 --create-dirs --cacert "$tmp/confianca.pem" \
+    "${conecta[@]}" -K "$1"
+}
+instalar_ref() { curl_de "$tmp/urls.cfg" && find "$tmp/c" -type f -print0 | xargs -0 -P6 -n64 sha1sum >/dev/null; }
+conferir_ref() { curl_de "$tmp/docs.cfg" && find "$tmp/r" -type f -print0 | xargs -0 -P6 -n64 sha1sum >/dev/null; }
+export -f curl_de instalar_ref conferir_ref
+export tmp
+export conecta_txt="${conecta[*]}"
+
+# The URLs of one install, from a first run that is not counted.
+"$bin" "$tmp/rede" "$tmp/r" > /dev/null
+node -e "
+  const fs = require('fs');
+  const l = fs.readFileSync('$tmp/rede/pedidos.jsonl','utf8').trim().split('\n').map(JSON.parse);
+  const cfg = (p, pasta) => 'url = \"https://' + p.host + p.caminho + '\"\noutput = \"$tmp/' + pasta + '/' + p.host + p.caminho + '\"';
+  fs.writeFileSync('$tmp/urls.cfg', l.map((p) => cfg(p, 'c')).join('\n') + '\n');
+  fs.writeFileSync('$tmp/docs.cfg', l.filter((p) => p.caminho.endsWith('.json')).map((p) => cfg(p, 'd')).join('\n') + '\n');
+"
+arquivos=$(grep -c '^url' "$tmp/urls.cfg")
+rm -rf "$tmp/r"
+
+: > "$tmp/instalar.txt"; : > "$tmp/curl.txt"; : > "$tmp/conferir.txt"; : > "$tmp/xargs.txt"
+for i in $(seq 0 "$rodadas"); do
+  # Round 0 is the cold one, run and dropped.
+  nosso_i() { medir sujo "$bin" "$tmp/rede" "$tmp/r"; }
+  ref_i() { medir sujo bash -c instalar_ref; }
+  if (( i % 2 )); then a=$(nosso_i); b=$(ref_i); else b=$(ref_i); a=$(nosso_i); fi
+  nosso_c() { medir "$bin" "$tmp/rede" "$tmp/r"; }
+  ref_c() { medir bash -c conferir_ref; }
+  if (( i % 2 )); then c=$(nosso_c); d=$(ref_c); else d=$(ref_c); c=$(nosso_c); fi
+  rm -rf "$tmp/r" "$tmp/c" "$tmp/d"
+  echo "{\"rodada\":$i,\"instalacao_ms\":$a,\"curl_ms\":$b,\"conferencia_ms\":$c,\"xargs_ms\":$d}"
+  [ "$i" = 0 ] && continue
+  echo "$a $b" >> "$tmp/instalar.txt"
+  echo "$c $d" >> "$tmp/conferir.txt"
 done
 
-mi=$(mediana < "$tmp/instalar.txt"); mc=$(mediana < "$tmp/curl.txt")
-mv=$(mediana < "$tmp/conferir.txt"); mx=$(mediana < "$tmp/xargs.txt")
-echo "== medianas de $rodadas rodadas"
-echo "{\"instalacao_ms\":$mi,\"curl_ms\":$mc,\"razao\":$(echo "scale=2; $mi / $mc" | bc)}"
-echo "{\"conferencia_ms\":$mv,\"xargs_ms\":$mx,\"razao\":$(echo "scale=2; $mv / $mx" | bc)}"
+# Medians of each side and of the pairs' ratios.
+resumo() {
+  local m_nosso m_ref razao
+  m_nosso=$(awk '{print $1}' "$1" | mediana)
+  m_ref=$(awk '{print $2}' "$1" | mediana)
+  razao=$(awk '{printf "%.3f\n", $1 / $2}' "$1" | mediana)
+  echo "{\"$2_ms\":$m_nosso,\"referencia\":\"$3\",\"referencia_ms\":$m_ref,\"razao\":$razao}"
+}
+echo "== medianas de $rodadas pares ($arquivos URLs, núcleos $nucleos, carga suja ${suja_mb} MiB)"
+resumo "$tmp/instalar.txt" instalacao "curl --parallel --parallel-max 6 + xargs -P6 -n64 sha1sum"
+resumo "$tmp/conferir.txt" conferencia "curl dos 5 documentos + xargs -P6 -n64 sha1sum"

@@ -121,11 +121,23 @@ TEST_P(Endpoint, Responde) {
   EXPECT_EQ(s.contagem->mostradas.load(), c.mostradas);
 }
 
-// Exactly 8192 bytes and no blank line: the head ends at the size cap and is served.
+// Exactly 8192 bytes and no blank line: the head is cut at the size cap.
 const std::string CABECA_DE_8192 = [] {
   std::string c = "GET /estado HTTP/1.1\r\nHost: 127.0.0.1\r\nX: ";
   return c + std::string(8192 - c.size(), 'a');
 }();
+// A whole head whose blank line ends at byte 8192.
+const std::string CABECA_INTEIRA_DE_8192 = [] {
+  std::string c = "GET /estado HTTP/1.1\r\nHost: 127.0.0.1\r\nX: ";
+  return c + std::string(8192 - c.size() - 4, 'a') + "\r\n\r\n";
+}();
+// A browser page's request with a long address: Host comes first, the headers that give the
+// page away fall after the cap.
+std::string pedido_longo_de_pagina(const std::string& caminho) {
+  return pedido("GET " + caminho + "?q=" + std::string(8100, 'a') + " HTTP/1.1",
+                "Host: 127.0.0.1:47820\r\nConnection: keep-alive\r\nSec-Fetch-Site: cross-site\r\n"
+                "Sec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\nReferer: https://outro.test/pagina\r\n");
+}
 const std::string SEGREDO_H = "X-Quorvel-Segredo: " + SEGREDO + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"CabecaQueNaoTermina",
              {"GET /estado HTTP/1.1\r\nHost: 127.0.0.1\r\n", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03"s, "GET\r\n\r\n"},
              {"", "", ""}},
-        Caso{"CabecaLongaLidaAte8192",
-             {CABECA_DE_8192},
-             {ESTADO}},
+        Caso{"CabecaCortadaNoLimiteRecusada",
+             {CABECA_DE_8192, pedido_longo_de_pagina("/mostrar"), pedido_longo_de_pagina("/estado")},
+             {PROIBIDO, PROIBIDO, PROIBIDO}},
+        Caso{"CabecaInteiraNoLimiteAtendida", {CABECA_INTEIRA_DE_8192}, {ESTADO}},
         Caso{"NonaConexaoFechadaSemResposta", {std::string(app::PEDIDO_MOSTRAR)}, {""}, {}, 8, 0}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 

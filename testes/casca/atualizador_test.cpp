@@ -277,6 +277,41 @@ TEST_F(Plugin, DownloadSoParaQuandoTrava) {
   intacto();
 }
 
+// A host that trickles, or takes too long for the announced length, ends the download with
+// the cause in Portuguese; the launcher stays as it was.
+TEST_F(Plugin, DownloadQueGotejaOuDemoraFalha) {
+  using std::chrono::milliseconds;
+  struct Caso {
+    const char* nome;
+    std::size_t tamanho;
+    int gota_ms;  // 8 bytes each
+    casca::atualizador::RitmoDoDownload ritmo;
+    const char* erro;
+  } casos[] = {
+      // Small enough that a download without the rules ends (installed) in 20 s or less.
+      {"2 bytes/s", 40, 4000, {.janela = std::chrono::seconds(1)},
+       "o download da atualização falhou: o servidor não mandou a atualização a tempo"},
+      {"16 bytes/s", 160, 500, {.janela = std::chrono::seconds(2)},
+       "o download da atualização falhou: o servidor mandou menos de 1024 bytes/s por 2 s"},
+      // 400 bytes/s passes the rate rule, but 800 bytes may take 1 s at most.
+      {"acima do piso, além do prazo", 800, 20,
+       {.taxa_minima = 1, .base = milliseconds(600), .taxa_do_prazo = 2000},
+       "o download da atualização falhou: passou de 1 s sem terminar"},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto l = oferecida({{"versao", "1.20.1"}, {"artefato", std::string(c.tamanho, 't')}, {"gotejarArtefato", c.gota_ms}});
+    auto a = ajustes();
+    a.ritmo = c.ritmo;
+    auto at = Atualizador::montar(std::move(a));
+    ASSERT_TRUE(at) << at.error();
+    auto r = at->instalar(l, {});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.erro);
+    intacto();
+  }
+}
+
 TEST_F(Plugin, ManifestoRuimEFalhaDeVerificacaoNuncaInstalacao) {
   struct Caso {
     const char* nome;

@@ -1,5 +1,6 @@
-// The install renames every file into place without flushing it and flushes the file system
-// once at its end; an install killed half-way is finished and verified by the next start.
+// The install renames every file into place without flushing it and flushes no file system at
+// its end (another program's unwritten data would hold the player); an install killed
+// half-way is finished and verified by the next start.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -58,9 +59,9 @@ ResultadoInstalacao instalar(const fs::path& raiz) {
                           opcoes_do_produto(configuracao::atual()), enderecos_do_jogo(configuracao::atual()));
 }
 
-// A full install flushes once, not once per file and folder; a pass that only checks
-// flushes nothing.
-TEST(Descarga, UmaPorInstalacaoENenhumaSoConferindo) {
+// A full install flushes only the few files the launcher and the game read as they are
+// (lists, servers.dat), never the file system; a pass that only checks flushes no more.
+TEST(Descarga, NenhumaDoSistemaDeArquivos) {
   auto& rede = testes::rede_falsa();
   ASSERT_TRUE(rede.controle("limpar"));
   testes::PastaTemporaria pasta;
@@ -71,8 +72,8 @@ TEST(Descarga, UmaPorInstalacaoENenhumaSoConferindo) {
   auto r = instalar(R);
   ASSERT_TRUE(r.ok) << r.erro.value_or("");
   ASSERT_EQ(r.baixados, TOTAL);
-  EXPECT_EQ(syncfss.load(), 1);
-  EXPECT_LT(fsyncs.load(), 10) << "servers.dat alone is flushed on its own";
+  EXPECT_EQ(syncfss.load(), 0);
+  EXPECT_LT(fsyncs.load(), 10) << "only the two lists and servers.dat are flushed on their own";
 
   fsyncs = 0;
   syncfss = 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -27,13 +28,23 @@ std::vector<std::string> arquivos_parciais(const fs::path& raiz) {
   return v;
 }
 
-TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
-  auto& rede = testes::rede_falsa();
-  ASSERT_TRUE(rede.controle("limpar"));
+// A fresh data root against the fake vendor, its log cleared.
+struct Cenario {
+  testes::RedeFalsa& rede = testes::rede_falsa();
   testes::PastaTemporaria pasta;
-  const auto R = pasta.p / "raiz";
-  const auto o = testes::origens_de_teste(rede);
-  const auto jogo = enderecos_do_jogo(configuracao::atual());
+  const fs::path R = pasta.p / "raiz";
+  const Origens o = testes::origens_de_teste(rede);
+  const EnderecosDoJogo jogo = enderecos_do_jogo(configuracao::atual());
+  const bool limpo = rede.controle("limpar");
+  ResultadoInstalacao instalar(const AvisoDeProgresso& aviso = [](auto&) {}) {
+    return instalar_cliente(o, R, aviso, opcoes_do_produto(configuracao::atual()), jogo);
+  }
+};
+
+TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
+  Cenario c;
+  ASSERT_TRUE(c.limpo);
+  auto& [rede, pasta, R, o, jogo, limpo] = c;
   const size_t objetos = 1000;
   const std::uint32_t total = 1 + 6 + objetos + 2;  // client, libraries and natives, assets, runtime
 
@@ -91,18 +102,24 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   for (auto& e : ev.v) maior = std::max(maior, e.feitos);
   EXPECT_EQ(maior, total);
 
-  // Second run: nothing downloaded, natives not unpacked again, the lost execute bit restored.
+  // Second run: nothing downloaded, the intact natives not unpacked again (the same file),
+  // the lost execute bit restored.
   ASSERT_TRUE(rede.controle("limpar"));
   fs::permissions(R / "java/bin/java", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::remove);
-  ASSERT_TRUE(comum::gravar_arquivo(R / "natives/liblwjgl64.so", "marca"));
+  const auto inode = [](const fs::path& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto inode_nativo = inode(R / "natives/liblwjgl64.so");
   auto r2 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
   ASSERT_TRUE(r2.ok) << r2.erro.value_or("");
   EXPECT_EQ(r2.baixados, 0u);
   EXPECT_EQ(r2.total, total);
   EXPECT_EQ(rede.pedidos().size(), 5u);  // three game documents, two runtime documents
   EXPECT_TRUE(executavel(R / "java/bin/java"));
-  EXPECT_EQ(comum::ler_arquivo(R / "natives/liblwjgl64.so").value_or(""), "marca");
+  EXPECT_NE(inode_nativo, 0u);
+  EXPECT_EQ(inode(R / "natives/liblwjgl64.so"), inode_nativo);
 
   // A changed natives archive is downloaded again and unpacked.
   ASSERT_TRUE(comum::gravar_arquivo(R / "libraries/nativos/jinput-platform-2.0.5-natives-linux.jar", "velho"));
@@ -110,6 +127,45 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   ASSERT_TRUE(r3.ok);
   EXPECT_EQ(r3.baixados, 1u);
   EXPECT_EQ(comum::ler_arquivo(R / "natives/liblwjgl64.so").value_or(""), "liblwjgl64.so novo de linux");
+}
+
+// What a power cut can leave of natives renamed into place unflushed: the next start finds
+// each one and unpacks it again before it answers ok, downloading nothing.
+TEST(Instalacao, NativosEstragadosConsertadosNoProximoInicio) {
+  Cenario cenario;
+  ASSERT_TRUE(cenario.limpo);
+  const auto& R = cenario.R;
+  auto instalar = [&] { return cenario.instalar(); };
+  auto r = instalar();
+  ASSERT_TRUE(r.ok) << r.erro.value_or("");
+  std::map<std::string, std::string> certos;
+  for (auto& e : fs::directory_iterator(R / "natives")) certos[e.path().filename()] = *comum::ler_arquivo(e.path());
+  ASSERT_EQ(certos.size(), 3u);
+
+  struct Caso {
+    const char* nome;
+    const char* nativo;
+    std::function<void(const fs::path&)> estragar;
+  } casos[] = {
+      {"zero bytes", "liblwjgl64.so", [](const fs::path& p) { fs::resize_file(p, 0); }},
+      {"zerado", "libjinput-linux64.so",
+       [](const fs::path& p) { ASSERT_TRUE(comum::gravar_arquivo(p, std::string(fs::file_size(p), '\0'))); }},
+      {"removido", "liblwjgl64.so-b", [](const fs::path& p) { fs::remove(p); }},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.estragar(R / "natives" / c.nativo);
+    r = instalar();
+    ASSERT_TRUE(r.ok) << r.erro.value_or("");
+    EXPECT_EQ(r.baixados, 0u);
+    for (auto& [nome, conteudo] : certos) EXPECT_EQ(comum::ler_arquivo(R / "natives" / nome).value_or("<nenhum>"), conteudo) << nome;
+  }
+  // The three at once, and a list the crash left unreadable.
+  for (auto& c : casos) c.estragar(R / "natives" / c.nativo);
+  ASSERT_TRUE(comum::gravar_arquivo(R / "nativos.json", "{\"liblwjgl64.so\":{\"tam"));
+  r = instalar();
+  ASSERT_TRUE(r.ok) << r.erro.value_or("");
+  for (auto& [nome, conteudo] : certos) EXPECT_EQ(comum::ler_arquivo(R / "natives" / nome).value_or("<nenhum>"), conteudo) << nome;
 }
 
 TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
