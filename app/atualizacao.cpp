@@ -1,9 +1,10 @@
 #include "app/atualizacao.hpp"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "comum/registro.hpp"
 
 namespace app {
 
@@ -13,14 +14,7 @@ using casca::atualizador::Atualizador;
 using casca::atualizador::Lancamento;
 
 // One line on standard error, so a player's log tells a failed release from a quiet one.
-void anotar(std::string_view o_que, const std::string& erro) {
-  std::string linha = "[atualizacao] " + std::string(o_que) + erro;
-  std::replace(linha.begin(), linha.end(), '\n', ' ');
-  std::replace(linha.begin(), linha.end(), '\r', ' ');
-  linha += '\n';
-  std::fputs(linha.c_str(), stderr);
-  std::fflush(stderr);
-}
+void anotar(std::string_view o_que, const std::string& erro) { comum::registrar("atualizacao", std::string(o_que) + erro); }
 
 // The start waits a few seconds for the manifest, then goes on as if no site answered; a
 // check the player asked for (and the install's own) may wait longer.

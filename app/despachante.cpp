@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "comum/execucao.hpp"
+#include "comum/registro.hpp"
 #include "comum/texto.hpp"
 #include "jogo/perfis.hpp"
 #include "loja/loja.hpp"
@@ -33,8 +34,8 @@ namespace {
 // A handler that misspells a key would otherwise run on a silent default (0 MiB of memory,
 // an empty name) and answer as if all went well.
 void leitura_errada(const casca::Invocacao* inv, std::string_view chave, const char* motivo) {
-  std::fprintf(stderr, "quorvel: o comando %s lê a chave %.*s, %s\n", inv ? inv->comando.c_str() : "?",
-               static_cast<int>(chave.size()), chave.data(), motivo);
+  comum::registrar("despachante", "o comando " + (inv ? inv->comando : std::string("?")) + " lê a chave " +
+                                     std::string(chave) + ", " + motivo);
 #ifdef QUORVEL_TESTES
   std::abort();
 #endif

@@ -17,6 +17,7 @@
 #include "app/janela_bandeja.hpp"
 #include "app/servidor_local.hpp"
 #include "app/temporarios.hpp"
+#include "comum/registro.hpp"
 #include "comum/threads.hpp"
 #include "casca/casca.hpp"
 #include "jogo/estado_do_jogo.hpp"
@@ -85,8 +86,7 @@ int main(int argc, char** argv) {
 
   auto criada = casca::Casca::criar(std::move(m), std::move(ctx));
   if (!criada) {
-    std::fprintf(stderr, "erro ao iniciar o launcher do Quorvel: %s\n", criada.error().c_str());
-    std::fflush(stderr);
+    comum::registrar("inicio", "erro ao iniciar o launcher do Quorvel: " + criada.error());
     std::_Exit(1);
   }
   l.casca = std::move(*criada);

@@ -7,6 +7,7 @@
 #include "casca/casca_gtk.hpp"
 #include "casca/nucleo.hpp"
 #include "comum/json.hpp"
+#include "comum/registro.hpp"
 
 namespace casca {
 
@@ -89,8 +90,7 @@ void CascaGtk::montar() {
   auto r = criar_janelas();
   if (r && montagem_.configurar) r = montagem_.configurar(*this);
   if (!r) {
-    std::fprintf(stderr, "%s\n", r.error().c_str());
-    std::fflush(stderr);
+    comum::registrar("casca", r.error());
     std::_Exit(1);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "casca/casca_gtk.hpp"
 #include "casca/nucleo.hpp"
+#include "comum/registro.hpp"
 
 namespace casca::gtk {
 
@@ -96,8 +97,7 @@ void CascaGtk::preparar_rede_de_teste() {
   GError* erro = nullptr;
   GTlsCertificate* cert = g_tls_certificate_new_from_file(r.certificado_pem.c_str(), &erro);
   if (!cert) {
-    std::fprintf(stderr, "certificado de teste ilegível (%s): %s\n", r.certificado_pem.c_str(),
-                 erro ? erro->message : "?");
+    comum::registrar("casca", "certificado de teste ilegível (" + r.certificado_pem + "): " + (erro ? erro->message : "?"));
     if (erro) g_error_free(erro);
     return;
   }
@@ -113,9 +113,8 @@ void CascaGtk::processo_web_terminou(WebKitWebView* vista, WebKitWebProcessTermi
   const char* porque = motivo == WEBKIT_WEB_PROCESS_CRASHED                 ? "falhou"
                        : motivo == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "passou do limite de memória"
                                                                               : "foi encerrado";
-  std::fprintf(stderr, "o processo da página da janela %s %s; recarregando a página\n",
-               j ? j->rotulo().c_str() : "?", porque);
-  std::fflush(stderr);
+  comum::registrar("casca", std::string("o processo da página da janela ") + (j ? j->rotulo() : "?") + " " + porque +
+                               "; recarregando a página");
   if (j) webkit_web_view_load_uri(vista, j->uri().c_str());
 }
 

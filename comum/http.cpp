@@ -188,20 +188,6 @@ Compartilhamento::~Compartilhamento() {
 
 void* Compartilhamento::alca() const { return e_->sh; }
 
-std::string_view nome_da_falha(Falha f) {
-  switch (f) {
-    case Falha::url_invalida: return "url_invalida";
-    case Falha::conexao: return "conexao";
-    case Falha::tempo_esgotado: return "tempo_esgotado";
-    case Falha::tls: return "tls";
-    case Falha::redirecionamentos_demais: return "redirecionamentos_demais";
-    case Falha::redirecionamento_recusado: return "redirecionamento_recusado";
-    case Falha::abortado: return "abortado";
-    case Falha::outra: break;
-  }
-  return "outra";
-}
-
 std::optional<std::string> Resposta::cabecalho(std::string_view nome) const {
   for (auto& [k, v] : cabecalhos)
     if (k == nome) return v;

@@ -102,8 +102,6 @@ struct Erro {
   std::string texto;         // libcurl's description, or ours
 };
 
-std::string_view nome_da_falha(Falha f);
-
 // Asked before each redirect hop with the absolute target URL; false refuses the hop.
 using RegraDeRedirecionamento = std::function<bool(const std::string& url)>;
 // Receives the final reply's body piece by piece; `cabeca` holds its status and headers.

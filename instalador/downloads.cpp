@@ -226,9 +226,7 @@ bool emitir_instalacao(sistema::Aplicacao& app, const ProgressoInstalacao& p) {
   return app.emitir("instalacao", carga_de_progresso(p));
 }
 
-void avisar_progresso(sistema::Aplicacao& app, ProgressoInstalacao p) { (void)emitir_instalacao(app, p); }
-
-void avisar_progresso_por_referencia(sistema::Aplicacao& app, const ProgressoInstalacao& p) {
+void avisar_progresso(sistema::Aplicacao& app, const ProgressoInstalacao& p) {
   (void)emitir_instalacao(app, p);
 }
 

@@ -71,7 +71,6 @@ std::optional<std::string> sha1_do_arquivo(const std::filesystem::path& caminho)
 
 std::string carga_de_progresso(const ProgressoInstalacao& p);
 bool emitir_instalacao(sistema::Aplicacao& app, const ProgressoInstalacao& p);
-void avisar_progresso(sistema::Aplicacao& app, ProgressoInstalacao p);
-void avisar_progresso_por_referencia(sistema::Aplicacao& app, const ProgressoInstalacao& p);
+void avisar_progresso(sistema::Aplicacao& app, const ProgressoInstalacao& p);
 
 }  // namespace instalador

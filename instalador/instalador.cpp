@@ -264,7 +264,7 @@ ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Ra
 ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
                                               sistema::Aplicacao& app) {
   auto r = instalar_cliente(origens_de(c, plataforma_da_configuracao(c)), raiz,
-                            [&app](const ProgressoInstalacao& p) { avisar_progresso_por_referencia(app, p); },
+                            [&app](const ProgressoInstalacao& p) { avisar_progresso(app, p); },
                             opcoes_do_produto(c), enderecos_do_jogo(c));
   return concluir_com_agente(std::move(r), raiz);
 }

@@ -292,10 +292,6 @@ void copiar_pares_para_preferencias(const sistema::Raiz& raiz, const MapaDePropr
 }
 }  // namespace
 
-void copiar_config_para_preferencias(const sistema::Raiz& raiz) {
-  if (auto texto = ler_config_properties(raiz); texto && *texto) copiar_pares_para_preferencias(raiz, ler_properties(**texto));
-}
-
 ConfigJogo ler_config_jogo(const sistema::Raiz& raiz) {
   restaurar_config_properties(raiz);
   // The file is read once, for the backup and for the reply.

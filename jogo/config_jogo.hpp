@@ -79,7 +79,6 @@ std::expected<std::optional<std::string>, std::string> ler_config_properties(con
 std::expected<void, std::string> regravar_config_properties(const sistema::Raiz& raiz, std::string_view texto);
 
 void restaurar_config_properties(const sistema::Raiz& raiz);
-void copiar_config_para_preferencias(const sistema::Raiz& raiz);
 
 // Never fails.
 ConfigJogo ler_config_jogo(const sistema::Raiz& raiz);

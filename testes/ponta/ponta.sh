@@ -150,7 +150,7 @@ case "$caso" in
   sem_tela)
     # Without a display the application cannot be created: message and a failure code.
     if env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$quorvel" >"$tmp/saida-1.txt" 2>&1; then falha "saiu com 0"; fi
-    grep -q "^erro ao iniciar o launcher do Quorvel: " "$tmp/saida-1.txt" || falha "mensagem: $(cat "$tmp/saida-1.txt")"
+    grep -q "^\[inicio\] erro ao iniciar o launcher do Quorvel: " "$tmp/saida-1.txt" || falha "mensagem: $(cat "$tmp/saida-1.txt")"
     ;;
   entrou | jogou)
     # Against the fake network: the client is installed from the vendor hosts, the page goes on
