@@ -28,14 +28,16 @@ if grep -rIn --exclude-dir=node_modules -e '\.\./shared' -e '/work/[s]hared' "$c
 fi
 
 log=$tmp/build/configurar.txt
+t0=$SECONDS
 cmake -S "$copia" -B "$tmp/build" -G Ninja -DQUORVEL_TESTES=ON -DQUORVEL_CCACHE=OFF >"$log" 2>&1 ||
   { tail -n 30 "$log"; falha "o configure da cópia falhou"; }
-referencia=$(sed -n 's/^QUORVEL_REFERENCIA:INTERNAL=//p' "$tmp/build/CMakeCache.txt")
+referencia=$(realpath -m "$(sed -n 's/^QUORVEL_REFERENCIA:INTERNAL=//p' "$tmp/build/CMakeCache.txt")")
 case "$referencia" in
   "$copia"/*) ;;
   *) falha "o mapeamento vem de fora da cópia: '$referencia'" ;;
 esac
+t1=$SECONDS
 cmake --build "$tmp/build" -j2 --target agente_jar jogo_teste >"$tmp/build/construir.txt" 2>&1 ||
   { tail -n 30 "$tmp/build/construir.txt"; falha "o arquivo do agente ou o jogo de teste não foi construído"; }
 [ -s "$tmp/build/agente/korrin-cliente.jar" ] || falha "sem korrin-cliente.jar"
-echo "ok: a cópia em $copia configura e constrói o agente sozinha"
+echo "ok: a cópia configura em $((t1 - t0)) s e constrói o agente e o jogo de teste em $((SECONDS - t1)) s, sozinha"
