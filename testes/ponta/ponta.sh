@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real launcher under the test display.
-#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou|jogou|atualizou
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou|jogou|atualizou|simulacao
 # Each run has its own data and config folders and its own free port.
 # Each run also has its own display and D-Bus session, so no other run's window can cover
 # this one or take its keys and clicks. Every wait has its own bound and names what it waited for.
@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 pids=()
 . "$(dirname "$0")/../sessao.sh"
 limpar() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do kill -- "$p" 2>/dev/null || true; done
   fechar_sessao
   rm -rf "$tmp"
 }
@@ -276,6 +276,49 @@ case "$caso" in
     [ "$pai" != "$pid" ] || falha "a nova versão rodou antes de o launcher antigo sair"
     grep -q '^GET /baixar/v2/artefatos/quorvel-1.20.1-linux-x86_64' <(node -e 'for (const l of require("fs").readFileSync(process.argv[1],"utf8").split("\n")) if (l) { const p=JSON.parse(l); console.log(p.metodo+" "+p.caminho); }' "$rede/pedidos.jsonl") ||
       falha "o artefato não foi baixado"
+    ;;
+  simulacao)
+    # scripts/simular as scripts/rodar runs it, for a user whose home sets no XDG folder: the
+    # launcher comes up against the simulation, the test accounts are printed as the fake
+    # network's README lists them, and nothing lands in that user's home or runtime folder.
+    # Its own build folder holds the built launcher and stand-in game, so the real build's
+    # simulated data is not touched.
+    sim=$tmp/build casa=$tmp/casa execucao=$tmp/execucao
+    mkdir -p "$sim/app" "$sim/testes/jogo-falso" "$casa"
+    mkdir -m 700 "$execucao"
+    ln -s "$quorvel" "$sim/app/quorvel"
+    ln -s "$build/testes/jogo-falso/jogo-falso.jar" "$sim/testes/jogo-falso/jogo-falso.jar"
+    raiz=$(cd "$(dirname "$0")/../.." && pwd)
+    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XAUTHORITY \
+      -u QUORVEL_CONFIG_TESTE HOME="$casa" XDG_RUNTIME_DIR="$execucao" \
+      setsid "$raiz/scripts/simular" "$sim" >"$tmp/saida-simular.txt" 2>&1 &
+    grupo=$!
+    # The whole session: the script, the fake network and the launcher with its web processes.
+    pids+=("-$grupo")
+    janela() { xdo search --all --onlyvisible --name '^Quorvel$' | grep -q .; }
+    esperar 90 "a janela do launcher ($tmp/saida-simular.txt)" janela
+    # The protocol registration is the last thing the start writes; xdg-mime runs on its own.
+    registrado() {
+      grep -qs 'x-scheme-handler/quorvel=quorvel.desktop' "$sim/dados-simulados/casa/.config/mimeapps.list" \
+        "$casa/.config/mimeapps.list"
+    }
+    esperar 60 "o registro do protocolo quorvel:" registrado
+    [ -s "$sim/dados-simulados/applications/quorvel.desktop" ] || falha "sem quorvel.desktop nos dados simulados"
+    kill -- "-$grupo" 2>/dev/null || true
+    wait "$grupo" 2>/dev/null || true
+    for pasta in "$casa" "$execucao"; do
+      fora=$(cd "$pasta" && find . -mindepth 1 | head -20)
+      [ -z "$fora" ] || falha "a execução simulada escreveu em $pasta: $fora"
+    done
+    # Every account of the fake network's README with its password, and the second-step codes.
+    contas=$(sed -n 's/^| `\([^`]*@quorvel\.test\)` | `\([^`]*\)` |.*/\1 \2/p' "$raiz/testes/rede-falsa/README.md")
+    [ "$(wc -l <<<"$contas")" -ge 5 ] || falha "a tabela de contas do README da rede falsa não foi lida"
+    while read -r email senha; do
+      grep -Eq "^ +$email +$senha( |$)" "$tmp/saida-simular.txt" || falha "a conta $email / $senha não foi mostrada"
+    done <<<"$contas"
+    for codigo in 123456 ABCD-1234 EFGH-5678 JKLM-9012; do
+      grep -q -- "$codigo" "$tmp/saida-simular.txt" || falha "o código $codigo não foi mostrado"
+    done
     ;;
   *) falha "caso desconhecido $caso" ;;
 esac
