@@ -253,22 +253,7 @@ std::size_t maximo_de_valores(const Comando& c) {
   return total;
 }
 
-std::size_t valores_no_corpo(std::string_view corpo) {
-  std::size_t n = 1;
-  bool em_texto = false;
-  for (std::size_t i = 0; i < corpo.size(); ++i) {
-    const char ch = corpo[i];
-    if (em_texto) {
-      if (ch == '\\') ++i;
-      else if (ch == '"') em_texto = false;
-    } else if (ch == '"') {
-      em_texto = true;
-    } else if (ch == ',' || ch == '[' || ch == '{') {
-      ++n;
-    }
-  }
-  return n;
-}
+std::size_t valores_no_corpo(std::string_view corpo) { return comum::medir_json(corpo).valores; }
 
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao&) {
   // The pack as a list of byte values is held whole like a raw body: the same bytes of body.

@@ -15,8 +15,9 @@ std::string escrever_json_bonito(const json_ordenado& valor) {
   return valor.dump(2, ' ', false, json_ordenado::error_handler_t::replace);
 }
 
-bool aninhamento_aceito(std::string_view texto) {
-  std::size_t profundidade = 0;
+MedidaDoJson medir_json(std::string_view texto) {
+  MedidaDoJson m;
+  std::size_t aberto = 0;
   bool em_texto = false;
   for (std::size_t i = 0; i < texto.size(); ++i) {
     const char c = texto[i];
@@ -26,13 +27,18 @@ bool aninhamento_aceito(std::string_view texto) {
     } else if (c == '"') {
       em_texto = true;
     } else if (c == '[' || c == '{') {
-      if (++profundidade > PROFUNDIDADE_MAXIMA_JSON) return false;
-    } else if ((c == ']' || c == '}') && profundidade > 0) {
-      --profundidade;
+      ++m.valores;
+      if (++aberto > m.profundidade) m.profundidade = aberto;
+    } else if (c == ',') {
+      ++m.valores;
+    } else if ((c == ']' || c == '}') && aberto > 0) {
+      --aberto;
     }
   }
-  return true;
+  return m;
 }
+
+bool aninhamento_aceito(std::string_view texto) { return medir_json(texto).profundidade <= PROFUNDIDADE_MAXIMA_JSON; }
 
 std::expected<json, std::string> ler_json(std::string_view texto) {
   if (!aninhamento_aceito(texto)) return std::unexpected(std::string("JSON inválido"));

@@ -21,8 +21,16 @@ std::string escrever_json_bonito(const json_ordenado& valor);
 // shallow enough that the library's recursive writer and comparisons cannot exhaust a stack.
 inline constexpr std::size_t PROFUNDIDADE_MAXIMA_JSON = 256;
 
-// Whether the text's arrays and objects nest at most that deep; a scan of the bytes, so it runs
-// before any parser builds (or anything walks) a tree.
+// What one scan of the bytes tells of a JSON text before any parser builds (or anything walks)
+// a tree: how deep its arrays and objects nest, and an upper bound of its values (one, plus one
+// per opening and per comma outside strings).
+struct MedidaDoJson {
+  std::size_t profundidade = 0;
+  std::size_t valores = 1;
+};
+MedidaDoJson medir_json(std::string_view texto);
+
+// Whether the text's arrays and objects nest at most PROFUNDIDADE_MAXIMA_JSON deep.
 bool aninhamento_aceito(std::string_view texto);
 
 // Lenient parse: nothing on any syntax error or nesting past the bound (never throws).
