@@ -306,15 +306,21 @@ bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r) {
   return true;
 }
 
-bool tratar_invocacao(const casca::Invocacao& inv, casca::ResolvedorPtr r) {
-  if (pelo_roteiro(inv, r)) return true;
-  return app::despachar_comando(inv, std::move(r), contexto);
-}
-
 // On the main thread, as the shell runs every call; without the script, straight to the handler.
-void rodar_na_principal(casca::Invocacao inv, casca::ResolvedorPtr r, bool com_roteiro) {
-  principal->postar([inv = std::move(inv), r = std::move(r), com_roteiro] {
-    const bool conhecido = com_roteiro ? tratar_invocacao(inv, r) : app::despachar_comando(inv, r, contexto);
+// A call with its note is recorded there, once the script has held it: a test that has seen the
+// count can then release it.
+void rodar_na_principal(casca::Invocacao inv, casca::ResolvedorPtr r, bool com_roteiro,
+                        std::optional<json> anotacao = std::nullopt) {
+  principal->postar([inv = std::move(inv), r = std::move(r), com_roteiro, anotacao = std::move(anotacao)]() mutable {
+    bool conhecido;
+    if (com_roteiro) {
+      casca::ResolvedorPtr resolvedor = r;
+      const bool roteirizado = pelo_roteiro(inv, resolvedor);
+      if (anotacao) registro.anotar(registro.invocacoes, std::move(*anotacao));
+      conhecido = roteirizado || app::despachar_comando(inv, r, contexto);
+    } else {
+      conhecido = app::despachar_comando(inv, r, contexto);
+    }
     if (!conhecido) r->rejeitar("comando desconhecido: " + inv.comando);
   });
 }
@@ -533,10 +539,10 @@ Resposta invocar(Pedido& p, std::string comando) {
     ++recebidas;
     return veio ? r->esperar() : comando_da_casca(inv);
   }
-  registro.anotar(registro.invocacoes, anotacao_da_chamada(inv.comando, inv.corpo));
+  auto anotacao = anotacao_da_chamada(inv.comando, inv.corpo);
   ++recebidas;
   auto r = std::make_shared<ResolvedorBancada>();
-  rodar_na_principal(std::move(inv), r, true);
+  rodar_na_principal(std::move(inv), r, true, std::move(anotacao));
   return r->esperar();
 }
 

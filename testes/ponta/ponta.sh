@@ -296,7 +296,9 @@ case "$caso" in
     # The whole session: the script, the fake network and the launcher with its web processes.
     pids+=("-$grupo")
     janela() { xdo search --all --onlyvisible --name '^Quorvel$' | grep -q .; }
-    esperar 90 "a janela do launcher ($tmp/saida-simular.txt)" janela
+    # The fake network comes up first, then the launcher: with two suites beside it on the
+    # machine, that took longer than 90 s.
+    esperar 240 "a janela do launcher ($tmp/saida-simular.txt)" janela
     # The protocol registration is the last thing the start writes; xdg-mime runs on its own.
     registrado() {
       grep -qs 'x-scheme-handler/quorvel=quorvel.desktop' "$sim/dados-simulados/casa/.config/mimeapps.list" \
