@@ -13,16 +13,13 @@ extern const unsigned char ARQUIVO[];
 extern const std::size_t TAMANHO;
 }  // namespace embutido
 
-std::string_view bytes_do_agente() {
-  return {reinterpret_cast<const char*>(embutido::ARQUIVO), embutido::TAMANHO};
-}
+std::string_view bytes_do_agente() { return {reinterpret_cast<const char*>(embutido::ARQUIVO), embutido::TAMANHO}; }
 
 std::expected<bool, std::string> gravar_agente(const std::filesystem::path& raiz) {
   const auto bytes = bytes_do_agente();
   const auto destino = raiz / "korrin-cliente.jar";
   // An unreadable file counts as different and is replaced.
-  if (auto atual = comum::ler_arquivo(destino); atual && comum::sha256(*atual) == comum::sha256(bytes))
-    return false;
+  if (auto atual = comum::ler_arquivo(destino); atual && comum::sha256(*atual) == comum::sha256(bytes)) return false;
   std::error_code ec;
   std::filesystem::create_directories(raiz, ec);
   if (ec) return std::unexpected("não foi possível criar " + raiz.string() + ": " + ec.message());

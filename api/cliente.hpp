@@ -46,7 +46,6 @@ bool redirecionamento_permitido(const configuracao::Configuracao& c, const std::
 // The outcome of one exchange as chamar_api maps it, the session left alone: no reply ->
 // "sem_conexao"; below 400 -> the body's JSON (else "erro_interno"); 400 or above -> the
 // body's `erro` text (else "erro_interno").
-std::expected<comum::json, CodigoDeErro> ler_resposta(
-    const std::expected<comum::http::Resposta, comum::http::Erro>& r);
+std::expected<comum::json, CodigoDeErro> ler_resposta(const std::expected<comum::http::Resposta, comum::http::Erro>& r);
 
 }  // namespace api

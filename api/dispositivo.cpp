@@ -127,7 +127,8 @@ ImpressaoDispositivo calcular_impressao(FonteDeIdentificadores& fonte, std::stri
     ParteImpressao p;
     p.nome = nome;
     p.lido = valor.has_value();
-    p.resumo = comum::sha256_hex(std::string(sal) + "|" + nome + "|" + comum::maiusculas_ascii(aparado(valor.value_or(""))));
+    p.resumo =
+        comum::sha256_hex(std::string(sal) + "|" + nome + "|" + comum::maiusculas_ascii(aparado(valor.value_or(""))));
     total += p.resumo;
     d.partes.push_back(std::move(p));
   }

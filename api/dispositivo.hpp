@@ -20,8 +20,8 @@ struct ParteImpressao {
 };
 
 struct ImpressaoDispositivo {
-  std::string hwid;    // 64 lower-case hex
-  std::string curto;   // first 8 characters of hwid
+  std::string hwid;   // 64 lower-case hex
+  std::string curto;  // first 8 characters of hwid
   std::vector<ParteImpressao> partes;
   std::string plataforma;
   bool operator==(const ImpressaoDispositivo&) const = default;

@@ -23,7 +23,7 @@ struct Jogador {
   std::optional<std::string> vip;
   std::uint16_t vip_dias = 0;
   std::string skin = "padrao";
-  std::string desde;        // "MM/AAAA"
+  std::string desde;  // "MM/AAAA"
   std::string cargo = "jogador";
   std::optional<std::string> avatar;
   std::optional<std::string> badge;

@@ -4,19 +4,19 @@
 #include <sys/socket.h>
 #include <wctype.h>
 
+#include <locale.h>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <locale.h>
 
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
-#include "configuracao/configuracao.hpp"
-#include "comum/utf8.hpp"
-#include "sistema/tcp.hpp"
 #include "comum/texto.hpp"
+#include "comum/utf8.hpp"
+#include "configuracao/configuracao.hpp"
+#include "sistema/tcp.hpp"
 
 namespace api {
 
@@ -154,7 +154,8 @@ std::vector<Novidade> ler_novidades(const comum::json& r) {
     n.data = data_curta(texto_ou_vazio(membro(el, "criado_em")));
     n.titulo = texto_ou_vazio(membro(el, "titulo"));
     if (auto* et = membro(el, "etiqueta"); et)
-      if (auto* nome = membro(*et, "nome"); nome && nome->is_string()) n.etiqueta = maiusculas_unicode(nome->get<std::string>());
+      if (auto* nome = membro(*et, "nome"); nome && nome->is_string())
+        n.etiqueta = maiusculas_unicode(nome->get<std::string>());
     n.url = texto_ou_vazio(membro(el, "url"));
     if (auto* b = membro(el, "banner"); b && b->is_string()) n.banner = b->get<std::string>();
     n.resumo = texto_ou_vazio(membro(el, "inicio"));

@@ -2,8 +2,8 @@
 
 #include "api/auxiliares.hpp"
 #include "api/dispositivo.hpp"
-#include "configuracao/configuracao.hpp"
 #include "comum/texto.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace api {
 
@@ -32,14 +32,13 @@ ResultadoLogin sucesso_de_login(const comum::json& r) {
   auto* jogador = membro(r, "jogador");
   if (auto* nick = jogador ? membro(*jogador, "nick") : nullptr; nick && nick->is_string())
     sessao().nick.definir(nick->get<std::string>());
-  else
-    sessao().nick.limpar();
+  else sessao().nick.limpar();
   sessao().desafio.limpar();
 
   ResultadoLogin res;
   res.ok = true;
-  if (auto* c = membro(r, "codigos_restantes"); c && c->is_number_integer() &&
-                                                 (c->is_number_unsigned() || c->get<std::int64_t>() >= 0))
+  if (auto* c = membro(r, "codigos_restantes");
+      c && c->is_number_integer() && (c->is_number_unsigned() || c->get<std::int64_t>() >= 0))
     res.aviso = "Você entrou com um código de recuperação. Restam " + c->dump() +
                 ". Se perdeu o celular, desligue e ligue a verificação de novo no painel do site.";
   res.jogador = ler_jogador(jogador ? *jogador : nada);
@@ -88,7 +87,8 @@ bool formato_de_codigo_valido(std::string_view c) {
 
 ResultadoLogin entrar_com_senha(const configuracao::Configuracao& cfg, const std::string& email,
                                 const std::string& senha) {
-  auto r = chamar_api(cfg, "POST", "/launcher/entrar", pedido_de_login(cfg, {{"login", email}, {"senha", senha}}), false);
+  auto r =
+      chamar_api(cfg, "POST", "/launcher/entrar", pedido_de_login(cfg, {{"login", email}, {"senha", senha}}), false);
   if (!r) return falha_de_login(r.error());
   if (auto* mfa = membro(*r, "mfa_necessario"); mfa && mfa->is_boolean() && mfa->get<bool>()) {
     auto* desafio = membro(*r, "desafio");

@@ -25,7 +25,7 @@ Sessao& sessao();
 // The reply of both sign-in steps.
 struct ResultadoLogin {
   bool ok = false;
-  std::optional<std::string> erro;      // a message for the player, never a code
+  std::optional<std::string> erro;  // a message for the player, never a code
   std::optional<Jogador> jogador;
   bool dispositivo_novo = false;
   bool mfa_necessario = false;

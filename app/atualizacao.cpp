@@ -14,7 +14,9 @@ using casca::atualizador::Atualizador;
 using casca::atualizador::Lancamento;
 
 // One line on standard error, so a player's log tells a failed release from a quiet one.
-void anotar(std::string_view o_que, const std::string& erro) { comum::registrar("atualizacao", std::string(o_que) + erro); }
+void anotar(std::string_view o_que, const std::string& erro) {
+  comum::registrar("atualizacao", std::string(o_que) + erro);
+}
 
 // The start waits a few seconds for the manifest, then goes on as if no site answered; a
 // check the player asked for (and the install's own) may wait longer.
@@ -39,8 +41,8 @@ casca::ConfigAtualizador config_do_atualizador(const configuracao::Configuracao&
 }
 
 bool comparar_versoes(const casca::atualizador::Versao& atual, const casca::atualizador::Versao& publicada) {
-  return !(atual.maior == publicada.maior && atual.menor == publicada.menor &&
-           atual.correcao == publicada.correcao && atual.pre == publicada.pre && atual.build == publicada.build);
+  return !(atual.maior == publicada.maior && atual.menor == publicada.menor && atual.correcao == publicada.correcao &&
+           atual.pre == publicada.pre && atual.build == publicada.build);
 }
 
 void limpar_antes_de_sair(ContextoDeComandos& ctx) {

@@ -1,9 +1,9 @@
 #pragma once
 // The launcher's self-update: its two commands over the shell's updater plug-in. Nothing is
 // kept between calls; each command builds its own updater and checks again.
-#include "configuracao/configuracao.hpp"
 #include "app/despachante.hpp"
 #include "casca/atualizador.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace app {
 

@@ -107,10 +107,8 @@ Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
 template <class T>
 Resposta valor_ou_erro(const std::expected<T, std::string>& r) {
   if (!r) return Resposta::erro(r.error());
-  if constexpr (std::is_void_v<T>)
-    return Resposta::nulo();
-  else
-    return Resposta::valor(para_json(*r));
+  if constexpr (std::is_void_v<T>) return Resposta::nulo();
+  else return Resposta::valor(para_json(*r));
 }
 
 }  // namespace app::comandos

@@ -7,7 +7,8 @@
 namespace app::comandos {
 
 Resposta entrar(const Argumentos& a, ContextoDeComandos&) {
-  return Resposta::valor(api::para_json(api::entrar_com_senha(configuracao::atual(), a.texto("email"), a.texto("senha"))));
+  return Resposta::valor(
+      api::para_json(api::entrar_com_senha(configuracao::atual(), a.texto("email"), a.texto("senha"))));
 }
 
 Resposta entrar_codigo(const Argumentos& a, ContextoDeComandos&) {

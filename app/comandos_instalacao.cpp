@@ -7,8 +7,8 @@ namespace app::comandos {
 
 Resposta preparar_cliente(const Argumentos&, ContextoDeComandos& ctx) {
   if (!ctx.aplicacao) return falha_de_preparar_cliente();
-  return Resposta::valor(
-      instalador::para_json(instalador::preparar_cliente_sincrono(sistema::raiz_atual(), configuracao::atual(), *ctx.aplicacao)));
+  return Resposta::valor(instalador::para_json(
+      instalador::preparar_cliente_sincrono(sistema::raiz_atual(), configuracao::atual(), *ctx.aplicacao)));
 }
 
 Resposta falha_de_preparar_cliente() {

@@ -31,6 +31,7 @@ const std::vector<std::string>& capacidade_principal() {
     auto grupo = [&](const char* g, std::initializer_list<const char*> nomes) {
       for (auto* n : nomes) l.push_back(std::string(g) + ":" + n);
     };
+    // clang-format off
     grupo("app", {"name", "identifier", "version", "bundle_type", "casca_version", "register_listener",
                   "remove_listener", "supports_multiple_windows"});
     grupo("evento", {"emit", "emit_to", "listen", "unlisten"});
@@ -52,6 +53,7 @@ const std::vector<std::string>& capacidade_principal() {
                      "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable", "is_minimized",
                      "is_resizable", "is_visible", "is_always_on_top", "get_all_windows", "center", "close",
                      "maximize", "minimize", "unmaximize", "toggle_maximize", "set_size", "start_dragging"});
+    // clang-format on
     return l;
   }();
   return lista;
@@ -59,12 +61,15 @@ const std::vector<std::string>& capacidade_principal() {
 
 std::string politica_de_seguranca(const std::string& origem_api) {
   return "default-src 'self'; "
-         "img-src 'self' data: blob: " + origem_api + "; "
+         "img-src 'self' data: blob: " +
+         origem_api +
+         "; "
          "style-src 'self' 'unsafe-inline'; "
          "font-src 'self'; "
          "script-src 'self'; "
-         "connect-src 'self' blob: data: " + std::string(casca::ESQUEMA_IPC) + ": " +
-         std::string(casca::ORIGEM_IPC_HTTP) + "; "
+         "connect-src 'self' blob: data: " +
+         std::string(casca::ESQUEMA_IPC) + ": " + std::string(casca::ORIGEM_IPC_HTTP) +
+         "; "
          "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'";
 }
 

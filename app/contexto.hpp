@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "configuracao/configuracao.hpp"
 #include "casca/contexto.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace app {
 

@@ -35,7 +35,7 @@ namespace {
 // an empty name) and answer as if all went well.
 void leitura_errada(const casca::Invocacao* inv, std::string_view chave, const char* motivo) {
   comum::registrar("despachante", "o comando " + (inv ? inv->comando : std::string("?")) + " lê a chave " +
-                                     std::string(chave) + ", " + motivo);
+                                      std::string(chave) + ", " + motivo);
 #ifdef QUORVEL_TESTES
   std::abort();
 #endif
@@ -303,10 +303,8 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
     return true;
   }
   auto corpo = [p = Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)}] { rodar_no_pool(p); };
-  if (c->fila.definida())
-    c->fila(std::move(corpo));
-  else
-    comum::executar_bloqueante(std::move(corpo));
+  if (c->fila.definida()) c->fila(std::move(corpo));
+  else comum::executar_bloqueante(std::move(corpo));
   return true;
 }
 
@@ -352,8 +350,8 @@ Resultado<void> aplicar_etapa(casca::Janela& j, const TamanhoDeEtapa& t) {
   if (auto r = j.definir_tamanho_maximo(std::nullopt); !r) return r;
   if (auto r = j.definir_redimensionavel(app); !r) return r;
   // Within 2 logical pixels on both axes the window stays where and as it is.
-  const bool ja_tem = std::abs(interno->first / *escala - t.largura) < 2.0 &&
-                      std::abs(interno->second / *escala - t.altura) < 2.0;
+  const bool ja_tem =
+      std::abs(interno->first / *escala - t.largura) < 2.0 && std::abs(interno->second / *escala - t.altura) < 2.0;
   if (!ja_tem) {
     if (auto r = j.definir_tamanho({t.largura, t.altura}); !r) return r;
   }
@@ -407,7 +405,10 @@ constexpr std::size_t VALORES_CONFIG = 1024;
 constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 24 * 1024;
 constexpr std::size_t VALORES_VISUAIS = visual::MAX_VISUAIS * 16;
 constexpr Comando TABELA[] = {
-    {.nome = "abrir_prints", .modo = Modo::pool, .argumentos = {{{"nome", T::texto, true}}}, .tratador = c::abrir_prints},
+    {.nome = "abrir_prints",
+     .modo = Modo::pool,
+     .argumentos = {{{"nome", T::texto, true}}},
+     .tratador = c::abrir_prints},
     // Off the main thread: without a file manager, finding a program for folders takes seconds.
     {.nome = "abrir_texturas", .modo = Modo::pool, .tratador = c::abrir_texturas},
     {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
@@ -534,9 +535,7 @@ constexpr Comando TABELA[] = {
      .argumentos = {{{"manual", T::booleano, true}}},
      .tratador = c::verificar_atualizacao},
     {.nome = "versao_de_teste", .tratador = falso},
-    {.nome = "vestir",
-     .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}},
-     .tratador = c::vestir},
+    {.nome = "vestir", .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}}, .tratador = c::vestir},
 };
 
 consteval bool tabela_coerente() {

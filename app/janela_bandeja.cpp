@@ -9,13 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <thread>
 
-#include "comum/threads.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/threads.hpp"
 
 extern char** environ;
 
@@ -60,7 +60,9 @@ std::optional<std::string> entrada_desktop(const std::filesystem::path& executav
          "Type=Application\n"
          "Name=Quorvel\n"
          "Comment=Launcher oficial do Quorvel\n"
-         "Exec=" + *exec + " %u\n"
+         "Exec=" +
+         *exec +
+         " %u\n"
          "Terminal=false\n"
          "NoDisplay=true\n"
          "MimeType=x-scheme-handler/quorvel;\n";
@@ -112,7 +114,8 @@ void definir_dica_bandeja(casca::Casca& c, const std::string& texto) {
 
 casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco) {
   if (auto* j = janela_principal(c)) (void)j->centralizar();
-  auto b = c.criar_bandeja(PRINCIPAL, c.contexto().nome_produto, {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
+  auto b = c.criar_bandeja(PRINCIPAL, c.contexto().nome_produto,
+                           {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
   if (!b) {
     if (escuta >= 0) close(escuta);
     return b;
@@ -164,10 +167,12 @@ void encerrar_launcher(casca::Casca& c, std::function<void()> sair_da_conta, std
 }
 
 void encerrar_launcher(casca::Casca& c) {
-  encerrar_launcher(c, [] { api::encerrar_sessao(configuracao::atual()); }, std::chrono::seconds(2), [] {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    std::_Exit(0);
-  });
+  encerrar_launcher(
+      c, [] { api::encerrar_sessao(configuracao::atual()); }, std::chrono::seconds(2),
+      [] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::_Exit(0);
+      });
 }
 
 }  // namespace app

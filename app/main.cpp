@@ -10,16 +10,16 @@
 
 #include "api/sessao.hpp"
 #include "app/aplicacao_casca.hpp"
-#include "configuracao/configuracao.hpp"
 #include "app/contexto.hpp"
 #include "app/despachante.hpp"
 #include "app/instancia.hpp"
 #include "app/janela_bandeja.hpp"
 #include "app/servidor_local.hpp"
 #include "app/temporarios.hpp"
+#include "casca/casca.hpp"
 #include "comum/registro.hpp"
 #include "comum/threads.hpp"
-#include "casca/casca.hpp"
+#include "configuracao/configuracao.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "sistema/pasta_raiz.hpp"
 

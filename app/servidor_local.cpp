@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "configuracao/configuracao.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
-#include "comum/utf8.hpp"
-#include "sistema/tcp.hpp"
 #include "comum/texto.hpp"
 #include "comum/threads.hpp"
+#include "comum/utf8.hpp"
+#include "configuracao/configuracao.hpp"
+#include "sistema/tcp.hpp"
 
 namespace app {
 
@@ -91,8 +91,8 @@ bool pedido_de_navegador(std::span<const std::string_view> linhas) {
 bool host_local(const std::optional<std::string>& host) {
   if (!host) return false;
   const auto porta = ":" + std::to_string(configuracao::atual().porta_local);
-  for (const std::string& aceito : {std::string("127.0.0.1"), std::string("localhost"), "127.0.0.1" + porta,
-                                    "localhost" + porta})
+  for (const std::string& aceito :
+       {std::string("127.0.0.1"), std::string("localhost"), "127.0.0.1" + porta, "localhost" + porta})
     if (comum::iguais_sem_caixa_ascii(*host, aceito)) return true;
   return false;
 }

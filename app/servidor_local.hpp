@@ -14,13 +14,13 @@ namespace app {
 // What the endpoint reads from the rest of the launcher. Each member is called from the
 // connection threads.
 struct FontesDoServidorLocal {
-  std::string versao;                                   // "1.20.0"
-  std::array<std::string, 2> origens_site;              // site origin and its www form
+  std::string versao;                       // "1.20.0"
+  std::array<std::string, 2> origens_site;  // site origin and its www form
   std::function<std::optional<std::string>()> nick_da_sessao;
   std::function<bool()> jogo_rodando;
-  std::function<std::optional<std::string>()> segredo_de_lancamento;   // nullopt: no game launched
-  std::function<std::expected<std::string, std::string>()> pedir_bilhete; // ticket or error code
-  std::function<void()> mostrar_janela_na_thread_principal;            // posts, does not wait
+  std::function<std::optional<std::string>()> segredo_de_lancamento;       // nullopt: no game launched
+  std::function<std::expected<std::string, std::string>()> pedir_bilhete;  // ticket or error code
+  std::function<void()> mostrar_janela_na_thread_principal;                // posts, does not wait
 };
 
 // The reply to one request head (at most 8 KiB as read), or nothing when it is not a request.

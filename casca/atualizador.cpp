@@ -94,7 +94,7 @@ std::string texto_da_falha(const comum::http::Erro& e, std::uint64_t recebidos, 
 
 // The running executable's permission bits, executable for its owner; 0755 when unknown.
 mode_t modo_do_executavel(const fs::path& exe) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(exe.c_str(), &st) != 0) return 0755;
   return (st.st_mode & 0777) | S_IRUSR | S_IWUSR | S_IXUSR;
 }
@@ -222,39 +222,37 @@ Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progre
   std::string erro_de_gravacao;
   std::uint64_t recebidos = 0;
   std::optional<std::uint64_t> total;
-  auto r = cliente.enviar({"GET", l.url, {}, std::nullopt},
-                          [&](const comum::http::Resposta& cabeca, std::string_view pedaco) {
-                            if (cabeca.status != 200) {
-                              status_recusado = cabeca.status;
-                              return false;
-                            }
-                            if (primeiro) {
-                              total = tamanho_anunciado(cabeca);
-                              if (total) prazo = std::min(prazo, ritmo.prazo(*total));
-                              primeiro = false;
-                            }
-                            if (std::chrono::steady_clock::now() - inicio > prazo) {
-                              fora_do_prazo = true;
-                              return false;
-                            }
-                            // The transfer stops at the limit, announced or not.
-                            if ((total && *total > a_.limite_do_artefato) ||
-                                pedaco.size() > a_.limite_do_artefato - recebidos) {
-                              grande_demais = true;
-                              return false;
-                            }
-                            if (auto g = destino.gravar(pedaco); !g) {
-                              erro_de_gravacao = g.error();
-                              return false;
-                            }
-                            recebidos += pedaco.size();
-                            if (progresso) progresso(pedaco.size(), total);
-                            return true;
-                          });
+  auto r = cliente.enviar(
+      {"GET", l.url, {}, std::nullopt}, [&](const comum::http::Resposta& cabeca, std::string_view pedaco) {
+        if (cabeca.status != 200) {
+          status_recusado = cabeca.status;
+          return false;
+        }
+        if (primeiro) {
+          total = tamanho_anunciado(cabeca);
+          if (total) prazo = std::min(prazo, ritmo.prazo(*total));
+          primeiro = false;
+        }
+        if (std::chrono::steady_clock::now() - inicio > prazo) {
+          fora_do_prazo = true;
+          return false;
+        }
+        // The transfer stops at the limit, announced or not.
+        if ((total && *total > a_.limite_do_artefato) || pedaco.size() > a_.limite_do_artefato - recebidos) {
+          grande_demais = true;
+          return false;
+        }
+        if (auto g = destino.gravar(pedaco); !g) {
+          erro_de_gravacao = g.error();
+          return false;
+        }
+        recebidos += pedaco.size();
+        if (progresso) progresso(pedaco.size(), total);
+        return true;
+      });
   const std::string prefixo = "o download da atualização falhou: ";
   if (status_recusado) return std::unexpected(prefixo + "HTTP " + std::to_string(status_recusado));
-  if (grande_demais)
-    return std::unexpected(prefixo + "maior que " + std::to_string(a_.limite_do_artefato) + " bytes");
+  if (grande_demais) return std::unexpected(prefixo + "maior que " + std::to_string(a_.limite_do_artefato) + " bytes");
   if (!erro_de_gravacao.empty()) return std::unexpected(prefixo + erro_de_gravacao);
   const auto segundos = [](std::chrono::milliseconds t) { return std::to_string((t.count() + 999) / 1000) + " s"; };
   if (fora_do_prazo || (!r && r.error().falha == comum::http::Falha::tempo_esgotado &&
@@ -268,9 +266,8 @@ Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progre
 namespace {
 
 // The signature check over the file as written, mapped rather than read into memory.
-Resultado<void> verificar_arquivo(const minisign::ChavePublica& chave, const minisign::Assinatura& assinatura,
-                                  int fd) {
-  struct stat st{};
+Resultado<void> verificar_arquivo(const minisign::ChavePublica& chave, const minisign::Assinatura& assinatura, int fd) {
+  struct stat st {};
   if (::fstat(fd, &st) != 0) return std::unexpected("não consegui ler a atualização: " + texto_do_erro(errno));
   const auto tamanho = static_cast<std::size_t>(st.st_size);
   if (tamanho == 0) return minisign::verificar(chave, assinatura, {});
@@ -349,7 +346,7 @@ Resultado<void> iniciar_depois_de_sair(const fs::path& executavel) {
   sigset_t nenhum;
   sigemptyset(&nenhum);
   sigprocmask(SIG_SETMASK, &nenhum, nullptr);
-  struct sigaction padrao{};
+  struct sigaction padrao {};
   padrao.sa_handler = SIG_DFL;
   for (int s : {SIGPIPE, SIGCHLD, SIGHUP, SIGINT, SIGTERM}) sigaction(s, &padrao, nullptr);
   while (::getppid() == este) {

@@ -81,7 +81,7 @@ struct RitmoDoDownload {
 };
 
 struct Ajustes {
-  ConfigAtualizador config;           // endpoints, public key, Windows install mode
+  ConfigAtualizador config;  // endpoints, public key, Windows install mode
   std::string versao_atual;
   std::string plataforma = "linux-x86_64";
   // The signature's trusted comment must read "<produto> <versao> <plataforma>" with the

@@ -52,8 +52,8 @@ struct ConfigAtualizador {
 // Test builds only: the web view's way to the test servers, as the native HTTPS client has it.
 // Every address goes through the proxy; the certificate is trusted for the listed hosts only.
 struct RedeDeTeste {
-  std::string proxy;                 // "http://127.0.0.1:port"; empty: the system's own network
-  std::string certificado_pem;       // the test servers' certificate (PEM file)
+  std::string proxy;            // "http://127.0.0.1:port"; empty: the system's own network
+  std::string certificado_pem;  // the test servers' certificate (PEM file)
   std::vector<std::string> hosts;
 };
 
@@ -62,10 +62,10 @@ struct Contexto {
   std::string versao;
   std::string identificador;
   std::vector<ConfigJanela> janelas;
-  std::string csp;                       // the page's policy; the shell adds its script digests
-  std::vector<std::string> capacidade;   // shell commands the page may call, "grupo:comando"
-  std::string padrao_abrir;              // the link opener's pattern (whole-URL match)
-  std::string site;                      // origin the page builds its links on (__CASCA__.site)
+  std::string csp;                      // the page's policy; the shell adds its script digests
+  std::vector<std::string> capacidade;  // shell commands the page may call, "grupo:comando"
+  std::string padrao_abrir;             // the link opener's pattern (whole-URL match)
+  std::string site;                     // origin the page builds its links on (__CASCA__.site)
   ConfigAtualizador atualizador;
   Icone icone;
   const TabelaDeAtivos* ativos = nullptr;

@@ -7,16 +7,21 @@ namespace casca::gtk {
 
 // ---- one window ----------------------------------------------------------------------------
 
-JanelaGtk::JanelaGtk(std::string rotulo, std::string uri, GtkWindow* janela, WebKitWebView* vista,
-                     bool redimensionavel, Tamanho inicial)
-    : rotulo_(std::move(rotulo)), uri_(std::move(uri)), janela_(janela), vista_(vista),
-      redimensionavel_(redimensionavel), tamanho_(inicial) {
+JanelaGtk::JanelaGtk(std::string rotulo, std::string uri, GtkWindow* janela, WebKitWebView* vista, bool redimensionavel,
+                     Tamanho inicial)
+    : rotulo_(std::move(rotulo)),
+      uri_(std::move(uri)),
+      janela_(janela),
+      vista_(vista),
+      redimensionavel_(redimensionavel),
+      tamanho_(inicial) {
   gtk_window_set_resizable(janela_, TRUE);
   aplicar_limites();
 }
 
 void JanelaGtk::configurada(int largura, int altura) {
-  if (pedido_ && static_cast<int>(pedido_->largura + 0.5) == largura && static_cast<int>(pedido_->altura + 0.5) == altura)
+  if (pedido_ && static_cast<int>(pedido_->largura + 0.5) == largura &&
+      static_cast<int>(pedido_->altura + 0.5) == altura)
     pedido_.reset();
 }
 
@@ -257,8 +262,9 @@ Resultado<void> CascaGtk::criar_bandeja(const std::string& id, const std::string
   gtk_widget_show(secundario);
 
   std::string pasta = pasta_do_icone();
-  b.indicador = app_indicator_new_with_path(id.c_str(), pasta.empty() ? "application-x-executable" : "casca-bandeja",
-                                            APP_INDICATOR_CATEGORY_APPLICATION_STATUS, pasta.empty() ? nullptr : pasta.c_str());
+  b.indicador =
+      app_indicator_new_with_path(id.c_str(), pasta.empty() ? "application-x-executable" : "casca-bandeja",
+                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS, pasta.empty() ? nullptr : pasta.c_str());
   if (!b.indicador) {
     g_object_unref(b.menu);
     return std::unexpected(std::string("não foi possível criar o ícone da bandeja"));

@@ -84,8 +84,7 @@ Resultado<ChavePublica> ler_chave_publica_base64(std::string_view base64) {
 Resultado<Assinatura> ler_assinatura(std::string_view texto) {
   const std::string malformada = "assinatura do minisign malformada";
   auto l = linhas(texto);
-  if (l.size() < 4 || !l[0].starts_with(UNTRUSTED) || !l[2].starts_with(TRUSTED))
-    return std::unexpected(malformada);
+  if (l.size() < 4 || !l[0].starts_with(UNTRUSTED) || !l[2].starts_with(TRUSTED)) return std::unexpected(malformada);
   auto sig = de_base64(l[1]);
   auto global = de_base64(l[3]);
   if (!sig || sig->size() != 74 || !global || global->size() != 64) return std::unexpected(malformada);
@@ -108,8 +107,8 @@ Resultado<void> verificar(const ChavePublica& chave, const Assinatura& a, std::s
   int r;
   if (a.prehash) {
     std::array<std::uint8_t, crypto_generichash_BYTES_MAX> resumo{};
-    crypto_generichash(resumo.data(), resumo.size(), reinterpret_cast<const unsigned char*>(dados.data()),
-                       dados.size(), nullptr, 0);
+    crypto_generichash(resumo.data(), resumo.size(), reinterpret_cast<const unsigned char*>(dados.data()), dados.size(),
+                       nullptr, 0);
     r = crypto_sign_verify_detached(a.assinatura.data(), resumo.data(), resumo.size(), chave.chave.data());
   } else {
     r = crypto_sign_verify_detached(a.assinatura.data(), reinterpret_cast<const unsigned char*>(dados.data()),

@@ -10,8 +10,7 @@
 
 namespace casca {
 
-bool comando_permitido(const std::vector<std::string>& capacidade, std::string_view grupo,
-                       std::string_view comando) {
+bool comando_permitido(const std::vector<std::string>& capacidade, std::string_view grupo, std::string_view comando) {
   std::string nome;
   nome.reserve(grupo.size() + comando.size() + 1);
   nome.append(grupo).append(":").append(comando);
@@ -160,8 +159,7 @@ std::vector<std::string> digestos_de_scripts(const std::vector<std::string>& scr
   std::vector<std::string> r;
   for (auto& s : scripts) {
     auto d = comum::sha256(s);
-    r.push_back("'sha256-" + comum::base64(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())) +
-                "'");
+    r.push_back("'sha256-" + comum::base64(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())) + "'");
   }
   return r;
 }

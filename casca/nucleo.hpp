@@ -16,8 +16,7 @@
 namespace casca {
 
 // True when "grupo:comando" is in the capability list.
-bool comando_permitido(const std::vector<std::string>& capacidade, std::string_view grupo,
-                       std::string_view comando);
+bool comando_permitido(const std::vector<std::string>& capacidade, std::string_view grupo, std::string_view comando);
 
 // True when the whole URL matches the opener's pattern (ECMAScript syntax). A pattern that does
 // not compile allows nothing.

@@ -35,8 +35,8 @@ using Resultado = std::expected<T, std::string>;
 
 struct Invocacao {
   std::string comando;
-  std::string janela;  // label of the calling window
-  std::string corpo;   // JSON text of the arguments, or the raw body
+  std::string janela;                                           // label of the calling window
+  std::string corpo;                                            // JSON text of the arguments, or the raw body
   std::vector<std::pair<std::string, std::string>> cabecalhos;  // names in lower case
   // The body held more than the command's maximum; it was not read, and `corpo` is empty.
   bool corpo_excedido = false;
@@ -53,9 +53,9 @@ struct Invocacao {
 class Resolvedor {
  public:
   virtual ~Resolvedor() = default;
-  virtual void json(std::string texto) = 0;     // a JSON value, as text
-  virtual void bytes(std::string dados) = 0;    // raw bytes (application/octet-stream)
-  virtual void rejeitar(std::string texto) = 0; // a rejection text shown by the page
+  virtual void json(std::string texto) = 0;      // a JSON value, as text
+  virtual void bytes(std::string dados) = 0;     // raw bytes (application/octet-stream)
+  virtual void rejeitar(std::string texto) = 0;  // a rejection text shown by the page
 };
 using ResolvedorPtr = std::shared_ptr<Resolvedor>;
 

@@ -97,8 +97,7 @@ void CascaGtk::pedido_de_ativo(WebKitURISchemeRequest* pedido, gpointer dado) {
 void CascaGtk::ler_corpo(WebKitURISchemeRequest* pedido, Invocacao& inv) {
   GInputStream* in = webkit_uri_scheme_request_get_http_body(pedido);
   if (!in) return;
-  const size_t maximo =
-      montagem_.maximo_do_corpo ? montagem_.maximo_do_corpo(inv) : std::numeric_limits<size_t>::max();
+  const size_t maximo = montagem_.maximo_do_corpo ? montagem_.maximo_do_corpo(inv) : std::numeric_limits<size_t>::max();
   auto corpo = ler_corpo_ate(
       [in](char* destino, size_t tamanho) -> std::ptrdiff_t {
         return g_input_stream_read(in, destino, tamanho, nullptr, nullptr);

@@ -37,9 +37,8 @@ Resultado<void> CascaGtk::preparar() {
   }
   if (!contexto_.icone.rgba.empty() &&
       contexto_.icone.rgba.size() == static_cast<size_t>(contexto_.icone.largura) * contexto_.icone.altura * 4) {
-    icone_ = gdk_pixbuf_new_from_data(contexto_.icone.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                      contexto_.icone.largura, contexto_.icone.altura,
-                                      contexto_.icone.largura * 4, nullptr, nullptr);
+    icone_ = gdk_pixbuf_new_from_data(contexto_.icone.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, contexto_.icone.largura,
+                                      contexto_.icone.altura, contexto_.icone.largura * 4, nullptr, nullptr);
     gtk_window_set_default_icon(icone_);
   }
   return {};
@@ -48,8 +47,9 @@ Resultado<void> CascaGtk::preparar() {
 // Only the first window can be the one a WebDriver session drives.
 WebKitWebView* CascaGtk::nova_vista_web() {
   bool automatizada = contexto_.automacao && janelas_.empty();
-  GtkWidget* v = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto_web_, "user-content-manager",
-                                         conteudo_, "is-controlled-by-automation", automatizada ? TRUE : FALSE, nullptr));
+  GtkWidget* v =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto_web_, "user-content-manager", conteudo_,
+                              "is-controlled-by-automation", automatizada ? TRUE : FALSE, nullptr));
   WebKitWebView* vista = WEBKIT_WEB_VIEW(v);
   WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
   webkit_settings_set_enable_developer_extras(ajustes, FALSE);
@@ -97,7 +97,8 @@ void CascaGtk::preparar_rede_de_teste() {
   GError* erro = nullptr;
   GTlsCertificate* cert = g_tls_certificate_new_from_file(r.certificado_pem.c_str(), &erro);
   if (!cert) {
-    comum::registrar("casca", "certificado de teste ilegível (" + r.certificado_pem + "): " + (erro ? erro->message : "?"));
+    comum::registrar("casca",
+                     "certificado de teste ilegível (" + r.certificado_pem + "): " + (erro ? erro->message : "?"));
     if (erro) g_error_free(erro);
     return;
   }
@@ -112,9 +113,9 @@ void CascaGtk::processo_web_terminou(WebKitWebView* vista, WebKitWebProcessTermi
   JanelaGtk* j = self->janela_de(GTK_WIDGET(vista));
   const char* porque = motivo == WEBKIT_WEB_PROCESS_CRASHED                 ? "falhou"
                        : motivo == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "passou do limite de memória"
-                                                                              : "foi encerrado";
+                                                                            : "foi encerrado";
   comum::registrar("casca", std::string("o processo da página da janela ") + (j ? j->rotulo() : "?") + " " + porque +
-                               "; recarregando a página");
+                                "; recarregando a página");
   if (j) webkit_web_view_load_uri(vista, j->uri().c_str());
 }
 
@@ -145,7 +146,8 @@ gboolean CascaGtk::decidir(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicy
 GtkWidget* CascaGtk::nova_vista(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
 Resultado<void> CascaGtk::abrir_url(std::string_view url) {
-  if (!url_permitida(contexto_.padrao_abrir, url)) return std::unexpected("endereço não permitido: " + std::string(url));
+  if (!url_permitida(contexto_.padrao_abrir, url))
+    return std::unexpected("endereço não permitido: " + std::string(url));
   GError* erro = nullptr;
   std::string u{url};
   if (!g_app_info_launch_default_for_uri(u.c_str(), nullptr, &erro)) {

@@ -57,9 +57,7 @@ std::expected<std::string, std::string> ler_com(const fs::path& caminho, int fla
 }
 }  // namespace
 
-std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho) {
-  return ler_com(caminho, 0, UINT64_MAX);
-}
+std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho) { return ler_com(caminho, 0, UINT64_MAX); }
 
 std::expected<std::string, std::string> ler_arquivo_ate(const fs::path& caminho, std::uint64_t maximo) {
   return ler_com(caminho, O_NOFOLLOW, maximo);
@@ -81,7 +79,7 @@ std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::st
 }
 
 std::expected<Substituicao, Substituicao::Erro> Substituicao::abrir(fs::path destino, fs::path temporario,
-                                                                   unsigned modo) {
+                                                                    unsigned modo) {
   constexpr int FLAGS = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(temporario.c_str(), FLAGS, static_cast<mode_t>(modo));
   // A link left at the temporary name is removed, never written through.
@@ -176,7 +174,8 @@ std::expected<bool, int> renomear_sem_substituir(const fs::path& de, const fs::p
   struct stat st;
   if (::lstat(de.c_str(), &st) != 0) return std::unexpected(errno);
   if (S_ISDIR(st.st_mode)) {
-    if (::mkdir(para.c_str(), 0700) != 0) return errno == EEXIST ? std::expected<bool, int>(false) : std::unexpected(errno);
+    if (::mkdir(para.c_str(), 0700) != 0)
+      return errno == EEXIST ? std::expected<bool, int>(false) : std::unexpected(errno);
     if (::rename(de.c_str(), para.c_str()) != 0) {
       int e = errno;
       ::rmdir(para.c_str());
@@ -184,7 +183,8 @@ std::expected<bool, int> renomear_sem_substituir(const fs::path& de, const fs::p
     }
     return true;
   }
-  if (::link(de.c_str(), para.c_str()) != 0) return errno == EEXIST ? std::expected<bool, int>(false) : std::unexpected(errno);
+  if (::link(de.c_str(), para.c_str()) != 0)
+    return errno == EEXIST ? std::expected<bool, int>(false) : std::unexpected(errno);
   ::unlink(de.c_str());
   return true;
 }

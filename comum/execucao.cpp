@@ -23,8 +23,7 @@ constexpr std::size_t LIMITE_BLOQUEANTE = 512;
 void rodar(Trabalho& t) noexcept {
   try {
     t();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 class PoolDeTarefas {

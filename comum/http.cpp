@@ -99,8 +99,7 @@ size_t ao_corpo(char* dados, size_t, size_t n, void* u) {
 Falha falha_de(CURLcode c) {
   switch (c) {
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-      return Falha::url_invalida;
+    case CURLE_URL_MALFORMAT: return Falha::url_invalida;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
@@ -111,10 +110,8 @@ Falha falha_de(CURLcode c) {
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
     case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING:
-      return Falha::conexao;
-    case CURLE_OPERATION_TIMEDOUT:
-      return Falha::tempo_esgotado;
+    case CURLE_BAD_CONTENT_ENCODING: return Falha::conexao;
+    case CURLE_OPERATION_TIMEDOUT: return Falha::tempo_esgotado;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -124,10 +121,8 @@ Falha falha_de(CURLcode c) {
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_CRL_BADFILE:
-      return Falha::tls;
-    default:
-      return Falha::outra;
+    case CURLE_SSL_CRL_BADFILE: return Falha::tls;
+    default: return Falha::outra;
   }
 }
 
@@ -279,7 +274,9 @@ struct Cliente::Estado {
     if (!u.u || curl_url_set(u.u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return;  // libcurl refuses it too
     // A scheme the client does not allow is refused by libcurl before it connects.
     auto esquema = u.parte(CURLUPART_SCHEME);
-    if (!esquema || !(minusculas_ascii(*esquema) == "https" || (o.permitir_http && minusculas_ascii(*esquema) == "http"))) return;
+    if (!esquema ||
+        !(minusculas_ascii(*esquema) == "https" || (o.permitir_http && minusculas_ascii(*esquema) == "http")))
+      return;
     auto host = u.parte(CURLUPART_HOST);
     auto porta = u.parte(CURLUPART_PORT, CURLU_DEFAULT_PORT);
     if (!host || !porta) return;

@@ -45,10 +45,10 @@ struct Opcoes {
   // The whole request, redirects included, fails (Falha::tempo_esgotado) once this much has
   // passed, however the bytes trickle in; none: no limit but the read time-out.
   std::optional<std::chrono::milliseconds> prazo_total;
-  std::string agente;                 // User-Agent; empty sends none
-  bool gzip = true;                   // accept compressed replies and decode them
+  std::string agente;  // User-Agent; empty sends none
+  bool gzip = true;    // accept compressed replies and decode them
   int max_redirecionamentos = 5;
-  bool permitir_http = false;         // plain http besides https (never for redirects)
+  bool permitir_http = false;  // plain http besides https (never for redirects)
   // Test builds: an extra CA bundle (PEM file) trusted besides the system's, and libcurl
   // connect-to entries ("host:port:address:port"). Fill them from the settings,
   // see opcoes_da_configuracao.
@@ -72,34 +72,34 @@ using Cabecalhos = std::vector<std::pair<std::string, std::string>>;
 struct Pedido {
   std::string metodo = "GET";
   std::string url;
-  Cabecalhos cabecalhos;              // sent as given
-  std::optional<std::string> corpo;   // none: no body
+  Cabecalhos cabecalhos;             // sent as given
+  std::optional<std::string> corpo;  // none: no body
 };
 
 struct Resposta {
   long status = 0;
-  Cabecalhos cabecalhos;              // names in lower case, in arrival order
-  std::string corpo;                  // empty when the body was streamed
-  std::string url;                    // the URL that answered (after redirects)
+  Cabecalhos cabecalhos;  // names in lower case, in arrival order
+  std::string corpo;      // empty when the body was streamed
+  std::string url;        // the URL that answered (after redirects)
 
   // Value of the first header with that lower-case name.
   std::optional<std::string> cabecalho(std::string_view nome) const;
 };
 
 enum class Falha {
-  url_invalida,              // malformed URL or a scheme that is not allowed
-  conexao,                   // DNS, connect, broken connection, send/receive errors
-  tempo_esgotado,            // connect or read time-out
-  tls,                       // handshake or certificate verification
+  url_invalida,    // malformed URL or a scheme that is not allowed
+  conexao,         // DNS, connect, broken connection, send/receive errors
+  tempo_esgotado,  // connect or read time-out
+  tls,             // handshake or certificate verification
   redirecionamentos_demais,
-  redirecionamento_recusado, // not https, or refused by the caller's rule
-  abortado,                  // the streaming callback asked to stop
+  redirecionamento_recusado,  // not https, or refused by the caller's rule
+  abortado,                   // the streaming callback asked to stop
   outra,
 };
 
 struct Erro {
   Falha falha = Falha::outra;
-  std::string texto;         // libcurl's description, or ours
+  std::string texto;  // libcurl's description, or ours
 };
 
 // Asked before each redirect hop with the absolute target URL; false refuses the hop.

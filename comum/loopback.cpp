@@ -82,8 +82,8 @@ void exigir_loopback([[maybe_unused]] std::string_view host, [[maybe_unused]] st
                      [[maybe_unused]] std::string_view quem) {
 #if defined(QUORVEL_TESTES)
   if (e_loopback(host)) return;
-  registrar("teste", std::string(quem) + ": conexão fora do loopback recusada: " + std::string(host) + ":" +
-                         std::string(porta));
+  registrar("teste",
+            std::string(quem) + ": conexão fora do loopback recusada: " + std::string(host) + ":" + std::string(porta));
   std::abort();
 #endif
 }

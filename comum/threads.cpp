@@ -10,8 +10,7 @@ void* rodar(void* dado) {
   std::unique_ptr<CorpoDeThread> corpo(static_cast<CorpoDeThread*>(dado));
   try {
     (*corpo)();
-  } catch (...) {
-  }
+  } catch (...) {}
   return nullptr;
 }
 }  // namespace

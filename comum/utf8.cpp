@@ -7,8 +7,8 @@ namespace comum {
 namespace {
 
 struct Sequencia {
-  std::size_t valida = 0;   // length of the well-formed sequence at the position, or 0
-  std::size_t lida = 1;     // bytes to skip when it is ill-formed (its maximal subpart)
+  std::size_t valida = 0;  // length of the well-formed sequence at the position, or 0
+  std::size_t lida = 1;    // bytes to skip when it is ill-formed (its maximal subpart)
 };
 
 // The modified form the game writes also takes C0 80 for NUL and surrogate halves as 3 bytes.
@@ -22,12 +22,12 @@ Sequencia sequencia_em(std::string_view s, std::size_t i, bool modificado = fals
     seguintes = 1;
   } else if (b >= 0xE0 && b <= 0xEF) {
     seguintes = 2;
-    if (b == 0xE0) min = 0xA0;         // overlong
+    if (b == 0xE0) min = 0xA0;                 // overlong
     if (b == 0xED && !modificado) max = 0x9F;  // surrogates
   } else if (b >= 0xF0 && b <= 0xF4) {
     seguintes = 3;
-    if (b == 0xF0) min = 0x90;         // overlong
-    if (b == 0xF4) max = 0x8F;         // above U+10FFFF
+    if (b == 0xF0) min = 0x90;  // overlong
+    if (b == 0xF4) max = 0x8F;  // above U+10FFFF
   } else {
     return {0, 1};
   }
@@ -97,11 +97,16 @@ char32_t codigo_em(std::string_view s, std::size_t i, std::size_t n) {
 bool espaco_unicode(char32_t c) {
   if (c >= 0x09 && c <= 0x0D) return true;
   switch (c) {
-    case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
   }
 }
 

@@ -120,25 +120,21 @@ struct Destino {
 zip_int64_t destino_cb(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
   auto& d = *static_cast<Destino*>(ud);
   switch (cmd) {
-    case ZIP_SOURCE_OPEN:
-      d.leitura = 0;
-      return 0;
+    case ZIP_SOURCE_OPEN: d.leitura = 0; return 0;
     case ZIP_SOURCE_READ: {
       auto n = std::min<std::uint64_t>(len, d.dados.size() - std::min<std::uint64_t>(d.leitura, d.dados.size()));
       if (n) std::memcpy(data, d.dados.data() + d.leitura, n);
       d.leitura += n;
       return static_cast<zip_int64_t>(n);
     }
-    case ZIP_SOURCE_CLOSE:
-      return 0;
+    case ZIP_SOURCE_CLOSE: return 0;
     case ZIP_SOURCE_SEEK: {
       auto p = zip_source_seek_compute_offset(d.leitura, d.dados.size(), data, len, &d.erro);
       if (p < 0) return -1;
       d.leitura = static_cast<std::uint64_t>(p);
       return 0;
     }
-    case ZIP_SOURCE_TELL:
-      return static_cast<zip_int64_t>(d.leitura);
+    case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(d.leitura);
     case ZIP_SOURCE_STAT: {
       auto* st = static_cast<zip_stat_t*>(data);
       zip_stat_init(st);
@@ -165,27 +161,17 @@ zip_int64_t destino_cb(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t 
       d.posicao = static_cast<std::uint64_t>(p);
       return 0;
     }
-    case ZIP_SOURCE_TELL_WRITE:
-      return static_cast<zip_int64_t>(d.posicao);
+    case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(d.posicao);
     case ZIP_SOURCE_COMMIT_WRITE:
       d.dados = std::move(d.escrita);
       d.escrita = std::string();
       return 0;
-    case ZIP_SOURCE_ROLLBACK_WRITE:
-      d.escrita = std::string();
-      return 0;
-    case ZIP_SOURCE_REMOVE:
-      d.dados = std::string();
-      return 0;
-    case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&d.erro, data, len);
-    case ZIP_SOURCE_FREE:
-      return 0;  // the writer owns it
-    case ZIP_SOURCE_SUPPORTS:
-      return ZIP_SOURCE_SUPPORTS_WRITABLE;
-    default:
-      zip_error_set(&d.erro, ZIP_ER_OPNOTSUPP, 0);
-      return -1;
+    case ZIP_SOURCE_ROLLBACK_WRITE: d.escrita = std::string(); return 0;
+    case ZIP_SOURCE_REMOVE: d.dados = std::string(); return 0;
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&d.erro, data, len);
+    case ZIP_SOURCE_FREE: return 0;  // the writer owns it
+    case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default: zip_error_set(&d.erro, ZIP_ER_OPNOTSUPP, 0); return -1;
   }
 }
 
@@ -198,7 +184,8 @@ class Pedaco {
 
   // `dados` as they go into the archive: stored, or already deflated (raw) from `original` bytes
   // of CRC-32 `crc`.
-  static Pedaco* criar(std::string_view dados, bool deflate = false, std::uint64_t original = 0, std::uint32_t crc = 0) {
+  static Pedaco* criar(std::string_view dados, bool deflate = false, std::uint64_t original = 0,
+                       std::uint32_t crc = 0) {
     auto* p = new Pedaco;
     p->deflate_ = deflate;
     p->original_ = original;
@@ -237,15 +224,13 @@ class Pedaco {
         p.lido_ += n;
         return static_cast<zip_int64_t>(n);
       }
-      case ZIP_SOURCE_CLOSE:
-        p.soltar();
-        return 0;
+      case ZIP_SOURCE_CLOSE: p.soltar(); return 0;
       case ZIP_SOURCE_STAT: {
         // What a buffer source tells, so the entries come out as before.
         auto* st = static_cast<zip_stat_t*>(data);
         zip_stat_init(st);
-        st->valid |= ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
-                     ZIP_STAT_ENCRYPTION_METHOD;
+        st->valid |=
+            ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
         st->mtime = p.mtime_;
         st->size = st->comp_size = p.tamanho_;
         st->comp_method = ZIP_CM_STORE;
@@ -259,16 +244,11 @@ class Pedaco {
         }
         return sizeof(*st);
       }
-      case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&p.erro_, data, len);
-      case ZIP_SOURCE_FREE:
-        delete &p;
-        return 0;
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&p.erro_, data, len);
+      case ZIP_SOURCE_FREE: delete &p; return 0;
       case ZIP_SOURCE_SUPPORTS:
         return ZIP_SOURCE_SUPPORTS_READABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_SUPPORTS);
-      default:
-        zip_error_set(&p.erro_, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
+      default: zip_error_set(&p.erro_, ZIP_ER_OPNOTSUPP, 0); return -1;
     }
   }
 
@@ -281,10 +261,8 @@ class Pedaco {
   Pedaco() = default;
   void soltar() {
     if (!dados_) return;
-    if (mapeado_)
-      ::munmap(dados_, tamanho_);
-    else
-      std::free(dados_);
+    if (mapeado_) ::munmap(dados_, tamanho_);
+    else std::free(dados_);
     dados_ = nullptr;
   }
   char* dados_ = nullptr;
@@ -303,7 +281,7 @@ struct Escritor::Estado {
   // One raw deflate stream for every entry, reset between them: setting up a compressor per
   // entry (and the heap trimming after each) was most of the time of a pack of small files.
   z_stream deflate{};
-  int nivel = -1;  // the stream's level; -1 before it is set up
+  int nivel = -1;          // the stream's level; -1 before it is set up
   std::string comprimido;  // the last small entry's deflated bytes, reused
 };
 

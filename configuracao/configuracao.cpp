@@ -79,10 +79,8 @@ Configuracao construir(const std::string& sobreposicao_json) {
   texto("certificado_web", c.certificado_web);
   if (j->contains("porta_local") && (*j)["porta_local"].is_number_integer())
     c.porta_local = (*j)["porta_local"].get<int>();
-  if (j->contains("porta_jogo") && (*j)["porta_jogo"].is_number_integer())
-    c.porta_jogo = (*j)["porta_jogo"].get<int>();
-  if (j->contains("hosts_fornecedor") && (*j)["hosts_fornecedor"].is_array() &&
-      (*j)["hosts_fornecedor"].size() == 6)
+  if (j->contains("porta_jogo") && (*j)["porta_jogo"].is_number_integer()) c.porta_jogo = (*j)["porta_jogo"].get<int>();
+  if (j->contains("hosts_fornecedor") && (*j)["hosts_fornecedor"].is_array() && (*j)["hosts_fornecedor"].size() == 6)
     for (size_t i = 0; i < 6; ++i) c.hosts_fornecedor[i] = (*j)["hosts_fornecedor"][i].get<std::string>();
   if (j->contains("trocas_lwjgl") && (*j)["trocas_lwjgl"].is_object())
     c.trocas_lwjgl = comum::escrever_json((*j)["trocas_lwjgl"]);
@@ -91,8 +89,7 @@ Configuracao construir(const std::string& sobreposicao_json) {
   completar(c);
   if (j->contains("endpoints_atualizacao") && (*j)["endpoints_atualizacao"].is_array() &&
       (*j)["endpoints_atualizacao"].size() == 2)
-    for (size_t i = 0; i < 2; ++i)
-      c.endpoints_atualizacao[i] = (*j)["endpoints_atualizacao"][i].get<std::string>();
+    for (size_t i = 0; i < 2; ++i) c.endpoints_atualizacao[i] = (*j)["endpoints_atualizacao"][i].get<std::string>();
   return com_loopback(std::move(c));
 }
 

@@ -9,22 +9,22 @@ namespace configuracao {
 
 struct Configuracao {
   std::string nome_produto = "Quorvel";
-  std::string versao;                 // "1.20.0"
+  std::string versao;  // "1.20.0"
   std::string identificador = "com.quorvel.launcher";
   std::string nome_pacote = "quorvel-launcher";
   std::string descricao = "Launcher oficial do Quorvel";
 
-  std::string origem_api;             // "https://host", no trailing slash
-  std::string origem_site;            // "https://host"
-  std::string origem_site_www;        // the same origin with "www." before the host
-  std::string host_jogo;              // game server host
-  int porta_jogo = 25603;             // fixed in the product; only a test build moves it
-  std::string host_jogo_antigo;       // former game server host
-  int porta_local = 0;                // local bridge endpoint on 127.0.0.1 (the build's QUORVEL_PORTA_LOCAL)
+  std::string origem_api;        // "https://host", no trailing slash
+  std::string origem_site;       // "https://host"
+  std::string origem_site_www;   // the same origin with "www." before the host
+  std::string host_jogo;         // game server host
+  int porta_jogo = 25603;        // fixed in the product; only a test build moves it
+  std::string host_jogo_antigo;  // former game server host
+  int porta_local = 0;           // local bridge endpoint on 127.0.0.1 (the build's QUORVEL_PORTA_LOCAL)
 
-  std::array<std::string, 6> hosts_fornecedor;   // vendor hosts, in the allow-list order
+  std::array<std::string, 6> hosts_fornecedor;  // vendor hosts, in the allow-list order
   std::array<std::string, 2> endpoints_atualizacao;
-  std::string chave_atualizacao;      // minisign public key, Base64 of the key file
+  std::string chave_atualizacao;  // minisign public key, Base64 of the key file
 
   // Test builds only: extra CA bundle trusted by every HTTPS client, and connection
   // redirections ("host:port:address:port", libcurl's CURLOPT_CONNECT_TO form) that point
@@ -42,8 +42,8 @@ struct Configuracao {
   std::string trocas_lwjgl;
 
   std::string endereco_jogo() const { return host_jogo + ":" + std::to_string(porta_jogo); }
-  std::string host_api() const;        // host part of origem_api
-  std::string host_site() const;       // host part of origem_site
+  std::string host_api() const;   // host part of origem_api
+  std::string host_site() const;  // host part of origem_site
 };
 
 // The process-wide settings (built on first use, thread-safe).

@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <string_view>
 
-#define QUORVEL_ALVO_FUZZ(texto)                                          \
-  static void quorvel_alvo(std::string_view texto);                       \
+#define QUORVEL_ALVO_FUZZ(texto)                                                \
+  static void quorvel_alvo(std::string_view texto);                             \
   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) { \
-    quorvel_alvo(std::string_view(reinterpret_cast<const char*>(d), n));  \
-    return 0;                                                             \
-  }                                                                       \
+    quorvel_alvo(std::string_view(reinterpret_cast<const char*>(d), n));        \
+    return 0;                                                                   \
+  }                                                                             \
   static void quorvel_alvo(std::string_view texto)
 
-#define EXIGIR(condicao)                                                                    \
-  do {                                                                                      \
-    if (!(condicao)) {                                                                      \
+#define EXIGIR(condicao)                                                                       \
+  do {                                                                                         \
+    if (!(condicao)) {                                                                         \
       std::fprintf(stderr, "propriedade falhou: %s (%s:%d)\n", #condicao, __FILE__, __LINE__); \
-      std::abort();                                                                         \
-    }                                                                                       \
+      std::abort();                                                                            \
+    }                                                                                          \
   } while (0)

@@ -1,7 +1,7 @@
 // servers.dat: the whole-file NBT reader, the server list walk, and the writer, whose output
 // reads back to the same tree.
-#include "fuzz/alvo.hpp"
 #include "instalador/nbt.hpp"
+#include "fuzz/alvo.hpp"
 #include "instalador/servidores.hpp"
 
 QUORVEL_ALVO_FUZZ(texto) {

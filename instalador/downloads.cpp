@@ -11,9 +11,9 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
-#include "sistema/aplicacao.hpp"
-#include "comum/utf8.hpp"
 #include "comum/texto.hpp"
+#include "comum/utf8.hpp"
+#include "sistema/aplicacao.hpp"
 
 namespace instalador {
 
@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t BLOCO = 65536;
-
 
 // The file is kept when present with the expected size (or none given) and digest.
 bool arquivo_confere(const ArquivoCliente& a) {
@@ -38,8 +37,7 @@ bool arquivo_confere(const ArquivoCliente& a) {
 
 void marcar_executavel(const fs::path& p) {
   std::error_code ec;
-  fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add,
-                  ec);
+  fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add, ec);
 }
 
 // The folder's real path is the folder itself under the real `base`: no link on the way. A
@@ -163,7 +161,8 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
   if (!r) return std::unexpected("não consegui abrir " + url + ": " + r.error());
   if (sha1 && !comum::iguais_sem_caixa_ascii(comum::sha1_hex(corpo), *sha1))
     return std::unexpected("manifesto alterado (SHA-1 não bate): " + url);
-  if (!comum::aninhamento_aceito(corpo)) return std::unexpected("resposta inválida de " + url + ": aninhamento fundo demais");
+  if (!comum::aninhamento_aceito(corpo))
+    return std::unexpected("resposta inválida de " + url + ": aninhamento fundo demais");
   try {
     return comum::json::parse(corpo);
   } catch (const comum::json::exception& ex) {
@@ -226,8 +225,6 @@ bool emitir_instalacao(sistema::Aplicacao& app, const ProgressoInstalacao& p) {
   return app.emitir("instalacao", carga_de_progresso(p));
 }
 
-void avisar_progresso(sistema::Aplicacao& app, const ProgressoInstalacao& p) {
-  (void)emitir_instalacao(app, p);
-}
+void avisar_progresso(sistema::Aplicacao& app, const ProgressoInstalacao& p) { (void)emitir_instalacao(app, p); }
 
 }  // namespace instalador

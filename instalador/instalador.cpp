@@ -8,9 +8,9 @@
 #include <future>
 #include <map>
 
-#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 
@@ -110,7 +110,8 @@ bool nativos_conferem(const sistema::Raiz& raiz) {
 std::expected<void, std::string> gravar_lista_de_nativos(const sistema::Raiz& raiz, const NativosGravados& nativos) {
   comum::json_ordenado j = comum::json_ordenado::object();
   for (auto& [nome, n] : nativos) j[nome] = {{"tamanho", n.tamanho}, {"sha1", n.sha1}};
-  return comum::substituir_arquivo(raiz.lista_de_nativos(), raiz.lista_de_nativos_temporario(), comum::escrever_json(j));
+  return comum::substituir_arquivo(raiz.lista_de_nativos(), raiz.lista_de_nativos_temporario(),
+                                   comum::escrever_json(j));
 }
 
 bool pasta_vazia_ou_ausente(const fs::path& p) {
@@ -243,7 +244,7 @@ ResultadoInstalacao instalar_cliente(const Origens& o, const sistema::Raiz& raiz
 
   auto bib = raiz.lista_de_bibliotecas();
   if (auto w = comum::substituir_arquivo(bib, raiz.lista_de_bibliotecas_temporario(),
-                                        texto_bibliotecas(jogo_plano->nomes_classpath));
+                                         texto_bibliotecas(jogo_plano->nomes_classpath));
       !w)
     return falha(w.error());
 
@@ -263,9 +264,9 @@ ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Ra
 
 ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
                                               sistema::Aplicacao& app) {
-  auto r = instalar_cliente(origens_de(c, plataforma_da_configuracao(c)), raiz,
-                            [&app](const ProgressoInstalacao& p) { avisar_progresso(app, p); },
-                            opcoes_do_produto(c), enderecos_do_jogo(c));
+  auto r = instalar_cliente(
+      origens_de(c, plataforma_da_configuracao(c)), raiz,
+      [&app](const ProgressoInstalacao& p) { avisar_progresso(app, p); }, opcoes_do_produto(c), enderecos_do_jogo(c));
   return concluir_com_agente(std::move(r), raiz);
 }
 

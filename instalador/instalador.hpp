@@ -30,8 +30,7 @@ void criar_pastas_e_links(const PlanoRuntime& runtime, const std::filesystem::pa
 
 // Unpacks every natives archive of the list into R/natives, flat; error text on failure. Each
 // file is renamed into place unflushed: the caller flushes the file system once after.
-std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista,
-                                                 const sistema::Raiz& raiz);
+std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoCliente>& lista, const sistema::Raiz& raiz);
 
 // After a successful install the agent archive is written into the root; when that fails the
 // result turns into a failure with the writer's text, the counts unchanged.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "instalador/caminhos.hpp"
 #include "comum/utf8.hpp"
+#include "instalador/caminhos.hpp"
 
 namespace instalador {
 
@@ -51,8 +51,13 @@ size_t tamanho_minimo(std::uint8_t tipo) {
   switch (tipo) {
     case 1: return 1;
     case 2: return 2;
-    case 3: case 5: case 7: case 9: case 11: return 4;
-    case 4: case 6: return 8;
+    case 3:
+    case 5:
+    case 7:
+    case 9:
+    case 11: return 4;
+    case 4:
+    case 6: return 8;
     case 8: return 2;
     case 10: return 1;
     default: return 1;

@@ -47,8 +47,8 @@ struct IntArrayNbt {
 
 // The alternative's index plus one is the type identifier (1 Byte ... 11 IntArray).
 struct TagNbt {
-  std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, FloatNbt, DoubleNbt, ByteArrayNbt,
-               StringNbt, ListaNbt, CompoundNbt, IntArrayNbt>
+  std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, FloatNbt, DoubleNbt, ByteArrayNbt, StringNbt,
+               ListaNbt, CompoundNbt, IntArrayNbt>
       valor;
   std::uint8_t tipo() const { return static_cast<std::uint8_t>(valor.index() + 1); }
   bool operator==(const TagNbt&) const = default;

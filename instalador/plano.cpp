@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "configuracao/configuracao.hpp"
 #include "comum/texto.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 

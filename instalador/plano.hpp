@@ -25,9 +25,9 @@ struct TrocaLwjgl {
 
 // What differs between the operating systems the client can be installed for.
 struct Plataforma {
-  std::string os;                 // name matched by library rules and /natives/<os>
-  std::string chave_runtime;      // member of the Java-runtime index
-  std::filesystem::path java;     // the runtime's launcher, relative to R/java
+  std::string os;              // name matched by library rules and /natives/<os>
+  std::string chave_runtime;   // member of the Java-runtime index
+  std::filesystem::path java;  // the runtime's launcher, relative to R/java
   std::vector<TrocaLwjgl> trocas;
 };
 Plataforma plataforma_linux();
@@ -41,8 +41,8 @@ Plataforma plataforma_da_configuracao(const configuracao::Configuracao& c);
 struct Origens {
   std::string manifesto_versoes;
   std::string runtime_java;
-  std::string recursos;      // asset-object origin, no trailing "/"
-  std::string bibliotecas;   // library repository origin, no trailing "/"
+  std::string recursos;     // asset-object origin, no trailing "/"
+  std::string bibliotecas;  // library repository origin, no trailing "/"
   Prefixos prefixos_permitidos;
   Plataforma plataforma;
 };
@@ -58,7 +58,7 @@ bool biblioteca_incluida(const comum::json& biblioteca, std::string_view os);
 std::string trocar_lwjgl(ArquivoCliente& arquivo, const std::string& nome, const Origens& origens);
 
 struct PlanoDoJogo {
-  std::vector<ArquivoCliente> arquivos;   // client jar first, then libraries and natives
+  std::vector<ArquivoCliente> arquivos;  // client jar first, then libraries and natives
   std::vector<std::string> nomes_classpath;
 };
 // Client jar and libraries from the version document.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/texto.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace instalador {
 
@@ -17,7 +17,8 @@ TagNbt texto(std::string s) { return TagNbt{StringNbt{std::move(s)}}; }
 
 EnderecosDoJogo enderecos_do_jogo(const configuracao::Configuracao& c) {
   return {c.endereco_jogo(),
-          {comum::minusculas_ascii(c.host_jogo_antigo + ":25603"), comum::minusculas_ascii(c.host_jogo_antigo), comum::minusculas_ascii(c.host_jogo)}};
+          {comum::minusculas_ascii(c.host_jogo_antigo + ":25603"), comum::minusculas_ascii(c.host_jogo_antigo),
+           comum::minusculas_ascii(c.host_jogo)}};
 }
 
 const TagNbt* achar_lista_servers(const std::vector<std::pair<std::string, TagNbt>>& membros) {
@@ -88,9 +89,10 @@ ResultadoServers atualizar_servers_dat(const sistema::Raiz& raiz, const Endereco
     return true;
   });
   if (!achou) {
-    lista.insert(lista.begin(),
-                 ServidorSalvo{end.atual,
-                               {{"name", texto("Quorvel")}, {"ip", texto(end.atual)}, {"hideAddress", TagNbt{std::int8_t{0}}}}});
+    lista.insert(
+        lista.begin(),
+        ServidorSalvo{end.atual,
+                      {{"name", texto("Quorvel")}, {"ip", texto(end.atual)}, {"hideAddress", TagNbt{std::int8_t{0}}}}});
     mudou = true;
   }
   if (!mudou) return ResultadoServers::sem_mudanca;
@@ -99,17 +101,13 @@ ResultadoServers atualizar_servers_dat(const sistema::Raiz& raiz, const Endereco
   for (auto& s : lista) {
     CompoundNbt comp{std::move(s.tags)};
     auto ip = std::ranges::find_if(comp.membros, [](auto& m) { return m.first == "ip"; });
-    if (ip != comp.membros.end())
-      ip->second = texto(s.ip);
-    else
-      comp.membros.emplace_back("ip", texto(s.ip));
+    if (ip != comp.membros.end()) ip->second = texto(s.ip);
+    else comp.membros.emplace_back("ip", texto(s.ip));
     nova.itens.push_back(TagNbt{std::move(comp)});
   }
   auto membro = std::ranges::find_if(doc.conteudo.membros, [](auto& m) { return m.first == "servers"; });
-  if (membro != doc.conteudo.membros.end())
-    membro->second = TagNbt{std::move(nova)};
-  else
-    doc.conteudo.membros.emplace_back("servers", TagNbt{std::move(nova)});
+  if (membro != doc.conteudo.membros.end()) membro->second = TagNbt{std::move(nova)};
+  else doc.conteudo.membros.emplace_back("servers", TagNbt{std::move(nova)});
 
   std::filesystem::create_directories(raiz.pasta(), ec);
   if (ec) return ResultadoServers::intocado;

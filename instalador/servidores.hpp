@@ -16,8 +16,8 @@ struct Configuracao;
 namespace instalador {
 
 struct EnderecosDoJogo {
-  std::string atual;                  // host + ":25603"
-  std::array<std::string, 3> antigos; // lower case: former host with port, without, current host without
+  std::string atual;                   // host + ":25603"
+  std::array<std::string, 3> antigos;  // lower case: former host with port, without, current host without
 };
 EnderecosDoJogo enderecos_do_jogo(const configuracao::Configuracao& c);
 

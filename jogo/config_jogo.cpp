@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
-#include "jogo/preferencias.hpp"
 #include "comum/texto.hpp"
+#include "jogo/preferencias.hpp"
 
 namespace jogo {
 
@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using comum::json;
 using comum::json_ordenado;
 
+// clang-format off
 const std::array<std::string_view, 59> TABELA_MODULOS = {
     "armadura",      "pocoes",        "keystrokes",    "cps",           "fps",          "ping",
     "sprint",        "tremor",        "coords",        "bussola",       "autoclick",    "zoom",
@@ -25,6 +26,7 @@ const std::array<std::string_view, 59> TABELA_MODULOS = {
     "capa_fisica",   "folhas",        "particulas",    "sem_particulas", "avisos",      "mencao",
     "cabecas_chat",  "arrastar_shift", "andar_inventario", "fps_suave", "lagometro",    "itens_rapidos",
     "sombras",       "anim_agua",     "anim_lava",     "anim_fogo",     "anim_portal"};
+// clang-format on
 
 const std::array<std::string_view, 58> NOMES_DE_TECLA = {
     "F1",      "F2",      "F3",      "F4",      "F5",      "F6",      "F7",      "F8",      "F9",      "F10",
@@ -40,7 +42,6 @@ constexpr size_t MAX_MACROS = 20;
 constexpr size_t MAX_COMANDO = 100;  // UTF-16 units, as the agent and the page's field count
 constexpr int MACROS_LIDAS = 40;
 constexpr std::uint32_t INTERVALO_MAX = 10000;
-
 
 std::string tecla_ou(std::string_view tecla, std::string_view padrao) {
   return tecla_valida(tecla) ? comum::maiusculas_ascii(aparar(tecla)) : std::string(padrao);
@@ -122,7 +123,8 @@ ConfigJogo sanear_config_jogo(ConfigJogo c) {
   std::string tecla = comum::maiusculas_ascii(aparar(c.autoclick.tecla));
   bool mouse = tecla == "MOUSE3" || tecla == "MOUSE4" || tecla == "MOUSE5";
   c.autoclick.tecla = mouse || tecla_valida(tecla) ? tecla : "MOUSE4";
-  c.autoclick.botao = c.autoclick.botao.size() == 3 && comum::iguais_sem_caixa_ascii(c.autoclick.botao, "dir") ? "dir" : "esq";
+  c.autoclick.botao =
+      c.autoclick.botao.size() == 3 && comum::iguais_sem_caixa_ascii(c.autoclick.botao, "dir") ? "dir" : "esq";
   if (c.autoclick.intervalo == 0) c.autoclick.intervalo = 1;
   if (c.autoclick.intervalo > INTERVALO_MAX) c.autoclick.intervalo = INTERVALO_MAX;
   c.zoom_tecla = tecla_ou(c.zoom_tecla, zoom_tecla_padrao);
@@ -165,8 +167,9 @@ std::expected<ConfigJogo, std::string> config_jogo_de_json(const json& v) {
     if (!u32) return std::unexpected(std::string("autoclick: intervalo deve ser um inteiro de 0 a 4294967295"));
     c.autoclick = {std::move(*tecla), std::move(*botao), static_cast<std::uint32_t>(iv->get<std::uint64_t>())};
   }
-  for (auto [nome, destino] : {std::pair{"zoom_tecla", &c.zoom_tecla}, std::pair{"brilho_tecla", &c.brilho_tecla},
-                               std::pair{"agachar_tecla", &c.agachar_tecla}, std::pair{"andar_tecla", &c.andar_tecla}}) {
+  for (auto [nome, destino] :
+       {std::pair{"zoom_tecla", &c.zoom_tecla}, std::pair{"brilho_tecla", &c.brilho_tecla},
+        std::pair{"agachar_tecla", &c.agachar_tecla}, std::pair{"andar_tecla", &c.andar_tecla}}) {
     if (!v.contains(nome)) continue;
     auto t = texto_de(v, nome);
     if (!t) return std::unexpected(t.error());
@@ -205,7 +208,8 @@ ConfigJogo config_de_propriedades(const MapaDePropriedades& p) {
   std::string chave;
   for (auto nome : TABELA_MODULOS) {
     chave.assign("modulo.").append(nome);
-    if (auto v = valor_de(p, chave)) c.modulos[std::string(nome)] = *v == "1" || comum::iguais_sem_caixa_ascii(*v, "true");
+    if (auto v = valor_de(p, chave))
+      c.modulos[std::string(nome)] = *v == "1" || comum::iguais_sem_caixa_ascii(*v, "true");
   }
   for (int n = 1; n <= MACROS_LIDAS; ++n) {
     std::string base = "macro." + std::to_string(n);
@@ -323,8 +327,7 @@ std::expected<ConfigJogo, std::string> salvar_config_jogo(const sistema::Raiz& r
   // The agent re-reads the file at any moment: it must never see it half written.
   std::string texto = texto_config_properties(c, endereco_servidor, anterior);
   if (auto r = regravar_config_properties(raiz, texto); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(raiz.launcher_json(), comum::escrever_json_bonito(para_json(c)));
-      !r)
+  if (auto r = comum::gravar_arquivo(raiz.launcher_json(), comum::escrever_json_bonito(para_json(c))); !r)
     return std::unexpected(r.error());
   copiar_pares_para_preferencias(raiz, ler_properties(texto));
   return c;

@@ -106,8 +106,7 @@ void escrever_tudo(int fd, std::string_view dados, std::chrono::milliseconds pra
   if (quebrou) {
     // The blocked SIGPIPE is pending on this thread: take it before unblocking.
     timespec zero{};
-    while (sigtimedwait(&pipe_sinal, nullptr, &zero) == SIGPIPE) {
-    }
+    while (sigtimedwait(&pipe_sinal, nullptr, &zero) == SIGPIPE) {}
   }
   pthread_sigmask(SIG_SETMASK, &anterior, nullptr);
 }
@@ -150,9 +149,8 @@ std::expected<Filho, int> iniciar_processo(const fs::path& java, const std::vect
   posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = -1;
-  int erro = java.has_parent_path()
-                 ? ::posix_spawn(&pid, java.c_str(), &acoes, &atributos, argv.data(), envp.data())
-                 : ::posix_spawnp(&pid, java.c_str(), &acoes, &atributos, argv.data(), envp.data());
+  int erro = java.has_parent_path() ? ::posix_spawn(&pid, java.c_str(), &acoes, &atributos, argv.data(), envp.data())
+                                    : ::posix_spawnp(&pid, java.c_str(), &acoes, &atributos, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&acoes);
   posix_spawnattr_destroy(&atributos);
   ::close(tubo[0]);
@@ -225,8 +223,8 @@ std::string classpath_do_jogo(const sistema::Raiz& raiz) {
   return cp + raiz.cliente_jar().string();
 }
 
-std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std::string& nick, std::uint32_t memoria_mb,
-                                            int porta_local) {
+std::vector<std::string> argumentos_do_jogo(const sistema::Raiz& raiz, const std::string& nick,
+                                            std::uint32_t memoria_mb, int porta_local) {
   const std::uint32_t m = memoria_do_jogo(memoria_mb);
   std::vector<std::string> a = {
       "-Xmx" + std::to_string(m) + "M",
@@ -360,9 +358,9 @@ void vigiar_jogo(pid_t filho, sistema::Aplicacao& app) {
 
 ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
                           std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app) {
-  const fs::path java = escolher_java(raiz);                               // L1
+  const fs::path java = escolher_java(raiz);                                        // L1
   const auto argumentos = argumentos_do_jogo(raiz, nick, memoria_mb, porta_local);  // L2–L4
-  std::string comando = java.string();                                     // L5
+  std::string comando = java.string();                                              // L5
   for (const auto& a : argumentos) comando += " " + a;
 
   if (!existe(raiz.cliente_jar()))  // L6
@@ -395,7 +393,7 @@ ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, co
   escrever_tudo(filho->entrada, entrada, std::chrono::seconds(3));
   ::close(filho->entrada);
 
-  comum::iniciar_thread_solta([pid = filho->pid, &app] { vigiar_jogo(pid, app); });  // L11
+  comum::iniciar_thread_solta([pid = filho->pid, &app] { vigiar_jogo(pid, app); });                         // L11
   return {.ok = true, .mensagem = "Cliente iniciado.", .comando_seguro = std::move(comando), .jvm = true};  // L12
 }
 

@@ -35,7 +35,7 @@ struct FontesDoLancamento {
   std::function<std::expected<std::string, std::string>()> bilhete;  // error: the API's code
   std::function<std::string(std::string_view codigo)> mensagem_de_erro;
   std::function<bool()> servidor_local_ligado;
-  std::string endereco_servidor;  // "host:port"
+  std::string endereco_servidor;                        // "host:port"
   int porta_local = configuracao::atual().porta_local;  // the agent asks this endpoint for tickets
 };
 

@@ -16,15 +16,16 @@ using comum::json_ordenado;
 
 namespace {
 
-constexpr size_t MAX_NOME = 24;        // characters
-constexpr size_t MAX_CHAVE = 48;       // bytes
+constexpr size_t MAX_NOME = 24;   // characters
+constexpr size_t MAX_CHAVE = 48;  // bytes
 constexpr std::string_view PREFIXO_MODULO = "modulo.";
 
 // The agent settings a profile may carry besides the module switches.
 constexpr std::array<std::string_view, 14> AJUSTES_DE_PERFIL = {
-    "mira.cor",           "dano.cor",           "mira.estilo",         "contorno.cor",       "particulas.cor",
-    "cor.intensidade",    "particulas.tamanho", "video.antialias",     "video.anisotropico", "npcs.distancia",
-    "hologramas.distancia", "entidades.distancia", "blocos.distancia", "nomes.distancia"};
+    "mira.cor",           "dano.cor",        "mira.estilo",          "contorno.cor",
+    "particulas.cor",     "cor.intensidade", "particulas.tamanho",   "video.antialias",
+    "video.anisotropico", "npcs.distancia",  "hologramas.distancia", "entidades.distancia",
+    "blocos.distancia",   "nomes.distancia"};
 
 // The file's bytes; a file that does not exist counts as the empty text. The bytes are
 // merged as they are, so lines that are not valid UTF-8 survive unchanged.
@@ -144,9 +145,7 @@ json_ordenado para_json(const std::vector<Perfil>& lista) {
   return a;
 }
 
-std::string texto_de_perfis(const std::vector<Perfil>& lista) {
-  return comum::escrever_json_bonito(para_json(lista));
-}
+std::string texto_de_perfis(const std::vector<Perfil>& lista) { return comum::escrever_json_bonito(para_json(lista)); }
 
 std::vector<Perfil> perfis_do_texto(std::string_view texto) {
   auto v = comum::ler_json_estrito(texto);
@@ -189,8 +188,7 @@ std::vector<Perfil> ler_perfis(const sistema::Raiz& raiz) {
 std::expected<std::vector<Perfil>, std::string> salvar_perfis(const sistema::Raiz& raiz, std::vector<Perfil> lista) {
   lista = sanear_perfis(std::move(lista));
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(raiz.perfis_json(), texto_de_perfis(lista)); !r)
-    return std::unexpected(r.error());
+  if (auto r = comum::gravar_arquivo(raiz.perfis_json(), texto_de_perfis(lista)); !r) return std::unexpected(r.error());
   return lista;
 }
 

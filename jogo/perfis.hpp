@@ -51,13 +51,11 @@ std::vector<Perfil> perfis_do_texto(std::string_view texto);
 // "Atual": the profile keys of config.properties and options.txt as they are now.
 Perfil perfil_atual(const sistema::Raiz& raiz);
 std::vector<Perfil> ler_perfis(const sistema::Raiz& raiz);
-std::expected<std::vector<Perfil>, std::string> salvar_perfis(const sistema::Raiz& raiz,
-                                                              std::vector<Perfil> lista);
+std::expected<std::vector<Perfil>, std::string> salvar_perfis(const sistema::Raiz& raiz, std::vector<Perfil> lista);
 
 // Writes the profile's settings into config.properties at once. Its game options go into
 // options.txt when the game is closed (true), or wait in the pending file while it runs
 // (false). `jogo_rodando` is the game-running flag, read once by the caller.
-std::expected<bool, std::string> aplicar_perfil(const sistema::Raiz& raiz, const Perfil& perfil,
-                                                bool jogo_rodando);
+std::expected<bool, std::string> aplicar_perfil(const sistema::Raiz& raiz, const Perfil& perfil, bool jogo_rodando);
 
 }  // namespace jogo

@@ -76,8 +76,8 @@ bool email_valido(std::string_view texto) {
 bool skin_escolhida_valida(std::string_view texto) {
   if (texto.empty() || texto.size() > 64) return false;
   for (char c : texto) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-              c == '_';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -119,34 +119,36 @@ std::optional<Preferencias> preferencias_de_texto(std::string_view texto) {
       return true;
     };
   };
-  bool ok = membro(o, "versao", [&](const json& v) {
-              auto n = u32(v);
-              if (n) p.versao = *n;
-              return n.has_value();
-            }) &&
-            membro(o, "migrado_do_navegador", [&](const json& v) {
-              if (!v.is_boolean()) return false;
-              p.migrado_do_navegador = v.get<bool>();
-              return true;
-            }) &&
-            membro(o, "memoria_mb", [&](const json& v) {
-              if (v.is_null()) return true;
-              auto n = u32(v);
-              p.memoria_mb = n;
-              return n.has_value();
-            }) &&
-            membro(o, "trilho_recolhido", booleano_ou_nulo(p.trilho_recolhido)) &&
-            membro(o, "lembrar_email", booleano_ou_nulo(p.lembrar_email)) &&
-            membro(o, "email", texto_ou_nulo(p.email)) &&
-            membro(o, "skin_escolhida", texto_ou_nulo(p.skin_escolhida)) &&
-            membro(o, "config_jogo", [&](const json& v) {
-              if (!v.is_object()) return false;
-              for (auto& [k, valor] : v.items()) {
-                if (!valor.is_string()) return false;
-                p.config_jogo[k] = valor.get<std::string>();
-              }
-              return true;
-            });
+  bool ok =
+      membro(o, "versao",
+             [&](const json& v) {
+               auto n = u32(v);
+               if (n) p.versao = *n;
+               return n.has_value();
+             }) &&
+      membro(o, "migrado_do_navegador",
+             [&](const json& v) {
+               if (!v.is_boolean()) return false;
+               p.migrado_do_navegador = v.get<bool>();
+               return true;
+             }) &&
+      membro(o, "memoria_mb",
+             [&](const json& v) {
+               if (v.is_null()) return true;
+               auto n = u32(v);
+               p.memoria_mb = n;
+               return n.has_value();
+             }) &&
+      membro(o, "trilho_recolhido", booleano_ou_nulo(p.trilho_recolhido)) &&
+      membro(o, "lembrar_email", booleano_ou_nulo(p.lembrar_email)) && membro(o, "email", texto_ou_nulo(p.email)) &&
+      membro(o, "skin_escolhida", texto_ou_nulo(p.skin_escolhida)) && membro(o, "config_jogo", [&](const json& v) {
+        if (!v.is_object()) return false;
+        for (auto& [k, valor] : v.items()) {
+          if (!valor.is_string()) return false;
+          p.config_jogo[k] = valor.get<std::string>();
+        }
+        return true;
+      });
   if (!ok) return std::nullopt;
   return p;
 }

@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "jogo/propriedades.hpp"
 #include "sistema/area_de_transferencia.hpp"
 #include "sistema/gerenciador_de_arquivos.hpp"
-#include "comum/texto.hpp"
 
 namespace jogo {
 

@@ -31,8 +31,7 @@ bool nome_de_print_valido(std::string_view nome);
 
 std::filesystem::path pasta_de_prints(const sistema::Raiz& raiz);
 // The screenshot's file, which must be a regular file (a link counts by its target).
-std::expected<std::filesystem::path, std::string> caminho_do_print(const sistema::Raiz& raiz,
-                                                                   std::string_view nome);
+std::expected<std::filesystem::path, std::string> caminho_do_print(const sistema::Raiz& raiz, std::string_view nome);
 
 // A time since 1970 as listed: 0 before 1970, else whole milliseconds.
 std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos);

@@ -84,8 +84,10 @@ MapaDePropriedades ler_properties(std::string_view texto) {
     for (size_t i = 0; i < linha.size(); ++i) {
       char c = linha[i];
       if (escapado) escapado = false;
-      else if (c == ':' || c == '=') { sep = i; break; }
-      else if (c == '\\') escapado = true;
+      else if (c == ':' || c == '=') {
+        sep = i;
+        break;
+      } else if (c == '\\') escapado = true;
     }
     std::string_view chave = sep == std::string_view::npos ? linha : linha.substr(0, sep);
     std::string_view valor = sep == std::string_view::npos ? std::string_view{} : aparar_inicio(linha.substr(sep + 1));
@@ -186,8 +188,8 @@ std::string mesclar_linhas(std::string_view texto, char sep, const std::map<std:
 }
 
 bool opcao_de_perfil_valida(std::string_view chave) {
-  static constexpr std::array<std::string_view, 7> OPCOES = {
-      "ao", "clouds", "fpsLimit", "particles", "enableVsync", "viewDistance", "fancyGraphics"};
+  static constexpr std::array<std::string_view, 7> OPCOES = {"ao",          "clouds",       "fpsLimit",     "particles",
+                                                             "enableVsync", "viewDistance", "fancyGraphics"};
   for (auto o : OPCOES)
     if (o == chave) return true;
   return false;

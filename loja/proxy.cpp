@@ -11,12 +11,12 @@ using std::string_view;
 
 constexpr std::array<string_view, 4> AMIGOS_GET{"/amigos", "/amigos/online", "/amigos/escutar", "/amigos/conversa"};
 constexpr std::array<string_view, 7> AMIGOS_POST{
-    "/amigos/pedir",  "/amigos/responder", "/amigos/remover",           "/amigos/bloquear",
+    "/amigos/pedir",  "/amigos/responder",          "/amigos/remover",   "/amigos/bloquear",
     "/amigos/enviar", "/amigos/conversa/responder", "/amigos/denunciar",
 };
 constexpr std::array<string_view, 2> SUPORTE_GET{"/suporte/tickets", "/moderacao/tickets/resumo"};
 constexpr std::array<string_view, 7> SUPORTE_POST{
-    "/suporte/ticket/criar",    "/suporte/ticket/responder", "/suporte/ticket/fechar",  "/suporte/denunciar",
+    "/suporte/ticket/criar",     "/suporte/ticket/responder", "/suporte/ticket/fechar",    "/suporte/denunciar",
     "/moderacao/ticket/assumir", "/moderacao/ticket/liberar", "/moderacao/ticket/reabrir",
 };
 constexpr std::array<string_view, 6> FILTROS{"abertos", "respondidos", "meus", "fechados", "todos", "com_outros"};

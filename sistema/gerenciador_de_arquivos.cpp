@@ -71,7 +71,8 @@ bool ha_programa_para_pastas() {
   gint estado = 0;
   auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
   bool ok = g_spawn_sync(nullptr, argv, nullptr, flags, nullptr, nullptr, &saida, nullptr, &estado, nullptr) &&
-            g_spawn_check_wait_status(estado, nullptr) && saida && std::string_view(saida).find(".desktop") != std::string_view::npos;
+            g_spawn_check_wait_status(estado, nullptr) && saida &&
+            std::string_view(saida).find(".desktop") != std::string_view::npos;
   g_free(saida);
   return ok;
 }
@@ -84,8 +85,8 @@ std::expected<void, std::string> abrir_com_xdg_open(const fs::path& pasta) {
   std::string caminho = pasta.string();
   gchar programa[] = "xdg-open";
   gchar* argv[] = {programa, caminho.data(), nullptr};
-  auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL |
-                                        G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+  auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                        G_SPAWN_STDERR_TO_DEV_NULL);
   GError* e = nullptr;
   if (!g_spawn_async(nullptr, argv, nullptr, flags, nova_sessao, nullptr, nullptr, &e))
     return std::unexpected(mensagem(e, "não foi possível abrir o gerenciador de arquivos"));

@@ -9,7 +9,8 @@
 
 namespace sistema {
 
-inline constexpr const char* SEM_GERENCIADOR = "Não consegui abrir a pasta: não há um gerenciador de arquivos instalado.";
+inline constexpr const char* SEM_GERENCIADOR =
+    "Não consegui abrir a pasta: não há um gerenciador de arquivos instalado.";
 
 // The error is the text of the failure to start the file manager.
 std::expected<void, std::string> mostrar_pasta(const std::filesystem::path& pasta);

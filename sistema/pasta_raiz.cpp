@@ -23,8 +23,7 @@ const char* pasta_de_dados_do_usuario(std::string& guarda) {
 fs::path pasta_raiz() {
   std::string guarda;
   if (const char* dados = pasta_de_dados_do_usuario(guarda)) return fs::path(dados) / ".quorvel";
-  if (auto exe = comum::caminho_do_executavel(); exe && exe->has_parent_path())
-    return exe->parent_path() / "cliente";
+  if (auto exe = comum::caminho_do_executavel(); exe && exe->has_parent_path()) return exe->parent_path() / "cliente";
   return fs::path("cliente");
 }
 

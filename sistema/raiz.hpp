@@ -19,11 +19,11 @@ class Raiz {
 
   // The game client and what the installer lays out beside it.
   std::filesystem::path cliente_jar() const { return pasta_ / "cliente.jar"; }
-  std::filesystem::path bibliotecas() const { return pasta_ / "libraries"; }          // class-path jars, flat
+  std::filesystem::path bibliotecas() const { return pasta_ / "libraries"; }               // class-path jars, flat
   std::filesystem::path bibliotecas_nativas() const { return bibliotecas() / "nativos"; }  // natives jars
-  std::filesystem::path nativos() const { return pasta_ / "natives"; }                // unpacked, flat
+  std::filesystem::path nativos() const { return pasta_ / "natives"; }                     // unpacked, flat
   std::filesystem::path recursos() const { return pasta_ / "resources"; }
-  std::filesystem::path java() const { return pasta_ / "java"; }                      // private runtime
+  std::filesystem::path java() const { return pasta_ / "java"; }  // private runtime
   std::filesystem::path lista_de_bibliotecas() const { return pasta_ / "bibliotecas.txt"; }
   std::filesystem::path lista_de_bibliotecas_temporario() const { return pasta_ / "bibliotecas.txt.novo"; }
   // Size and SHA-1 of every file the last unpack put in nativos(), checked at every start.

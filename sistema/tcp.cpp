@@ -129,8 +129,7 @@ std::expected<void, ErroTcp> ler_exato_tcp(int fd, std::span<char> destino, Mili
   return {};
 }
 
-std::expected<void, ErroTcp> escrever_tudo_tcp(int fd, std::string_view dados,
-                                               std::optional<Milissegundos> limite) {
+std::expected<void, ErroTcp> escrever_tudo_tcp(int fd, std::string_view dados, std::optional<Milissegundos> limite) {
   while (!dados.empty()) {
     const ssize_t n = ::send(fd, dados.data(), dados.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n > 0) {

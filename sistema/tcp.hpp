@@ -43,7 +43,7 @@ enum class ErroTcp {
   tempo_esgotado,  // a wait ran out
   leitura,
   escrita,
-  fim_do_fluxo,    // the peer closed before the bytes asked for arrived
+  fim_do_fluxo,  // the peer closed before the bytes asked for arrived
 };
 
 struct EnderecoTcp {
@@ -65,8 +65,7 @@ std::expected<std::size_t, ErroTcp> ler_tcp(int fd, std::span<char> destino, Mil
 std::expected<void, ErroTcp> ler_exato_tcp(int fd, std::span<char> destino, Milissegundos limite);
 
 // Writes every byte; `limite` bounds each wait for room in the send buffer (none: no bound).
-std::expected<void, ErroTcp> escrever_tudo_tcp(int fd, std::string_view dados,
-                                               std::optional<Milissegundos> limite);
+std::expected<void, ErroTcp> escrever_tudo_tcp(int fd, std::string_view dados, std::optional<Milissegundos> limite);
 
 // Turns off the send delay (TCP no-delay). False when it cannot be set.
 bool sem_atraso_tcp(int fd);

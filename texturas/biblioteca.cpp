@@ -135,8 +135,8 @@ string nome_de_exibicao(string_view arquivo, bool pasta) {
 
 struct FontePacote::Estado {
   std::vector<string> nomes;
-  fs::path pasta;                           // a folder pack
-  std::optional<comum::zip::Leitor> zip;    // a ZIP pack
+  fs::path pasta;                                       // a folder pack
+  std::optional<comum::zip::Leitor> zip;                // a ZIP pack
   std::map<string, std::uint64_t, std::less<>> indice;  // names as stored
 };
 
@@ -169,10 +169,8 @@ std::expected<void, string> percorrer_pasta(
       string relativo = prefixo + comum::utf8_com_substituicao(e->d_name);
       std::uint64_t tamanho = 0;
       Tipo t = tipo_de(::dirfd(d), e->d_name, &tamanho);
-      if (t == Tipo::pasta)
-        pilha.emplace_back(atual / e->d_name, relativo + "/");
-      else if (t == Tipo::arquivo && !visitar(relativo, atual / e->d_name, tamanho))
-        break;
+      if (t == Tipo::pasta) pilha.emplace_back(atual / e->d_name, relativo + "/");
+      else if (t == Tipo::arquivo && !visitar(relativo, atual / e->d_name, tamanho)) break;
     }
     ::closedir(d);
   }
@@ -364,7 +362,8 @@ Listagem listar_texturas(const sistema::Raiz& raiz) {
   std::vector<std::pair<string, string>> nomes;  // (lower case, name)
   if (DIR* d = ::opendir(raiz.pacotes_de_textura().c_str())) {
     while (const dirent* e = ::readdir(d))
-      if (auto nome = entrada_de_pacote(::dirfd(d), *e)) nomes.emplace_back(minusculas_unicode(*nome), std::move(*nome));
+      if (auto nome = entrada_de_pacote(::dirfd(d), *e))
+        nomes.emplace_back(minusculas_unicode(*nome), std::move(*nome));
     ::closedir(d);
   }
   std::ranges::stable_sort(nomes, {}, &std::pair<string, string>::first);
@@ -393,8 +392,8 @@ std::optional<Marca> marca_de(const fs::path& p) {
   struct stat st;
   if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
   auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-  return Marca{static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim),   S_ISDIR(st.st_mode),
-               static_cast<std::uint64_t>(st.st_dev),  st.st_ino,        ns(st.st_ctim)};
+  return Marca{static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), S_ISDIR(st.st_mode),
+               static_cast<std::uint64_t>(st.st_dev),  st.st_ino,      ns(st.st_ctim)};
 }
 
 // One icon as read: the pack's mark and, for a folder pack (whose own time does not follow its
@@ -493,8 +492,7 @@ void na_fila_de_icones(std::move_only_function<void()> trabalho) {
     for (;;) {
       try {
         t();
-      } catch (...) {
-      }
+      } catch (...) {}
       std::lock_guard l(f.trava);
       if (f.esperando.empty()) {
         --f.rodando;
@@ -526,8 +524,9 @@ string icone_textura(const sistema::Raiz& raiz, string_view arquivo) {
   auto& c = cache_de_icones();
   {
     std::lock_guard l(c.trava);
-    if (auto it = c.icones.find(caminho.native()); it != c.icones.end() && it->second.pacote == *marca &&
-                                          (!it->second.icone || marca_de(it->second.arquivo_do_icone) == it->second.icone))
+    if (auto it = c.icones.find(caminho.native());
+        it != c.icones.end() && it->second.pacote == *marca &&
+        (!it->second.icone || marca_de(it->second.arquivo_do_icone) == it->second.icone))
       return it->second.bytes;
   }
   IconeGuardado novo;
@@ -598,7 +597,8 @@ std::expected<bool, string> aplicar_pacote(const sistema::Raiz& raiz, string_vie
     return std::unexpected(r.error());
   if (jogo_rodando) return false;
   string options = comum::ler_arquivo(raiz.options_txt()).value_or(string());
-  if (auto r = comum::gravar_arquivo(raiz.options_txt(), com_linha_skin(options, arquivo.empty() ? "Default" : arquivo));
+  if (auto r =
+          comum::gravar_arquivo(raiz.options_txt(), com_linha_skin(options, arquivo.empty() ? "Default" : arquivo));
       !r)
     return std::unexpected(r.error());
   return true;
@@ -669,8 +669,10 @@ void guardar_info(Registros& registros, const string& arquivo, Info info) { regi
 std::expected<void, string> gravar_texturas_json(const sistema::Raiz& raiz, const Registros& registros) {
   (void)comum::criar_pastas(raiz.pasta_agente());
   comum::json_ordenado o = comum::json_ordenado::object();
-  for (auto& [nome, info] : registros) o[nome] = comum::json_ordenado{{"origem", info.origem}, {"porcento", info.porcento}};
-  return comum::substituir_arquivo(raiz.texturas_json(), raiz.texturas_json_temporario(), comum::escrever_json_bonito(o));
+  for (auto& [nome, info] : registros)
+    o[nome] = comum::json_ordenado{{"origem", info.origem}, {"porcento", info.porcento}};
+  return comum::substituir_arquivo(raiz.texturas_json(), raiz.texturas_json_temporario(),
+                                   comum::escrever_json_bonito(o));
 }
 
 Registros mudar_registros(const sistema::Raiz& raiz, const std::function<void(Registros&)>& mudar) {

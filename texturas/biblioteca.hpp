@@ -97,8 +97,8 @@ std::string erro_do_sistema(std::string_view o_que, const std::filesystem::path&
 // false to stop. A folder that cannot be listed fails with the system's text.
 std::expected<void, std::string> percorrer_pasta(
     const std::filesystem::path& pasta,
-    const std::function<bool(const std::string& relativo, const std::filesystem::path& caminho,
-                             std::uint64_t tamanho)>& visitar);
+    const std::function<bool(const std::string& relativo, const std::filesystem::path& caminho, std::uint64_t tamanho)>&
+        visitar);
 
 // The hidden name of a pack being written in `pasta`: "." + the pack's name + "." + a number
 // of its own (process id, "-", counter) + ".parcial". Held while the object lives, so that
@@ -139,11 +139,9 @@ std::size_t icones_na_fila();
 #endif
 // Writes textura.properties and, with the game closed, the skin: line of options.txt. True
 // when options.txt was rewritten. "" is the game's own textures.
-std::expected<bool, std::string> aplicar_pacote(const sistema::Raiz& raiz, std::string_view arquivo,
-                                                bool jogo_rodando);
+std::expected<bool, std::string> aplicar_pacote(const sistema::Raiz& raiz, std::string_view arquivo, bool jogo_rodando);
 std::string ler_pacote_ativo(const sistema::Raiz& raiz);
-std::expected<void, std::string> apagar_textura(const sistema::Raiz& raiz, std::string_view arquivo,
-                                                bool jogo_rodando);
+std::expected<void, std::string> apagar_textura(const sistema::Raiz& raiz, std::string_view arquivo, bool jogo_rodando);
 std::expected<void, std::string> abrir_texturas(const sistema::Raiz& raiz);
 
 // options.txt with every skin: line set to the value (appended when there is none).

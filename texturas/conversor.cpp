@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -143,8 +143,8 @@ class Pacote {
   std::uint64_t lido_ = 0;
 };
 
-#define TENTAR(var, expr)                                      \
-  auto var##_r = (expr);                                       \
+#define TENTAR(var, expr)                                           \
+  auto var##_r = (expr);                                            \
   if (!var##_r) return std::unexpected(std::move(var##_r).error()); \
   auto& var = *var##_r
 
@@ -260,12 +260,9 @@ string metade_de_cima(string bytes) {
 // The row's names in the naming's column, in the order they are tried.
 std::span<const string_view> nomes_na_coluna(const LinhaDeNomes& l, Nomenclatura n) {
   switch (n) {
-    case Nomenclatura::Antiga:
-      return {&l.antiga, 1};
-    case Nomenclatura::Intermediaria:
-      return l.intermediaria.todos();
-    case Nomenclatura::Nova:
-      return l.nova.todos();
+    case Nomenclatura::Antiga: return {&l.antiga, 1};
+    case Nomenclatura::Intermediaria: return l.intermediaria.todos();
+    case Nomenclatura::Nova: return l.nova.todos();
   }
   return {};
 }
@@ -347,7 +344,9 @@ std::expected<PacoteConvertido, string> reconstruir(Conversao& c, const string& 
   }
 
   static constexpr std::array<std::pair<string_view, string_view>, 3> FOLHAS = {
-      {{"leaves", "leaves_opaque"}, {"leaves_spruce", "leaves_spruce_opaque"}, {"leaves_jungle", "leaves_jungle_opaque"}}};
+      {{"leaves", "leaves_opaque"},
+       {"leaves_spruce", "leaves_spruce_opaque"},
+       {"leaves_jungle", "leaves_jungle_opaque"}}};
   for (auto [transparente, opaca] : FOLHAS) {
     auto alvo = "textures/blocks/" + string(opaca) + ".png";
     if (c.gravados.contains(alvo)) continue;
@@ -521,7 +520,8 @@ Formato formato_de(std::span<const Nome> nomes) {
   for (string_view marca : {"textures/blocks/", "textures/items/"})
     for (string_view n : nomes)
       if (auto p = n.find(marca); p != string_view::npos) return {TipoFormato::Antigo152, string(n.substr(0, p))};
-  if (std::ranges::any_of(nomes, [](string_view n) { return n.ends_with("terrain.png"); })) return {TipoFormato::Antigo14, {}};
+  if (std::ranges::any_of(nomes, [](string_view n) { return n.ends_with("terrain.png"); }))
+    return {TipoFormato::Antigo14, {}};
   if (auto f = pasta_de(nomes, "pack.txt")) {
     for (string_view n : nomes)
       for (string_view pasta : {"gui/", "mob/", "font/", "armor/", "environment/", "misc/", "item/"})
@@ -634,8 +634,8 @@ std::uint64_t quadros_da_imagem(string_view d) {
   return h / w;
 }
 
-std::optional<string> texto_de_animacao(std::optional<string_view> mcmeta, std::uint64_t quadros,
-                                        string_view nome_152, std::uint32_t maximo) {
+std::optional<string> texto_de_animacao(std::optional<string_view> mcmeta, std::uint64_t quadros, string_view nome_152,
+                                        std::uint32_t maximo) {
   auto linhas_seguidas = [&](std::uint64_t n, std::uint64_t t) {
     string r;
     n = std::min<std::uint64_t>(n, maximo);

@@ -26,13 +26,13 @@ inline constexpr std::string_view ARQUIVOS_DEMAIS = "O pacote tem arquivos demai
 
 // What a pack may demand. The defaults are the product's; tests lower them.
 struct Limites {
-  std::uint64_t entradas = 20'000;           // central directory, directories included
-  std::uint64_t por_entrada = 64ull << 20;   // read (the declared size is only a first capacity)
-  std::uint64_t total = 800ull << 20;        // all entries read, each once
-  std::uint64_t pacote = 1ull << 30;         // the archive itself
-  std::uint32_t quadros = 4'096;             // lines of one animation text
-  std::uint64_t faixa = 256ull << 20;        // a decoded clock or compass strip
-  int nivel_deflate = 1;                     // the entries are PNGs, already deflated
+  std::uint64_t entradas = 20'000;          // central directory, directories included
+  std::uint64_t por_entrada = 64ull << 20;  // read (the declared size is only a first capacity)
+  std::uint64_t total = 800ull << 20;       // all entries read, each once
+  std::uint64_t pacote = 1ull << 30;        // the archive itself
+  std::uint32_t quadros = 4'096;            // lines of one animation text
+  std::uint64_t faixa = 256ull << 20;       // a decoded clock or compass strip
+  int nivel_deflate = 1;                    // the entries are PNGs, already deflated
 };
 
 enum class TipoFormato { Moderno, Antigo152, Antigo14, NaoEPacote };

@@ -40,7 +40,8 @@ int valor_hex(char c) {
 
 // Two characters read as a hexadecimal byte; a leading '+' is taken as a sign.
 std::optional<unsigned char> byte_hex(char a, char b) {
-  if (a == '+') return valor_hex(b) < 0 ? std::nullopt : std::optional<unsigned char>(static_cast<unsigned char>(valor_hex(b)));
+  if (a == '+')
+    return valor_hex(b) < 0 ? std::nullopt : std::optional<unsigned char>(static_cast<unsigned char>(valor_hex(b)));
   if (valor_hex(a) < 0 || valor_hex(b) < 0) return std::nullopt;
   return static_cast<unsigned char>(valor_hex(a) * 16 + valor_hex(b));
 }
@@ -138,7 +139,7 @@ struct Escrito {
 };
 
 std::expected<std::unique_ptr<Escrito>, string> gravar_temporario(const fs::path& pasta, const fs::path& destino,
-                                                                   string_view bytes) {
+                                                                  string_view bytes) {
   auto nome = std::make_unique<TemporarioDePacote>(pasta, destino.filename().string());
   auto s = comum::Substituicao::abrir(destino, nome->caminho());
   if (!s) return std::unexpected(std::move(s.error().texto));
@@ -222,7 +223,8 @@ std::expected<string, string> bytes_de_lista_json(string corpo) {
     if (r == n || corpo[r] < '0' || corpo[r] > '9') return nao_chegou();
     unsigned valor = 0;
     const size_t ini = r;
-    while (r < n && corpo[r] >= '0' && corpo[r] <= '9' && r - ini < 4) valor = valor * 10 + static_cast<unsigned>(corpo[r++] - '0');
+    while (r < n && corpo[r] >= '0' && corpo[r] <= '9' && r - ini < 4)
+      valor = valor * 10 + static_cast<unsigned>(corpo[r++] - '0');
     // JSON allows no leading zero; a fraction or an exponent makes it no byte.
     if (valor > 255 || (corpo[ini] == '0' && r - ini > 1)) return nao_chegou();
     if (r < n && (corpo[r] == '.' || corpo[r] == 'e' || corpo[r] == 'E' || (corpo[r] >= '0' && corpo[r] <= '9')))
@@ -265,8 +267,7 @@ string sanear_nome_pacote(string_view nome) {
   size_t pos = 0;
   while (pos < nome.size()) {
     char32_t c = comum::proximo_codigo(nome, pos);
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c < 0x80 && std::strchr("/\\:*?\"<>|", static_cast<int>(c))))
-      c = '_';
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c < 0x80 && std::strchr("/\\:*?\"<>|", static_cast<int>(c)))) c = '_';
     comum::anexar_utf8(limpo, c);
   }
   string_view s = comum::aparar(limpo);
@@ -346,7 +347,8 @@ std::expected<Pacote, string> converter_textura(const sistema::Raiz& raiz, strin
   const fs::path pasta = raiz.pacotes_de_textura();
   const fs::path caminho = pasta / string(arquivo);
   struct stat st;
-  if (::lstat(caminho.c_str(), &st) != 0) return std::unexpected(erro_do_sistema("não foi possível ler", caminho, errno));
+  if (::lstat(caminho.c_str(), &st) != 0)
+    return std::unexpected(erro_do_sistema("não foi possível ler", caminho, errno));
   const bool e_pasta = S_ISDIR(st.st_mode);
   if (!e_pasta && !S_ISREG(st.st_mode)) return std::unexpected(string(PACOTE_SUMIU));
 
@@ -385,10 +387,8 @@ std::expected<Pacote, string> converter_textura(const sistema::Raiz& raiz, strin
   }
   // Any failure from here on leaves the original where it was.
   auto devolver = [&](string erro) -> std::expected<Pacote, string> {
-    if (guardado && guardado->movido)
-      (void)::rename(guardado->caminho.c_str(), caminho.c_str());
-    else if (guardado)
-      ::unlink(guardado->caminho.c_str());
+    if (guardado && guardado->movido) (void)::rename(guardado->caminho.c_str(), caminho.c_str());
+    else if (guardado) ::unlink(guardado->caminho.c_str());
     return std::unexpected(std::move(erro));
   };
 

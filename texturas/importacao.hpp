@@ -26,7 +26,8 @@ inline constexpr int MAX_COPIAS_DE_NOME = 999;
 inline constexpr std::string_view ARQUIVO_NAO_CHEGOU = "O arquivo não chegou.";
 inline constexpr std::string_view PACOTE_GRANDE = "O pacote passa de 400 MB.";
 inline constexpr std::string_view PASTA_GRANDE = "A pasta é grande demais.";
-inline constexpr std::string_view SEM_NOME_LIVRE = "Já existem pacotes demais com esse nome. Apague ou renomeie alguns.";
+inline constexpr std::string_view SEM_NOME_LIVRE =
+    "Já existem pacotes demais com esse nome. Apague ou renomeie alguns.";
 
 // A body that arrived as JSON: a non-empty array of integers 0..255, decoded into the body's
 // own buffer without a tree of its numbers. (A raw body is the pack's bytes as they are.)

@@ -101,8 +101,7 @@ std::optional<Imagem> decodificar_png(std::string_view bytes, std::uint64_t maxi
 }
 
 std::optional<std::string> codificar_png(const Imagem& im) {
-  if (im.largura == 0 || im.altura == 0 ||
-      im.rgba.size() != static_cast<std::uint64_t>(im.largura) * im.altura * 4)
+  if (im.largura == 0 || im.altura == 0 || im.rgba.size() != static_cast<std::uint64_t>(im.largura) * im.altura * 4)
     return std::nullopt;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, erro_png, aviso_png);
   if (!png) return std::nullopt;

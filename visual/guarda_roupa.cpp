@@ -142,11 +142,12 @@ GuardaRoupa guarda_roupa_do_texto(std::string_view texto) {
   std::vector<Lido> itens;
   bool ok = membro(o, "capa", [&](const json& v) { return texto_em(v, g.capa); }) &&
             membro(o, "asas", [&](const json& v) { return texto_em(v, g.asas); }) &&
-            membro(o, "atualizado", [&](const json& v) {
-              if (!v.is_number_unsigned()) return false;  // 2.0, 1e3 and -1 are not
-              g.atualizado = v.get<std::uint64_t>();
-              return true;
-            }) &&
+            membro(o, "atualizado",
+                   [&](const json& v) {
+                     if (!v.is_number_unsigned()) return false;  // 2.0, 1e3 and -1 are not
+                     g.atualizado = v.get<std::uint64_t>();
+                     return true;
+                   }) &&
             membro(o, "itens", [&](const json& v) {
               if (!v.is_array()) return false;
               for (const json& e : v) {
@@ -222,7 +223,8 @@ std::vector<Visual> sanear_visuais(std::vector<Visual> lista) {
   std::vector<std::string> nomes;  // lower case, of the looks kept
   for (Visual& v : lista) {
     if (saida.size() == MAX_VISUAIS) break;
-    std::ranges::replace_if(v.nome, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        v.nome, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     v.nome = primeiros_caracteres(comum::aparar(v.nome), MAX_NOME_VISUAL);
     if (v.nome.empty()) continue;
     std::string chave = minusculas_unicode(v.nome);
@@ -267,7 +269,8 @@ std::expected<std::vector<Visual>, std::string> salvar_visuais(const sistema::Ra
   lista = sanear_visuais(std::move(lista));
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
   if (auto r = comum::substituir_arquivo(raiz.visuais_json(), raiz.visuais_json_temporario(),
-                                        comum::escrever_json_bonito(para_json(lista))); !r)
+                                         comum::escrever_json_bonito(para_json(lista)));
+      !r)
     return std::unexpected(r.error());
   return lista;
 }

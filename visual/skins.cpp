@@ -151,7 +151,8 @@ std::vector<SkinImportada> ler_lista_skins(const sistema::Raiz& raiz) {
   return lista;
 }
 
-std::expected<void, std::string> gravar_lista_skins(const sistema::Raiz& raiz, const std::vector<SkinImportada>& lista) {
+std::expected<void, std::string> gravar_lista_skins(const sistema::Raiz& raiz,
+                                                    const std::vector<SkinImportada>& lista) {
   if (auto r = comum::criar_pastas(raiz.pasta_skins()); !r) return r;
   return comum::substituir_arquivo(raiz.lista_skins(), raiz.lista_skins_temporario(),
                                    comum::escrever_json_bonito(para_json(lista)));

@@ -94,7 +94,8 @@ public final class ConferirAsm {
                     // An override of an ASM method counts as a use of that method.
                     String sup = superclasse.get(r.getClassName());
                     boolean herdavel = (a & (Opcodes.ACC_PRIVATE | Opcodes.ACC_STATIC)) == 0 && !n.equals("<init>");
-                    if (sup != null && sup.startsWith(ASM) && herdavel && existe(sup, n, desc)) ref.membro(sup, n, desc);
+                    if (sup != null && sup.startsWith(ASM) && herdavel && existe(sup, n, desc))
+                        ref.membro(sup, n, desc);
                     return new MethodVisitor(Opcodes.ASM9) {
                         @Override
                         public void visitTypeInsn(int op, String tipo) {

@@ -87,7 +87,9 @@ public final class ConferirMapa {
                     case "CL": classes.put(p[1], p[2]); break;
                     case "SC": superclasse.put(p[1], p[2]); break;
                     case "FD": campos.put(p[1] + " " + p[2], p[3]); break;
-                    case "FT": tipos.computeIfAbsent(p[1] + " " + p[2], k -> new ArrayList<>()).add(p.length > 3 ? p[3] : "?"); break;
+                    case "FT":
+                        tipos.computeIfAbsent(p[1] + " " + p[2], k -> new ArrayList<>()).add(p.length > 3 ? p[3] : "?");
+                        break;
                     case "MD":
                         metodos.put(p[1] + " " + p[2] + " " + p[3], p[4]);
                         metodosDe.computeIfAbsent(p[1], k -> new ArrayList<>()).add(p[2] + " " + p[3]);
@@ -114,7 +116,8 @@ public final class ConferirMapa {
             for (String d : t) {
                 // "?" alone is a type nobody resolved; "?Name" keeps only the simple name.
                 boolean semNome = d.equals("?") || d.equals("?return");
-                if (d.equals(desc) || d.startsWith("?") && !semNome && desc.endsWith("/" + d.substring(1) + ";")) return null;
+                if (d.equals(desc) || d.startsWith("?") && !semNome && desc.endsWith("/" + d.substring(1) + ";"))
+                    return null;
                 conhecido |= !semNome;
             }
             return conhecido ? "o tipo no jogo e " + String.join(" ou ", t) : null;
@@ -123,7 +126,8 @@ public final class ConferirMapa {
         String metodosChamados(String classe, String nome) {
             List<String> m = new ArrayList<>();
             for (String s : metodosDe.getOrDefault(classe, new ArrayList<>())) {
-                if (s.startsWith(nome + " ")) m.add(s.substring(nome.length() + 1) + " " + metodos.get(classe + " " + s));
+                if (s.startsWith(nome + " "))
+                    m.add(s.substring(nome.length() + 1) + " " + metodos.get(classe + " " + s));
             }
             return m.isEmpty() ? "nenhum metodo " + nome : "o jogo tem " + nome + " " + String.join(", ", m);
         }
@@ -188,7 +192,8 @@ public final class ConferirMapa {
 
     private static String superclasseErrada(Referencia ref, String c, String sup) {
         List<String> l = ref.linhagem(c);
-        return l.subList(1, l.size()).contains(sup) ? null
+        return l.subList(1, l.size()).contains(sup)
+                ? null
                 : sup + " nao e superclasse de " + c + " no jogo (" + String.join(" < ", l) + ")";
     }
 
@@ -221,18 +226,21 @@ public final class ConferirMapa {
             if (real == null) return "o jogo nao tem o campo " + c + "." + nome;
             String tipo = ref.tipoErrado(c, nome, desc);
             if (tipo != null) return tipo;
-            return papel == null || papel.equals(real) ? null : c + "." + nome + " e " + real + " no jogo, nao " + papel;
+            return papel == null || papel.equals(real) ? null
+                                                       : c + "." + nome + " e " + real + " no jogo, nao " + papel;
         }
         if (nome.equals("<init>")) {
             String real = ref.classes.get(c);
             if (!desc.equals("()V") && !ref.construtores.getOrDefault(c, new HashSet<>()).contains(desc)) {
-                return "o jogo nao tem o construtor " + c + desc + " (tem " + new TreeSet<>(ref.construtores.getOrDefault(c, new HashSet<>())) + ")";
+                return "o jogo nao tem o construtor " + c + desc + " (tem "
+                        + new TreeSet<>(ref.construtores.getOrDefault(c, new HashSet<>())) + ")";
             }
             return papel == null || papel.equals(real) ? null : "construtor de " + real + ", nao de " + papel;
         }
         String real = ref.metodos.get(c + " " + nome + " " + desc);
         if (real == null) return "o jogo nao tem " + c + "." + nome + desc + ": " + ref.metodosChamados(c, nome);
-        return papel == null || papel.equals(real) ? null : c + "." + nome + desc + " e " + real + " no jogo, nao " + papel;
+        return papel == null || papel.equals(real) ? null
+                                                   : c + "." + nome + desc + " e " + real + " no jogo, nao " + papel;
     }
 
     /**

@@ -95,10 +95,10 @@ public final class GerarImagens {
     static BufferedImage gigante() {
         BufferedImage img = new BufferedImage(64, 32, BufferedImage.TYPE_INT_ARGB);
         int[][] areas = {
-            {0, 0, 32, 16, 0}, // head
-            {16, 16, 24, 16, 1}, // body
-            {0, 16, 16, 16, 2}, // legs
-            {40, 16, 16, 16, 2}, // arms
+                {0, 0, 32, 16, 0}, // head
+                {16, 16, 24, 16, 1}, // body
+                {0, 16, 16, 16, 2}, // legs
+                {40, 16, 16, 16, 2}, // arms
         };
         for (int[] a : areas) {
             for (int y = a[1]; y < a[1] + a[3]; y++) {
@@ -106,7 +106,8 @@ public final class GerarImagens {
                     if (a[4] == 0 && y < 8 && (x < 8 || x >= 24)) continue;
                     int n = ruido(x, y, 5) / 10;
                     int c;
-                    if (a[4] == 0) c = (y == 12 && (x == 10 || x == 13)) ? rgb(250, 210, 40) : rgb(70 + n, 96 + n, 58 + n);
+                    if (a[4] == 0)
+                        c = (y == 12 && (x == 10 || x == 13)) ? rgb(250, 210, 40) : rgb(70 + n, 96 + n, 58 + n);
                     else if (a[4] == 1) c = rgb(92 + n, 64 + n, 40 + n);
                     else c = rgb(60 + n, 84 + n, 50 + n);
                     img.setRGB(x, y, 0xff000000 | c);

@@ -76,7 +76,8 @@ public final class GerarStubs implements Opcodes {
                     tipo(p[i], pos, n);
                     if (pos[0] != p[i].length()) throw erro(n, "descritor invalido " + p[i]);
                     if (!atual.membros.add("campo " + p[i + 1])) throw erro(n, "campo repetido " + p[i + 1]);
-                    atual.cw.visitField(ACC_PUBLIC | (estatico ? ACC_STATIC : 0), p[i + 1], p[i], null, null).visitEnd();
+                    atual.cw.visitField(ACC_PUBLIC | (estatico ? ACC_STATIC : 0), p[i + 1], p[i], null, null)
+                            .visitEnd();
                     break;
                 case "metodo":
                     // Checked exceptions are declared so that agent code can catch or pass on the
@@ -92,8 +93,7 @@ public final class GerarStubs implements Opcodes {
                     }
                     metodo(atual, p[i], p[i + 1], estatico, excecoes, n);
                     break;
-                default:
-                    throw erro(n, "linha desconhecida: " + p[0]);
+                default: throw erro(n, "linha desconhecida: " + p[0]);
             }
         }
         Map<String, byte[]> saida = new LinkedHashMap<>();
@@ -168,8 +168,15 @@ public final class GerarStubs implements Opcodes {
         if (pos[0] >= d.length()) throw erro(n, "descritor incompleto " + d);
         char c = d.charAt(pos[0]++);
         switch (c) {
-            case 'V': case 'Z': case 'B': case 'C': case 'S': case 'I': case 'J': case 'F': case 'D':
-                return c;
+            case 'V':
+            case 'Z':
+            case 'B':
+            case 'C':
+            case 'S':
+            case 'I':
+            case 'J':
+            case 'F':
+            case 'D': return c;
             case '[':
                 if (tipo(d, pos, n) == 'V') throw erro(n, "descritor invalido " + d);
                 return c;
@@ -179,8 +186,7 @@ public final class GerarStubs implements Opcodes {
                 pos[0] = fim + 1;
                 return c;
             }
-            default:
-                throw erro(n, "descritor invalido " + d);
+            default: throw erro(n, "descritor invalido " + d);
         }
     }
 

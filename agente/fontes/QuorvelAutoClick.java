@@ -26,7 +26,8 @@ public final class QuorvelAutoClick {
         boolean ligado = QuorvelConfig.ligado("autoclick");
         if (gatilho && !teclaAntes && ligado && jogo.g != null && usavel()) {
             ativo = !ativo;
-            QuorvelTela.actionBar(ativo ? "§cAuto click: §aLIGADO §7(aperte de novo para desligar)" : "§cAuto click: §7desligado",
+            QuorvelTela.actionBar(
+                    ativo ? "§cAuto click: §aLIGADO §7(aperte de novo para desligar)" : "§cAuto click: §7desligado",
                     50);
         }
         teclaAntes = gatilho;

@@ -57,7 +57,8 @@ public final class QuorvelAvisos {
     }
 
     private static boolean danosa(int id) {
-        for (int d : DANOSAS) if (d == id) return true;
+        for (int d : DANOSAS)
+            if (d == id) return true;
         return false;
     }
 

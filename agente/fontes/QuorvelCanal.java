@@ -136,21 +136,11 @@ public final class QuorvelCanal {
                 if (!desafioVisto) System.out.println("[QuorvelCliente] desafio de integridade ignorado");
                 desafioVisto = true;
                 break;
-            case 17:
-                QuorvelConfig.proibirPeloServidor(in.readInt());
-                break;
-            case 19:
-                QuorvelConfig.proibirPorNome(in.readUTF());
-                break;
-            case 32:
-                QuorvelTela.titulo(in.readUTF(), in.readUTF(), in.readInt(), in.readInt(), in.readInt());
-                break;
-            case 33:
-                QuorvelTela.actionBar(in.readUTF(), in.readInt());
-                break;
-            case 34:
-                QuorvelTela.notificacao(in.readShort(), in.readUTF(), in.readUTF(), in.readInt());
-                break;
+            case 17: QuorvelConfig.proibirPeloServidor(in.readInt()); break;
+            case 19: QuorvelConfig.proibirPorNome(in.readUTF()); break;
+            case 32: QuorvelTela.titulo(in.readUTF(), in.readUTF(), in.readInt(), in.readInt(), in.readInt()); break;
+            case 33: QuorvelTela.actionBar(in.readUTF(), in.readInt()); break;
+            case 34: QuorvelTela.notificacao(in.readShort(), in.readUTF(), in.readUTF(), in.readInt()); break;
             case 48: {
                 int id = in.readInt();
                 double x = in.readDouble(), y = in.readDouble(), z = in.readDouble();
@@ -159,21 +149,11 @@ public final class QuorvelCanal {
                 QuorvelHolo.definir(id, x, y, z, linhas);
                 break;
             }
-            case 49:
-                QuorvelHolo.remover(in.readInt());
-                break;
-            case 50:
-                QuorvelHolo.limpar();
-                break;
-            case 64:
-                QuorvelTela.elemento(in.readUTF(), in.readByte() & 3, in.readShort(), in.readUTF());
-                break;
-            case 65:
-                QuorvelTela.removerElemento(in.readUTF());
-                break;
-            case 80:
-                QuorvelCapas.definir(in.readUTF(), in.readUTF());
-                break;
+            case 49: QuorvelHolo.remover(in.readInt()); break;
+            case 50: QuorvelHolo.limpar(); break;
+            case 64: QuorvelTela.elemento(in.readUTF(), in.readByte() & 3, in.readShort(), in.readUTF()); break;
+            case 65: QuorvelTela.removerElemento(in.readUTF()); break;
+            case 80: QuorvelCapas.definir(in.readUTF(), in.readUTF()); break;
             case 81: {
                 String id = in.readUTF();
                 byte[] png = bytes(in);
@@ -181,9 +161,7 @@ public final class QuorvelCanal {
                 if (png != null && nossoServidor()) QuorvelCapas.imagem(id, png);
                 break;
             }
-            case 82:
-                QuorvelCapas.definirAsas(in.readUTF(), in.readUTF());
-                break;
+            case 82: QuorvelCapas.definirAsas(in.readUTF(), in.readUTF()); break;
             case 83: {
                 String capa = in.readUTF(), asas = in.readUTF();
                 int n = Math.min(in.readUnsignedShort(), MAX_ITENS);
@@ -207,8 +185,7 @@ public final class QuorvelCanal {
                 QuorvelMobs.recebida(nome, png == null ? new byte[0] : png);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 

@@ -105,7 +105,8 @@ public final class QuorvelCapas {
         File tmp = new File(destino.getParentFile(), destino.getName() + ".tmp");
         Files.write(tmp.toPath(), dados);
         try {
-            Files.move(tmp.toPath(), destino.toPath(), StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            Files.move(tmp.toPath(), destino.toPath(), StandardCopyOption.REPLACE_EXISTING,
+                    StandardCopyOption.ATOMIC_MOVE);
         } catch (java.nio.file.AtomicMoveNotSupportedException e) {
             Files.move(tmp.toPath(), destino.toPath(), StandardCopyOption.REPLACE_EXISTING);
         }
@@ -115,7 +116,9 @@ public final class QuorvelCapas {
         try {
             File f = new File(pasta(), "guarda-roupa.json");
             f.getParentFile().mkdirs();
-            gravar(f, textoGuardaRoupa(capa, asasVestidas, itens, System.currentTimeMillis()).getBytes(StandardCharsets.UTF_8));
+            gravar(f,
+                    textoGuardaRoupa(capa, asasVestidas, itens, System.currentTimeMillis())
+                            .getBytes(StandardCharsets.UTF_8));
         } catch (Exception e) {
             System.err.println("[QuorvelCliente] guarda-roupa: " + e);
         }
@@ -129,8 +132,14 @@ public final class QuorvelCapas {
         s.append("  \"itens\": [");
         for (int i = 0; i < itens.size(); i++) {
             String[] it = itens.get(i);
-            s.append(i == 0 ? "\n" : ",\n").append("    {\"id\": ").append(json(it[0])).append(", \"nome\": ")
-                    .append(json(it[1])).append(", \"tipo\": ").append(json(it[2])).append('}');
+            s.append(i == 0 ? "\n" : ",\n")
+                    .append("    {\"id\": ")
+                    .append(json(it[0]))
+                    .append(", \"nome\": ")
+                    .append(json(it[1]))
+                    .append(", \"tipo\": ")
+                    .append(json(it[2]))
+                    .append('}');
         }
         return s.append("\n  ]\n}\n").toString();
     }

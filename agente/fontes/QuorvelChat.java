@@ -134,7 +134,8 @@ public final class QuorvelChat {
 
     /** The sender's slot; a new name takes the next one, reused after 256 senders. */
     static int vaga(String nome) {
-        for (int i = 0; i < nicks.length; i++) if (nome.equals(nicks[i])) return i;
+        for (int i = 0; i < nicks.length; i++)
+            if (nome.equals(nicks[i])) return i;
         int i = proximo;
         nicks[i] = nome;
         proximo = (i + 1) % nicks.length;
@@ -142,7 +143,8 @@ public final class QuorvelChat {
     }
 
     static String marca(int vaga) {
-        return MARCA + "\u00a7" + Character.forDigit(vaga / 16, 16) + "\u00a7" + Character.forDigit(vaga % 16, 16) + "\u00a7r";
+        return MARCA + "\u00a7" + Character.forDigit(vaga / 16, 16) + "\u00a7" + Character.forDigit(vaga % 16, 16)
+                + "\u00a7r";
     }
 
     /** The slot a line's head marker names, or -1 when the line carries none. */

@@ -27,6 +27,7 @@ public final class QuorvelConfig {
     private QuorvelConfig() {
     }
 
+    // clang-format off
     public static final String[] MODULOS = {
         "armadura", "pocoes", "keystrokes", "cps", "fps", "ping", "sprint", "tremor", "coords", "bussola",
         "autoclick", "zoom", "brilho", "sem_nevoa", "sem_chuva", "fov_fixo", "sprint_auto", "agachar", "andar_auto",
@@ -49,10 +50,11 @@ public final class QuorvelConfig {
         "Arrastar com Shift", "Andar no inventario", "FPS suave", "Lagometro", "Itens rapidos", "Sombras",
         "Agua animada", "Lava animada", "Fogo animado", "Portal animado",
     };
+    // clang-format on
     /** Default state of each module, by index. */
     public static final boolean[] PADRAO = padroes(8, 10, 14, 15, 33, 37, 43, 47, 49, 54, 55, 56);
-    public static final Set<String> SEMPRE = Collections.unmodifiableSet(new HashSet<String>(
-            java.util.Arrays.asList("capas", "skins")));
+    public static final Set<String> SEMPRE =
+            Collections.unmodifiableSet(new HashSet<String>(java.util.Arrays.asList("capas", "skins")));
     public static final Set<String> APOSENTADOS = Collections.singleton("ping_tab");
 
     public static final int PADROES = 4;
@@ -74,12 +76,14 @@ public final class QuorvelConfig {
         }
     }
 
+    // clang-format off
     private static final String[] EXATAS = {
         "servidor", "zoom.tecla", "brilho.tecla", "agachar.tecla", "andar.tecla", "freelook.tecla", "placar.tecla",
         "entidades.distancia", "npcs.distancia", "blocos.distancia", "nomes.distancia", "hologramas.distancia",
         "video.anisotropico", "video.antialias", "padroes", "cor.intensidade", "contorno.cor", "mira.estilo",
         "mira.cor", "dano.cor", "particulas.tamanho", "particulas.cor",
     };
+    // clang-format on
     private static final String[] PREFIXOS = {"modulo.", "macro.", "autoclick.", "hud."};
     static final String COMENTARIO = "QuorvelCliente (gravado pelo jogo). O launcher le este arquivo.";
 
@@ -516,10 +520,10 @@ public final class QuorvelConfig {
         nomeDeTecla(p, "andar.tecla", andarTecla);
         nomeDeTecla(p, "placar.tecla", placarTecla);
         int[] valores = {distEntidades, distNpcs, distBlocos, distNomes, distHologramas, anisotropico, antialias,
-            corIntensidade, contornoCor, miraEstilo, miraCor, danoCor, particulasEscala, particulasCor};
+                corIntensidade, contornoCor, miraEstilo, miraCor, danoCor, particulasEscala, particulasCor};
         String[] chaves = {"entidades.distancia", "npcs.distancia", "blocos.distancia", "nomes.distancia",
-            "hologramas.distancia", "video.anisotropico", "video.antialias", "cor.intensidade", "contorno.cor",
-            "mira.estilo", "mira.cor", "dano.cor", "particulas.tamanho", "particulas.cor"};
+                "hologramas.distancia", "video.anisotropico", "video.antialias", "cor.intensidade", "contorno.cor",
+                "mira.estilo", "mira.cor", "dano.cor", "particulas.tamanho", "particulas.cor"};
         for (int i = 0; i < chaves.length; i++) p.setProperty(chaves[i], Integer.toString(valores[i]));
         for (Map.Entry<String, float[]> e : hud.entrySet()) {
             float[] v = e.getValue();

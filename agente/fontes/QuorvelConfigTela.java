@@ -20,13 +20,13 @@ public class QuorvelConfigTela extends axr {
     static final int[] ANISOTROPICO = {0, 2, 4, 8, 16};
 
     static final int ABA_HUD = 0, ABA_MACROS = 1, ABA_AUTO = 2, ABA_VIDEO = 3, ABA_MOV = 4, ABA_IMAGEM = 5,
-            ABA_INTERFACE = 6, ABA_PVP = 7, ABA_CHAT = 8, ABA_EFEITOS = 9, ABA_FPS = 10;
+                     ABA_INTERFACE = 6, ABA_PVP = 7, ABA_CHAT = 8, ABA_EFEITOS = 9, ABA_FPS = 10;
     static final int POR_PAGINA = 5, MAX_MACROS = 20, LADO = 76, CABECALHO = 26, RODAPE = 50;
     /** Tabs from top to bottom: label and tab number. */
-    static final String[] ROTULOS_ABAS = {"HUD", "Macros", "Clique", "Video", "FPS", "Imagem", "Efeitos", "Interface",
-        "PvP", "Chat", "Andar"};
+    static final String[] ROTULOS_ABAS = {
+            "HUD", "Macros", "Clique", "Video", "FPS", "Imagem", "Efeitos", "Interface", "PvP", "Chat", "Andar"};
     static final int[] ORDEM_ABAS = {ABA_HUD, ABA_MACROS, ABA_AUTO, ABA_VIDEO, ABA_FPS, ABA_IMAGEM, ABA_EFEITOS,
-        ABA_INTERFACE, ABA_PVP, ABA_CHAT, ABA_MOV};
+            ABA_INTERFACE, ABA_PVP, ABA_CHAT, ABA_MOV};
 
     static final Map<String, String> DESCRICOES = new HashMap<String, String>();
     static final Map<Integer, String> DICAS_BOTAO = new HashMap<Integer, String>();
@@ -81,7 +81,8 @@ public class QuorvelConfigTela extends axr {
         k.clear();
         int t = Math.max(13, Math.min(16, (ph - 56) / 11));
         for (int n = 0; n < ORDEM_ABAS.length; n++) {
-            QuorvelBotao b = new QuorvelBotao(900 + ORDEM_ABAS[n], ladoL, conteudoTopo + 4 + n * t, LADO, t - 1, ROTULOS_ABAS[n]);
+            QuorvelBotao b = new QuorvelBotao(
+                    900 + ORDEM_ABAS[n], ladoL, conteudoTopo + 4 + n * t, LADO, t - 1, ROTULOS_ABAS[n]);
             b.selecionada = ORDEM_ABAS[n] == abaAtual;
             QuorvelBotao.por(this, b);
         }
@@ -91,9 +92,7 @@ public class QuorvelConfigTela extends axr {
                 for (int m = 0; m <= 9; m++) modulo(QuorvelConfig.MODULOS[m], m % 2, m / 2);
                 botao(580, 2, 5, "Mover e redimensionar o HUD...");
                 break;
-            case ABA_MACROS:
-                macros();
-                break;
+            case ABA_MACROS: macros(); break;
             case ABA_AUTO:
                 botao(500, 0, 0, rotuloModulo("autoclick"));
                 botao(501, 1, 0, "Tecla: " + teclaAuto());
@@ -129,8 +128,10 @@ public class QuorvelConfigTela extends axr {
                 modulo("itens_deitados", 0, 3);
                 modulo("grama", 1, 3);
                 modulo("cor", 0, 4);
-                botao(561, 1, 4, "Intensidade da cor: " + new String[] {"Leve", "Media", "Forte"}[
-                        Math.max(1, Math.min(3, QuorvelConfig.corIntensidade)) - 1]);
+                botao(561, 1, 4,
+                        "Intensidade da cor: "
+                                + new String[] {"Leve", "Media",
+                                        "Forte"}[Math.max(1, Math.min(3, QuorvelConfig.corIntensidade)) - 1]);
                 botao(562, 2, 5, "Filtro anisotropico: " + vezes(QuorvelConfig.anisotropico));
                 break;
             case ABA_EFEITOS:
@@ -201,14 +202,16 @@ public class QuorvelConfigTela extends axr {
     }
 
     static int indice(String chave) {
-        for (int n = 0; n < QuorvelConfig.MODULOS.length; n++) if (QuorvelConfig.MODULOS[n].equals(chave)) return n;
+        for (int n = 0; n < QuorvelConfig.MODULOS.length; n++)
+            if (QuorvelConfig.MODULOS[n].equals(chave)) return n;
         return -1;
     }
 
     static String rotuloModulo(String chave) {
         int n = indice(chave);
         String estado = !QuorvelConfig.escolhido(chave) ? "§cDesligado"
-                : QuorvelConfig.proibidoAqui(chave) ? "§6Bloqueado aqui" : "§aLigado";
+                : QuorvelConfig.proibidoAqui(chave)     ? "§6Bloqueado aqui"
+                                                        : "§aLigado";
         return NOMES[n] + ": " + estado;
     }
 
@@ -243,7 +246,9 @@ public class QuorvelConfigTela extends axr {
         int cx = conteudoCx, topo = conteudoTopo;
         for (int r = pagina * POR_PAGINA; r < Math.min(n, pagina * POR_PAGINA + POR_PAGINA); r++) {
             int y = topo + 4 + 22 * (r - pagina * POR_PAGINA);
-            QuorvelBotao.por(this, new QuorvelBotao(200 + r, cx - 150, y, 60, 20, esperando == r ? "§e> aperte <" : nomeTecla(teclas.get(r))));
+            QuorvelBotao.por(this,
+                    new QuorvelBotao(
+                            200 + r, cx - 150, y, 60, 20, esperando == r ? "§e> aperte <" : nomeTecla(teclas.get(r))));
             QuorvelBotao.por(this, new QuorvelBotao(300 + r, cx + 130, y, 20, 20, "x"));
             campos.get(r).lugar(cx - 86, y + 2, 212, 16);
         }
@@ -330,7 +335,10 @@ public class QuorvelConfigTela extends axr {
             pagina = 0;
             desfocar();
         } else if (id >= 100 && id < 100 + QuorvelConfig.MODULOS.length || id == 500 || id == 510 || id == 520) {
-            String chave = id == 500 ? "autoclick" : id == 510 ? "zoom" : id == 520 ? "brilho" : QuorvelConfig.MODULOS[id - 100];
+            String chave = id == 500 ? "autoclick"
+                    : id == 510      ? "zoom"
+                    : id == 520      ? "brilho"
+                                     : QuorvelConfig.MODULOS[id - 100];
             if (!QuorvelConfig.SEMPRE.contains(chave) && !QuorvelConfig.APOSENTADOS.contains(chave)) {
                 QuorvelConfig.definirModulo(chave, !QuorvelConfig.escolhido(chave));
             }
@@ -356,6 +364,7 @@ public class QuorvelConfigTela extends axr {
 
     private void acao(int id) {
         switch (id) {
+            // clang-format off
             case 400: novoMacro(); break;
             case 401:
                 if (pagina > 0) pagina--;
@@ -403,12 +412,14 @@ public class QuorvelConfigTela extends axr {
             case 530: g.a(new ayb(this, g.z)); break;
             case 580: g.a(new QuorvelHudTela(this)); break;
             default: break;
+                // clang-format on
         }
     }
 
     /** The value after the current one, wrapping; a value outside the list goes to its second value. */
     static int proximo(int[] lista, int atual) {
-        for (int n = 0; n < lista.length; n++) if (lista[n] == atual) return lista[(n + 1) % lista.length];
+        for (int n = 0; n < lista.length; n++)
+            if (lista[n] == atual) return lista[(n + 1) % lista.length];
         return lista[1];
     }
 
@@ -418,6 +429,7 @@ public class QuorvelConfigTela extends axr {
         esperando = -1;
         if (tecla != 1) {
             switch (e) {
+                // clang-format off
                 case 1000: QuorvelConfig.definirAutoClick(tecla, -1, QuorvelConfig.autoBotao, QuorvelConfig.autoIntervalo); break;
                 case 1001: QuorvelConfig.zoomTecla = tecla; QuorvelConfig.salvar(); break;
                 case 1002: QuorvelConfig.brilhoTecla = tecla; QuorvelConfig.salvar(); break;
@@ -431,6 +443,7 @@ public class QuorvelConfigTela extends axr {
                         salvarMacros();
                     }
                     break;
+                    // clang-format on
             }
         }
         refazer = true;
@@ -459,8 +472,8 @@ public class QuorvelConfigTela extends axr {
                 if (campoIntervalo.digitar(c, tecla)) {
                     try {
                         int v = Integer.parseInt(campoIntervalo.texto.trim());
-                        QuorvelConfig.definirAutoClick(QuorvelConfig.autoTecla, QuorvelConfig.autoMouse,
-                                QuorvelConfig.autoBotao, v);
+                        QuorvelConfig.definirAutoClick(
+                                QuorvelConfig.autoTecla, QuorvelConfig.autoMouse, QuorvelConfig.autoBotao, v);
                     } catch (NumberFormatException e) {
                         // Not a number: the interval stays.
                     }
@@ -621,7 +634,8 @@ public class QuorvelConfigTela extends axr {
                         + ". Antialiasing, textura de longe e filtro anisotropico valem ao reabrir o jogo.";
             case ABA_PVP:
                 return QuorvelConfig.escolhido("mouse_bruto") && QuorvelMouse.iniciado && !QuorvelMouse.disponivel()
-                        ? "§6Mouse sem atraso: nenhum mouse encontrado, usando o do jogo." : null;
+                        ? "§6Mouse sem atraso: nenhum mouse encontrado, usando o do jogo."
+                        : null;
             case ABA_INTERFACE: return "Capas, asas e skins do launcher sempre aparecem.";
             case ABA_FPS: return "As opcoes desta aba valem na hora, menos as marcadas com \"reabrir\".";
             default: return null;
@@ -671,7 +685,8 @@ public class QuorvelConfigTela extends axr {
                     return true;
                 case 211:
                     if (cursor >= texto.length()) return false;
-                    texto = texto.substring(0, cursor) + texto.substring(cursor + Character.charCount(texto.codePointAt(cursor)));
+                    texto = texto.substring(0, cursor)
+                            + texto.substring(cursor + Character.charCount(texto.codePointAt(cursor)));
                     return true;
                 case 203:
                     if (cursor > 0) cursor -= Character.charCount(texto.codePointBefore(cursor));
@@ -703,7 +718,8 @@ public class QuorvelConfigTela extends axr {
             awx.a(x, y, x + w, y + h, focado ? 0xFF5A5A60 : QuorvelBotao.FIO);
             awx.a(x + 1, y + 1, x + w - 1, y + h - 1, QuorvelBotao.PRETO);
             String visivel = texto;
-            while (visivel.length() > 0 && f.a(visivel) > w - 8) visivel = visivel.substring(Character.charCount(visivel.codePointAt(0)));
+            while (visivel.length() > 0 && f.a(visivel) > w - 8)
+                visivel = visivel.substring(Character.charCount(visivel.codePointAt(0)));
             f.a(visivel, x + 4, y + (h - 8) / 2, 0xE0E0E0);
             if (focado && QuorvelHud.agora() / 500 % 2 == 0) {
                 int cx = x + 4 + f.a(visivel.substring(0, Math.max(0, visivel.length() - (texto.length() - cursor))));
@@ -714,101 +730,106 @@ public class QuorvelConfigTela extends axr {
 
     static {
         String[][] d = {
-            {"armadura", "Mostra a armadura vestida e o item na mao, com a durabilidade em porcentagem."},
-            {"pocoes", "Lista os efeitos de pocao ativos com o nivel e o tempo que falta."},
-            {"keystrokes", "Mostra W, A, S, D, os botoes do mouse e o pulo acendendo quando apertados."},
-            {"cps", "Cliques por segundo do botao esquerdo e do direito."},
-            {"fps", "Quadros por segundo do jogo."},
-            {"ping", "O seu ping no servidor, como aparece na lista de jogadores."},
-            {"sprint", "Avisa no HUD quando voce esta correndo."},
-            {"tremor", "A tela nao balanca quando voce leva dano."},
-            {"coords", "Mostra as suas coordenadas X, Y e Z."},
-            {"bussola", "Mostra para que lado voce esta olhando (norte, sul, leste, oeste)."},
-            {"autoclick", "Clica sozinho enquanto ligado, no intervalo escolhido. Liga e desliga pela tecla."},
-            {"zoom", "Segure a tecla do zoom para aproximar a visao."},
-            {"brilho", "A tecla do brilho liga e desliga o brilho maximo: tudo claro, ate em cavernas."},
-            {"sem_nevoa", "Tira a nevoa do horizonte e deixa ver mais longe."},
-            {"sem_chuva", "Nao desenha chuva nem neve."},
-            {"fov_fixo", "O campo de visao nao muda ao correr ou com efeitos de velocidade."},
-            {"sprint_auto", "Corre sozinho quando voce anda para frente."},
-            {"agachar", "A tecla do agachar deixa voce agachado ate apertar de novo."},
-            {"andar_auto", "A tecla do andar faz andar para frente sozinho; para com a tecla de tras."},
-            {"animacoes", "Animacoes das texturas (agua, lava, fogo, portal). Desligar ajuda no FPS."},
-            {"desfoque", "O fundo dos menus fica desfocado."},
-            {"mipmap", "Texturas mais limpas ao longe. Vale ao reabrir o jogo."},
-            {"luz_dinamica", "Itens que brilham, como tochas, iluminam em volta quando seguros na mao."},
-            {"ceu", "Por do sol e nuvens mais bonitos."},
-            {"agua_limpa", "Agua mais transparente."},
-            {"itens_deitados", "Itens no chao ficam deitados e parados, sem girar."},
-            {"grama", "Os lados da grama ficam verdes como o topo."},
-            {"cor", "Ajusta cor e contraste da imagem."},
-            {"vinheta", "Com 3 coracoes ou menos, a borda da tela pulsa em vermelho, mais forte quanto menos vida. "
-                    + "Fica por baixo da barra de itens e nao tampa a mira."},
-            {"contorno", "Contorno do bloco que voce mira, na cor escolhida."},
-            {"placar_limpo", "O placar lateral sem os numeros vermelhos."},
-            {"chat_compacto", "Quando a mesma mensagem chega de novo, ela nao enche o chat: fica uma so, com (x2), (x3)..."},
-            {"mira", "Troca a mira do jogo pela sua, no estilo e na cor escolhidos."},
-            {"combo", "Conta os golpes seguidos que acertaram sem voce levar dano. Aparece a partir de 2 e zera quando "
-                    + "voce apanha ou fica 3 segundos sem acertar."},
-            {"alcance", "Mostra a distancia do seu ultimo golpe."},
-            {"saturacao", "Mostra a saciedade: quanto falta para a fome comecar a cair."},
-            {"contador_itens", "Conta macas douradas, pocoes, flechas e outros itens do inventario."},
-            {"cor_dano", "Cor do piscar de quem leva dano."},
-            {"freelook", "Segure a tecla para olhar em volta sem virar o personagem."},
-            {"nomes", "Nomes em cima dos jogadores com fundo mais legivel."},
-            {"dicas_rolagem", "Dicas grandes dos itens rolam com a rodinha do mouse."},
-            {"mouse_bruto", "Le o mouse direto do aparelho, sem a aceleracao do sistema."},
-            {"capa_fisica", "A capa balanca com o movimento."},
-            {"folhas", "Folhas da cor do bioma soltam das copas em volta de voce, caem girando com o vento e somem no "
-                    + "chao. No maximo 160 de cada vez."},
-            {"particulas", "Particulas no tamanho e na cor escolhidos."},
-            {"sem_particulas", "Nao desenha particulas. Ajuda muito no FPS."},
-            {"avisos", "Avisos com som quando algo importante acontece."},
-            {"mencao", "Destaca e toca um som quando alguem fala o seu nome no chat."},
-            {"cabecas_chat", "Mostra a cabeca de quem falou ao lado da mensagem."},
-            {"arrastar_shift", "Segure Shift e arraste o mouse sobre os itens para passar todos de uma vez."},
-            {"andar_inventario", "Continua andando com um bau ou o inventario aberto."},
-            {"fps_suave", "Segura o FPS mais estavel, sem picos."},
-            {"lagometro", "Grafico do tempo de cada quadro no canto da tela."},
-            {"itens_rapidos", "Desenha os itens no chao de um jeito mais leve."},
-            {"sombras", "Sombras redondas embaixo das entidades."},
-            {"anim_agua", "Agua animada."},
-            {"anim_lava", "Lava animada."},
-            {"anim_fogo", "Fogo animado."},
-            {"anim_portal", "Portal animado."},
+                {"armadura", "Mostra a armadura vestida e o item na mao, com a durabilidade em porcentagem."},
+                {"pocoes", "Lista os efeitos de pocao ativos com o nivel e o tempo que falta."},
+                {"keystrokes", "Mostra W, A, S, D, os botoes do mouse e o pulo acendendo quando apertados."},
+                {"cps", "Cliques por segundo do botao esquerdo e do direito."},
+                {"fps", "Quadros por segundo do jogo."},
+                {"ping", "O seu ping no servidor, como aparece na lista de jogadores."},
+                {"sprint", "Avisa no HUD quando voce esta correndo."},
+                {"tremor", "A tela nao balanca quando voce leva dano."},
+                {"coords", "Mostra as suas coordenadas X, Y e Z."},
+                {"bussola", "Mostra para que lado voce esta olhando (norte, sul, leste, oeste)."},
+                {"autoclick", "Clica sozinho enquanto ligado, no intervalo escolhido. Liga e desliga pela tecla."},
+                {"zoom", "Segure a tecla do zoom para aproximar a visao."},
+                {"brilho", "A tecla do brilho liga e desliga o brilho maximo: tudo claro, ate em cavernas."},
+                {"sem_nevoa", "Tira a nevoa do horizonte e deixa ver mais longe."},
+                {"sem_chuva", "Nao desenha chuva nem neve."},
+                {"fov_fixo", "O campo de visao nao muda ao correr ou com efeitos de velocidade."},
+                {"sprint_auto", "Corre sozinho quando voce anda para frente."},
+                {"agachar", "A tecla do agachar deixa voce agachado ate apertar de novo."},
+                {"andar_auto", "A tecla do andar faz andar para frente sozinho; para com a tecla de tras."},
+                {"animacoes", "Animacoes das texturas (agua, lava, fogo, portal). Desligar ajuda no FPS."},
+                {"desfoque", "O fundo dos menus fica desfocado."},
+                {"mipmap", "Texturas mais limpas ao longe. Vale ao reabrir o jogo."},
+                {"luz_dinamica", "Itens que brilham, como tochas, iluminam em volta quando seguros na mao."},
+                {"ceu", "Por do sol e nuvens mais bonitos."},
+                {"agua_limpa", "Agua mais transparente."},
+                {"itens_deitados", "Itens no chao ficam deitados e parados, sem girar."},
+                {"grama", "Os lados da grama ficam verdes como o topo."},
+                {"cor", "Ajusta cor e contraste da imagem."},
+                {"vinheta",
+                        "Com 3 coracoes ou menos, a borda da tela pulsa em vermelho, mais forte quanto menos vida. "
+                                + "Fica por baixo da barra de itens e nao tampa a mira."},
+                {"contorno", "Contorno do bloco que voce mira, na cor escolhida."},
+                {"placar_limpo", "O placar lateral sem os numeros vermelhos."},
+                {"chat_compacto",
+                        "Quando a mesma mensagem chega de novo, ela nao enche o chat: fica uma so, com (x2), (x3)..."},
+                {"mira", "Troca a mira do jogo pela sua, no estilo e na cor escolhidos."},
+                {"combo",
+                        "Conta os golpes seguidos que acertaram sem voce levar dano. Aparece a partir de 2 e zera quando "
+                                + "voce apanha ou fica 3 segundos sem acertar."},
+                {"alcance", "Mostra a distancia do seu ultimo golpe."},
+                {"saturacao", "Mostra a saciedade: quanto falta para a fome comecar a cair."},
+                {"contador_itens", "Conta macas douradas, pocoes, flechas e outros itens do inventario."},
+                {"cor_dano", "Cor do piscar de quem leva dano."},
+                {"freelook", "Segure a tecla para olhar em volta sem virar o personagem."},
+                {"nomes", "Nomes em cima dos jogadores com fundo mais legivel."},
+                {"dicas_rolagem", "Dicas grandes dos itens rolam com a rodinha do mouse."},
+                {"mouse_bruto", "Le o mouse direto do aparelho, sem a aceleracao do sistema."},
+                {"capa_fisica", "A capa balanca com o movimento."},
+                {"folhas",
+                        "Folhas da cor do bioma soltam das copas em volta de voce, caem girando com o vento e somem no "
+                                + "chao. No maximo 160 de cada vez."},
+                {"particulas", "Particulas no tamanho e na cor escolhidos."},
+                {"sem_particulas", "Nao desenha particulas. Ajuda muito no FPS."},
+                {"avisos", "Avisos com som quando algo importante acontece."},
+                {"mencao", "Destaca e toca um som quando alguem fala o seu nome no chat."},
+                {"cabecas_chat", "Mostra a cabeca de quem falou ao lado da mensagem."},
+                {"arrastar_shift", "Segure Shift e arraste o mouse sobre os itens para passar todos de uma vez."},
+                {"andar_inventario", "Continua andando com um bau ou o inventario aberto."},
+                {"fps_suave", "Segura o FPS mais estavel, sem picos."},
+                {"lagometro", "Grafico do tempo de cada quadro no canto da tela."},
+                {"itens_rapidos", "Desenha os itens no chao de um jeito mais leve."},
+                {"sombras", "Sombras redondas embaixo das entidades."},
+                {"anim_agua", "Agua animada."},
+                {"anim_lava", "Lava animada."},
+                {"anim_fogo", "Fogo animado."},
+                {"anim_portal", "Portal animado."},
         };
         for (String[] e : d) DESCRICOES.put(e[0], e[1]);
         Object[][] b = {
-            {200, "Clique e aperte a tecla que vai mandar este macro."},
-            {300, "Apaga este macro."},
-            {400, "Cria um macro: uma tecla que manda um comando no chat (ex.: F6 manda /bau)."},
-            {401, "Pagina anterior de macros."},
-            {402, "Proxima pagina de macros."},
-            {501, "Clique e aperte a tecla (ou o botao lateral do mouse) que liga o auto click."},
-            {502, "Qual botao o auto click aperta: o esquerdo bate, o direito usa."},
-            {511, "Clique e aperte a tecla do zoom."},
-            {521, "Clique e aperte a tecla do brilho."},
-            {530, "Abre as opcoes de video do proprio jogo."},
-            {540, "Clique e aperte a tecla do agachar fixo."},
-            {541, "Clique e aperte a tecla do andar automatico."},
-            {551, "Entidades mais longe que isso nao sao desenhadas."},
-            {552, "NPCs do servidor (loja, banco, missoes, hall) mais longe que isso nao sao desenhados. E o que mais "
-                    + "pesa no spawn. Padrao: 32."},
-            {553, "Baus e placas mais longe que isso nao sao desenhados."},
-            {554, "Ate que distancia os nomes dos jogadores aparecem."},
-            {555, "Ate que distancia os hologramas do servidor aparecem."},
-            {560, "Suaviza as bordas. Vale ao reabrir o jogo (reabrir)."},
-            {561, "Quanto a cor e o contraste mudam."},
-            {562, "Texturas do chao mais nitidas de lado. Vale ao reabrir o jogo (reabrir)."},
-            {570, "Cor do contorno do bloco."},
-            {571, "Formato da mira propria."},
-            {572, "Cor da mira propria."},
-            {580, "Abre o editor: arraste os blocos do HUD e mude o tamanho com a rodinha."},
-            {581, "Cor do piscar de dano."},
-            {590, "Clique e aperte a tecla do freelook."},
-            {600, "Clique e aperte a tecla que esconde e mostra o placar lateral."},
-            {601, "Tamanho das particulas."},
-            {602, "Cor das particulas."},
+                {200, "Clique e aperte a tecla que vai mandar este macro."},
+                {300, "Apaga este macro."},
+                {400, "Cria um macro: uma tecla que manda um comando no chat (ex.: F6 manda /bau)."},
+                {401, "Pagina anterior de macros."},
+                {402, "Proxima pagina de macros."},
+                {501, "Clique e aperte a tecla (ou o botao lateral do mouse) que liga o auto click."},
+                {502, "Qual botao o auto click aperta: o esquerdo bate, o direito usa."},
+                {511, "Clique e aperte a tecla do zoom."},
+                {521, "Clique e aperte a tecla do brilho."},
+                {530, "Abre as opcoes de video do proprio jogo."},
+                {540, "Clique e aperte a tecla do agachar fixo."},
+                {541, "Clique e aperte a tecla do andar automatico."},
+                {551, "Entidades mais longe que isso nao sao desenhadas."},
+                {552,
+                        "NPCs do servidor (loja, banco, missoes, hall) mais longe que isso nao sao desenhados. E o que mais "
+                                + "pesa no spawn. Padrao: 32."},
+                {553, "Baus e placas mais longe que isso nao sao desenhados."},
+                {554, "Ate que distancia os nomes dos jogadores aparecem."},
+                {555, "Ate que distancia os hologramas do servidor aparecem."},
+                {560, "Suaviza as bordas. Vale ao reabrir o jogo (reabrir)."},
+                {561, "Quanto a cor e o contraste mudam."},
+                {562, "Texturas do chao mais nitidas de lado. Vale ao reabrir o jogo (reabrir)."},
+                {570, "Cor do contorno do bloco."},
+                {571, "Formato da mira propria."},
+                {572, "Cor da mira propria."},
+                {580, "Abre o editor: arraste os blocos do HUD e mude o tamanho com a rodinha."},
+                {581, "Cor do piscar de dano."},
+                {590, "Clique e aperte a tecla do freelook."},
+                {600, "Clique e aperte a tecla que esconde e mostra o placar lateral."},
+                {601, "Tamanho das particulas."},
+                {602, "Cor das particulas."},
         };
         for (Object[] e : b) DICAS_BOTAO.put((Integer) e[0], (String) e[1]);
     }

@@ -75,11 +75,13 @@ public final class QuorvelCor {
         shader = GL20.glCreateShader(35632);
         GL20.glShaderSource(shader, FONTE);
         GL20.glCompileShader(shader);
-        if (GL20.glGetShaderi(shader, 35713) == 0) return recusar("shader nao compilou: ", GL20.glGetShaderInfoLog(shader, LOG));
+        if (GL20.glGetShaderi(shader, 35713) == 0)
+            return recusar("shader nao compilou: ", GL20.glGetShaderInfoLog(shader, LOG));
         programa = GL20.glCreateProgram();
         GL20.glAttachShader(programa, shader);
         GL20.glLinkProgram(programa);
-        if (GL20.glGetProgrami(programa, 35714) == 0) return recusar("programa nao ligou: ", GL20.glGetProgramInfoLog(programa, LOG));
+        if (GL20.glGetProgrami(programa, 35714) == 0)
+            return recusar("programa nao ligou: ", GL20.glGetProgramInfoLog(programa, LOG));
         uTex = GL20.glGetUniformLocation(programa, "tex");
         uSat = GL20.glGetUniformLocation(programa, "sat");
         uCon = GL20.glGetUniformLocation(programa, "con");

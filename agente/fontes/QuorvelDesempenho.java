@@ -108,7 +108,8 @@ public final class QuorvelDesempenho {
 
     public static void falhou(Throwable erro, String endereco) {
         if (marcar(endereco)) {
-            System.out.println("[QuorvelCliente] skin/capa nao baixou (" + erro.getClass().getSimpleName() + "): " + endereco);
+            System.out.println(
+                    "[QuorvelCliente] skin/capa nao baixou (" + erro.getClass().getSimpleName() + "): " + endereco);
         }
     }
 

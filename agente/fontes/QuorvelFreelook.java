@@ -12,8 +12,8 @@ public final class QuorvelFreelook {
 
     public static void tique(net.minecraft.client.Minecraft jogo) {
         int k = QuorvelConfig.freelookTecla;
-        boolean segura = jogo.g != null && jogo.s == null && QuorvelConfig.ligado("freelook") && k > 0
-                && Keyboard.isKeyDown(k);
+        boolean segura =
+                jogo.g != null && jogo.s == null && QuorvelConfig.ligado("freelook") && k > 0 && Keyboard.isKeyDown(k);
         if (segura && !ativo) {
             giroExtra = 0.0F;
             inclinacao = jogo.g.B;

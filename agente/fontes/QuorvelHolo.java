@@ -58,7 +58,8 @@ public final class QuorvelHolo {
     }
 
     public static synchronized void limpar() {
-        for (Holo h : holos.values()) if (h.lista != 0) apagar.add(h.lista);
+        for (Holo h : holos.values())
+            if (h.lista != 0) apagar.add(h.lista);
         holos.clear();
         mudou = true;
     }

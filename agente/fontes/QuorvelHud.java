@@ -29,23 +29,24 @@ public final class QuorvelHud {
 
     static final String VERSAO = "quorvelcliente-0.20.1";
     public static final String[] BLOCOS = {"info", "pocoes", "armadura", "keystrokes", "itens", "placar", "chat"};
-    public static final String[] NOMES_BLOCOS = {"Informacoes", "Pocoes", "Armadura", "Teclas", "Itens", "Placar", "Chat"};
+    public static final String[] NOMES_BLOCOS = {
+            "Informacoes", "Pocoes", "Armadura", "Teclas", "Itens", "Placar", "Chat"};
     public static final int PRIMEIRO_DO_JOGO = 5;
     public static final String[] POCOES = {"", "Velocidade", "Lentidao", "Pressa", "Cansaco", "Forca", "Cura", "Dano",
-        "Pulo", "Nausea", "Regeneracao", "Resistencia", "Resist. ao fogo", "Respiracao", "Invisibilidade", "Cegueira",
-        "Visao noturna", "Fome", "Fraqueza", "Veneno", "Wither"};
+            "Pulo", "Nausea", "Regeneracao", "Resistencia", "Resist. ao fogo", "Respiracao", "Invisibilidade",
+            "Cegueira", "Visao noturna", "Fome", "Fraqueza", "Veneno", "Wither"};
     static final String[] ROMANOS = {" II", " III", " IV", " V"};
     static final int[] CONTADOS = {282, 373, 322, 368, 262};
     private static final int[] DANOSAS = {2, 4, 7, 9, 15, 17, 18, 19, 20};
     private static final String[] DIRECOES = {"Sul (S)", "Sudoeste (SO)", "Oeste (O)", "Noroeste (NO)", "Norte (N)",
-        "Nordeste (NE)", "Leste (L)", "Sudeste (SE)"};
+            "Nordeste (NE)", "Leste (L)", "Sudeste (SE)"};
 
     // Failure slots: 62 modules, then the steps, then the blocks, then the whole driver.
     static final int CANAL = 62, MACROS = 63, AUTOCLICK = 64, TELA = 65, MOVIMENTO = 66, LIGADOS = 67;
     static final int BLOCO0 = 69, DRIVER = 76;
     static final int[] falhas = new int[77];
-    private static final String[] ROTULOS_BLOCOS = {"bloco info", "bloco pocoes", "bloco armadura", "bloco teclas",
-        "bloco itens"};
+    private static final String[] ROTULOS_BLOCOS = {
+            "bloco info", "bloco pocoes", "bloco armadura", "bloco teclas", "bloco itens"};
 
     /** The rectangle each block had this frame (x, y, width, height after scaling), or null. */
     static final int[][] retangulos = new int[7][];
@@ -192,26 +193,16 @@ public final class QuorvelHud {
         if (falhas[slot] > 20) return;
         try {
             switch (slot) {
-                case CANAL:
-                    QuorvelCanal.tick(jogo);
-                    break;
-                case MACROS:
-                    QuorvelMacros.tick(jogo);
-                    break;
-                case AUTOCLICK:
-                    QuorvelAutoClick.tick(jogo);
-                    break;
+                case CANAL: QuorvelCanal.tick(jogo); break;
+                case MACROS: QuorvelMacros.tick(jogo); break;
+                case AUTOCLICK: QuorvelAutoClick.tick(jogo); break;
                 case MOVIMENTO:
                     QuorvelMovimento.tick(jogo);
                     QuorvelFreelook.tique(jogo);
                     QuorvelInventario.andar(jogo);
                     break;
-                case TELA:
-                    QuorvelTela.desenhar(jogo, largura, altura, itens);
-                    break;
-                default:
-                    ligados(jogo);
-                    break;
+                case TELA: QuorvelTela.desenhar(jogo, largura, altura, itens); break;
+                default: ligados(jogo); break;
             }
         } catch (Throwable t) {
             falhou(slot, rotulo, t);
@@ -270,7 +261,8 @@ public final class QuorvelHud {
         if (agora && !teclaPlacarAntes && jogo.s == null) {
             placarEscondido = !placarEscondido;
             QuorvelTela.actionBar(placarEscondido ? "§7Placar escondido §8(" + Keyboard.getKeyName(tecla) + " mostra)"
-                    : "§7Placar de volta", 40);
+                                                  : "§7Placar de volta",
+                    40);
         }
         teclaPlacarAntes = agora;
     }
@@ -390,7 +382,8 @@ public final class QuorvelHud {
         nLinhas = 0;
         bdv p = jogo.g;
         boolean ed = editando;
-        if (QuorvelConfig.ligado("fps")) linha(TEXTOS.texto(0, "", fps, " FPS"), fps >= 60 ? BRANCO : fps >= 30 ? AMARELO : VERMELHO);
+        if (QuorvelConfig.ligado("fps"))
+            linha(TEXTOS.texto(0, "", fps, " FPS"), fps >= 60 ? BRANCO : fps >= 30 ? AMARELO : VERMELHO);
         if (QuorvelConfig.ligado("cps")) {
             linha(TEXTOS.texto(1, "CPS ", cliquesE.tamanho(), " | ", cliquesD.tamanho(), ""), BRANCO);
         }
@@ -400,7 +393,8 @@ public final class QuorvelHud {
             else if (ed) linha("Ping 25 ms", VERDE);
         }
         if (QuorvelConfig.ligado("coords")) {
-            linha(TEXTOS.texto(3, "X ", (int) Math.floor(p.u), "  Y ", (int) Math.floor(p.v), "  Z ", (int) Math.floor(p.w), ""),
+            linha(TEXTOS.texto(3, "X ", (int) Math.floor(p.u), "  Y ", (int) Math.floor(p.v), "  Z ",
+                          (int) Math.floor(p.w), ""),
                     BRANCO);
         }
         if (QuorvelConfig.ligado("bussola")) linha(TEXTOS.prefixo(4, "Direcao: ", direcao(p.A)), CINZA);
@@ -418,7 +412,10 @@ public final class QuorvelHud {
         if (QuorvelConfig.ligado("saturacao") && jogo.b != null && jogo.b.b()) {
             float s = QuorvelPvp.saturacao(jogo);
             int d = Math.round(s * 10.0F);
-            linha(TEXTOS.texto(7, "Saciedade ", d / 10, ",", d % 10, ""), s >= 5.0F ? VERDE : s > 0.0F ? AMARELO : VERMELHO);
+            linha(TEXTOS.texto(7, "Saciedade ", d / 10, ",", d % 10, ""),
+                    s >= 5.0F          ? VERDE
+                            : s > 0.0F ? AMARELO
+                                       : VERMELHO);
         }
         return linhas(jogo.q, desenhar);
     }
@@ -489,14 +486,17 @@ public final class QuorvelHud {
 
     static int corPocao(int id, int segundos) {
         if (segundos <= 10) return VERMELHO;
-        for (int d : DANOSAS) if (d == id) return LARANJA;
+        for (int d : DANOSAS)
+            if (d == id) return LARANJA;
         return AZUL;
     }
 
     /** "Velocidade II 1:30": name, amplifier suffix and time. */
     static String textoPocao(int id, int amplificador, int segundos) {
         String nome = id >= 1 && id <= 20 ? POCOES[id] : "Efeito " + id;
-        String sufixo = amplificador <= 0 ? "" : amplificador <= 4 ? ROMANOS[amplificador - 1] : " " + (amplificador + 1);
+        String sufixo = amplificador <= 0 ? ""
+                : amplificador <= 4       ? ROMANOS[amplificador - 1]
+                                          : " " + (amplificador + 1);
         return nome + sufixo + " " + tempo(segundos);
     }
 
@@ -513,7 +513,8 @@ public final class QuorvelHud {
         bdv p = jogo.g;
         int n = 0;
         wm[] vestida = p.bK.b;
-        for (int k = 3; k >= 0; k--) if (vestida[k] != null) ARMADURA[n++] = vestida[k];
+        for (int k = 3; k >= 0; k--)
+            if (vestida[k] != null) ARMADURA[n++] = vestida[k];
         wm mao = p.bG();
         if (mao != null) ARMADURA[n++] = mao;
         if (n == 0 && editando) {
@@ -555,7 +556,8 @@ public final class QuorvelHud {
     /** How many items of that id the main inventory holds. */
     static int contar(bdv p, int id) {
         int total = 0;
-        for (wm w : p.bK.a) if (w != null && w.c == id) total += w.a;
+        for (wm w : p.bK.a)
+            if (w != null && w.c == id) total += w.a;
         return total;
     }
 
@@ -598,7 +600,8 @@ public final class QuorvelHud {
         if (!QuorvelConfig.ligado("contador_itens")) return false;
         if (icones == null) {
             icones = new wm[CONTADOS.length];
-            for (int k = 0; k < CONTADOS.length; k++) icones[k] = new wm(CONTADOS[k], 1, CONTADOS[k] == 373 ? 16421 : 0);
+            for (int k = 0; k < CONTADOS.length; k++)
+                icones[k] = new wm(CONTADOS[k], 1, CONTADOS[k] == 373 ? 16421 : 0);
         }
         int mostrados = 0;
         for (int k = 0; k < CONTADOS.length; k++) {
@@ -780,7 +783,8 @@ public final class QuorvelHud {
 
         String pocao(int slot, int id, int amplificador, int segundos) {
             int[] k = valores[slot];
-            if (texto[slot] != null && chaves[slot] == POCOES && k[0] == id && k[1] == amplificador && k[2] == segundos) {
+            if (texto[slot] != null && chaves[slot] == POCOES && k[0] == id && k[1] == amplificador
+                    && k[2] == segundos) {
                 return texto[slot];
             }
             k[0] = id;

@@ -164,8 +164,8 @@ public final class QuorvelInterface {
     // Crosshair.
 
     /** The rectangles of each crosshair style, relative to the centre: x0, y0, x1, y1. */
-    private static final float[] BRACOS = {-5.5F, -0.5F, -1.5F, 0.5F, 1.5F, -0.5F, 5.5F, 0.5F,
-        -0.5F, -5.5F, 0.5F, -1.5F, -0.5F, 1.5F, 0.5F, 5.5F};
+    private static final float[] BRACOS = {
+            -5.5F, -0.5F, -1.5F, 0.5F, 1.5F, -0.5F, 5.5F, 0.5F, -0.5F, -5.5F, 0.5F, -1.5F, -0.5F, 1.5F, 0.5F, 5.5F};
     private static final float[] PONTO = {-0.5F, -0.5F, 0.5F, 0.5F};
     static final int PONTOS_DO_CIRCULO = 24;
     private static final float[] CIRCULO = new float[2 * PONTOS_DO_CIRCULO];
@@ -260,7 +260,8 @@ public final class QuorvelInterface {
     /** Hook 39, under the hotbar: a pulsing red edge at low health. */
     public static void vinheta(net.minecraft.client.Minecraft jogo, int largura, int altura) {
         try {
-            if (!QuorvelConfig.ligado("vinheta") || jogo == null || jogo.g == null || jogo.b == null || !jogo.b.b()) return;
+            if (!QuorvelConfig.ligado("vinheta") || jogo == null || jogo.g == null || jogo.b == null || !jogo.b.b())
+                return;
             int h = jogo.g.aX();
             long agora = QuorvelHud.agora();
             if (DEBUG && agora - avisado > 3000) {
@@ -306,7 +307,8 @@ public final class QuorvelInterface {
     }
 
     /** One band: two outer corners in red at the edge's opacity, two inner ones clear. */
-    private static void faixa(float alfa, float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy) {
+    private static void faixa(
+            float alfa, float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy) {
         GL11.glColor4f(0.75F, 0.0F, 0.0F, alfa);
         GL11.glVertex2f(ax, ay);
         GL11.glVertex2f(bx, by);

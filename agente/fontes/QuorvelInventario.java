@@ -16,7 +16,8 @@ public final class QuorvelInventario {
     /** Movement keys keep working while a container screen (not the creative one, not the anvil) is open. */
     public static void andar(net.minecraft.client.Minecraft jogo) {
         axr s = jogo.s;
-        if (!(s instanceof ayl) || s instanceof ayy || s instanceof azj || !QuorvelConfig.ligado("andar_inventario")) return;
+        if (!(s instanceof ayl) || s instanceof ayy || s instanceof azj || !QuorvelConfig.ligado("andar_inventario"))
+            return;
         avy o = jogo.z;
         fisico(o.I);
         fisico(o.J);
@@ -61,8 +62,8 @@ public final class QuorvelInventario {
         Method clique = null;
         for (Method m : ayl.class.getDeclaredMethods()) {
             Class<?>[] p = m.getParameterTypes();
-            if (m.getName().equals("a") && p.length == 4 && p[0] == tipo && p[1] == int.class && p[2] == int.class
-                    && p[3] == int.class) {
+            if (m.getName().equals("a") && p.length == 4 && p[0] == tipo
+                    && p[1] == int.class&& p[2] == int.class&& p[3] == int.class) {
                 clique = m;
             }
         }

@@ -28,7 +28,9 @@ public class QuorvelMenu extends axr {
     /** Hook 43: the pause screen gets the agent's button. */
     public static void pausa(axl tela) {
         try {
-            QuorvelBotao.por(tela, new awg(BOTAO_PAUSA, tela.h / 2 - 100, tela.i / 4 + 56, 200, 20, "§eQuorvelCliente §7(HUD, macros, video)"));
+            QuorvelBotao.por(tela,
+                    new awg(BOTAO_PAUSA, tela.h / 2 - 100, tela.i / 4 + 56, 200, 20,
+                            "§eQuorvelCliente §7(HUD, macros, video)"));
         } catch (Throwable t) {
             System.err.println("[QuorvelCliente] menu de pausa: " + t);
         }
@@ -53,7 +55,8 @@ public class QuorvelMenu extends axr {
         k.clear();
         int x = h / 2, y = i / 2 + 4;
         boolean comServidor = !QuorvelConfig.servidor.isEmpty();
-        QuorvelBotao.por(this, new QuorvelBotao(1, x - 100, y, 200, 20, comServidor ? "Entrar no Quorvel" : "Servidores"));
+        QuorvelBotao.por(
+                this, new QuorvelBotao(1, x - 100, y, 200, 20, comServidor ? "Entrar no Quorvel" : "Servidores"));
         QuorvelBotao.por(this, new QuorvelBotao(2, x - 100, y + 24, 98, 20, "Servidores"));
         QuorvelBotao.por(this, new QuorvelBotao(3, x + 2, y + 24, 98, 20, "Um jogador"));
         QuorvelBotao.por(this, new QuorvelBotao(4, x - 100, y + 48, 98, 20, "Opcoes"));

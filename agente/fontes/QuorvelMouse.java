@@ -55,7 +55,8 @@ public final class QuorvelMouse {
             ControllerEnvironment amb = ambiente != null ? ambiente : ControllerEnvironment.getDefaultEnvironment();
             List<Controller> achados = new ArrayList<Controller>();
             for (Controller c : amb.getControllers()) {
-                if (c.getType() == Controller.Type.MOUSE && c.getComponent(Component.Identifier.Axis.X) != null) achados.add(c);
+                if (c.getType() == Controller.Type.MOUSE && c.getComponent(Component.Identifier.Axis.X) != null)
+                    achados.add(c);
             }
             if (achados.isEmpty()) {
                 System.out.println("[QuorvelCliente] mouse sem atraso: nenhum mouse encontrado, fica o mouse do jogo");

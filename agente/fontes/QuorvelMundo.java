@@ -63,8 +63,10 @@ public final class QuorvelMundo {
         }
         long[] velhas = antes;
         if (render != null) {
-            for (long k : velhas) if (!contem(chaves, n, k)) rerender(render, k);
-            for (int i = 0; i < n; i++) if (!contem(velhas, velhas.length, chaves[i])) rerender(render, chaves[i]);
+            for (long k : velhas)
+                if (!contem(chaves, n, k)) rerender(render, k);
+            for (int i = 0; i < n; i++)
+                if (!contem(velhas, velhas.length, chaves[i])) rerender(render, chaves[i]);
         }
         if (DEBUG && n != fontes) System.out.println("[QuorvelCliente] luz dinamica: " + n + " fonte(s)");
         antes = java.util.Arrays.copyOf(chaves, n);
@@ -91,18 +93,21 @@ public final class QuorvelMundo {
 
     static int luzDoItem(int id) {
         switch (id) {
-            case 10: case 11: case 51: case 89: case 91: case 124: case 138: case 327:
-                return 15;
-            case 50:
-                return 14;
-            case 369:
-                return 10;
-            case 348: case 377: case 378:
-                return 8;
-            case 76:
-                return 7;
-            default:
-                return 0;
+            case 10:
+            case 11:
+            case 51:
+            case 89:
+            case 91:
+            case 124:
+            case 138:
+            case 327: return 15;
+            case 50: return 14;
+            case 369: return 10;
+            case 348:
+            case 377:
+            case 378: return 8;
+            case 76: return 7;
+            default: return 0;
         }
     }
 
@@ -127,7 +132,8 @@ public final class QuorvelMundo {
     }
 
     private static boolean contem(long[] chaves, int n, long k) {
-        for (int i = 0; i < n; i++) if (chaves[i] == k) return true;
+        for (int i = 0; i < n; i++)
+            if (chaves[i] == k) return true;
         return false;
     }
 
@@ -141,7 +147,8 @@ public final class QuorvelMundo {
         if (fontes == 0 && antes.length == 0) return;
         fontes = 0;
         bfy render = jogo == null ? null : jogo.f;
-        if (render != null) for (long k : antes) rerender(render, k);
+        if (render != null)
+            for (long k : antes) rerender(render, k);
         antes = new long[0];
     }
 

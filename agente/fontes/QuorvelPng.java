@@ -15,7 +15,8 @@ public final class QuorvelPng {
     /** Width and height from the IHDR header, or null. */
     static int[] dimensoes(byte[] b) {
         if (b == null || b.length < 24) return null;
-        for (int i = 0; i < 8; i++) if (b[i] != ASSINATURA[i]) return null;
+        for (int i = 0; i < 8; i++)
+            if (b[i] != ASSINATURA[i]) return null;
         if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return null;
         long w = u32(b, 16), h = u32(b, 20);
         if (w < 1 || w > Integer.MAX_VALUE || h < 1 || h > Integer.MAX_VALUE) return null;
@@ -47,7 +48,7 @@ public final class QuorvelPng {
     static byte[] ate(InputStream in, int max) throws IOException {
         ByteArrayOutputStream b = new ByteArrayOutputStream();
         byte[] pedaco = new byte[4096];
-        for (int n; (n = in.read(pedaco)) != -1; ) {
+        for (int n; (n = in.read(pedaco)) != -1;) {
             if (b.size() + n > max) return null;
             b.write(pedaco, 0, n);
         }

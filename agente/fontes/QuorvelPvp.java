@@ -97,8 +97,8 @@ public final class QuorvelPvp {
             return;
         }
         int k = QuorvelInterface.cor(QuorvelConfig.danoCor);
-        GL11.glColor4f((k >> 16 & 255) / 255.0F * r, (k >> 8 & 255) / 255.0F * r, (k & 255) / 255.0F * r,
-                k == 0 ? 0.55F : a);
+        GL11.glColor4f(
+                (k >> 16 & 255) / 255.0F * r, (k >> 8 & 255) / 255.0F * r, (k & 255) / 255.0F * r, k == 0 ? 0.55F : a);
     }
 
     /** Back to the start state; tests only. */

@@ -190,7 +190,8 @@ public final class QuorvelTela {
         if (nOrdenados < 0) ordenar();
         for (int canto = 0; canto < 4; canto++) {
             int n = 0;
-            for (int i = 0; i < nOrdenados; i++) if (ordenados[i].canto == canto) n++;
+            for (int i = 0; i < nOrdenados; i++)
+                if (ordenados[i].canto == canto) n++;
             if (n == 0) continue;
             int y = canto == 1 ? 3 : canto == 0 ? 80 : altura - 100 - 11 * n;
             for (int i = 0; i < nOrdenados; i++) {
@@ -210,8 +211,9 @@ public final class QuorvelTela {
         int n = 0;
         for (Elemento e : elementos.values()) {
             int j = n++;
-            while (j > 0 && (ordenados[j - 1].ordem > e.ordem
-                    || ordenados[j - 1].ordem == e.ordem && ordenados[j - 1].chegada > e.chegada)) {
+            while (j > 0
+                    && (ordenados[j - 1].ordem > e.ordem
+                            || ordenados[j - 1].ordem == e.ordem && ordenados[j - 1].chegada > e.chegada)) {
                 ordenados[j] = ordenados[j - 1];
                 j--;
             }
@@ -223,7 +225,7 @@ public final class QuorvelTela {
 
     private static void desenharAvisos(Minecraft mc, awv fonte, bhi itens, int largura, long agora) {
         int y = 2, mostrados = 0;
-        for (Iterator<Aviso> it = avisos.iterator(); it.hasNext() && mostrados < MAX_AVISOS_NA_TELA; ) {
+        for (Iterator<Aviso> it = avisos.iterator(); it.hasNext() && mostrados < MAX_AVISOS_NA_TELA;) {
             Aviso a = it.next();
             if (a.inicio == 0) a.inicio = agora;
             long t = agora - a.inicio;

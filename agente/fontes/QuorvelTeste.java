@@ -39,8 +39,8 @@ public final class QuorvelTeste {
         enviar(34, (short) 388, "Entrega recebida", "§fSeu §dVIP Ametista§f foi ativado", 120);
         enviar(64, "combate", (byte) 1, (short) 0, "§cEm combate: §f12s");
         double giro = Math.toRadians(eu.A);
-        enviar(48, 1, eu.u - Math.sin(giro) * 4, eu.v + 0.5, eu.w + Math.cos(giro) * 4, (short) 3,
-                "§6§lMINA PVP", "§fReseta em §e4:59", "§7Clique para ir");
+        enviar(48, 1, eu.u - Math.sin(giro) * 4, eu.v + 0.5, eu.w + Math.cos(giro) * 4, (short) 3, "§6§lMINA PVP",
+                "§fReseta em §e4:59", "§7Clique para ir");
     }
 
     /** The file's bytes; one larger than the channel's limit is refused, as its u16 length would be wrong. */

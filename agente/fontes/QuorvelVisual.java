@@ -149,7 +149,8 @@ public final class QuorvelVisual {
 
     /** Entities beyond their limit are not drawn; players only when they are NPCs. */
     public static void renderEntidade(bgy render, mp entidade, float parcial) {
-        int limite = entidade instanceof sq ? (ehNpc(entidade) ? QuorvelConfig.distNpcs : 0) : QuorvelConfig.distEntidades;
+        int limite =
+                entidade instanceof sq ? (ehNpc(entidade) ? QuorvelConfig.distNpcs : 0) : QuorvelConfig.distEntidades;
         if (limite > 0 && longe(entidade.u - bgy.b, entidade.v - bgy.c, entidade.w - bgy.d, limite)) return;
         render.a(entidade, parcial);
     }
@@ -208,7 +209,8 @@ public final class QuorvelVisual {
             }
             if (!avisouMip) {
                 avisouMip = true;
-                System.out.println("[QuorvelCliente] mipmap na textura dos blocos" + (af > 1 ? " (anisotropico " + af + "x)" : ""));
+                System.out.println("[QuorvelCliente] mipmap na textura dos blocos"
+                        + (af > 1 ? " (anisotropico " + af + "x)" : ""));
             }
         } catch (Throwable t) {
             System.err.println("[QuorvelCliente] mipmap: " + t);

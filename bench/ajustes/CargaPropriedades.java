@@ -6,18 +6,19 @@ import java.util.Properties;
 
 /** Times Properties.load of one file (read from disk each time, as the agent does). */
 public final class CargaPropriedades {
-    private CargaPropriedades() {}
+    private CargaPropriedades() {
+    }
 
     public static void main(String[] args) throws IOException {
         String arquivo = args[0];
         int vezes = Integer.parseInt(args[1]);
         long chaves = 0;
-        for (int i = 0; i < vezes; i++) chaves += carregar(arquivo);  // warm-up
+        for (int i = 0; i < vezes; i++) chaves += carregar(arquivo); // warm-up
         long inicio = System.nanoTime();
         for (int i = 0; i < vezes; i++) chaves += carregar(arquivo);
         long ns = System.nanoTime() - inicio;
-        System.out.printf("java Properties.load: %.1f us por leitura (%d leituras, %d chaves)%n",
-                ns / 1000.0 / vezes, vezes, chaves / (2L * vezes));
+        System.out.printf("java Properties.load: %.1f us por leitura (%d leituras, %d chaves)%n", ns / 1000.0 / vezes,
+                vezes, chaves / (2L * vezes));
     }
 
     static int carregar(String arquivo) throws IOException {

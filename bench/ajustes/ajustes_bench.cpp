@@ -32,14 +32,15 @@ jogo::ConfigJogo config_cheia() {
 void preparar() {
   raiz = fs::temp_directory_path() / ("q-bench-ajustes-" + std::to_string(::getpid()));
   fs::create_directories(raiz / "quorvel");
-  std::string agente = "#QuorvelCliente (gravado pelo jogo). O launcher le este arquivo.\n#Mon Jan 01 00:00:00 BRT 2024\n";
+  std::string agente =
+      "#QuorvelCliente (gravado pelo jogo). O launcher le este arquivo.\n#Mon Jan 01 00:00:00 BRT 2024\n";
   for (auto bloco : {"info", "pocoes", "armadura", "keystrokes", "itens", "placar", "chat"})
     agente += std::string("hud.") + bloco + "=0.0125,0.5,1.25\n";
-  for (auto k : {"entidades.distancia=64", "npcs.distancia=32", "blocos.distancia=48", "nomes.distancia=0",
-                 "hologramas.distancia=48", "video.anisotropico=0", "video.antialias=4", "cor.intensidade=1",
-                 "contorno.cor=0", "mira.estilo=1", "mira.cor=1", "dano.cor=2", "particulas.tamanho=2",
-                 "particulas.cor=0", "padroes=4", "freelook.tecla=R", "placar.tecla=P", "modulo.capas=1",
-                 "modulo.skins=1", "modulo.ping_tab=0"})
+  for (auto k : {"entidades.distancia=64",  "npcs.distancia=32",    "blocos.distancia=48", "nomes.distancia=0",
+                 "hologramas.distancia=48", "video.anisotropico=0", "video.antialias=4",   "cor.intensidade=1",
+                 "contorno.cor=0",          "mira.estilo=1",        "mira.cor=1",          "dano.cor=2",
+                 "particulas.tamanho=2",    "particulas.cor=0",     "padroes=4",           "freelook.tecla=R",
+                 "placar.tecla=P",          "modulo.capas=1",       "modulo.skins=1",      "modulo.ping_tab=0"})
     agente += std::string(k) + "\n";
   (void)comum::gravar_arquivo(raiz / "quorvel" / "config.properties", agente);
   if (!jogo::salvar_config_jogo(raiz, config_cheia(), SERVIDOR)) std::abort();

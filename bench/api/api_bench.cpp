@@ -37,10 +37,20 @@ void chamar_api(benchmark::State& s) {
 
 void comando_curl(benchmark::State& s) {
   auto& r = rede();
-  std::vector<std::string> args = {"curl", "-s", "-o", "/dev/null", "--compressed", "--noproxy", "*",
-                                   "--cacert", r.ca, "--connect-to",
+  std::vector<std::string> args = {"curl",
+                                   "-s",
+                                   "-o",
+                                   "/dev/null",
+                                   "--compressed",
+                                   "--noproxy",
+                                   "*",
+                                   "--cacert",
+                                   r.ca,
+                                   "--connect-to",
                                    "api.quorvel.test:443:127.0.0.1:" + std::to_string(r.porta),
-                                   "-A", "Quorvel-Launcher/1.20.0", "https://api.quorvel.test/bench"};
+                                   "-A",
+                                   "Quorvel-Launcher/1.20.0",
+                                   "https://api.quorvel.test/bench"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -15,10 +15,10 @@
 // Sign-in painted: the window has the sign-in's width, its form column shows the red button and
 // the art panel is no longer flat across. Application stage: the rail's dark column beside the
 // light content area.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
@@ -98,12 +98,14 @@ struct Cor {
 
 std::vector<Cor> pixels(Display* d, Window w, int x, int y, int largura, int altura) {
   std::vector<Cor> v;
-  XImage* img = XGetImage(d, w, x, y, static_cast<unsigned>(largura), static_cast<unsigned>(altura), AllPlanes, ZPixmap);
+  XImage* img =
+      XGetImage(d, w, x, y, static_cast<unsigned>(largura), static_cast<unsigned>(altura), AllPlanes, ZPixmap);
   if (!img) return v;
   for (int j = 0; j < altura; ++j)
     for (int i = 0; i < largura; ++i) {
       unsigned long px = XGetPixel(img, i, j);
-      v.push_back({static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff)});
+      v.push_back(
+          {static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff)});
     }
   XDestroyImage(img);
   return v;
@@ -218,8 +220,12 @@ std::optional<fs::path> iniciar_rede(const fs::path& pasta, pid_t& pid) {
   posix_spawn_file_actions_addclose(&acoes, tubo[1]);
   posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
   std::string script = std::string(QUORVEL_FONTE) + "/testes/rede-falsa/rede-falsa.js", p = pasta.string();
-  char* argv[] = {const_cast<char*>("node"), script.data(), const_cast<char*>("--pasta"), p.data(),
-                  const_cast<char*>("--sair-com-stdin"), nullptr};
+  char* argv[] = {const_cast<char*>("node"),
+                  script.data(),
+                  const_cast<char*>("--pasta"),
+                  p.data(),
+                  const_cast<char*>("--sair-com-stdin"),
+                  nullptr};
   int r = posix_spawnp(&pid, "node", &acoes, nullptr, argv, environ);
   close(tubo[0]);
   if (r != 0) return std::nullopt;
@@ -250,9 +256,10 @@ fs::path copia_do_entrar(const fs::path& pasta) {
   c = std::regex_replace(c, std::regex("<head>"), "<head>\n<base href=\"file://" + web.string() + "/\">");
   c = std::regex_replace(c, std::regex("<section id=\"v-entrar\" class=\"vista\" hidden>"),
                          "<section id=\"v-entrar\" class=\"vista\">");
-  c = std::regex_replace(c, std::regex("<div id=\"entrar-arte\" class=\"entrar-arte\">"),
-                         "<div id=\"entrar-arte\" class=\"entrar-arte\"><img class=\"arte\" src=\"assets/arte-arena.jpg\" "
-                         "alt=\"\" style=\"object-position: 32% 50%\">");
+  c = std::regex_replace(
+      c, std::regex("<div id=\"entrar-arte\" class=\"entrar-arte\">"),
+      "<div id=\"entrar-arte\" class=\"entrar-arte\"><img class=\"arte\" src=\"assets/arte-arena.jpg\" "
+      "alt=\"\" style=\"object-position: 32% 50%\">");
   fs::path saida = pasta / "entrar.html";
   std::ofstream(saida) << c;
   return saida;
@@ -274,8 +281,7 @@ std::optional<double> esperar_janela(Display* d, pid_t pid, relogio::time_point 
   if (vista_ultima)
     std::fprintf(stderr, "a janela de %d (%dx%d) não chegou ao que se esperava\n", pid, vista_ultima->largura,
                  vista_ultima->altura);
-  else
-    std::fprintf(stderr, "nenhuma janela de %d com a largura do entrar\n", pid);
+  else std::fprintf(stderr, "nenhuma janela de %d com a largura do entrar\n", pid);
   return std::nullopt;
 }
 
@@ -329,7 +335,8 @@ void lembrar_email(const fs::path& perfil) {
 void ler_memoria(pid_t pid, Medida& m, bool mapas) {
   for (pid_t q : arvore(pid)) {
     fs::path proc = "/proc/" + std::to_string(q);
-    Processo pr{q, ler(proc / "comm"), campo_kb(proc / "smaps_rollup", "Pss:"), campo_kb(proc / "status", "VmRSS:"), {}};
+    Processo pr{
+        q, ler(proc / "comm"), campo_kb(proc / "smaps_rollup", "Pss:"), campo_kb(proc / "status", "VmRSS:"), {}};
     while (!pr.nome.empty() && pr.nome.back() == '\n') pr.nome.pop_back();
     if (mapas) pr.mapas = pss_por_mapa(q);
     m.pss_kb += pr.pss_kb;
@@ -451,9 +458,8 @@ int main(int argc, char** argv) {
   std::printf("  exec ao entrar pintado: quorvel %.1f ms / minimo %.1f ms = %.2fx\n", tq, tm, tq / tm);
   std::printf("  sem as esperas da página (%.0f ms): %.1f ms / %.1f ms = %.2fx\n", ESPERAS_DA_PAGINA_MS,
               tq - ESPERAS_DA_PAGINA_MS, tm, (tq - ESPERAS_DA_PAGINA_MS) / tm);
-  std::printf("  PSS ocioso: %.0f / %.0f KiB = %.2fx;  RSS %.0f / %.0f KiB = %.2fx\n", mediana(pss[0]),
-              mediana(pss[1]), mediana(pss[0]) / mediana(pss[1]), mediana(rss[0]), mediana(rss[1]),
-              mediana(rss[0]) / mediana(rss[1]));
+  std::printf("  PSS ocioso: %.0f / %.0f KiB = %.2fx;  RSS %.0f / %.0f KiB = %.2fx\n", mediana(pss[0]), mediana(pss[1]),
+              mediana(pss[0]) / mediana(pss[1]), mediana(rss[0]), mediana(rss[1]), mediana(rss[0]) / mediana(rss[1]));
   XCloseDisplay(d);
   kill(rede, SIGTERM);
   waitpid(rede, nullptr, 0);

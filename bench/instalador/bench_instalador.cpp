@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "configuracao/configuracao.hpp"
 #include "comum/arquivos.hpp"
+#include "configuracao/configuracao.hpp"
 #include "instalador/instalador.hpp"
 
 int main(int argc, char** argv) {
@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
   for (auto& t : (*f)["trocas"]["linux"])
     o.plataforma.trocas.push_back({t["nome_manifesto"], t["caminho_repositorio"], t["sha1"], t["tamanho"]});
   auto inicio = std::chrono::steady_clock::now();
-  auto r = instalar_cliente(o, argv[2], [](const ProgressoInstalacao&) {}, opcoes_do_produto(configuracao::atual()),
-                            enderecos_do_jogo(configuracao::atual()));
+  auto r = instalar_cliente(
+      o, argv[2], [](const ProgressoInstalacao&) {}, opcoes_do_produto(configuracao::atual()),
+      enderecos_do_jogo(configuracao::atual()));
   auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

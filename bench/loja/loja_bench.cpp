@@ -24,7 +24,8 @@ testes::RedeFalsa& rede() {
     auto& x = testes::rede_falsa();
     json produtos = json::array();
     for (int i = 0; i < 100; ++i)
-      produtos.push_back({{"produto", "produto_" + std::to_string(i)}, {"categoria", i % 2 ? "booster" : "creditos"},
+      produtos.push_back({{"produto", "produto_" + std::to_string(i)},
+                          {"categoria", i % 2 ? "booster" : "creditos"},
                           {"nome", "  Produto número " + std::to_string(i) + "  "},
                           {"descricao", "Uma descrição de tamanho médio, com acentuação e pontuação."},
                           {"preco", 1.005 + i}});
@@ -49,11 +50,13 @@ void catalogo_loja(benchmark::State& s) {
 
 void curl_jq(benchmark::State& s) {
   auto& r = rede();
-  const std::string comando = "curl -s --compressed --noproxy '*' --cacert " + r.ca +
-                              " --connect-to api.quorvel.test:443:127.0.0.1:" + std::to_string(r.porta) +
-                              " https://api.quorvel.test/loja/catalogo | jq -c '{ok, aberta, produtos: [.produtos[:100][] "
-                              "| select(.preco > 0 and .preco <= 100000) | {produto, categoria, nome: (.nome | gsub(\"^\\\\s+|\\\\s+$\"; \"\")), "
-                              "descricao, centavos: (.preco * 100 | round)}]}' > /dev/null";
+  const std::string comando =
+      "curl -s --compressed --noproxy '*' --cacert " + r.ca +
+      " --connect-to api.quorvel.test:443:127.0.0.1:" + std::to_string(r.porta) +
+      " https://api.quorvel.test/loja/catalogo | jq -c '{ok, aberta, produtos: [.produtos[:100][] "
+      "| select(.preco > 0 and .preco <= 100000) | {produto, categoria, nome: (.nome | gsub(\"^\\\\s+|\\\\s+$\"; "
+      "\"\")), "
+      "descricao, centavos: (.preco * 100 | round)}]}' > /dev/null";
   for (auto _ : s)
     if (std::system(comando.c_str()) != 0) s.SkipWithError("curl | jq falhou");
 }
@@ -64,8 +67,10 @@ void com_escutas(benchmark::State& s) {
   std::vector<std::shared_ptr<teste::Resolvedor>> escutas;
   for (int i = 0; i < s.range(0); ++i) {
     auto r = std::make_shared<teste::Resolvedor>();
-    app::despachar_comando({.comando = "amigos", .janela = "principal",
-                            .corpo = R"({"metodo":"GET","caminho":"/amigos/escutar"})", .cabecalhos = {}},
+    app::despachar_comando({.comando = "amigos",
+                            .janela = "principal",
+                            .corpo = R"({"metodo":"GET","caminho":"/amigos/escutar"})",
+                            .cabecalhos = {}},
                            r, ctx);
     escutas.push_back(r);
   }
@@ -78,7 +83,13 @@ void com_escutas(benchmark::State& s) {
 
 BENCHMARK(catalogo_loja)->Name("catalogo_loja_100_produtos")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(curl_jq)->Name("curl_jq_referencia")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(com_escutas)->Name("catalogo_loja_com_escutas")->Arg(0)->Arg(4)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(com_escutas)
+    ->Name("catalogo_loja_com_escutas")
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(16)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

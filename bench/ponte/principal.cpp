@@ -65,7 +65,8 @@ std::string textos_longos(std::size_t n, std::size_t espaco, bool chaves) {
   const std::size_t cada = espaco / n > 8 ? espaco / n - 8 : 1;
   std::string s = chaves ? "{" : "[";
   for (std::size_t i = 0; i < n; ++i) {
-    std::string item = (chaves ? "\"" + std::to_string(i) + "\":" : std::string()) + "\"" + std::string(cada, 'x') + "\"";
+    std::string item =
+        (chaves ? "\"" + std::to_string(i) + "\":" : std::string()) + "\"" + std::string(cada, 'x') + "\"";
     if (s.size() + item.size() + 2 > espaco) break;
     if (i) s += ',';
     s += item;
@@ -140,8 +141,8 @@ struct Medidor {
     std::ranges::sort(tempos);
     std::ranges::sort(referencia);
     const double med = tempos[tempos.size() / 2], ref = referencia[referencia.size() / 2];
-    std::printf("%-22s %-24s %9zu %11.2f %11.2f %7.2f  %s\n", inv.comando.c_str(), forma.c_str(), inv.corpo.size(), med, ref,
-                ref > 0 ? med / ref : 0.0, resposta.c_str());
+    std::printf("%-22s %-24s %9zu %11.2f %11.2f %7.2f  %s\n", inv.comando.c_str(), forma.c_str(), inv.corpo.size(), med,
+                ref, ref > 0 ? med / ref : 0.0, resposta.c_str());
     if (tempos.back() > pior) {
       pior = tempos.back();
       pior_de = inv.comando + " (" + forma + ")";
@@ -177,10 +178,12 @@ int main(int argc, char** argv) {
   // with 40 macros of 100 characters.
   std::string visuais = "{\"visuais\":[", perfis = "{\"perfis\":[", macros;
   for (int i = 0; i < 12; ++i)
-    visuais += std::string(i ? "," : "") + "{\"nome\":\"Visual " + std::to_string(i) + "\",\"skin\":\"data:image/png;base64," +
-               std::string(20000 - 22, 'A') + "\",\"capa\":\"" + std::string(32, 'c') + "\",\"asas\":\"" + std::string(32, 'a') + "\"}";
+    visuais += std::string(i ? "," : "") + "{\"nome\":\"Visual " + std::to_string(i) +
+               "\",\"skin\":\"data:image/png;base64," + std::string(20000 - 22, 'A') + "\",\"capa\":\"" +
+               std::string(32, 'c') + "\",\"asas\":\"" + std::string(32, 'a') + "\"}";
   std::string valores;
-  for (int m = 0; m < 59; ++m) valores += std::string(m ? "," : "") + "\"modulo.m" + std::to_string(m) + "\":\"0123456789abcdef\"";
+  for (int m = 0; m < 59; ++m)
+    valores += std::string(m ? "," : "") + "\"modulo.m" + std::to_string(m) + "\":\"0123456789abcdef\"";
   for (int i = 0; i < 10; ++i)
     perfis += std::string(i ? "," : "") + "{\"nome\":\"Perfil " + std::to_string(i) + "\",\"valores\":{" + valores +
               "},\"opcoes\":{\"ao\":\"1\",\"viewDistance\":\"12\"}}";
@@ -192,7 +195,8 @@ int main(int argc, char** argv) {
       {"salvar_perfis", perfis + "]}"},
       {"salvar_config_jogo", "{\"config\":{\"modulos\":{\"fps\":true},\"macros\":[" + macros + "]}}"},
   };
-  for (const auto& [comando, corpo] : reais) medidor.medir(casca::Invocacao{comando, "principal", corpo, {}}, "corpo real");
+  for (const auto& [comando, corpo] : reais)
+    medidor.medir(casca::Invocacao{comando, "principal", corpo, {}}, "corpo real");
   std::printf("maior tempo de uma chamada: %.2f ms, %s\n", medidor.pior, medidor.pior_de.c_str());
   std::filesystem::remove_all(dados);
   return 0;

@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 
 // Counters the child bumps and the parent reads (shared anonymous mapping).
 struct Contadores {
-  std::atomic<long> estados{0};     // status replies the endpoint built
+  std::atomic<long> estados{0};  // status replies the endpoint built
   std::atomic<long> mostradas{0};
 };
 
@@ -94,15 +94,17 @@ int porta_livre() {
 double vazao_de_referencia(std::chrono::seconds duracao, Placar& placar) {
   const fs::path pasta = fs::temp_directory_path() / ("bench-servidor-local-" + std::to_string(::getpid()));
   fs::create_directories(pasta);
-  std::ofstream(pasta / "estado") << R"({"app":"quorvel-launcher","jogo_aberto":false,"logado":true,"nick":"Ana_1","versao":"1.20.0"})";
+  std::ofstream(pasta / "estado")
+      << R"({"app":"quorvel-launcher","jogo_aberto":false,"logado":true,"nick":"Ana_1","versao":"1.20.0"})";
   const int porta_ref = porta_livre();
   const std::string porta_ref_txt = std::to_string(porta_ref), pasta_txt = pasta.string();
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-  const char* args[] = {"/usr/bin/python3", "-m", "http.server", porta_ref_txt.c_str(), "--bind", "127.0.0.1",
-                        "--directory", pasta_txt.c_str(), nullptr};
+  const char* args[] = {
+      "/usr/bin/python3", "-m",   "http.server", porta_ref_txt.c_str(), "--bind", "127.0.0.1", "--directory",
+      pasta_txt.c_str(),  nullptr};
   pid_t python = -1;
   double rps = 0;
   if (::posix_spawn(&python, args[0], &acoes, nullptr, const_cast<char**>(args), environ) == 0) {
@@ -182,9 +184,8 @@ std::unique_ptr<Resultado> carregar(int porta, const Processo& servidor, const C
       return resposta.empty() || resposta.starts_with("HTTP/1.1 4");
     });
   });
-  grupos.emplace_back([&] {
-    em_paralelo(m.bons, fim, r->bons, [&] { return tem_marca(teste::trocar(porta, app::PEDIDO_ESTADO)); });
-  });
+  grupos.emplace_back(
+      [&] { em_paralelo(m.bons, fim, r->bons, [&] { return tem_marca(teste::trocar(porta, app::PEDIDO_ESTADO)); }); });
   grupos.emplace_back([&] {
     em_paralelo(1, fim, r->sondas, [&] {
       std::this_thread::sleep_for(250ms);
@@ -253,7 +254,8 @@ int main(int argc, char** argv) {
   while (!app::consultar_instancia(app::PEDIDO_ESTADO, porta)) std::this_thread::sleep_for(10ms);
   std::this_thread::sleep_for(100ms);
   const long tarefas_antes = servidor.tarefas(), fds_antes = servidor.descritores();
-  std::printf("endpoint pid %d porta %d: %ld threads, %ld descritores no inicio\n", filho, porta, tarefas_antes, fds_antes);
+  std::printf("endpoint pid %d porta %d: %ld threads, %ld descritores no inicio\n", filho, porta, tarefas_antes,
+              fds_antes);
 
   // 1. Throughput, side by side with the reference.
   Placar v_nosso;
@@ -274,9 +276,12 @@ int main(int argc, char** argv) {
     const Resultado& r = *rp;
     std::printf("carga %s de %llds (%d cabecas lentas, %d de lixo, %d pedidos bons, 1 sonda):\n", m.nome,
                 static_cast<long long>(carga.count()), m.lentos, m.lixo, m.bons);
-    std::printf("  cabecas lentas: %ld sem resposta (ou fila cheia), %ld com resposta\n", r.lentos.bons.load(), r.lentos.vazios.load());
-    std::printf("  lixo:           %ld recusados ou sem resposta, %ld outros\n", r.lixo.bons.load(), r.lixo.vazios.load());
-    std::printf("  pedidos bons:   %ld respondidos, %ld fechados sem resposta\n", r.bons.bons.load(), r.bons.vazios.load());
+    std::printf("  cabecas lentas: %ld sem resposta (ou fila cheia), %ld com resposta\n", r.lentos.bons.load(),
+                r.lentos.vazios.load());
+    std::printf("  lixo:           %ld recusados ou sem resposta, %ld outros\n", r.lixo.bons.load(),
+                r.lixo.vazios.load());
+    std::printf("  pedidos bons:   %ld respondidos, %ld fechados sem resposta\n", r.bons.bons.load(),
+                r.bons.vazios.load());
     std::printf("  sonda:          %ld de %ld acharam o launcher; %ld mostrar com 204 (%ld mostradas)\n",
                 r.sondas.bons.load(), r.sondas.bons + r.sondas.vazios, r.mostrar_ok.load(), r.mostradas);
     std::printf("  pico: %ld threads, %ld descritores (%ld de conexao); depois: %ld threads, %ld descritores\n",

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   fs::create_directories(pacotes);
   const std::string pedra = gerador::png(16, 16, {9, 9, 9, 255});
   gerador::Entradas velho = {{"pack.txt", "Pacote de banco\npor alguém\n"}, {"pack.png", pedra}};
-  for (auto& l : texturas::TABELA_BLOCOS) velho.emplace_back("textures/blocks/" + std::string(l.antiga) + ".png", pedra);
+  for (auto& l : texturas::TABELA_BLOCOS)
+    velho.emplace_back("textures/blocks/" + std::string(l.antiga) + ".png", pedra);
   auto moderno = gerador::pacote_moderno(texturas::Nomenclatura::Nova, 16);
   moderno.emplace_back("pack.mcmeta", gerador::mcmeta(34, R"("Banco")"));
   const std::string zip_velho = gerador::zip(velho), zip_moderno = gerador::zip(moderno);

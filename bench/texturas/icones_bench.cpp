@@ -113,7 +113,8 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
         bytes += b;
         ++respondidos;
       });
-      app::despachar_comando({.comando = "icone_textura", .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx);
+      app::despachar_comando({.comando = "icone_textura", .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r,
+                             ctx);
     });
   // The player keeps using the window meanwhile.
   std::thread pagina([&] {
@@ -125,7 +126,8 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
           maior = std::max(maior, ms_desde(enviado));
           ++outros;
         });
-        app::despachar_comando({.comando = "listar_skins", .janela = "principal", .corpo = "{}", .cabecalhos = {}}, r, ctx);
+        app::despachar_comando({.comando = "listar_skins", .janela = "principal", .corpo = "{}", .cabecalhos = {}}, r,
+                               ctx);
       });
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       threads = std::max(threads, threads_agora());
@@ -187,8 +189,9 @@ int main(int argc, char** argv) {
         Medida md = abrir_painel(nomes, ctx);
         if (!primeiro) primeiro = md.ultimo_icone_ms;
         if (imprimir)
-          std::printf("%s: último ícone em %.0f ms (%zu bytes); listar_skins %d vezes, maior espera %.1f ms; até %d threads\n",
-                      vez, md.ultimo_icone_ms, md.bytes, md.outros, md.maior_espera_ms, md.threads);
+          std::printf(
+              "%s: último ícone em %.0f ms (%zu bytes); listar_skins %d vezes, maior espera %.1f ms; até %d threads\n",
+              vez, md.ultimo_icone_ms, md.bytes, md.outros, md.maior_espera_ms, md.threads);
       }
       std::fflush(stdout);
       (void)!::write(tubo[1], &primeiro, sizeof primeiro);
@@ -201,7 +204,8 @@ int main(int argc, char** argv) {
     ::waitpid(pid, nullptr, 0);
     return ms;
   };
-  const std::string ref = "cd '" + dir.string() + "' && printf '%s\\n' *.zip | xargs -P4 -I{} unzip -p {} pack.png >/dev/null 2>&1";
+  const std::string ref =
+      "cd '" + dir.string() + "' && printf '%s\\n' *.zip | xargs -P4 -I{} unzip -p {} pack.png >/dev/null 2>&1";
   auto referencia = [&] {
     const auto t = Relogio::now();
     (void)std::system(ref.c_str());
@@ -210,18 +214,17 @@ int main(int argc, char** argv) {
   std::vector<double> nossos, refs, razoes;
   for (int i = 0; i < 7; ++i) {
     double a, b;
-    if (i % 2 == 0)
-      a = nosso(i == 0), b = referencia();
-    else
-      b = referencia(), a = nosso(false);
+    if (i % 2 == 0) a = nosso(i == 0), b = referencia();
+    else b = referencia(), a = nosso(false);
     nossos.push_back(a), refs.push_back(b), razoes.push_back(a / b);
   }
   auto mediana = [](std::vector<double> v) {
     std::ranges::sort(v);
     return v[v.size() / 2];
   };
-  std::printf("7 pares: último ícone %.0f ms, unzip -p pack.png de cada pacote, 4 de cada vez, %.0f ms (medianas); "
-              "razão nosso/referência %.2f\n",
-              mediana(nossos), mediana(refs), mediana(razoes));
+  std::printf(
+      "7 pares: último ícone %.0f ms, unzip -p pack.png de cada pacote, 4 de cada vez, %.0f ms (medianas); "
+      "razão nosso/referência %.2f\n",
+      mediana(nossos), mediana(refs), mediana(razoes));
   fs::remove_all(pasta);
 }

@@ -69,7 +69,8 @@ Medida importar(const std::string& corpo, const char* tipo) {
   if (pid == 0) {
     app::ContextoDeComandos ctx;
     auto r = std::make_shared<Resolvedor>();
-    app::despachar_comando({"importar_textura", "principal", corpo, {{"content-type", tipo}, {"x-nome", "Json.zip"}}}, r, ctx);
+    app::despachar_comando({"importar_textura", "principal", corpo, {{"content-type", tipo}, {"x-nome", "Json.zip"}}},
+                           r, ctx);
     auto erro = r->esperar();
     if (!erro.empty()) std::fprintf(stderr, "  %s: %s\n", tipo, erro.substr(0, 200).c_str());
     std::_Exit(erro.empty() ? 0 : 1);
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   fs::create_directories(pasta);
   ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
 
-  gerador::Entradas e = {{"pack.txt", "Pacote em JSON\n"}, {"textures/blocks/stone.png", gerador::png(16, 16, {9, 9, 9, 255})}};
+  gerador::Entradas e = {{"pack.txt", "Pacote em JSON\n"},
+                         {"textures/blocks/stone.png", gerador::png(16, 16, {9, 9, 9, 255})}};
   for (std::size_t i = 0, resta = mib << 20; resta > 0; ++i) {
     const std::size_t n = std::min<std::size_t>(resta, 8u << 20);
     e.emplace_back("textures/blocks/extra_" + std::to_string(i) + ".png", ruido(n, i + 1));
@@ -110,14 +112,13 @@ int main(int argc, char** argv) {
   std::vector<double> tj, tb, mj, mb, razoes;
   for (int i = 0; i < pares; ++i) {
     Medida j, b;
-    if (i % 2 == 0)
-      j = importar(json, "application/json"), b = importar(bruto, "application/octet-stream");
-    else
-      b = importar(bruto, "application/octet-stream"), j = importar(json, "application/json");
+    if (i % 2 == 0) j = importar(json, "application/json"), b = importar(bruto, "application/octet-stream");
+    else b = importar(bruto, "application/octet-stream"), j = importar(json, "application/json");
     tj.push_back(j.segundos), tb.push_back(b.segundos), mj.push_back(j.mib), mb.push_back(b.mib);
     razoes.push_back(j.segundos / b.segundos);
   }
-  std::printf("%d pares: JSON %.2f s, pico %.0f MiB; bruto %.2f s, pico %.0f MiB (medianas); razão do tempo JSON/bruto %.2f\n",
-              pares, mediana(tj), mediana(mj), mediana(tb), mediana(mb), mediana(razoes));
+  std::printf(
+      "%d pares: JSON %.2f s, pico %.0f MiB; bruto %.2f s, pico %.0f MiB (medianas); razão do tempo JSON/bruto %.2f\n",
+      pares, mediana(tj), mediana(mj), mediana(tb), mediana(mb), mediana(razoes));
   fs::remove_all(pasta);
 }

@@ -116,7 +116,9 @@ int main(int argc, char** argv) {
   Respostas respostas;
   const auto inicio = std::chrono::steady_clock::now();
   for (int i = 0; i < importacoes; ++i) {
-    casca::Invocacao inv{"importar_textura", "principal", corpo,
+    casca::Invocacao inv{"importar_textura",
+                         "principal",
+                         corpo,
                          {{"content-type", "application/octet-stream"}, {"x-nome", "Grande.zip"}}};
     const auto t0 = std::chrono::steady_clock::now();
     app::despachar_comando(std::move(inv), std::make_shared<Resolvedor>(respostas), ctx);

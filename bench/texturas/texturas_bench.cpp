@@ -62,16 +62,20 @@ std::string arte(std::uint32_t lado, std::uint64_t semente) {
     return v ^ (v >> 33);
   };
   const std::uint64_t base = h(semente);
-  const int r = static_cast<int>(base & 0xFF), g = static_cast<int>(base >> 8 & 0xFF), b = static_cast<int>(base >> 16 & 0xFF);
+  const int r = static_cast<int>(base & 0xFF), g = static_cast<int>(base >> 8 & 0xFF),
+            b = static_cast<int>(base >> 16 & 0xFF);
   const bool vazado = base >> 24 & 1;
-  return *texturas::codificar_png(gerador::imagem(lado, lado, [&](std::uint32_t x, std::uint32_t y) -> std::array<std::uint8_t, 4> {
-    const std::uint64_t v = h(semente * 1000003 + (y / 2) * 4099 + x / 2 + (h(x * 31 + y) & 1));
-    if (vazado && v % 7 == 0) return {0, 0, 0, 0};
-    if (v % 23 == 0) return {static_cast<std::uint8_t>(255 - r), static_cast<std::uint8_t>(255 - g), static_cast<std::uint8_t>(255 - b), 255};
-    const int tom = static_cast<int>(v % 4) * 18 - 27;
-    auto c = [&](int x0) { return static_cast<std::uint8_t>(std::clamp(x0 + tom, 0, 255)); };
-    return {c(r), c(g), c(b), 255};
-  }));
+  return *texturas::codificar_png(
+      gerador::imagem(lado, lado, [&](std::uint32_t x, std::uint32_t y) -> std::array<std::uint8_t, 4> {
+        const std::uint64_t v = h(semente * 1000003 + (y / 2) * 4099 + x / 2 + (h(x * 31 + y) & 1));
+        if (vazado && v % 7 == 0) return {0, 0, 0, 0};
+        if (v % 23 == 0)
+          return {static_cast<std::uint8_t>(255 - r), static_cast<std::uint8_t>(255 - g),
+                  static_cast<std::uint8_t>(255 - b), 255};
+        const int tom = static_cast<int>(v % 4) * 18 - 27;
+        auto c = [&](int x0) { return static_cast<std::uint8_t>(std::clamp(x0 + tom, 0, 255)); };
+        return {c(r), c(g), c(b), 255};
+      }));
 }
 
 double mediana(std::vector<double> v) {
@@ -121,16 +125,15 @@ void medir_arte(const fs::path& pasta, std::uint32_t lado, int pares) {
   std::vector<double> razoes, nossos, refs;
   for (int i = 0; i < pares; ++i) {
     double a, b;
-    if (i % 2 == 0)
-      a = nosso().segundos, b = referencia().segundos;
-    else
-      b = referencia().segundos, a = nosso().segundos;
+    if (i % 2 == 0) a = nosso().segundos, b = referencia().segundos;
+    else b = referencia().segundos, a = nosso().segundos;
     nossos.push_back(a * 1e3), refs.push_back(b * 1e3), razoes.push_back(a / b);
   }
-  std::printf("arte %ux%u: %zu bytes, %d pares; converter_arquivo %.0f ms, unzip + zip -r -1 %.0f ms (medianas); "
-              "razão nosso/referência %.2f\n",
-              lado, lado, static_cast<std::size_t>(fs::file_size(fonte)), pares, mediana(nossos), mediana(refs),
-              mediana(razoes));
+  std::printf(
+      "arte %ux%u: %zu bytes, %d pares; converter_arquivo %.0f ms, unzip + zip -r -1 %.0f ms (medianas); "
+      "razão nosso/referência %.2f\n",
+      lado, lado, static_cast<std::size_t>(fs::file_size(fonte)), pares, mediana(nossos), mediana(refs),
+      mediana(razoes));
   std::fflush(stdout);
   fs::remove_all(tu), fs::remove_all(tz), fs::remove(pasta / "ref.zip");
 }
@@ -159,8 +162,8 @@ void medir(const fs::path& pasta, std::uint32_t lado) {
       if (!r) return std::fprintf(stderr, "%s\n", r.error().c_str()), 1;
       return comum::gravar_arquivo(saida, r->bytes) ? 0 : 1;
     });
-    std::printf("converter_arquivo, deflate %d: %.2f s, pico %.0f MB, saída %.1f MB\n", nivel, m.segundos, m.kib / 1024.0,
-                fs::file_size(saida) / 1e6);
+    std::printf("converter_arquivo, deflate %d: %.2f s, pico %.0f MB, saída %.1f MB\n", nivel, m.segundos,
+                m.kib / 1024.0, fs::file_size(saida) / 1e6);
   }
   // The import's road: the pack's bytes are in memory already, and stay there.
   auto m = no_filho([&] {

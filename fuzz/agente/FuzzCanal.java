@@ -89,7 +89,8 @@ public final class FuzzCanal {
         if (nomes == null || nomes.length == 0) throw new IOException("sem sementes em " + pasta);
         Arrays.sort(nomes);
         List<byte[]> l = new ArrayList<byte[]>();
-        for (String n : nomes) if (n.endsWith(".bin")) l.add(Files.readAllBytes(new File(pasta, n).toPath()));
+        for (String n : nomes)
+            if (n.endsWith(".bin")) l.add(Files.readAllBytes(new File(pasta, n).toPath()));
         return l;
     }
 
@@ -103,7 +104,7 @@ public final class FuzzCanal {
         Socket s = new Socket(InetAddress.getLoopbackAddress(), servidor.getLocalPort());
         QuorvelRede.trafego(s, 24);
         porta = servidor.getLocalPort();
-        QuorvelCanal.dormir = ms -> { };
+        QuorvelCanal.dormir = ms -> {};
         QuorvelTela.relogio = 1_000_000;
         processar = QuorvelCanal.class.getDeclaredMethod("processar", DataInputStream.class);
         processar.setAccessible(true);
@@ -117,7 +118,8 @@ public final class FuzzCanal {
 
     private static void apagar(File f) {
         File[] filhos = f.listFiles();
-        if (filhos != null) for (File c : filhos) apagar(c);
+        if (filhos != null)
+            for (File c : filhos) apagar(c);
         f.delete();
     }
 
@@ -197,14 +199,16 @@ public final class FuzzCanal {
         List<String> l = new ArrayList<String>(resultados);
         java.util.Collections.sort(l);
         try {
-            Files.write(new File(saida, "resultados-" + semente + ".txt").toPath(), l, java.nio.charset.StandardCharsets.UTF_8);
+            Files.write(new File(saida, "resultados-" + semente + ".txt").toPath(), l,
+                    java.nio.charset.StandardCharsets.UTF_8);
         } catch (IOException e) {
             TELA.println("[fuzz] resultados: " + e);
         }
     }
 
     private static void progresso(long n, long ns, int resultados, int pares, int novos) {
-        TELA.printf("[fuzz] %d execucoes, %.0f/s, %d resultados distintos, %d pares (tipo, desfecho), %d entradas novas%n",
+        TELA.printf(
+                "[fuzz] %d execucoes, %.0f/s, %d resultados distintos, %d pares (tipo, desfecho), %d entradas novas%n",
                 n, n / Math.max(1e-9, ns / 1e9), resultados, pares, novos);
     }
 
@@ -278,7 +282,9 @@ public final class FuzzCanal {
             if (historia < MAX_HISTORIA) desdeAConexao.add(m);
             historia += m.length;
         }
-        String tipo = m.length == 0 ? "vazio" : m.length > QuorvelCanal.MAXIMO ? "grande" : Integer.toString(m[0] & 0xFF);
+        String tipo = m.length == 0              ? "vazio"
+                : m.length > QuorvelCanal.MAXIMO ? "grande"
+                                                 : Integer.toString(m[0] & 0xFF);
         Estado antes = new Estado();
         String desfecho = "ok";
         int lidos = 0;
@@ -311,9 +317,11 @@ public final class FuzzCanal {
             ocupado = false;
         }
         String log = log();
-        if (res.falha == null && log.startsWith("!")) res.falha = "registrado: " + log.substring(1) + "\n" + textoDoLog();
+        if (res.falha == null && log.startsWith("!"))
+            res.falha = "registrado: " + log.substring(1) + "\n" + textoDoLog();
         res.par = tipo + "|" + desfecho;
-        res.assinatura = res.par + "|" + (32 - Integer.numberOfLeadingZeros(lidos)) + "|" + antes.mudancas(new Estado()) + "|" + log;
+        res.assinatura = res.par + "|" + (32 - Integer.numberOfLeadingZeros(lidos)) + "|" + antes.mudancas(new Estado())
+                + "|" + log;
         return res;
     }
 
@@ -404,13 +412,15 @@ public final class FuzzCanal {
         final Object mob = QuorvelMobs.doServidor;
         final int mascara = QuorvelConfig.proibidoPeloServidor;
         final int[] tamanhos = {QuorvelTela.avisos.size(), QuorvelTela.elementos.size(), QuorvelHolo.holos.size(),
-            QuorvelCapas.vestindo.size(), QuorvelCapas.asas.size(), QuorvelCapas.texturas.size(),
-            QuorvelSkins.prontas.size(), mc.p.b.size()};
+                QuorvelCapas.vestindo.size(), QuorvelCapas.asas.size(), QuorvelCapas.texturas.size(),
+                QuorvelSkins.prontas.size(), mc.p.b.size()};
         final long guardaRoupa = new File(QuorvelConfig.pasta(), "guarda-roupa.json").length();
 
         String mudancas(Estado d) {
             StringBuilder s = new StringBuilder();
-            s.append(titulo != d.titulo ? 't' : '-').append(barra != d.barra ? 'b' : '-').append(nomes != d.nomes ? 'n' : '-');
+            s.append(titulo != d.titulo ? 't' : '-')
+                    .append(barra != d.barra ? 'b' : '-')
+                    .append(nomes != d.nomes ? 'n' : '-');
             s.append(mob != d.mob ? 'g' : '-').append(mascara != d.mascara ? 'm' : '-');
             s.append(guardaRoupa != d.guardaRoupa ? 'r' : '-');
             for (int i = 0; i < tamanhos.length; i++) s.append(Integer.signum(d.tamanhos[i] - tamanhos[i]) + 1);

@@ -7,15 +7,16 @@ import java.util.Random;
 final class Mutador {
     static final int MAXIMO = QuorvelCanal.MAXIMO;
     private static final int[] TIPOS = {16, 17, 19, 32, 33, 34, 48, 49, 50, 64, 65, 80, 81, 82, 83, 97, 98};
-    private static final int[] U16 = {0, 1, 2, 15, 16, 17, 20, 0x7F, 0x80, 0xFF, 0x100, 511, 512, 513, 0x7FFF, 0x8000,
-        0x8001, 0xFFFE, 0xFFFF};
+    private static final int[] U16 = {
+            0, 1, 2, 15, 16, 17, 20, 0x7F, 0x80, 0xFF, 0x100, 511, 512, 513, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
     private static final int[] I32 = {0, 1, -1, Integer.MIN_VALUE, Integer.MAX_VALUE, 0x7FFF, 0x8000, 0xFFFF, 0x10000,
-        Integer.MAX_VALUE / 50 + 1};
+            Integer.MAX_VALUE / 50 + 1};
     private static final double[] F64 = {Double.NaN, Double.POSITIVE_INFINITY, Double.NEGATIVE_INFINITY, -0.0,
-        Double.MAX_VALUE, Double.MIN_VALUE, 1e9, -1e9, 3e7};
+            Double.MAX_VALUE, Double.MIN_VALUE, 1e9, -1e9, 3e7};
     // Modified UTF-8 that the reader refuses or that decodes to odd characters.
-    private static final byte[][] UTF = {{(byte) 0x80}, {(byte) 0xC0}, {(byte) 0xE0, (byte) 0x80}, {(byte) 0xF0, (byte) 0x90, (byte) 0x80, (byte) 0x80},
-        {(byte) 0xED, (byte) 0xA0, (byte) 0x80}, {(byte) 0xC0, (byte) 0x80}, {(byte) 0xC2, (byte) 0xA7}, {0}, {'\n'}, {','}};
+    private static final byte[][] UTF = {{(byte) 0x80}, {(byte) 0xC0}, {(byte) 0xE0, (byte) 0x80},
+            {(byte) 0xF0, (byte) 0x90, (byte) 0x80, (byte) 0x80}, {(byte) 0xED, (byte) 0xA0, (byte) 0x80},
+            {(byte) 0xC0, (byte) 0x80}, {(byte) 0xC2, (byte) 0xA7}, {0}, {'\n'}, {','}};
 
     private Mutador() {
     }
@@ -55,8 +56,7 @@ final class Mutador {
                 m = escrever(m, p, (int) (v >>> 32), 4);
                 return escrever(m, p + 4, (int) v, 4);
             }
-            case 5:
-                return n == 0 ? m : Arrays.copyOf(m, r.nextInt(n));
+            case 5: return n == 0 ? m : Arrays.copyOf(m, r.nextInt(n));
             case 6: {
                 byte[] e = new byte[1 + r.nextInt(r.nextBoolean() ? 8 : 256)];
                 r.nextBytes(e);
@@ -77,15 +77,15 @@ final class Mutador {
                 int a = r.nextInt(n + 1), b = r.nextInt(o.length + 1);
                 return limitar(juntar(Arrays.copyOf(m, a), Arrays.copyOfRange(o, b, o.length)));
             }
-            case 10:
-                return limitar(juntar(m, corpo.get(r.nextInt(corpo.size()))));
+            case 10: return limitar(juntar(m, corpo.get(r.nextInt(corpo.size()))));
             case 11: {
                 if (n < 2) return m;
                 int a = 1 + r.nextInt(n - 1), b = a + 1 + r.nextInt(Math.min(n - a, 32));
                 byte[] trecho = Arrays.copyOfRange(m, a, Math.min(b, n));
                 int k = r.nextInt(4) == 0 ? (MAXIMO - n) / trecho.length : 1 + r.nextInt(64);
                 byte[] meio = new byte[trecho.length * Math.max(0, k)];
-                for (int i = 0; i + trecho.length <= meio.length; i += trecho.length) System.arraycopy(trecho, 0, meio, i, trecho.length);
+                for (int i = 0; i + trecho.length <= meio.length; i += trecho.length)
+                    System.arraycopy(trecho, 0, meio, i, trecho.length);
                 return limitar(juntar(juntar(Arrays.copyOf(m, b), meio), Arrays.copyOfRange(m, Math.min(b, n), n)));
             }
             case 12:
@@ -99,7 +99,8 @@ final class Mutador {
                 return m;
             default: {
                 int a = r.nextInt(n + 1);
-                return juntar(juntar(Arrays.copyOf(m, a), new byte[] {(byte) 0xFF, (byte) 0xFF}), Arrays.copyOfRange(m, a, n));
+                return juntar(juntar(Arrays.copyOf(m, a), new byte[] {(byte) 0xFF, (byte) 0xFF}),
+                        Arrays.copyOfRange(m, a, n));
             }
         }
     }
@@ -144,8 +145,8 @@ final class Mutador {
 
         static {
             String[][] f = {{"17", "i"}, {"19", "s"}, {"32", "ssiii"}, {"33", "si"}, {"34", "hssi"}, {"48", "idddL"},
-                {"49", "i"}, {"64", "sbhs"}, {"65", "s"}, {"80", "ss"}, {"81", "sB"}, {"82", "ss"}, {"83", "ssW"},
-                {"97", "sB"}, {"98", "sB"}};
+                    {"49", "i"}, {"64", "sbhs"}, {"65", "s"}, {"80", "ss"}, {"81", "sB"}, {"82", "ss"}, {"83", "ssW"},
+                    {"97", "sB"}, {"98", "sB"}};
             for (String[] t : f) FORMAS[Integer.parseInt(t[0])] = t[1];
         }
 
@@ -181,15 +182,14 @@ final class Mutador {
         }
 
         private boolean forma(String forma) {
-            for (int k = 0; k < forma.length(); k++) if (!campo(forma.charAt(k))) return false;
+            for (int k = 0; k < forma.length(); k++)
+                if (!campo(forma.charAt(k))) return false;
             return true;
         }
 
         private boolean campo(char c) {
             switch (c) {
-                case 'b':
-                    i++;
-                    return tem(0);
+                case 'b': i++; return tem(0);
                 case 'h':
                 case 'i':
                 case 'd': {
@@ -212,11 +212,11 @@ final class Mutador {
                     tamanhos.add(i);
                     int n = c == 'L' ? Math.max(0, Math.min((short) u16(), 16)) : Math.min(u16(), 512);
                     i += 2;
-                    for (int k = 0; k < n; k++) if (!forma(c == 'L' ? "s" : "ssb")) return false;
+                    for (int k = 0; k < n; k++)
+                        if (!forma(c == 'L' ? "s" : "ssb")) return false;
                     return true;
                 }
-                default:
-                    return false;
+                default: return false;
             }
         }
     }

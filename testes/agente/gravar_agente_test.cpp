@@ -53,7 +53,8 @@ TEST_F(GravarAgente, SubstituiODiferenteENaoTocaOIgual) {
   const Caso casos[] = {
       {"diferente", "outro arquivo", true},
       {"truncado", bytes.substr(0, bytes.size() - 1), true},
-      {"um byte trocado", std::string(bytes).replace(bytes.size() / 2, 1, 1, static_cast<char>(bytes[bytes.size() / 2] ^ 1)), true},
+      {"um byte trocado",
+       std::string(bytes).replace(bytes.size() / 2, 1, 1, static_cast<char>(bytes[bytes.size() / 2] ^ 1)), true},
       {"vazio", "", true},
       {"igual", bytes, false},
   };
@@ -61,14 +62,14 @@ TEST_F(GravarAgente, SubstituiODiferenteENaoTocaOIgual) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     ASSERT_TRUE(comum::gravar_arquivo(jar(), c.conteudo));
-    struct stat antes{};
+    struct stat antes {};
     ASSERT_EQ(::stat(jar().c_str(), &antes), 0);
     auto r = agente::gravar_agente(raiz_);
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(*r, c.escreve);
     EXPECT_EQ(comum::ler_arquivo(jar()).value_or(""), bytes);
     EXPECT_FALSE(fs::exists(novo()));
-    struct stat depois{};
+    struct stat depois {};
     ASSERT_EQ(::stat(jar().c_str(), &depois), 0);
     // Unchanged means the very same file: a running game may hold it open.
     EXPECT_EQ(antes.st_ino == depois.st_ino, !c.escreve);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "api/sessao.hpp"
-#include "rede.hpp"
 #include "configuracao/configuracao.hpp"
+#include "rede.hpp"
 
 namespace {
 
@@ -114,7 +114,8 @@ TEST_F(ChamarApi, FalhasDeRedeDaoSemConexao) {
     comum::json falha;
   } casos[] = {
       {"corte", {{"caminho", "/launcher/eu"}, {"resetar", true}}},
-      {"redirecionamento para outra origem", {{"caminho", "/launcher/eu"}, {"redirecionar", rede.site + "/launcher/eu"}}},
+      {"redirecionamento para outra origem",
+       {{"caminho", "/launcher/eu"}, {"redirecionar", rede.site + "/launcher/eu"}}},
       {"certificado de outra CA", nullptr},
   };
   for (auto& c : casos) {

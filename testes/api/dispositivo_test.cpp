@@ -34,7 +34,7 @@ struct FonteFixa : api::FonteDeIdentificadores {
 // Expected digests made with sha256sum over "sal|nome|VALOR" and over the salt plus the four.
 TEST(Impressao, ResumosConferemComSha256sum) {
   FonteFixa f;
-  f.s = "4c4c4544-0042-3510-8050-b4c04f4d4a32\n";   // lower case and a line end, as files hold it
+  f.s = "4c4c4544-0042-3510-8050-b4c04f4d4a32\n";  // lower case and a line end, as files hold it
   f.m = "  0f3a9c2e5b6d4a7e8c1b2d3e4f506172";
   f.v = "0B5C-1E2F";
   f.a = "AA-BB-CC-DD-EE-0F";
@@ -71,12 +71,12 @@ TEST(Impressao, UuidDeEnfeiteContaComoAusente) {
   } casos[] = {
       {"00000000-0000-0000-0000-000000000000", false},
       {"00000000-0000-4000-8000-123456789ABC", false},
-      {"  00000000-0000\n", false},                    // 13 bytes once trimmed
+      {"  00000000-0000\n", false},  // 13 bytes once trimmed
       {"ffffffff-ffff-ffff-ffff-ffffffffffff", false},
       {"FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", false},
       {"FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFE", true},
       {"00000000-0001-0000-0000-000000000000", true},
-      {"00000000-000", true},                           // too short for the rule
+      {"00000000-000", true},  // too short for the rule
   };
   const auto vazio = comum::sha256_hex(std::string(SAL) + "|smbios|");
   for (auto& c : casos) {
@@ -90,7 +90,7 @@ TEST(Impressao, UuidDeEnfeiteContaComoAusente) {
 
 TEST(Impressao, JsonDoDispositivoLevaSoResumos) {
   FonteFixa f;
-  f.m = "";   // read, though empty
+  f.m = "";  // read, though empty
   f.a = "AA-BB-CC-DD-EE-0F";
   auto d = calcular_impressao(f, SAL);
   EXPECT_TRUE(d.partes[1].lido);

@@ -31,7 +31,7 @@ TEST(Jogador, MapeiaTiposTetosEPadroes) {
       {R"({"desde":"2023-04"})", [](Jogador& j) { j.desde = "04/2023"; }},
       {R"({"desde":"2023"})", [](Jogador&) {}},
       {R"({"desde":"2023-4é"})", [](Jogador&) {}},  // the month cut ends inside a character
-      {R"({"desde":"202é-04"})", [](Jogador&) {}},   // so does the year cut
+      {R"({"desde":"202é-04"})", [](Jogador&) {}},  // so does the year cut
       {R"({"cargo":""})", [](Jogador& j) { j.cargo = ""; }},
       {R"({"cargo":"moderador"})", [](Jogador& j) { j.cargo = "moderador"; }},
       {R"({"cargo":1})", [](Jogador&) {}},

@@ -49,20 +49,24 @@ TEST_F(Publico, EstadoDoServidorPeloFormatoDaResposta) {
     json resposta;
     const char* esperado;
   } casos[] = {
-      {{{"online", 128}, {"tps", 19.97}, {"no_ar", true}}, R"({"online":128,"tps":19.97,"ping":0,"aberto":true,"conhecido":true})"},
+      {{{"online", 128}, {"tps", 19.97}, {"no_ar", true}},
+       R"({"online":128,"tps":19.97,"ping":0,"aberto":true,"conhecido":true})"},
       // Integers and fractions both count; the float is the nearest one (shortest form).
-      {{{"online", 3}, {"tps", 20}, {"no_ar", false}}, R"({"online":3,"tps":20.0,"ping":0,"aberto":false,"conhecido":true})"},
+      {{{"online", 3}, {"tps", 20}, {"no_ar", false}},
+       R"({"online":3,"tps":20.0,"ping":0,"aberto":false,"conhecido":true})"},
       {{{"tps", 19.123456789}}, R"({"online":0,"tps":19.123457,"ping":0,"aberto":false,"conhecido":false})"},
       // Text, out of the float's range, negative or fractional counts, a text flag: defaults; without
       // the flag the reply does not say the server is off.
-      {{{"online", -4}, {"tps", "19.9"}, {"no_ar", "sim"}}, R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
+      {{{"online", -4}, {"tps", "19.9"}, {"no_ar", "sim"}},
+       R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
       {{{"online", 7.5}, {"tps", 1e300}}, R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
       {{{"online", 9999999999ULL}}, R"({"online":4294967295,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
       {json::array({1, 2}), R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})"},
   };
   for (auto& c : casos) {
     responder("/publico/status", c.resposta);
-    EXPECT_EQ(comum::escrever_json(api::para_json(api::buscar_estado_servidor(configuracao::atual()))), c.esperado) << c.resposta.dump();
+    EXPECT_EQ(comum::escrever_json(api::para_json(api::buscar_estado_servidor(configuracao::atual()))), c.esperado)
+        << c.resposta.dump();
   }
   auto p = pedidos();
   ASSERT_FALSE(p.empty());
@@ -78,7 +82,8 @@ TEST_F(Publico, ErroDaApiDaValoresNeutros) {
     f["caminho"] = "/publico/status";
     falha(f);
     EXPECT_EQ(comum::escrever_json(api::para_json(api::buscar_estado_servidor(configuracao::atual()))),
-              R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})") << f.dump();
+              R"({"online":0,"tps":0.0,"ping":0,"aberto":false,"conhecido":false})")
+        << f.dump();
     EXPECT_EQ(api::buscar_estado_servidor(configuracao::atual()),
               (api::EstadoServidor{.online = 128, .tps = 19.97f, .aberto = true, .conhecido = true}));
   }
@@ -90,9 +95,14 @@ TEST_F(Publico, ErroDaApiDaValoresNeutros) {
 
 TEST_F(Publico, NovidadesPelaTabela) {
   json itens = json::array({
-      {{"titulo", "Evento <b>"}, {"etiqueta", {{"nome", "eVento de Inverno"}}}, {"criado_em", "2024-07-05T18:00:00Z"},
-       {"url", "https://quorvel.test/n/1"}, {"banner", "https://img/1.png"}, {"inicio", "Resumo"},
-       {"reacoes", {{"total", 42}}}, {"respostas", 7}},
+      {{"titulo", "Evento <b>"},
+       {"etiqueta", {{"nome", "eVento de Inverno"}}},
+       {"criado_em", "2024-07-05T18:00:00Z"},
+       {"url", "https://quorvel.test/n/1"},
+       {"banner", "https://img/1.png"},
+       {"inicio", "Resumo"},
+       {"reacoes", {{"total", 42}}},
+       {"respostas", 7}},
       {{"etiqueta", {{"nome", "atualização"}}}, {"banner", 5}, {"reacoes", 3}, {"respostas", -1}},
       {{"etiqueta", {{"cor", "red"}}}, {"titulo", 9}, {"reacoes", {{"total", 5000000000LL}}}},
       "não é objeto",
@@ -137,7 +147,9 @@ TEST_F(Ping, RespostasDoServidorDeJogo) {
       {"gotejando", {{"gotejarMs", 5}, {"gotejarBytes", 7}}, lido},
       {"brancos em volta", {{"campos", {s1, "61", "1.5.2", "m", " \t37\u00a0", "+500 "}}}, lido},
       {"versão não aparada", {{"campos", {s1, "61", " 1.5.2 ", "m", "37", "500"}}}, {true, 0, 37, 500, " 1.5.2 "}},
-      {"surrogate sozinho", {{"campos", {s1, "61", "1.5", "m", "37", "500"}}, {"surrogateSozinho", true}}, {true, 0, 37, 500, "1.5\uFFFD"}},
+      {"surrogate sozinho",
+       {{"campos", {s1, "61", "1.5", "m", "37", "500"}}, {"surrogateSozinho", true}},
+       {true, 0, 37, 500, "1.5\uFFFD"}},
       {"primeiro byte", {{"primeiro", 0xFE}}, zeros},
       {"tamanho 0", {{"tamanho", 0}}, zeros},
       {"tamanho 513", {{"preencherAte", 513}}, zeros},

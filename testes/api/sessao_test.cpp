@@ -4,8 +4,8 @@
 
 #include "api/dispositivo.hpp"
 #include "api/jogador.hpp"
-#include "rede.hpp"
 #include "configuracao/configuracao.hpp"
+#include "rede.hpp"
 
 namespace {
 
@@ -104,9 +104,8 @@ TEST_F(Entrar, RecusasDoServidorViramMensagens) {
 
 TEST_F(Entrar, DoisPassosComCodigoDoApp) {
   auto r = comando_entrar("bruno@quorvel.test", "senha-do-bruno");
-  EXPECT_EQ(comum::escrever_json(r),
-            R"({"ok":false,"erro":null,"jogador":null,"token":null,"dispositivo_novo":false,)"
-            R"("mfa_necessario":true,"aviso":null})");
+  EXPECT_EQ(comum::escrever_json(r), R"({"ok":false,"erro":null,"jogador":null,"token":null,"dispositivo_novo":false,)"
+                                     R"("mfa_necessario":true,"aviso":null})");
   EXPECT_TRUE(sessao().desafio.ler());
   EXPECT_FALSE(api::sessao_ativa());
 
@@ -128,8 +127,9 @@ TEST_F(Entrar, CodigoDeRecuperacaoSegueComHifenEAvisa) {
   aguardando_codigo();
   auto c = entrar_com_codigo(configuracao::atual(), "ABCD-1234");
   ASSERT_TRUE(c.ok);
-  EXPECT_EQ(c.aviso, "Você entrou com um código de recuperação. Restam 2. Se perdeu o celular, desligue e ligue a "
-                     "verificação de novo no painel do site.");
+  EXPECT_EQ(c.aviso,
+            "Você entrou com um código de recuperação. Restam 2. Se perdeu o celular, desligue e ligue a "
+            "verificação de novo no painel do site.");
   auto corpo = comum::ler_json(pedidos().back()["corpo"].get<std::string>()).value();
   EXPECT_EQ(corpo["codigo"], "ABCD-1234");
 }
@@ -139,10 +139,10 @@ TEST_F(Entrar, FormatoDoCodigo) {
     const char* codigo;
     bool aceito;
   } casos[] = {
-      {"123456", true},    {"12345", false},      {"1234567", false},    {"12345a", false},
-      {"ABCD1234", true},  {"abcd-1234", true},   {"-ABCD1234", true},   {"ABCD1234-", true},
-      {"1234-5678", true}, {"12-34-5678", false}, {"AB-CD-12-34", false}, {"ABCD_1234", false},
-      {"ABCDÉ123", false}, {"ABC 1234", false},   {"", false},           {"--------", false},
+      {"123456", true},       {"12345", false},     {"1234567", false},  {"12345a", false},   {"ABCD1234", true},
+      {"abcd-1234", true},    {"-ABCD1234", true},  {"ABCD1234-", true}, {"1234-5678", true}, {"12-34-5678", false},
+      {"AB-CD-12-34", false}, {"ABCD_1234", false}, {"ABCDÉ123", false}, {"ABC 1234", false}, {"", false},
+      {"--------", false},
   };
   for (auto& c : casos) EXPECT_EQ(api::formato_de_codigo_valido(c.codigo), c.aceito) << c.codigo;
 
@@ -170,7 +170,10 @@ TEST_F(Entrar, QuaisErrosDoSegundoPassoDescartamODesafio) {
        "Código de recuperação errado. Entre de novo com a senha e tente outra vez.", false},
       {"desafio_vencido", [this] { ASSERT_TRUE(rede.controle("vencer-desafios")); }, "123456", MSG_VENCIDO.c_str(),
        false},
-      {"aguarde", [this] { falha({{"caminho", "/launcher/entrar/codigo"}, {"status", 429}, {"corpo", {{"erro", "aguarde"}}}}); },
+      {"aguarde",
+       [this] {
+         falha({{"caminho", "/launcher/entrar/codigo"}, {"status", 429}, {"corpo", {{"erro", "aguarde"}}}});
+       },
        "123456", "Muitas tentativas seguidas. Espere alguns segundos e tente de novo.", true},
   };
   for (auto& c : casos) {
@@ -213,7 +216,9 @@ TEST_F(Entrar, RespostasEstranhasDoServidor) {
       {"sem token", {{"ok", true}, {"jogador", {{"nick", "X"}}}}, false, std::nullopt},
       {"token numérico", {{"ok", true}, {"token", 5}, {"jogador", {{"nick", "X"}}}}, false, std::nullopt},
       {"mfa sem desafio", {{"ok", true}, {"mfa_necessario", true}}, false, std::nullopt},
-      {"restam 0", {{"token", "t0"}, {"jogador", {{"nick", "X"}}}, {"codigos_restantes", 0}}, true,
+      {"restam 0",
+       {{"token", "t0"}, {"jogador", {{"nick", "X"}}}, {"codigos_restantes", 0}},
+       true,
        "Você entrou com um código de recuperação. Restam 0. Se perdeu o celular, desligue e ligue a verificação de "
        "novo no painel do site."},
       {"restam -1", {{"token", "t1"}, {"jogador", {{"nick", "X"}}}, {"codigos_restantes", -1}}, true, std::nullopt},

@@ -39,11 +39,11 @@ TEST(CompararVersoes, SoAMesmaVersaoInteiraNaoEAtualizacao) {
     const char* publicada;
     bool atualiza;
   } casos[] = {
-      {"1.20.0", "1.20.0", false},   {"1.20.0-beta.2+b7", "1.20.0-beta.2+b7", false},
-      {"1.20.0", "1.20.1", true},    {"1.20.0", "1.19.9", true},
-      {"1.20.0", "1.21.0", true},    {"1.20.0", "2.20.0", true},
+      {"1.20.0", "1.20.0", false},     {"1.20.0-beta.2+b7", "1.20.0-beta.2+b7", false},
+      {"1.20.0", "1.20.1", true},      {"1.20.0", "1.19.9", true},
+      {"1.20.0", "1.21.0", true},      {"1.20.0", "2.20.0", true},
       {"1.20.0", "1.20.0-beta", true}, {"1.20.0-beta", "1.20.0", true},
-      {"1.20.0", "1.20.0+1", true},  {"1.20.0+1", "1.20.0+2", true},
+      {"1.20.0", "1.20.0+1", true},    {"1.20.0+1", "1.20.0+2", true},
   };
   for (auto& c : casos) {
     auto a = casca::atualizador::ler_versao(c.atual);
@@ -87,11 +87,17 @@ TEST_F(ComandosDeAtualizacao, VerificarDizQualVersaoSaiu) {
   CasoDeVerificacao casos[] = {
       {{{"versao", "1.20.0"}}, "{}", app::Resposta::nulo()},
       {{{"versao", "1.20.0"}}, R"({"manual":true})", app::Resposta::nulo()},
-      {{{"versao", "1.20.1"}}, "{}", {T::json, R"({"versao":"1.20.1","atual":"1.20.0","notas":"Correções e melhorias."})"}},
-      {{{"versao", "1.19.9"}, {"notas", nullptr}}, R"({"manual":null})", {T::json, R"({"versao":"1.19.9","atual":"1.20.0","notas":null})"}},
-      {{{"versao", "1.20.0-beta"}, {"notas", "Teste <b>"}}, R"({"manual":false})",
+      {{{"versao", "1.20.1"}},
+       "{}",
+       {T::json, R"({"versao":"1.20.1","atual":"1.20.0","notas":"Correções e melhorias."})"}},
+      {{{"versao", "1.19.9"}, {"notas", nullptr}},
+       R"({"manual":null})",
+       {T::json, R"({"versao":"1.19.9","atual":"1.20.0","notas":null})"}},
+      {{{"versao", "1.20.0-beta"}, {"notas", "Teste <b>"}},
+       R"({"manual":false})",
        {T::json, R"({"versao":"1.20.0-beta","atual":"1.20.0","notas":"Teste <b>"})"}},
-      {{{"versao", "1.20.1"}}, R"({"manual":"sim"})",
+      {{{"versao", "1.20.1"}},
+       R"({"manual":"sim"})",
        {T::rejeicao, "argumento inválido para o comando verificar_atualizacao: chave manual"}},
   };
   for (auto& c : casos) {
@@ -114,7 +120,8 @@ TEST_F(ComandosDeAtualizacao, SemRespostaDoSiteSoRejeitaNaVerificacaoManual) {
     auto r = chamar("verificar_atualizacao", c.corpo);
     std::string saida = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r, c.esperada) << c.corpo;
-    EXPECT_TRUE(saida.starts_with("[atualizacao] sem resposta do site: https://api.quorvel.test/baixar/v2/latest.json: "))
+    EXPECT_TRUE(
+        saida.starts_with("[atualizacao] sem resposta do site: https://api.quorvel.test/baixar/v2/latest.json: "))
         << saida;
     EXPECT_TRUE(saida.ends_with("\n")) << saida;
     EXPECT_EQ(std::count(saida.begin(), saida.end(), '\n'), 1) << saida;
@@ -137,7 +144,8 @@ TEST_F(ComandosDeAtualizacao, SiteQueNaoTerminaDeResponderNaoSeguraOInicio) {
     auto r = chamar("verificar_atualizacao");
     std::string saida = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r, app::Resposta::nulo());
-    EXPECT_TRUE(saida.starts_with("[atualizacao] sem resposta do site: https://api.quorvel.test/baixar/v2/latest.json: "))
+    EXPECT_TRUE(
+        saida.starts_with("[atualizacao] sem resposta do site: https://api.quorvel.test/baixar/v2/latest.json: "))
         << saida;
     EXPECT_NE(saida.find("; https://quorvel.test/baixar/v2/latest.json: "), std::string::npos) << saida;
     EXPECT_EQ(std::count(saida.begin(), saida.end(), '\n'), 1) << saida;
@@ -155,17 +163,27 @@ TEST_F(ComandosDeAtualizacao, InstalarRecusaComOTextoDoPluginEDizPorQue) {
     const char* linha;  // how the one standard-error line begins
   } casos[] = {
       {{{"versao", "1.20.0"}}, "sem_atualizacao", "[atualizacao] a instalação falhou: sem_atualizacao"},
-      {{{"versao", "1.20.1"}, {"fora", {"api", "site"}}}, "https://quorvel.test/baixar/v2/latest.json: ",
+      {{{"versao", "1.20.1"}, {"fora", {"api", "site"}}},
+       "https://quorvel.test/baixar/v2/latest.json: ",
        "[atualizacao] sem resposta do site: "},
-      {{{"versao", "1.20.1"}, {"url", "http://quorvel.test/baixar/v2/artefatos/x"}}, "endereço de download fora de https",
+      {{{"versao", "1.20.1"}, {"url", "http://quorvel.test/baixar/v2/artefatos/x"}},
+       "endereço de download fora de https",
        "[atualizacao] sem resposta do site: "},
-      {{{"versao", "1.20.1"}, {"outraChave", true}}, "assinatura feita por outra chave", "[atualizacao] a instalação falhou: "},
-      {{{"versao", "1.20.1"}, {"adulterarComentario", true}}, "comentário confiável da assinatura adulterado",
+      {{{"versao", "1.20.1"}, {"outraChave", true}},
+       "assinatura feita por outra chave",
        "[atualizacao] a instalação falhou: "},
-      {{{"versao", "1.20.1"}, {"comentario", "quorvel 1.19.0 linux-x86_64"}}, "a assinatura não é desta versão",
+      {{{"versao", "1.20.1"}, {"adulterarComentario", true}},
+       "comentário confiável da assinatura adulterado",
        "[atualizacao] a instalação falhou: "},
-      {{{"versao", "1.20.1"}, {"truncar", 20'000}}, "o download da atualização falhou: ", "[atualizacao] a instalação falhou: "},
-      {{{"versao", "1.20.1"}, {"adulterar", true}}, "assinatura não confere com o arquivo", "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"comentario", "quorvel 1.19.0 linux-x86_64"}},
+       "a assinatura não é desta versão",
+       "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"truncar", 20'000}},
+       "o download da atualização falhou: ",
+       "[atualizacao] a instalação falhou: "},
+      {{{"versao", "1.20.1"}, {"adulterar", true}},
+       "assinatura não confere com o arquivo",
+       "[atualizacao] a instalação falhou: "},
       {{{"versao", "1.20.1"}, {"statusArtefato", 500}}, "HTTP 500", "[atualizacao] a instalação falhou: "},
       {{{"versao", "1.20.1"}, {"statusArtefato", 503}}, "HTTP 503", "[atualizacao] a instalação falhou: "},
   };

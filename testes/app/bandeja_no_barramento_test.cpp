@@ -1,8 +1,8 @@
 // The tray and the quit flow on the real shell: a small tray host on the session bus clicks
 // through the indicator's own D-Bus interface (the item's middle click and the menu's events),
 // and the X server says whether the window is on screen.
-#include <gtest/gtest.h>
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -120,7 +120,8 @@ class HospedeDaBandeja {
 
   // The item's Menu property.
   std::optional<std::string> menu() {
-    GVariant* r = chamar(ITEM, "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", INTERFACE_DO_ITEM, "Menu"));
+    GVariant* r =
+        chamar(ITEM, "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", INTERFACE_DO_ITEM, "Menu"));
     if (!r) return std::nullopt;
     GVariant* v = nullptr;
     g_variant_get(r, "(v)", &v);
@@ -146,7 +147,8 @@ class HospedeDaBandeja {
       g_variant_get_child(item, 0, "i", &id);
       GVariant* props = g_variant_get_child_value(item, 1);
       const char *rotulo = nullptr, *tipo = nullptr;
-      if (g_variant_lookup(props, "type", "&s", &tipo) && tipo && std::string_view(tipo) == "separator") achados["-"] = id;
+      if (g_variant_lookup(props, "type", "&s", &tipo) && tipo && std::string_view(tipo) == "separator")
+        achados["-"] = id;
       else if (g_variant_lookup(props, "label", "&s", &rotulo) && rotulo) achados[rotulo] = id;
       else achados["?"] = id;
       g_variant_unref(props);
@@ -164,7 +166,8 @@ class HospedeDaBandeja {
            g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), static_cast<guint32>(0)));
   }
   void clique_do_meio(bool ayatana) {
-    if (ayatana) enviar(ITEM, INTERFACE_DO_ITEM, "XAyatanaSecondaryActivate", g_variant_new("(u)", static_cast<guint32>(0)));
+    if (ayatana)
+      enviar(ITEM, INTERFACE_DO_ITEM, "XAyatanaSecondaryActivate", g_variant_new("(u)", static_cast<guint32>(0)));
     else enviar(ITEM, INTERFACE_DO_ITEM, "SecondaryActivate", g_variant_new("(ii)", 0, 0));
   }
 
@@ -189,7 +192,8 @@ void conduzir(std::string dono, std::string titulo) {
   std::optional<std::string> menu;
   if (!esperar([&] { return (menu = h.menu()).has_value(); }, 60s)) falhar("o item da bandeja não está no barramento");
   std::map<std::string, int> itens;
-  if (!esperar([&] { return (itens = h.itens(*menu)).contains("Maximizar/Minimizar") && itens.contains("Fechar"); }, 60s))
+  if (!esperar([&] { return (itens = h.itens(*menu)).contains("Maximizar/Minimizar") && itens.contains("Fechar"); },
+               60s))
     falhar("o menu da bandeja não tem os dois itens");
   // What a panel shows: the two items, and the middle click's target as a separator.
   if (itens.size() != 3 || !itens.contains("-")) falhar("o menu não tem só os dois itens e um separador");
@@ -204,12 +208,18 @@ void conduzir(std::string dono, std::string titulo) {
       falhar(std::string(nome) + (na_tela ? ": a janela não voltou" : ": a janela não saiu"));
     anotar(nome);
   };
-  passo("alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
-  passo("SecondaryActivate mostrou", [&] { h.clique_do_meio(false); }, true);
-  passo("alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
-  passo("XAyatanaSecondaryActivate mostrou", [&] { h.clique_do_meio(true); }, true);
-  passo("alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
-  passo("alternar mostrou", [&] { h.clicar(*menu, alternar); }, true);
+  passo(
+      "alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
+  passo(
+      "SecondaryActivate mostrou", [&] { h.clique_do_meio(false); }, true);
+  passo(
+      "alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
+  passo(
+      "XAyatanaSecondaryActivate mostrou", [&] { h.clique_do_meio(true); }, true);
+  passo(
+      "alternar escondeu", [&] { h.clicar(*menu, alternar); }, false);
+  passo(
+      "alternar mostrou", [&] { h.clicar(*menu, alternar); }, true);
 
   // Fechar while the logout is held for 10 s: the quit waits 2 s for it on the main thread,
   // but the window leaves the screen at once. 1.5 s leaves a loaded machine a wide margin
@@ -283,9 +293,10 @@ TEST(BandejaNoBarramento, CliquesDoHospedeiroEFecharQueEscondeNaHora) {
     ASSERT_NE(::mkdtemp(dados.data()), nullptr);
     ::setenv("QUORVEL_TESTE_BANDEJA_DADOS", dados.c_str(), 1);
   }
-  EXPECT_EXIT(launcher_com_bandeja(), ::testing::ExitedWithCode(0),
-              R"(\[menu com dois itens\]\[alternar escondeu\]\[SecondaryActivate mostrou\]\[alternar escondeu\]\[XAyatanaSecondaryActivate mostrou\])"
-              R"(\[alternar escondeu\]\[alternar mostrou\]\[fechar escondeu a tempo\]\[laco 0\])");
+  EXPECT_EXIT(
+      launcher_com_bandeja(), ::testing::ExitedWithCode(0),
+      R"(\[menu com dois itens\]\[alternar escondeu\]\[SecondaryActivate mostrou\]\[alternar escondeu\]\[XAyatanaSecondaryActivate mostrou\])"
+      R"(\[alternar escondeu\]\[alternar mostrou\]\[fechar escondeu a tempo\]\[laco 0\])");
   std::error_code ec;
   std::filesystem::remove_all(std::getenv("QUORVEL_TESTE_BANDEJA_DADOS"), ec);
 }

@@ -95,7 +95,8 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
        "chave config: membro repetido"},
       {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true,"fps":false},"macros":[]}})", T::rejeicao,
        "chave config: membro repetido"},
-      {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true},"macros":[]}})", T::json, R"("modulos":{"fps":true})"},
+      {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true},"macros":[]}})", T::json,
+       R"("modulos":{"fps":true})"},
       {"entrar_codigo", R"({"codigo":"12"})", T::json, "\"ok\":false"},
       {"entrar", R"({"email":"a@b.c"})", T::rejeicao, "senha"},
       {"amigos", R"({"metodo":"get","caminho":"/amigos","corpo":null})", T::json, "caminho_invalido"},
@@ -130,7 +131,8 @@ TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
   } casos[] = {
       {"perfil_atual", "{}", {T::json, R"({"nome":"Atual","valores":{},"opcoes":{}})"}},
       {"ler_perfis", "{}", {T::json, "[]"}},
-      {"salvar_perfis", R"({"perfis":[{"nome":" a ","valores":{"modulo.fps":"1","hud":"1"},"x":1},{"nome":""}]})",
+      {"salvar_perfis",
+       R"({"perfis":[{"nome":" a ","valores":{"modulo.fps":"1","hud":"1"},"x":1},{"nome":""}]})",
        {T::json, R"([{"nome":"a","valores":{"modulo.fps":"1"},"opcoes":{}}])"}},
       {"ler_perfis", "{}", {T::json, R"([{"nome":"a","valores":{"modulo.fps":"1"},"opcoes":{}}])"}},
       {"salvar_perfis", R"({"perfis":[{"nome":"a"},3]})", erro_arg("salvar_perfis", "perfis")},
@@ -193,9 +195,13 @@ TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   std::string comando = "/";
   for (int i = 1; i < 100; ++i) comando += "\xF0\x9F\x98\x80";
   for (int i = 0; i < 40; ++i) macros.push_back({{"tecla", "NUMPAD" + std::to_string(i % 10)}, {"comando", comando}});
-  const comum::json config = {{"modulos", modulos}, {"macros", macros},
+  const comum::json config = {{"modulos", modulos},
+                              {"macros", macros},
                               {"autoclick", {{"tecla", "MOUSE4"}, {"botao", "esq"}, {"intervalo", 100}}},
-                              {"zoom_tecla", "C"}, {"brilho_tecla", "G"}, {"agachar_tecla", "V"}, {"andar_tecla", "B"}};
+                              {"zoom_tecla", "C"},
+                              {"brilho_tecla", "G"},
+                              {"agachar_tecla", "V"},
+                              {"andar_tecla", "B"}};
   comum::json visuais = comum::json::array();
   for (int i = 0; i < 12; ++i)
     visuais.push_back({{"nome", "\xF0\x9F\x98\x80 " + std::to_string(i)},
@@ -242,7 +248,8 @@ TEST(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
   app::ContextoDeComandos ctx;
   auto icone = std::make_shared<teste::Resolvedor>();
   ASSERT_TRUE(app::despachar_comando(
-      {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"a.zip"})", .cabecalhos = {}}, icone, ctx));
+      {.comando = "icone_textura", .janela = "principal", .corpo = R"({"arquivo":"a.zip"})", .cabecalhos = {}}, icone,
+      ctx));
   ASSERT_TRUE(portao->esperar([](int chegadas) { return chegadas == 1; }));
   EXPECT_EQ(teste::chamar(ctx, "listar_skins", "{}"), (app::Resposta{app::Resposta::Tipo::json, "[]"}));
   EXPECT_FALSE(icone->respondido()) << "listar_skins esperou o ícone";
@@ -290,8 +297,10 @@ TEST(ComandosDasAreas, IconesEsperandoNaoSeguramUmaThreadCada) {
         icones.back(), ctx));
   }
   ASSERT_TRUE(portao->esperar([](int chegadas) { return chegadas == texturas::LEITURAS_DE_ICONE_JUNTAS; }));
-  ASSERT_TRUE(portao->esperar([](int) { return texturas::icones_na_fila() == PEDIDOS - texturas::LEITURAS_DE_ICONE_JUNTAS; }))
-      << texturas::icones_na_fila() << " na fila";
+  ASSERT_TRUE(portao->esperar([](int) {
+    return texturas::icones_na_fila() == PEDIDOS - texturas::LEITURAS_DE_ICONE_JUNTAS;
+  })) << texturas::icones_na_fila()
+      << " na fila";
   EXPECT_LE(threads(), antes + texturas::LEITURAS_DE_ICONE_JUNTAS + 4);
   portao->abrir();
   for (auto& r : icones) EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-b"));
@@ -349,11 +358,12 @@ TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
   app::ContextoDeComandos ctx;
   auto importar = [&] {
     auto r = std::make_shared<teste::Resolvedor>();
-    EXPECT_TRUE(app::despachar_comando({.comando = "importar_textura",
-                                        .janela = "principal",
-                                        .corpo = pacote,
-                                        .cabecalhos = {{"content-type", "application/octet-stream"}, {"x-nome", "f.zip"}}},
-                                       r, ctx));
+    EXPECT_TRUE(
+        app::despachar_comando({.comando = "importar_textura",
+                                .janela = "principal",
+                                .corpo = pacote,
+                                .cabecalhos = {{"content-type", "application/octet-stream"}, {"x-nome", "f.zip"}}},
+                               r, ctx));
     return r;
   };
   std::vector<std::shared_ptr<teste::Resolvedor>> na_fila;
@@ -362,7 +372,8 @@ TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
   ASSERT_TRUE(portao->esperar([](int chegadas) {
     return chegadas == texturas::MAX_CONVERSOES_JUNTAS &&
            texturas::conversoes_esperando() == texturas::MAX_IMPORTACOES_NA_FILA - texturas::MAX_CONVERSOES_JUNTAS;
-  })) << texturas::conversoes_esperando() << " esperando";
+  })) << texturas::conversoes_esperando()
+      << " esperando";
   auto alem = importar();
   ASSERT_TRUE(alem->respondido()) << "a importação além da fila ficou esperando";
   EXPECT_EQ(alem->esperar(),
@@ -406,7 +417,8 @@ TEST(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
   ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
   auto r = std::make_shared<Onde>();
   app::ContextoDeComandos ctx;
-  ASSERT_TRUE(app::despachar_comando({.comando = "listar_texturas", .janela = "principal", .corpo = "{}", .cabecalhos = {}}, r, ctx));
+  ASSERT_TRUE(app::despachar_comando(
+      {.comando = "listar_texturas", .janela = "principal", .corpo = "{}", .cabecalhos = {}}, r, ctx));
   std::unique_lock l(r->m);
   ASSERT_TRUE(r->cv.wait_for(l, std::chrono::seconds(60), [&] { return r->fio.has_value(); }));
   EXPECT_NE(*r->fio, std::this_thread::get_id());
@@ -423,8 +435,9 @@ TEST(ComandosDasAreas, AbrirPastaNaoSeguraQuemChama) {
   ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
   const auto soltar = dir / "soltar";
   // Names no program (no output) once `soltar` exists; gives up by itself after 60 s.
-  ASSERT_TRUE(comum::gravar_arquivo(dir / "bin" / "xdg-mime", "#!/bin/sh\ni=0\nwhile [ ! -e '" + soltar.string() +
-                                                                   "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"));
+  ASSERT_TRUE(
+      comum::gravar_arquivo(dir / "bin" / "xdg-mime", "#!/bin/sh\ni=0\nwhile [ ! -e '" + soltar.string() +
+                                                          "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"));
   std::filesystem::permissions(dir / "bin" / "xdg-mime", std::filesystem::perms::owner_all);
   const std::string path_antes = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", ((dir / "bin").string() + ":" + path_antes).c_str(), 1);
@@ -433,7 +446,8 @@ TEST(ComandosDasAreas, AbrirPastaNaoSeguraQuemChama) {
     SCOPED_TRACE(comando);
     std::filesystem::remove(soltar);
     auto r = std::make_shared<teste::Resolvedor>();
-    ASSERT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
+    ASSERT_TRUE(
+        app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
     EXPECT_FALSE(r->respondido()) << "the call waited for the helper";
     ASSERT_TRUE(comum::gravar_arquivo(soltar, ""));
     EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::erro(sistema::SEM_GERENCIADOR));

@@ -30,12 +30,15 @@ TEST(Capacidade, AceitaERecusaPorGrupo) {
     bool aceito;
   };
   const Caso casos[] = {
-      {"janela", "start_dragging", true}, {"janela", "minimize", true},   {"abridor", "open", true},
-      {"janela", "toggle_maximize", true}, {"janela", "set_size", true},   {"bandeja", "set_tooltip", true},
-      {"janela", "set_resizable", false}, {"janela", "show", false},      {"janela", "hide", false},
-      {"janela", "set_title", false},     {"atualizador", "check", false}, {"atualizador", "download_and_install", false},
-      {"atualizador", "install", false},  {"abridor", "execute", false},  {"abridor", "spawn", false},
-      {"abridor", "kill", false},         {"abridor", "stdin_write", false}, {"Janela", "minimize", false},
+      {"janela", "start_dragging", true}, {"janela", "minimize", true},
+      {"abridor", "open", true},          {"janela", "toggle_maximize", true},
+      {"janela", "set_size", true},       {"bandeja", "set_tooltip", true},
+      {"janela", "set_resizable", false}, {"janela", "show", false},
+      {"janela", "hide", false},          {"janela", "set_title", false},
+      {"atualizador", "check", false},    {"atualizador", "download_and_install", false},
+      {"atualizador", "install", false},  {"abridor", "execute", false},
+      {"abridor", "spawn", false},        {"abridor", "kill", false},
+      {"abridor", "stdin_write", false},  {"Janela", "minimize", false},
       {"janela", "minimize ", false},     {"", "", false},
   };
   for (auto& c : casos)
@@ -78,9 +81,7 @@ TEST(Abridor, PadraoDoSiteEDaApi) {
   EXPECT_FALSE(casca::url_permitida("(", "https://quorvel.com.br/"));
 }
 
-TEST(Ativos, PaginaDoLauncher) {
-  testes::conferir_tabela(app::ativos_da_pagina(), fs::path(QUORVEL_FONTE) / "web");
-}
+TEST(Ativos, PaginaDoLauncher) { testes::conferir_tabela(app::ativos_da_pagina(), fs::path(QUORVEL_FONTE) / "web"); }
 
 TEST(Politica, DiretivasEmOrdemComOsDigestosDaCasca) {
   const std::string p = app::politica_de_seguranca("https://api.quorvel.com.br");
@@ -118,8 +119,8 @@ TEST(Contexto, JanelaPrincipalEAtualizador) {
   EXPECT_TRUE(j.centralizada);
   EXPECT_FALSE(j.redimensionavel);
   EXPECT_FALSE(j.decoracoes);
-  EXPECT_EQ(ctx.atualizador.endpoints,
-            (std::vector<std::string>{c.origem_api + "/baixar/v2/latest.json", c.origem_site + "/baixar/v2/latest.json"}));
+  EXPECT_EQ(ctx.atualizador.endpoints, (std::vector<std::string>{c.origem_api + "/baixar/v2/latest.json",
+                                                                 c.origem_site + "/baixar/v2/latest.json"}));
   EXPECT_EQ(ctx.atualizador.modo_instalacao, "passive");
   EXPECT_EQ(ctx.icone.rgba.size(), static_cast<size_t>(ctx.icone.largura * ctx.icone.altura * 4));
   EXPECT_GT(ctx.icone.largura, 0);

@@ -7,14 +7,14 @@
 #include "comum/arquivos.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <regex>
-#include <set>
 #include <condition_variable>
+#include <filesystem>
 #include <latch>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <regex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -94,19 +94,35 @@ class JanelaFalsa : public casca::Janela {
       altura_fisica = static_cast<std::uint32_t>(t.altura * escala);
     });
   }
-  casca::Resultado<void> centralizar() override { return faz("centralizar", [] {}); }
-  casca::Resultado<void> minimizar() override { return faz("minimizar", [] {}); }
-  casca::Resultado<void> desminimizar() override { return faz("desminimizar", [] {}); }
+  casca::Resultado<void> centralizar() override {
+    return faz("centralizar", [] {});
+  }
+  casca::Resultado<void> minimizar() override {
+    return faz("minimizar", [] {});
+  }
+  casca::Resultado<void> desminimizar() override {
+    return faz("desminimizar", [] {});
+  }
   casca::Resultado<bool> maximizada() override {
     if (!op("maximizada?")) return std::unexpected(erro("maximizada?"));
     return maximizada_;
   }
-  casca::Resultado<void> maximizar() override { return faz("maximizar", [&] { maximizada_ = true; }); }
-  casca::Resultado<void> desmaximizar() override { return faz("desmaximizar", [&] { maximizada_ = false; }); }
+  casca::Resultado<void> maximizar() override {
+    return faz("maximizar", [&] { maximizada_ = true; });
+  }
+  casca::Resultado<void> desmaximizar() override {
+    return faz("desmaximizar", [&] { maximizada_ = false; });
+  }
   casca::Resultado<bool> visivel() override { return true; }
-  casca::Resultado<void> mostrar() override { return faz("mostrar", [] {}); }
-  casca::Resultado<void> esconder() override { return faz("esconder", [] {}); }
-  casca::Resultado<void> focar() override { return faz("focar", [] {}); }
+  casca::Resultado<void> mostrar() override {
+    return faz("mostrar", [] {});
+  }
+  casca::Resultado<void> esconder() override {
+    return faz("esconder", [] {});
+  }
+  casca::Resultado<void> focar() override {
+    return faz("focar", [] {});
+  }
 
   static std::string erro(const std::string& nome) { return "falhou: " + nome; }
 
@@ -162,13 +178,12 @@ class Despachante : public ::testing::Test {
   bool respondido_ao_encerrar = false;
 };
 
-
 const Resposta NULO = Resposta::nulo();
 const Resposta FALSO = Resposta::valor(comum::json(false));
 
 TEST_F(Despachante, SoNomesExatosSaoComandos) {
-  for (const char* nome : {"Sair", "sair ", " sair", "SAIR", "", "sai", "sairr", "minimiza", "redimensionar_",
-                           "alternar_maximizadA"}) {
+  for (const char* nome :
+       {"Sair", "sair ", " sair", "SAIR", "", "sai", "sairr", "minimiza", "redimensionar_", "alternar_maximizadA"}) {
     SCOPED_TRACE(nome);
     EXPECT_EQ(chamar(nome), std::nullopt);
   }
@@ -187,7 +202,8 @@ TEST(TabelaDeComandos, OrdenadaSemRepeticaoECobreOQueAPaginaChama) {
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QUORVEL_FONTE) / "web" / "js")) {
     auto texto = comum::ler_arquivo(e.path());
     ASSERT_TRUE(texto) << e.path();
-    for (std::sregex_iterator it(texto->begin(), texto->end(), chamada), fim; it != fim; ++it) chamados.insert((*it)[1]);
+    for (std::sregex_iterator it(texto->begin(), texto->end(), chamada), fim; it != fim; ++it)
+      chamados.insert((*it)[1]);
   }
   EXPECT_GT(chamados.size(), 40u) << "the page's calls were not found";
   for (const std::string& nome : chamados) EXPECT_TRUE(std::ranges::binary_search(nomes, nome)) << nome;
@@ -277,8 +293,7 @@ TEST_F(Despachante, RedimensionarPorEtapa) {
       // Exactly 2 logical px off is not the size any more.
       {"entrar", 2, 2284, 1480, {"redimensionavel nao", "tamanho 1140x740", "centralizar"}},
       {"atualizacao", 1, 800, 600, {"redimensionavel nao", "tamanho 300x340", "centralizar"}},
-      {"app", 1, 800, 600,
-       {"redimensionavel sim", "tamanho 1140x740", "min 1000x680", "max 1680x1020", "centralizar"}},
+      {"app", 1, 800, 600, {"redimensionavel sim", "tamanho 1140x740", "min 1000x680", "max 1680x1020", "centralizar"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(::testing::Message() << c.etapa << " x" << c.escala << " " << c.largura << "x" << c.altura);
@@ -324,8 +339,8 @@ TEST_F(Despachante, RedimensionarEtapaDesconhecidaNaoMexeNaJanela) {
 }
 
 TEST_F(Despachante, RedimensionarParaNaPrimeiraFalha) {
-  const std::vector<std::string> passos = mais(
-      LEITURAS, {"redimensionavel sim", "tamanho 1140x740", "min 1000x680", "max 1680x1020", "centralizar"});
+  const std::vector<std::string> passos =
+      mais(LEITURAS, {"redimensionavel sim", "tamanho 1140x740", "min 1000x680", "max 1680x1020", "centralizar"});
   for (std::size_t i = 0; i < passos.size(); ++i) {
     SCOPED_TRACE(passos[i]);
     JanelaFalsa nova;
@@ -394,17 +409,17 @@ constexpr app::Comando TESTE[] = {
      .argumentos = {{{"png", T::bytes, false, 3}, {"sim", T::booleano}}},
      .tratador = eco,
      .excesso = grande_demais},
-    {.nome = "opcional",
-     .argumentos = {{{"apelido", T::texto, true}, {"corpo", T::valor, true}}},
-     .tratador = eco},
+    {.nome = "opcional", .argumentos = {{{"apelido", T::texto, true}, {"corpo", T::valor, true}}}, .tratador = eco},
     {.nome = "bruto", .modo = app::Modo::pool, .tratador = bruto, .corpo_bruto = true, .maximo_bruto = 64},
     {.nome = "pool_sem_falha", .modo = app::Modo::pool, .argumentos = {{{"n", T::u32}}}, .tratador = eco},
     {.nome = "pool_lanca_sem_falha", .modo = app::Modo::pool, .tratador = lanca},
-    {.nome = "pool", .modo = app::Modo::pool, .argumentos = {{{"nome", T::texto}}}, .tratador = eco,
+    {.nome = "pool",
+     .modo = app::Modo::pool,
+     .argumentos = {{{"nome", T::texto}}},
+     .tratador = eco,
      .resposta_de_falha = falha_interna},
     {.nome = "pool_lanca", .modo = app::Modo::pool, .tratador = lanca, .resposta_de_falha = falha_interna},
-    {.nome = "pool_espera", .modo = app::Modo::pool, .tratador = espera_liberar,
-     .resposta_de_falha = falha_interna},
+    {.nome = "pool_espera", .modo = app::Modo::pool, .tratador = espera_liberar, .resposta_de_falha = falha_interna},
     {.nome = "principal_lanca", .tratador = lanca},
     {.nome = "poucos_valores", .argumentos = {{{"corpo", T::valor, true, 1024, 8}}}, .tratador = eco},
     {.nome = "chave_errada", .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = le_chave_errada},
@@ -557,7 +572,8 @@ TEST_F(Despachante, CadaComandoRecusaOCorpoSemFimAntesDeLerTudo) {
     if (c.corpo_bruto) continue;  // its raw pack: CadaComandoDeBytesRecusaOCorpoGrandeComOSeuTexto
     SCOPED_TRACE(std::string(c.nome));
     casca::Invocacao inv{std::string(c.nome), "principal", "", {}};
-    const std::string inicio = "{\"" + std::string(c.argumentos[0].chave.empty() ? "x" : c.argumentos[0].chave) + "\":[";
+    const std::string inicio =
+        "{\"" + std::string(c.argumentos[0].chave.empty() ? "x" : c.argumentos[0].chave) + "\":[";
     std::size_t lido = 0;
     auto corpo = casca::ler_corpo_ate(
         [&](char* destino, std::size_t n) -> std::ptrdiff_t {
@@ -618,7 +634,8 @@ TEST_F(Despachante, CorpoDeValoresDemaisRecusadoNaThreadPrincipal) {
     casca::Invocacao inv{std::string(c.nome), "principal", "", {}};
     const bool lista = c.argumentos[0].tipo == T::lista;
     std::string corpo = "{\"" + std::string(c.argumentos[0].chave) + "\":" + (lista ? "[" : "{\"a\":[");
-    for (std::size_t i = 0; app::valores_no_corpo(corpo + "{}") <= app::maximo_de_valores(c); ++i) corpo += i ? ",{}" : "{}";
+    for (std::size_t i = 0; app::valores_no_corpo(corpo + "{}") <= app::maximo_de_valores(c); ++i)
+      corpo += i ? ",{}" : "{}";
     corpo += lista ? ",{}]}" : ",{}]}}";
     ASSERT_LE(corpo.size(), app::maximo_do_corpo(c, inv));
     inv.corpo = corpo;

@@ -54,7 +54,8 @@ TEST(TarefasQueEsperam, EntrarRespondeComTodasAsVerificacoesPresas) {
   ASSERT_TRUE(comum::gravar_arquivo(
       pasta / "config.json",
       R"({"endpoints_atualizacao": ["https://buraco.test/baixar/v2/latest.json", "https://buraco2.test/baixar/v2/latest.json"],)"
-      R"( "resolver": ["buraco.test:443:127.0.0.1:)" + p + R"(", "buraco2.test:443:127.0.0.1:)" + p + R"("]})"));
+      R"( "resolver": ["buraco.test:443:127.0.0.1:)" +
+          p + R"(", "buraco2.test:443:127.0.0.1:)" + p + R"("]})"));
   ::setenv("QUORVEL_CONFIG_TESTE", (pasta / "config.json").c_str(), 1);
   ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
   ASSERT_EQ(configuracao::atual().endpoints_atualizacao[0], "https://buraco.test/baixar/v2/latest.json");
@@ -63,12 +64,14 @@ TEST(TarefasQueEsperam, EntrarRespondeComTodasAsVerificacoesPresas) {
   ctx.limpar_antes_de_sair = [] {};
   auto despachar = [&](const std::string& comando, const std::string& corpo) {
     auto r = std::make_shared<teste::Resolvedor>();
-    EXPECT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
+    EXPECT_TRUE(
+        app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
     return r;
   };
   // One stuck check per task worker, and one more.
   std::vector<std::shared_ptr<teste::Resolvedor>> presas;
-  for (std::size_t i = 0; i <= comum::trabalhadores_de_tarefa(); ++i) presas.push_back(despachar("verificar_atualizacao", "{}"));
+  for (std::size_t i = 0; i <= comum::trabalhadores_de_tarefa(); ++i)
+    presas.push_back(despachar("verificar_atualizacao", "{}"));
   // The API is a closed port: sign-in fails at once with its own answer.
   auto entrar = despachar("entrar", R"({"email":"a@b.c","senha":"x"})");
   auto resposta = entrar->esperar_por(10s);

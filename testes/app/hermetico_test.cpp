@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "configuracao/configuracao.hpp"
 #include "comum/http.hpp"
 #include "comum/loopback.hpp"
+#include "configuracao/configuracao.hpp"
 
 namespace {
 
@@ -35,7 +35,8 @@ void conferir_loopback(const configuracao::Configuracao& c, const std::string& n
 TEST(Hermetico, ConfiguracaoDeTesteSoAlcancaLoopback) {
   conferir_loopback(configuracao::construir(""), "sem sobreposição");
   // An override that redirects only its own hosts leaves the rest on the closed port.
-  auto c = configuracao::construir(R"({"origem_api": "https://api.q.test", "resolver": ["api.q.test:443:127.0.0.1:4000"],
+  auto c =
+      configuracao::construir(R"({"origem_api": "https://api.q.test", "resolver": ["api.q.test:443:127.0.0.1:4000"],
                                        "host_jogo": "127.0.0.1", "porta_jogo": 4001})");
   conferir_loopback(c, "sobreposição parcial");
   conferir_loopback(configuracao::construir(R"({"proxy_web": "http://127.0.0.1:4002"})"), "proxy da rede falsa");

@@ -206,7 +206,7 @@ TEST_F(JanelaEBandeja, AlternarEscondeEMostraECliqueMostra) {
   app::tratar_menu_bandeja(c, "Alternar");
   app::tratar_clique_bandeja(c, casca::EventoDeBandeja::clique_secundario);
   EXPECT_EQ(c.principal.ops, (std::vector<std::string>{"esconder", "desminimizar", "mostrar", "focar", "desminimizar",
-                                                      "mostrar", "focar"}));
+                                                       "mostrar", "focar"}));
   c.com_janela = false;
   app::tratar_menu_bandeja(c, "alternar");
   app::mostrar_janela_principal(c);
@@ -258,7 +258,8 @@ TEST_F(JanelaEBandeja, SairEsperaALogoutSoAteOLimite) {
 
   // A logout that ends: the flow goes on as soon as it signals (an hour-long limit is never
   // reached), and only then removes the tray and asks the shell to exit.
-  app::encerrar_launcher(c, [&] { anotar("logout"); }, std::chrono::hours(1), [&] { anotar("vigia"); });
+  app::encerrar_launcher(
+      c, [&] { anotar("logout"); }, std::chrono::hours(1), [&] { anotar("vigia"); });
   EXPECT_EQ(ordem.front(), "logout");
   EXPECT_FALSE(c.tem_bandeja("principal"));
   EXPECT_EQ(c.saida, 0);
@@ -269,7 +270,8 @@ TEST_F(JanelaEBandeja, SairEsperaALogoutSoAteOLimite) {
   c.saida.reset();
   auto solta = std::make_shared<std::promise<void>>();
   auto liberar = solta->get_future().share();
-  app::encerrar_launcher(c, [liberar] { liberar.wait(); }, std::chrono::milliseconds(50), [] {});
+  app::encerrar_launcher(
+      c, [liberar] { liberar.wait(); }, std::chrono::milliseconds(50), [] {});
   EXPECT_FALSE(c.tem_bandeja("principal"));
   EXPECT_EQ(c.saida, 0);
   solta->set_value();

@@ -48,7 +48,8 @@ class Resolvedor : public casca::Resolvedor {
 
 inline app::Resposta chamar(app::ContextoDeComandos& ctx, const std::string& comando, const std::string& corpo) {
   auto r = std::make_shared<Resolvedor>();
-  EXPECT_TRUE(app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
+  EXPECT_TRUE(
+      app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
   return r->esperar();
 }
 

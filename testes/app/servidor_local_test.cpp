@@ -31,7 +31,8 @@ const std::string DEMAIS = "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\
 const std::string GATEWAY_RUIM = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 std::string cors(const std::string& origem) {
-  return "Access-Control-Allow-Origin: " + origem + "\r\nAccess-Control-Allow-Private-Network: true\r\nVary: Origin\r\n";
+  return "Access-Control-Allow-Origin: " + origem +
+         "\r\nAccess-Control-Allow-Private-Network: true\r\nVary: Origin\r\n";
 }
 
 std::string json_200(const std::string& cors_bloco, const std::string& corpo) {
@@ -40,16 +41,20 @@ std::string json_200(const std::string& cors_bloco, const std::string& corpo) {
          std::to_string(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo;
 }
 
-const std::string CORPO_ESTADO = R"({"app":"quorvel-launcher","jogo_aberto":false,"logado":true,"nick":"Ana_1","versao":"1.20.0"})";
+const std::string CORPO_ESTADO =
+    R"({"app":"quorvel-launcher","jogo_aberto":false,"logado":true,"nick":"Ana_1","versao":"1.20.0"})";
 const std::string ESTADO = json_200("", CORPO_ESTADO);
 const std::string BILHETE = json_200("", R"({"bilhete":"bilhete-7"})");
 
 std::string preflight(const std::string& cors_bloco) {
   return "HTTP/1.1 204 No Content\r\n" + cors_bloco +
-         "Access-Control-Allow-Methods: GET\r\nAccess-Control-Max-Age: 600\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+         "Access-Control-Allow-Methods: GET\r\nAccess-Control-Max-Age: 600\r\nContent-Length: 0\r\nConnection: "
+         "close\r\n\r\n";
 }
 
-std::string pedido(const std::string& linha, const std::string& cabecalhos) { return linha + "\r\n" + cabecalhos + "\r\n"; }
+std::string pedido(const std::string& linha, const std::string& cabecalhos) {
+  return linha + "\r\n" + cabecalhos + "\r\n";
+}
 
 const std::string HOST = "Host: 127.0.0.1\r\n";
 const std::string POST_BILHETE = pedido("POST /bilhete HTTP/1.1", HOST + "X-Quorvel-Segredo: " + SEGREDO + "\r\n");
@@ -58,7 +63,7 @@ const std::string POST_BILHETE = pedido("POST /bilhete HTTP/1.1", HOST + "X-Quor
 struct Mundo {
   std::optional<std::string> nick = "Ana_1";
   bool jogo = false;
-  std::optional<std::string> segredo = SEGREDO;   // nullopt: no game launched
+  std::optional<std::string> segredo = SEGREDO;  // nullopt: no game launched
   bool bilhete_falha = false;
 };
 
@@ -94,10 +99,10 @@ struct Servidor {
 
 struct Caso {
   const char* nome;
-  std::vector<std::string> pedidos;   // each on a connection of its own, one after the other
+  std::vector<std::string> pedidos;  // each on a connection of its own, one after the other
   std::vector<std::string> respostas;
   Mundo mundo{};
-  int ocupadas = 0;                   // silent connections held open during the case
+  int ocupadas = 0;  // silent connections held open during the case
   int mostradas = 0;
 };
 
@@ -117,7 +122,8 @@ TEST_P(Endpoint, Responde) {
     ocupadas.push_back(std::move(*d));
   }
   ASSERT_EQ(c.pedidos.size(), c.respostas.size());
-  for (std::size_t i = 0; i < c.pedidos.size(); ++i) EXPECT_EQ(teste::trocar(s.porta, c.pedidos[i]), c.respostas[i]) << i;
+  for (std::size_t i = 0; i < c.pedidos.size(); ++i)
+    EXPECT_EQ(teste::trocar(s.porta, c.pedidos[i]), c.respostas[i]) << i;
   EXPECT_EQ(s.contagem->mostradas.load(), c.mostradas);
 }
 
@@ -143,15 +149,19 @@ const std::string SEGREDO_H = "X-Quorvel-Segredo: " + SEGREDO + "\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Casos, Endpoint,
     testing::Values(
-        Caso{"ConsultaEHostEmMaiusculas", {pedido("GET /estado?de=site&x=1 HTTP/1.1", "Host: LOCALHOST:47820\r\n")}, {ESTADO}},
+        Caso{"ConsultaEHostEmMaiusculas",
+             {pedido("GET /estado?de=site&x=1 HTTP/1.1", "Host: LOCALHOST:47820\r\n")},
+             {ESTADO}},
         Caso{"HostsAceitos",
-             {pedido("GET /estado HTTP/1.0", "host:localhost\r\n"), pedido("GET /estado HTTP/1.0", "Host: 127.0.0.1:47820\r\n"),
+             {pedido("GET /estado HTTP/1.0", "host:localhost\r\n"),
+              pedido("GET /estado HTTP/1.0", "Host: 127.0.0.1:47820\r\n"),
               pedido("GET /estado HTTP/1.0", "Host:  127.0.0.1 \r\n")},
              {ESTADO, ESTADO, ESTADO}},
         Caso{"HostRecusado",
              {pedido("GET /estado HTTP/1.1", "Host: 127.0.0.1:47821\r\n"), pedido("GET /estado HTTP/1.1", ""),
               pedido("GET /estado HTTP/1.1", "Host:\r\n"), pedido("GET /mostrar HTTP/1.1", "Host: quorvel.test\r\n"),
-              pedido("GET /nada HTTP/1.1", "Host: localhost.\r\n"), pedido("GET /estado HTTP/1.1", "X: 1\r\n\r\nHost: localhost\r\n")},
+              pedido("GET /nada HTTP/1.1", "Host: localhost.\r\n"),
+              pedido("GET /estado HTTP/1.1", "X: 1\r\n\r\nHost: localhost\r\n")},
              {PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO}},
         Caso{"CorsSoParaAsDuasOrigens",
              {pedido("GET /estado HTTP/1.1", HOST + "Origin: " + SITE + "\r\n"),
@@ -160,36 +170,51 @@ INSTANTIATE_TEST_SUITE_P(
               pedido("GET /estado HTTP/1.1", HOST + "Origin: " + SITE + "/\r\n"),
               pedido("GET /estado HTTP/1.1", HOST + "Origin: https://quorvel.test.outro\r\n")},
              {json_200(cors(SITE), CORPO_ESTADO), json_200(cors(SITE_WWW), CORPO_ESTADO), ESTADO, ESTADO, ESTADO}},
-        Caso{"EstadoSemSessaoComJogo",
-             {pedido("GET /estado HTTP/1.1", HOST)},
-             {json_200("", R"({"app":"quorvel-launcher","jogo_aberto":true,"logado":false,"nick":null,"versao":"1.20.0"})")},
-             Mundo{.nick = std::nullopt, .jogo = true}},
+        Caso{
+            "EstadoSemSessaoComJogo",
+            {pedido("GET /estado HTTP/1.1", HOST)},
+            {json_200("",
+                      R"({"app":"quorvel-launcher","jogo_aberto":true,"logado":false,"nick":null,"versao":"1.20.0"})")},
+            Mundo{.nick = std::nullopt, .jogo = true}},
         Caso{"Preflight",
              {pedido("OPTIONS /estado HTTP/1.1", HOST + "Origin: https://outro.test\r\n"),
               pedido("OPTIONS /estado HTTP/1.1", HOST + "Origin: " + SITE + "\r\n")},
              {preflight(""), preflight(cors(SITE))}},
         Caso{"MostrarComOrigemRecusado",
-             {pedido("GET /mostrar HTTP/1.1", HOST + "Origin: " + SITE + "\r\n"), pedido("GET /mostrar HTTP/1.1", HOST + "origin:\r\n")},
+             {pedido("GET /mostrar HTTP/1.1", HOST + "Origin: " + SITE + "\r\n"),
+              pedido("GET /mostrar HTTP/1.1", HOST + "origin:\r\n")},
              {PROIBIDO, PROIBIDO}},
         // A page's <img src=".../mostrar"> sends no Origin, but Sec-Fetch-* and a Referer; the
         // second start's exact bytes still show the window.
         Caso{"MostrarPedidoPorUmaPaginaRecusado",
-             {pedido("GET /mostrar HTTP/1.1", HOST + "User-Agent: Mozilla/5.0\r\nAccept: image/avif,image/*\r\n"
-                                                     "Sec-Fetch-Dest: image\r\nSec-Fetch-Mode: no-cors\r\n"
-                                                     "Sec-Fetch-Site: cross-site\r\nReferer: https://outro.test/pagina\r\n"),
+             {pedido("GET /mostrar HTTP/1.1",
+                     HOST + "User-Agent: Mozilla/5.0\r\nAccept: image/avif,image/*\r\n"
+                            "Sec-Fetch-Dest: image\r\nSec-Fetch-Mode: no-cors\r\n"
+                            "Sec-Fetch-Site: cross-site\r\nReferer: https://outro.test/pagina\r\n"),
               pedido("GET /mostrar HTTP/1.1", HOST + "Sec-Fetch-Mode: no-cors\r\n"),
               pedido("GET /mostrar HTTP/1.1", HOST + "sec-fetch-site:cross-site\r\n"),
               pedido("GET /mostrar HTTP/1.1", HOST + "SEC-FETCH-USER : ?1\r\n"),
               pedido("GET /mostrar HTTP/1.1", HOST + "Referer: https://outro.test/\r\n"),
               pedido("GET /mostrar HTTP/1.0", HOST + "referer:\r\n"), std::string(app::PEDIDO_MOSTRAR)},
-             {PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, MOSTRADA}, {}, 0, 1},
+             {PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, PROIBIDO, MOSTRADA},
+             {},
+             0,
+             1},
         Caso{"SondaDeOutroLauncher",
              {std::string(app::PEDIDO_ESTADO), std::string(app::PEDIDO_MOSTRAR)},
-             {ESTADO, MOSTRADA}, {}, 0, 1},
+             {ESTADO, MOSTRADA},
+             {},
+             0,
+             1},
         Caso{"DoisBilhetesEmTresSegundos", {POST_BILHETE, POST_BILHETE}, {BILHETE, DEMAIS}},
-        Caso{"BilheteQueFalhaTambemConta", {POST_BILHETE, POST_BILHETE}, {GATEWAY_RUIM, DEMAIS}, Mundo{.bilhete_falha = true}},
+        Caso{"BilheteQueFalhaTambemConta",
+             {POST_BILHETE, POST_BILHETE},
+             {GATEWAY_RUIM, DEMAIS},
+             Mundo{.bilhete_falha = true}},
         Caso{"BilheteSemJogo", {POST_BILHETE}, {PROIBIDO}, Mundo{.segredo = std::nullopt}},
-        Caso{"SegredoVazioNuncaConfere", {pedido("POST /bilhete HTTP/1.1", HOST + "X-Quorvel-Segredo:\r\n")}, {PROIBIDO},
+        Caso{"SegredoVazioNuncaConfere",
+             {pedido("POST /bilhete HTTP/1.1", HOST + "X-Quorvel-Segredo:\r\n")},
+             {PROIBIDO},
              Mundo{.segredo = ""}},
         Caso{"BilheteRecusadoNaoGastaOLimite",
              {pedido("POST /bilhete HTTP/1.1", HOST),
@@ -201,11 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
              {pedido("POST /bilhete HTTP/1.1", HOST + "X-QUORVEL-SEGREDO \t:   " + SEGREDO + "  \r\n")},
              {BILHETE}},
         Caso{"MetodoOuCaminhoDiferente",
-             {pedido("get /estado HTTP/1.1", HOST), pedido("GET /estado/ HTTP/1.1", HOST), pedido("POST /estado HTTP/1.1", HOST),
-              pedido("GET /bilhete HTTP/1.1", HOST + SEGREDO_H), pedido("GET  /estado HTTP/1.1", HOST)},
+             {pedido("get /estado HTTP/1.1", HOST), pedido("GET /estado/ HTTP/1.1", HOST),
+              pedido("POST /estado HTTP/1.1", HOST), pedido("GET /bilhete HTTP/1.1", HOST + SEGREDO_H),
+              pedido("GET  /estado HTTP/1.1", HOST)},
              {NAO_ACHADO, NAO_ACHADO, NAO_ACHADO, NAO_ACHADO, ""}},
         Caso{"CabecaQueNaoTermina",
-             {"GET /estado HTTP/1.1\r\nHost: 127.0.0.1\r\n", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03"s, "GET\r\n\r\n"},
+             {"GET /estado HTTP/1.1\r\nHost: 127.0.0.1\r\n", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03"s,
+              "GET\r\n\r\n"},
              {"", "", ""}},
         Caso{"CabecaCortadaNoLimiteRecusada",
              {CABECA_DE_8192, pedido_longo_de_pagina("/mostrar"), pedido_longo_de_pagina("/estado")},
@@ -227,7 +254,8 @@ TEST(Endpoint, VagasVoltamQuandoAsConexoesAcabam) {
   Servidor s({});
   {
     std::vector<sistema::Descritor> ocupadas;
-    for (int i = 0; i < 8; ++i) ocupadas.push_back(*sistema::conectar_tcp("127.0.0.1", s.porta, sistema::Milissegundos(5000)));
+    for (int i = 0; i < 8; ++i)
+      ocupadas.push_back(*sistema::conectar_tcp("127.0.0.1", s.porta, sistema::Milissegundos(5000)));
     EXPECT_EQ(teste::trocar(s.porta, app::PEDIDO_ESTADO), "");
     for (auto& d : ocupadas) ::shutdown(d.fd(), SHUT_WR);
     for (auto& d : ocupadas) EXPECT_EQ(teste::ler_ate_o_fim(d.fd()), "");  // given up: no reply

@@ -38,8 +38,8 @@
 #include <deque>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <future>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,9 +68,9 @@ struct Registro {
   std::mutex m;
   json invocacoes = json::array();
   json abertos = json::array();
-  json janela = json::array();        // the shell's own window commands from the page
-  json janela_nativa = json::array(); // casca::Janela operations made by the handler
-  json aplicacao = json::array();     // sistema::Aplicacao calls other than events
+  json janela = json::array();         // the shell's own window commands from the page
+  json janela_nativa = json::array();  // casca::Janela operations made by the handler
+  json aplicacao = json::array();      // sistema::Aplicacao calls other than events
 
   void anotar(json& lista, json item) {
     std::lock_guard l(m);
@@ -78,8 +78,11 @@ struct Registro {
   }
   std::string texto() {
     std::lock_guard l(m);
-    return comum::escrever_json(json{{"invocacoes", invocacoes}, {"abertos", abertos}, {"janela", janela},
-                                     {"janela_nativa", janela_nativa}, {"aplicacao", aplicacao}});
+    return comum::escrever_json(json{{"invocacoes", invocacoes},
+                                     {"abertos", abertos},
+                                     {"janela", janela},
+                                     {"janela_nativa", janela_nativa},
+                                     {"aplicacao", aplicacao}});
   }
   void limpar() {
     std::lock_guard l(m);
@@ -298,11 +301,9 @@ bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r) {
     std::string dados;
     if (c["bytes"].is_array())
       for (auto& b : c["bytes"]) dados.push_back(static_cast<char>(b.get<int>()));
-    else
-      dados.assign(c["bytes"].get<size_t>(), 'q');
+    else dados.assign(c["bytes"].get<size_t>(), 'q');
     r->bytes(std::move(dados));
-  }
-  else r->json(comum::escrever_json(c.value("json", json())));
+  } else r->json(comum::escrever_json(c.value("json", json())));
   return true;
 }
 
@@ -434,8 +435,8 @@ void nova_sessao() {
   Sessao s;
   s.chave = casca::nova_chave_de_invocacao();
   // The shell's scripts, with requests to this server's /__ipc and events from /__eventos.
-  auto scripts = casca::scripts_da_casca(s.chave, contexto_da_casca.versao, contexto_da_casca.site,
-                                         {"/__ipc", "/__eventos"});
+  auto scripts =
+      casca::scripts_da_casca(s.chave, contexto_da_casca.versao, contexto_da_casca.site, {"/__ipc", "/__eventos"});
   for (auto& linha : scripts) s.scripts += linha + "\n";
   s.csp = casca::csp_com_digestos(contexto_da_casca.csp, casca::digestos_de_scripts(scripts));
   std::lock_guard l(m_sessao);
@@ -627,8 +628,7 @@ void atender(int fd) {
             auto feito = comando_da_casca(inv);
             if (feito.status == 200) resolvedor->json(std::move(feito.corpo));
             else resolvedor->rejeitar(std::move(feito.corpo));
-          } else if (j->value("repassar", false))
-            rodar_na_principal(std::move(inv), resolvedor, false);
+          } else if (j->value("repassar", false)) rodar_na_principal(std::move(inv), resolvedor, false);
           else resolvedor->json(comum::escrever_json(j->value("json", json())));
         }
         segurados.erase(de, ate);

@@ -93,8 +93,7 @@ class SemSuperpoderes {
     __user_cap_header_struct h{_LINUX_CAPABILITY_VERSION_3, 0};
     if (::syscall(SYS_capget, &h, dados_) != 0) return;
     __user_cap_data_struct novo[2] = {dados_[0], dados_[1]};
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-      novo[cap / 32].effective &= ~(1u << (cap % 32));
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) novo[cap / 32].effective &= ~(1u << (cap % 32));
     ok_ = ::syscall(SYS_capset, &h, novo) == 0;
   }
   ~SemSuperpoderes() {

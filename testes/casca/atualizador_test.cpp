@@ -59,8 +59,9 @@ TEST(Versoes, LeituraSemantica) {
 }
 
 TEST(Minisign, ChavesEAssinaturasMalformadas) {
-  const std::string chave_boa = "untrusted comment: minisign public key DBC5AE1A1ACE0877\n"
-                                "RWR3CM4aGq7F296NvG0MO+GmqfEv49I/zRbA3MHpRf7NVuHrkQ02gQwp\n";
+  const std::string chave_boa =
+      "untrusted comment: minisign public key DBC5AE1A1ACE0877\n"
+      "RWR3CM4aGq7F296NvG0MO+GmqfEv49I/zRbA3MHpRf7NVuHrkQ02gQwp\n";
   auto c = casca::minisign::ler_chave_publica(chave_boa);
   ASSERT_TRUE(c) << c.error();
   EXPECT_EQ(casca::minisign::id_em_texto(c->id), "DBC5AE1A1ACE0877");
@@ -166,8 +167,8 @@ TEST_F(Plugin, QualquerOutraVersaoEUmaAtualizacao) {
     const char* versao;
     bool oferecida;
   } casos[] = {
-      {"1.20.0", false}, {"1.20.1", true}, {"1.19.9", true}, {"1.20.0-beta", true},
-      {"1.20.0+7", true}, {"2.0.0", true}, {"0.1.0", true},
+      {"1.20.0", false},  {"1.20.1", true}, {"1.19.9", true}, {"1.20.0-beta", true},
+      {"1.20.0+7", true}, {"2.0.0", true},  {"0.1.0", true},
   };
   for (auto& c : casos) {
     publicar({{"versao", c.versao}, {"notas", nullptr}});
@@ -214,19 +215,32 @@ TEST_F(Plugin, VerificacaoTemPrazoPorEnderecoEEmTudo) {
     const char* erro_api;   // in the error after "<API>: ", nullptr: the release is offered
     const char* erro_site;  // after "<SITE>: "
   } casos[] = {
-      {"a API segura, o site responde", {{"versao", "1.20.1"}}, true, {milliseconds(1000), milliseconds(60'000)}, nullptr,
+      {"a API segura, o site responde",
+       {{"versao", "1.20.1"}},
+       true,
+       {milliseconds(1000), milliseconds(60'000)},
+       nullptr,
        nullptr},
-      {"os dois gotejam", {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}}, false,
-       {milliseconds(1000), milliseconds(60'000)}, "Operation timed out", "Operation timed out"},
-      {"o total acaba no primeiro", {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}}, false,
-       {milliseconds(60'000), milliseconds(1500)}, "Operation timed out", "sem tempo: a verificação passou de 1500 ms"},
+      {"os dois gotejam",
+       {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}},
+       false,
+       {milliseconds(1000), milliseconds(60'000)},
+       "Operation timed out",
+       "Operation timed out"},
+      {"o total acaba no primeiro",
+       {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}},
+       false,
+       {milliseconds(60'000), milliseconds(1500)},
+       "Operation timed out",
+       "sem tempo: a verificação passou de 1500 ms"},
   };
   for (auto& c : casos) {
     SCOPED_TRACE(c.nome);
     ASSERT_TRUE(rede.controle("limpar"));
     if (c.segurar_api) {
-      ASSERT_TRUE(rede.controle("falha", {{"caminho", "/baixar/v2/latest.json"}, {"host", "api.quorvel.test"},
-                                          {"travar", true}, {"vezes", 0}}));
+      ASSERT_TRUE(rede.controle(
+          "falha",
+          {{"caminho", "/baixar/v2/latest.json"}, {"host", "api.quorvel.test"}, {"travar", true}, {"vezes", 0}}));
     }
     publicar(c.roteiro);
     auto a = ajustes();
@@ -265,8 +279,8 @@ TEST_F(Plugin, DownloadSoParaQuandoTrava) {
   ASSERT_TRUE(comum::gravar_arquivo(exe, ANTIGO));
   fs::permissions(exe, MODO_ANTIGO);
   l = oferecida({{"versao", "1.20.1"}, {"artefato", novo}});
-  ASSERT_TRUE(rede.controle("falha", {{"caminho", "/baixar/v2/artefatos/quorvel-1.20.1-linux-x86_64"},
-                                      {"travar", true}, {"corpo", "meio"}}));
+  ASSERT_TRUE(rede.controle(
+      "falha", {{"caminho", "/baixar/v2/artefatos/quorvel-1.20.1-linux-x86_64"}, {"travar", true}, {"corpo", "meio"}}));
   a = ajustes();
   a.http.tempo_leitura = std::chrono::seconds(1);
   at = Atualizador::montar(std::move(a));
@@ -289,18 +303,27 @@ TEST_F(Plugin, DownloadQueGotejaOuDemoraFalha) {
     const char* erro;
   } casos[] = {
       // Small enough that a download without the rules ends (installed) in 20 s or less.
-      {"2 bytes/s", 40, 4000, {.janela = std::chrono::seconds(1)},
+      {"2 bytes/s",
+       40,
+       4000,
+       {.janela = std::chrono::seconds(1)},
        "o download da atualização falhou: o servidor não mandou a atualização a tempo"},
-      {"16 bytes/s", 160, 500, {.janela = std::chrono::seconds(2)},
+      {"16 bytes/s",
+       160,
+       500,
+       {.janela = std::chrono::seconds(2)},
        "o download da atualização falhou: o servidor mandou menos de 1024 bytes/s por 2 s"},
       // 400 bytes/s passes the rate rule, but 800 bytes may take 1 s at most.
-      {"acima do piso, além do prazo", 800, 20,
+      {"acima do piso, além do prazo",
+       800,
+       20,
        {.taxa_minima = 1, .base = milliseconds(600), .taxa_do_prazo = 2000},
        "o download da atualização falhou: passou de 1 s sem terminar"},
   };
   for (auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    auto l = oferecida({{"versao", "1.20.1"}, {"artefato", std::string(c.tamanho, 't')}, {"gotejarArtefato", c.gota_ms}});
+    auto l =
+        oferecida({{"versao", "1.20.1"}, {"artefato", std::string(c.tamanho, 't')}, {"gotejarArtefato", c.gota_ms}});
     auto a = ajustes();
     a.ritmo = c.ritmo;
     auto at = Atualizador::montar(std::move(a));
@@ -320,13 +343,19 @@ TEST_F(Plugin, ManifestoRuimEFalhaDeVerificacaoNuncaInstalacao) {
   } casos[] = {
       {"não é JSON", {{"manifesto", "{\"versao\": \"1.20.1\""}}, "não é um objeto JSON"},
       {"lista", {{"manifesto", json::array()}}, "não é um objeto JSON"},
-      {"sem a plataforma", {{"versao", "1.20.1"}, {"plataforma", "windows-x86_64"}}, "não traz a plataforma linux-x86_64"},
+      {"sem a plataforma",
+       {{"versao", "1.20.1"}, {"plataforma", "windows-x86_64"}},
+       "não traz a plataforma linux-x86_64"},
       {"http", {{"versao", "1.20.1"}, {"url", "http://quorvel.test/baixar/v2/artefatos/x"}}, "fora de https: http://"},
       {"não é URL", {{"versao", "1.20.1"}, {"url", "quorvel"}}, "fora de https"},
       {"versão ruim", {{"versao", "1.20"}}, "versão válida"},
       {"sem versão", {{"manifesto", {{"plataformas", json::object()}}}}, "versão válida"},
       {"notas número", {{"versao", "1.20.1"}, {"notas", 3}}, "notas"},
-      {"assinatura ruim", {{"manifesto", {{"versao", "1.20.1"}, {"plataformas", {{"linux-x86_64", {{"url", "https://quorvel.test/a"}, {"assinatura", "x"}}}}}}}}, "assinatura do minisign malformada"},
+      {"assinatura ruim",
+       {{"manifesto",
+         {{"versao", "1.20.1"},
+          {"plataformas", {{"linux-x86_64", {{"url", "https://quorvel.test/a"}, {"assinatura", "x"}}}}}}}},
+       "assinatura do minisign malformada"},
   };
   for (auto& c : casos) {
     ASSERT_TRUE(rede.controle("limpar"));
@@ -391,12 +420,15 @@ TEST_F(Plugin, DownloadRuimDeixaOLauncherComoEstava) {
       {"adulterado", {{"adulterar", true}}, "assinatura não confere com o arquivo"},
       {"adulterado, legado", {{"adulterar", true}, {"legado", true}}, "assinatura não confere com o arquivo"},
       {"outra chave", {{"outraChave", true}}, "assinatura feita por outra chave"},
-      {"comentário confiável trocado", {{"adulterarComentario", true}}, "comentário confiável da assinatura adulterado"},
+      {"comentário confiável trocado",
+       {{"adulterarComentario", true}},
+       "comentário confiável da assinatura adulterado"},
       {"cortado", {{"truncar", 40'000}}, "o download da atualização falhou: "},
       {"cortado sem tamanho", {{"truncar", 40'000}, {"semTamanho", true}}, "o download da atualização falhou: "},
       {"404", {{"statusArtefato", 404}}, "o download da atualização falhou: HTTP 404"},
       // A validly signed artifact of another release or platform, served under this label.
-      {"outra versão", {{"comentario", "quorvel 1.19.0 linux-x86_64"}},
+      {"outra versão",
+       {{"comentario", "quorvel 1.19.0 linux-x86_64"}},
        "a assinatura não é desta versão: o comentário confiável diz \"quorvel 1.19.0 linux-x86_64\" e o manifesto "
        "pede \"quorvel 1.20.1 linux-x86_64\""},
       {"outra plataforma", {{"comentario", "quorvel 1.20.1 windows-x86_64"}}, "a assinatura não é desta versão"},

@@ -38,11 +38,7 @@ TEST(CorpoDoPedido, LidoAteOMaximoENadaAlem) {
     std::size_t maximo;
     bool cabe;
   } casos[] = {
-      {0, 0, true},
-      {70000, 70000, true},
-      {70001, 70000, false},
-      {SIZE_MAX, 100000, false},
-      {SIZE_MAX, 0, false},
+      {0, 0, true}, {70000, 70000, true}, {70001, 70000, false}, {SIZE_MAX, 100000, false}, {SIZE_MAX, 0, false},
   };
   for (auto& c : casos) {
     SCOPED_TRACE(::testing::Message() << c.tamanho << " / " << c.maximo);

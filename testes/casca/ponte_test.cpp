@@ -27,10 +27,9 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   ctx.janelas.push_back(j);
   // The page may reach its own scheme and the bridge, and run no eval.
   ctx.csp = "default-src 'self'; img-src 'self' blob:; script-src 'self'; connect-src 'self' blob: " +
-            std::string(casca::ESQUEMA_IPC) + ": " +
-            std::string(casca::ORIGEM_IPC_HTTP) + "; object-src 'none'";
+            std::string(casca::ESQUEMA_IPC) + ": " + std::string(casca::ORIGEM_IPC_HTTP) + "; object-src 'none'";
   // Only what the page's accepted cases use; its refused ones stay outside.
-  ctx.capacidade = {"app:version",   "evento:listen",         "evento:unlisten",  "abridor:open",
+  ctx.capacidade = {"app:version",     "evento:listen",         "evento:unlisten",   "abridor:open",
                     "janela:minimize", "janela:start_dragging", "janela:is_visible", "janela:set_size"};
   ctx.padrao_abrir = R"(https://(?:site\.teste|api\.teste)(?:/[^\s"'<>\\]*)?)";
   ctx.site = "https://site.teste";
@@ -84,9 +83,11 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
 
   auto r = comum::ler_json(resultados);
   ASSERT_TRUE(r && r->is_object()) << resultados;
-  for (const char* caso : {"eco", "bytes", "corpo_bruto", "uma_resposta", "recusa", "desconhecido", "largado", "chave_errada", "evento",
-                           "janela_recusada", "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao", "site", "ativo_ausente", "politica",
-                           "imagem_de_blob", "fetch_de_blob", "arquivo_lido", "api_congelada"})
+  for (const char* caso : {"eco",           "bytes",        "corpo_bruto",    "uma_resposta",  "recusa",
+                           "desconhecido",  "largado",      "chave_errada",   "evento",        "janela_recusada",
+                           "janela_aceita", "tamanho_fixo", "abrir_recusado", "versao",        "site",
+                           "ativo_ausente", "politica",     "imagem_de_blob", "fetch_de_blob", "arquivo_lido",
+                           "api_congelada"})
     EXPECT_EQ((*r)[caso], true) << caso << ": " << (*r)[caso].dump();
   // A body up to the command's maximum arrives whole; past it nothing of it is kept.
   EXPECT_EQ((*r)["corpo_limitado"],

@@ -85,8 +85,12 @@ TEST(Json, AninhamentoAlemDoLimiteRecusadoPorAmbosOsLeitores) {
 }
 
 TEST(Json, SaidaTrocaUtf8InvalidoSemLancar) {
-  comum::json j = std::string("a\xff" "b");
-  EXPECT_EQ(comum::escrever_json(j), "\"a\xEF\xBF\xBD" "b\"");
+  comum::json j = std::string(
+      "a\xff"
+      "b");
+  EXPECT_EQ(comum::escrever_json(j),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
 }
 
 TEST(Cripto, DigestsBase64BrotliEComparacao) {

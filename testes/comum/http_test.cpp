@@ -5,8 +5,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509_vfy.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "comum/confianca.hpp"
@@ -50,8 +50,8 @@ TEST_F(Http, RespondeStatusCabecalhosECorpoEReusaAConexao) {
   EXPECT_EQ(p[0]["cabecalhos"]["user-agent"], "Teste/1");
   EXPECT_EQ(p[1]["metodo"], "POST");
   EXPECT_EQ(p[1]["corpo"], "abc");
-  EXPECT_EQ(p[0]["conexao"], p[1]["conexao"]);   // one client, one connection
-  EXPECT_NE(p[0]["conexao"], p[2]["conexao"]);   // another client, its own
+  EXPECT_EQ(p[0]["conexao"], p[1]["conexao"]);  // one client, one connection
+  EXPECT_NE(p[0]["conexao"], p[2]["conexao"]);  // another client, its own
 }
 
 TEST_F(Http, CorpoGzipChegaDecodificado) {
@@ -83,7 +83,10 @@ TEST_F(Http, FalhasDeTransporteViramValores) {
       {"CA de teste não confiada", nullptr, "", false, Falha::tls},
       {"conexão cortada", {{"caminho", "/launcher/eu"}, {"resetar", true}}, "", true, Falha::conexao},
       {"servidor calado", {{"caminho", "/launcher/eu"}, {"travar", true}}, "", true, Falha::tempo_esgotado},
-      {"corpo parado no meio", {{"caminho", "/launcher/eu"}, {"travar", true}, {"corpo", "{\"ok\""}}, "", true,
+      {"corpo parado no meio",
+       {{"caminho", "/launcher/eu"}, {"travar", true}, {"corpo", "{\"ok\""}},
+       "",
+       true,
        Falha::tempo_esgotado},
       {"http simples", nullptr, "http://api.quorvel.test/launcher/eu", true, Falha::url_invalida},
       {"porta fechada", nullptr, "https://127.0.0.1:9/", true, Falha::conexao},
@@ -108,7 +111,7 @@ TEST_F(Http, RedirecionamentosSeguemARegraESoHttps) {
   struct Caso {
     const char* nome;
     std::string destino;
-    int vezes;         // 0: the redirect repeats forever
+    int vezes;  // 0: the redirect repeats forever
     bool regra_aceita;
     bool sucesso;
     Falha falha;
@@ -128,8 +131,8 @@ TEST_F(Http, RedirecionamentosSeguemARegraESoHttps) {
       vistos.push_back(url);
       return c.regra_aceita;
     };
-    auto r = Cliente(opcoes()).enviar(
-        {"POST", rede.api + "/launcher/eu", {{"Authorization", "Bearer segredo"}}, "{}"}, regra);
+    auto r = Cliente(opcoes()).enviar({"POST", rede.api + "/launcher/eu", {{"Authorization", "Bearer segredo"}}, "{}"},
+                                      regra);
     ASSERT_EQ(r.has_value(), c.sucesso) << c.nome;
     if (!c.sucesso) {
       EXPECT_EQ(r.error().falha, c.falha) << c.nome;

@@ -13,18 +13,30 @@ TEST(Loopback, Enderecos) {
     const char* host;
     bool loopback;
   } casos[] = {
-      {"127.0.0.1", true},       {"127.255.3.4", true},   {"localhost", true},     {"LocalHost", true},
-      {"::1", true},             {"[::1]", true},         {"::ffff:127.0.0.9", true},
-      {"128.0.0.1", false},      {"10.0.0.1", false},     {"0.0.0.0", false},      {"::", false},
-      {"::ffff:10.0.0.1", false}, {"localhost.", false},  {"api.quorvel.com.br", false},
-      {"127.0.0.1.nip.io", false}, {"", false},           {"[::1", false},
+      {"127.0.0.1", true},
+      {"127.255.3.4", true},
+      {"localhost", true},
+      {"LocalHost", true},
+      {"::1", true},
+      {"[::1]", true},
+      {"::ffff:127.0.0.9", true},
+      {"128.0.0.1", false},
+      {"10.0.0.1", false},
+      {"0.0.0.0", false},
+      {"::", false},
+      {"::ffff:10.0.0.1", false},
+      {"localhost.", false},
+      {"api.quorvel.com.br", false},
+      {"127.0.0.1.nip.io", false},
+      {"", false},
+      {"[::1", false},
   };
   for (const auto& c : casos) EXPECT_EQ(comum::e_loopback(c.host), c.loopback) << c.host;
 }
 
 TEST(Loopback, AlvoDeConexaoSegueAPrimeiraEntradaQueCasa) {
-  const std::vector<std::string> entradas = {
-      "api.q.test:443:127.0.0.1:4000", "malformada", "[::2]:80:[::1]:81", ":8443:127.0.0.2:", "::127.0.0.1:1"};
+  const std::vector<std::string> entradas = {"api.q.test:443:127.0.0.1:4000", "malformada", "[::2]:80:[::1]:81",
+                                             ":8443:127.0.0.2:", "::127.0.0.1:1"};
   const struct {
     const char* host;
     const char* porta;
@@ -35,7 +47,7 @@ TEST(Loopback, AlvoDeConexaoSegueAPrimeiraEntradaQueCasa) {
       {"API.Q.TEST", "443", "127.0.0.1", "4000"},  // host names match without case
       {"api.q.test", "444", "127.0.0.1", "1"},     // another port: the catch-all
       {"::2", "80", "[::1]", "81"},
-      {"outro.test", "8443", "127.0.0.2", "8443"}, // empty connect-to port keeps the port
+      {"outro.test", "8443", "127.0.0.2", "8443"},  // empty connect-to port keeps the port
       {"a.b", "443", "127.0.0.1", "1"},
   };
   for (const auto& c : casos) {

@@ -16,19 +16,23 @@ TEST(Utf8, ValidacaoESubstituicao) {
   const Caso casos[] = {
       {"", true, ""},
       {"ol\xC3\xA1 \xE2\x82\xAC \xF0\x9F\x98\x80", true, "ol\xC3\xA1 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-      {R, true, R},                                   // a literal U+FFFD is valid text
-      {"a\xFF" "b", false, "a" + R + "b"},
-      {"\xC0\xAF", false, R + R},                     // overlong '/'
-      {"\xE0\x80\xAF", false, R + R + R},             // overlong, three bytes
-      {"\xED\xA0\x80", false, R + R + R},             // surrogate
-      {"\xF4\x90\x80\x80", false, R + R + R + R},     // above U+10FFFF
-      {"\xE2\x82" "a", false, R + "a"},               // truncated sequence: one replacement
-      {"\xF0\x9F\x98", false, R},                     // cut at the end
-      {"\x80\x80", false, R + R},                     // stray continuation bytes
-      {"\xE9t\xE9", false, R + "t" + R},               // Latin-1 bytes
-      {"a\xE2\x82", false, "a" + R},                   // cut short at the end: one replacement
+      {R, true, R},  // a literal U+FFFD is valid text
+      {"a\xFF"
+       "b",
+       false, "a" + R + "b"},
+      {"\xC0\xAF", false, R + R},                  // overlong '/'
+      {"\xE0\x80\xAF", false, R + R + R},          // overlong, three bytes
+      {"\xED\xA0\x80", false, R + R + R},          // surrogate
+      {"\xF4\x90\x80\x80", false, R + R + R + R},  // above U+10FFFF
+      {"\xE2\x82"
+       "a",
+       false, R + "a"},                   // truncated sequence: one replacement
+      {"\xF0\x9F\x98", false, R},         // cut at the end
+      {"\x80\x80", false, R + R},         // stray continuation bytes
+      {"\xE9t\xE9", false, R + "t" + R},  // Latin-1 bytes
+      {"a\xE2\x82", false, "a" + R},      // cut short at the end: one replacement
       {"a\xE2\x82z", false, "a" + R + "z"},
-      {"\xED\xA0\xBD", false, R + R + R},             // encoded surrogate
+      {"\xED\xA0\xBD", false, R + R + R},  // encoded surrogate
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.entrada);
@@ -36,7 +40,8 @@ TEST(Utf8, ValidacaoESubstituicao) {
     EXPECT_EQ(comum::utf8_com_substituicao(c.entrada), c.substituido);
     // Stepping over the code points meets the same replacements.
     std::string passos;
-    for (std::size_t pos = 0; pos < c.entrada.size();) comum::anexar_utf8(passos, comum::proximo_codigo(c.entrada, pos));
+    for (std::size_t pos = 0; pos < c.entrada.size();)
+      comum::anexar_utf8(passos, comum::proximo_codigo(c.entrada, pos));
     EXPECT_EQ(passos, c.substituido);
   }
 }
@@ -48,8 +53,12 @@ TEST(Utf8, AparaEspacosUnicode) {
       {"", "", "", ""},
       {" \t\r\n ", "", "", ""},
       {"\xE2\x80\x8A x \xC2\x85", "x", "x \xC2\x85", "\xE2\x80\x8A x"},
-      {"\xE3\x80\x80" "a b\xC2\xA0", "a b", "a b\xC2\xA0", "\xE3\x80\x80" "a b"},
-      {" \xE2\x82 ", "\xE2\x82", "\xE2\x82 ", " \xE2\x82"},  // ill-formed bytes are not white space
+      {"\xE3\x80\x80"
+       "a b\xC2\xA0",
+       "a b", "a b\xC2\xA0",
+       "\xE3\x80\x80"
+       "a b"},
+      {" \xE2\x82 ", "\xE2\x82", "\xE2\x82 ", " \xE2\x82"},              // ill-formed bytes are not white space
       {"\xE2\x80\x8B", "\xE2\x80\x8B", "\xE2\x80\x8B", "\xE2\x80\x8B"},  // U+200B is not white space
   };
   for (const auto& c : casos) {
@@ -61,7 +70,9 @@ TEST(Utf8, AparaEspacosUnicode) {
 }
 
 TEST(Utf8, FormaModificadaSoQuandoPedida) {
-  const std::string nul_do_jogo = "a\xc0\x80" "b";
+  const std::string nul_do_jogo =
+      "a\xc0\x80"
+      "b";
   const std::string metade = "\xed\xa0\xbd\xed\xb8\x80";  // a supplementary character as two halves
   EXPECT_FALSE(comum::utf8_valido(nul_do_jogo));
   EXPECT_TRUE(comum::utf8_valido(nul_do_jogo, true));

@@ -1,9 +1,9 @@
 #include "comum/zip.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <chrono>
 #include <cstring>
@@ -41,10 +41,13 @@ TEST(Zip, EscreveELeDeVoltaNomesTamanhosEDados) {
     // Each local header's method: empty entries are stored, data are deflated.
     std::map<std::string, int> metodo;
     for (size_t p = 0; (p = bytes.find("PK\x03\x04", p)) != std::string::npos; p += 4) {
-      auto u16 = [&](size_t o) { return static_cast<unsigned char>(bytes[p + o]) | static_cast<unsigned char>(bytes[p + o + 1]) << 8; };
+      auto u16 = [&](size_t o) {
+        return static_cast<unsigned char>(bytes[p + o]) | static_cast<unsigned char>(bytes[p + o + 1]) << 8;
+      };
       metodo[bytes.substr(p + 30, u16(26))] = u16(8);
     }
-    EXPECT_EQ(metodo, (std::map<std::string, int>{{"a.txt", metodo["a.txt"]}, {"pasta/", 0}, {"pasta/b.bin", 8}, {"vazio", 0}}));
+    EXPECT_EQ(metodo, (std::map<std::string, int>{
+                          {"a.txt", metodo["a.txt"]}, {"pasta/", 0}, {"pasta/b.bin", 8}, {"vazio", 0}}));
   }
 }
 
@@ -172,7 +175,9 @@ TEST(Zip, DiretorioEscondidoNoComentarioIgnorado) {
   std::filesystem::create_directories(dir);
   const std::string real = montar({{"pack.png", "icone-real"}}), falso = montar({{"pack.png", "icone-falso"}});
   auto poe16 = [](std::string& s, std::size_t o, std::uint32_t v) { s[o] = char(v), s[o + 1] = char(v >> 8); };
-  auto poe32 = [&](std::string& s, std::size_t o, std::uint32_t v) { poe16(s, o, v & 0xFFFF), poe16(s, o + 2, v >> 16); };
+  auto poe32 = [&](std::string& s, std::size_t o, std::uint32_t v) {
+    poe16(s, o, v & 0xFFFF), poe16(s, o + 2, v >> 16);
+  };
   auto le32 = [](const std::string& s, std::size_t o) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[o + i]);

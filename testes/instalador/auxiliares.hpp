@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "configuracao/configuracao.hpp"
+#include "../rede-falsa/rede_falsa.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
+#include "configuracao/configuracao.hpp"
 #include "instalador/plano.hpp"
 #include "instalador/tipos.hpp"
-#include "../rede-falsa/rede_falsa.hpp"
 
 namespace testes {
 

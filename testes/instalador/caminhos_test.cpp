@@ -53,8 +53,8 @@ TEST(CaminhoRelativoSeguro, AceitaSoSegmentosSimples) {
   auto p = caminho_relativo_seguro("a/b.png");
   ASSERT_TRUE(p);
   EXPECT_EQ(*p, std::filesystem::path("a") / "b.png");
-  const std::string recusados[] = {"", "/a", "a//b", "a/./b", "a/../b", "..", ".", "a/", "a\\b",
-                                   "c:x", std::string("a\0b", 3)};
+  const std::string recusados[] = {
+      "", "/a", "a//b", "a/./b", "a/../b", "..", ".", "a/", "a\\b", "c:x", std::string("a\0b", 3)};
   for (auto& t : recusados) EXPECT_FALSE(caminho_relativo_seguro(t)) << t;
 }
 

@@ -55,8 +55,9 @@ using namespace std::chrono_literals;
 constexpr std::uint32_t TOTAL = 1 + 6 + 1000 + 2;  // client, libraries and natives, assets, runtime
 
 ResultadoInstalacao instalar(const fs::path& raiz) {
-  return instalar_cliente(testes::origens_de_teste(testes::rede_falsa()), raiz, [](auto&) {},
-                          opcoes_do_produto(configuracao::atual()), enderecos_do_jogo(configuracao::atual()));
+  return instalar_cliente(
+      testes::origens_de_teste(testes::rede_falsa()), raiz, [](auto&) {}, opcoes_do_produto(configuracao::atual()),
+      enderecos_do_jogo(configuracao::atual()));
 }
 
 // A full install flushes only the few files the launcher and the game read as they are
@@ -150,8 +151,7 @@ TEST(Descarga, InstalacaoMortaTerminaConferidaNoProximoInicio) {
   auto r = instalar(R);
   ASSERT_TRUE(r.ok) << r.erro.value_or("");
   EXPECT_GE(r.baixados, 3u);
-  for (auto& e : fs::recursive_directory_iterator(R))
-    EXPECT_FALSE(e.path().string().ends_with(".parcial")) << e.path();
+  for (auto& e : fs::recursive_directory_iterator(R)) EXPECT_FALSE(e.path().string().ends_with(".parcial")) << e.path();
 
   r = instalar(R);
   ASSERT_TRUE(r.ok) << r.erro.value_or("");

@@ -38,8 +38,13 @@ class Downloads : public ::testing::Test {
   }
   ArquivoCliente arquivo(const std::string& tipo, const std::string& nome, bool com_tamanho = true) {
     auto corpo = corpo_certo(nome);
-    return {dados_ + "/falhas/" + tipo + "/" + nome, comum::sha1_hex(corpo), pasta_.p / "d" / nome,
-            com_tamanho ? corpo.size() : 0, false, false, {}};
+    return {dados_ + "/falhas/" + tipo + "/" + nome,
+            comum::sha1_hex(corpo),
+            pasta_.p / "d" / nome,
+            com_tamanho ? corpo.size() : 0,
+            false,
+            false,
+            {}};
   }
   comum::http::Opcoes opcoes_;
   Prefixos prefixos_;
@@ -104,8 +109,9 @@ TEST_F(Downloads, ArquivoSemTamanhoParaNoTetoDoSeuTipo) {
   } casos[] = {{"jogo.bin", false, 1u << 20}, {"runtime.bin", true, 3u << 20}};
   for (auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    ArquivoCliente a{dados_ + "/sem-fim/" + c.nome, std::string(40, 'a'), pasta_.p / "d" / c.nome, 0, false, false,
-                     c.runtime ? pasta_.p / "d" : fs::path()};
+    ArquivoCliente a{
+        dados_ + "/sem-fim/" + c.nome,          std::string(40, 'a'), pasta_.p / "d" / c.nome, 0, false, false,
+        c.runtime ? pasta_.p / "d" : fs::path()};
     std::vector<ArquivoCliente> lista{a};
     ClienteHttp cliente(opcoes_, prefixos_);
     testes::Eventos ev;
@@ -127,9 +133,9 @@ TEST_F(Downloads, ArquivoSemTamanhoParaNoTetoDoSeuTipo) {
 TEST_F(Downloads, ArquivoExistenteSoFicaComTamanhoEDigestoCertos) {
   auto& rede = testes::rede_falsa();
   auto certo = arquivo("ok", "mantido.bin");
-  auto trocado = arquivo("ok", "trocado.bin");       // right size, other digest
-  auto curto = arquivo("ok", "curto.bin");           // other size
-  auto maiusculo = arquivo("ok", "maiusculo.bin");   // the manifest's digest in capitals
+  auto trocado = arquivo("ok", "trocado.bin");      // right size, other digest
+  auto curto = arquivo("ok", "curto.bin");          // other size
+  auto maiusculo = arquivo("ok", "maiusculo.bin");  // the manifest's digest in capitals
   for (auto& c : maiusculo.sha1) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   fs::create_directories(certo.destino.parent_path());
   ASSERT_TRUE(comum::gravar_arquivo(certo.destino, corpo_certo("mantido.bin")));
@@ -172,7 +178,7 @@ TEST_F(Downloads, EventosACada8ArquivosENoFim) {
       EXPECT_EQ(p.total, n);
       EXPECT_EQ(p.etapa, "Baixando o Minecraft 1.5.2");
     }
-    std::set<std::uint32_t> esperado = n == 10 ? std::set<std::uint32_t>{8, 10}
+    std::set<std::uint32_t> esperado = n == 10   ? std::set<std::uint32_t>{8, 10}
                                        : n == 16 ? std::set<std::uint32_t>{8, 16}
                                                  : std::set<std::uint32_t>{3};
     EXPECT_EQ(feitos, esperado) << n;
@@ -188,7 +194,8 @@ TEST_F(Downloads, SoConferindoNaoFalaEmMegabytes) {
   auto& ev = rodada.ev;
   ASSERT_EQ(ev.v.size(), 1u);
   EXPECT_EQ(ev.v[0].etapa, "Conferindo arquivos do cliente");
-  EXPECT_EQ(carga_de_progresso(ev.v[0]), R"({"etapa":"Conferindo arquivos do cliente","feitos":1,"total":1,"baixado_mb":0.0})");
+  EXPECT_EQ(carga_de_progresso(ev.v[0]),
+            R"({"etapa":"Conferindo arquivos do cliente","feitos":1,"total":1,"baixado_mb":0.0})");
   EXPECT_EQ(carga_de_progresso({"x", 2, 3, 0.3f}), R"({"etapa":"x","feitos":2,"total":3,"baixado_mb":0.3})");
 }
 
@@ -212,9 +219,12 @@ TEST_F(Downloads, ManifestoConfereDigestoSemCaixaEForaDaListaNaoPede) {
       {nao_json, maiusculo, "resposta inválida de " + nao_json + ": "},
       {nao_json, std::string(40, 'a'), "manifesto alterado (SHA-1 não bate): " + nao_json},
       {nao_json, std::string(), "manifesto sem sha1: " + nao_json},
-      {dados_ + "/falhas/404/doc.json", std::nullopt, "não consegui abrir " + dados_ + "/falhas/404/doc.json: HTTP 404"},
-      {"https://fora.example.test/doc.json", std::nullopt, "endereço fora da Mojang no manifesto: https://fora.example.test/doc.json"},
-      {"https://" + c.hosts_fornecedor[0] + ".fora.test/doc.json", std::nullopt, "endereço fora da Mojang no manifesto: "},
+      {dados_ + "/falhas/404/doc.json", std::nullopt,
+       "não consegui abrir " + dados_ + "/falhas/404/doc.json: HTTP 404"},
+      {"https://fora.example.test/doc.json", std::nullopt,
+       "endereço fora da Mojang no manifesto: https://fora.example.test/doc.json"},
+      {"https://" + c.hosts_fornecedor[0] + ".fora.test/doc.json", std::nullopt,
+       "endereço fora da Mojang no manifesto: "},
   };
   for (auto& caso : casos) {
     auto r = baixar_manifesto(cliente, caso.url, caso.sha1);
@@ -247,7 +257,8 @@ TEST(ConferirEntradas, PrimeiraEntradaRuimDecide) {
   EXPECT_EQ(com([](auto& a) { a.destino = "/r/.."; }).error(), "manifesto com nome de arquivo inválido");
   EXPECT_EQ(com([](auto& a) { a.destino = "/r/\xff.jar"; }).error(), "manifesto com nome de arquivo inválido");
   EXPECT_EQ(com([](auto& a) { a.sha1 = std::string(39, 'a'); }).error(), "manifesto sem sha1 para x.jar");
-  EXPECT_EQ(com([](auto& a) { a.url = "https://b.tx/x"; }).error(), "endereço fora da Mojang no manifesto: https://b.tx/x");
+  EXPECT_EQ(com([](auto& a) { a.url = "https://b.tx/x"; }).error(),
+            "endereço fora da Mojang no manifesto: https://b.tx/x");
 }
 
 }  // namespace

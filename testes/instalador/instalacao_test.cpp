@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include "auxiliares.hpp"
 #include "agente/agente.hpp"
+#include "auxiliares.hpp"
 
 namespace instalador {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool executavel(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) && (st.st_mode & S_IXOTH);
 }
 
@@ -55,12 +55,13 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   EXPECT_EQ(r.baixados, total);
   EXPECT_TRUE(r.java_proprio);
 
-  EXPECT_EQ(comum::ler_arquivo(R / "bibliotecas.txt").value_or(""),
-            "jinput-2.0.5.jar\njutils-1.0.0.jar\nlwjgl-2.9.4-nightly-20150209.jar\nlwjgl_util-2.9.4-nightly-20150209.jar");
-  for (auto* nome : {"cliente.jar", "libraries/lwjgl-2.9.4-nightly-20150209.jar",
-                     "libraries/nativos/lwjgl-platform-2.9.4-nightly-20150209-natives-linux.jar",
-                     "libraries/nativos/jinput-platform-2.0.5-natives-linux.jar", "resources/sound/grupo7/som7.ogg",
-                     "servers.dat"})
+  EXPECT_EQ(
+      comum::ler_arquivo(R / "bibliotecas.txt").value_or(""),
+      "jinput-2.0.5.jar\njutils-1.0.0.jar\nlwjgl-2.9.4-nightly-20150209.jar\nlwjgl_util-2.9.4-nightly-20150209.jar");
+  for (auto* nome :
+       {"cliente.jar", "libraries/lwjgl-2.9.4-nightly-20150209.jar",
+        "libraries/nativos/lwjgl-platform-2.9.4-nightly-20150209-natives-linux.jar",
+        "libraries/nativos/jinput-platform-2.0.5-natives-linux.jar", "resources/sound/grupo7/som7.ogg", "servers.dat"})
     EXPECT_TRUE(fs::is_regular_file(R / nome)) << nome;
   EXPECT_FALSE(fs::exists(R / "libraries/lwjgl-2.9.0.jar"));
   EXPECT_FALSE(fs::exists(R / "resources/sound/ruim"));
@@ -92,7 +93,10 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   EXPECT_TRUE(testes::pedidos_com(rede, "org/outro/jutils").empty());
   EXPECT_TRUE(testes::pedidos_com(rede, "lwjgl-2.9.0.jar").empty());
   EXPECT_LE(conexoes.size(), 7u);
-  if (getenv("DEPURAR")) for (auto& p : rede.pedidos()) std::fprintf(stderr, "%d %s\n", p["conexao"].get<int>(), p["caminho"].get<std::string>().c_str());  // the documents' connection and one per worker
+  if (getenv("DEPURAR"))
+    for (auto& p : rede.pedidos())
+      std::fprintf(stderr, "%d %s\n", p["conexao"].get<int>(),
+                   p["caminho"].get<std::string>().c_str());  // the documents' connection and one per worker
   for (auto& p : rede.pedidos()) EXPECT_EQ(p["cabecalhos"]["user-agent"], "Quorvel-Launcher/1.0");
 
   ASSERT_FALSE(ev.v.empty());
@@ -108,11 +112,12 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
   fs::permissions(R / "java/bin/java", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::remove);
   const auto inode = [](const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
   };
   const auto inode_nativo = inode(R / "natives/liblwjgl64.so");
-  auto r2 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
+  auto r2 = instalar_cliente(
+      o, R, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
   ASSERT_TRUE(r2.ok) << r2.erro.value_or("");
   EXPECT_EQ(r2.baixados, 0u);
   EXPECT_EQ(r2.total, total);
@@ -123,7 +128,8 @@ TEST(Instalacao, DuasVezesContraOFornecedorFalso) {
 
   // A changed natives archive is downloaded again and unpacked.
   ASSERT_TRUE(comum::gravar_arquivo(R / "libraries/nativos/jinput-platform-2.0.5-natives-linux.jar", "velho"));
-  auto r3 = instalar_cliente(o, R, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
+  auto r3 = instalar_cliente(
+      o, R, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
   ASSERT_TRUE(r3.ok);
   EXPECT_EQ(r3.baixados, 1u);
   EXPECT_EQ(comum::ler_arquivo(R / "natives/liblwjgl64.so").value_or(""), "liblwjgl64.so novo de linux");
@@ -158,14 +164,16 @@ TEST(Instalacao, NativosEstragadosConsertadosNoProximoInicio) {
     r = instalar();
     ASSERT_TRUE(r.ok) << r.erro.value_or("");
     EXPECT_EQ(r.baixados, 0u);
-    for (auto& [nome, conteudo] : certos) EXPECT_EQ(comum::ler_arquivo(R / "natives" / nome).value_or("<nenhum>"), conteudo) << nome;
+    for (auto& [nome, conteudo] : certos)
+      EXPECT_EQ(comum::ler_arquivo(R / "natives" / nome).value_or("<nenhum>"), conteudo) << nome;
   }
   // The three at once, and a list the crash left unreadable.
   for (auto& c : casos) c.estragar(R / "natives" / c.nativo);
   ASSERT_TRUE(comum::gravar_arquivo(R / "nativos.json", "{\"liblwjgl64.so\":{\"tam"));
   r = instalar();
   ASSERT_TRUE(r.ok) << r.erro.value_or("");
-  for (auto& [nome, conteudo] : certos) EXPECT_EQ(comum::ler_arquivo(R / "natives" / nome).value_or("<nenhum>"), conteudo) << nome;
+  for (auto& [nome, conteudo] : certos)
+    EXPECT_EQ(comum::ler_arquivo(R / "natives" / nome).value_or("<nenhum>"), conteudo) << nome;
 }
 
 TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
@@ -180,12 +188,19 @@ TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
     bool java;
   } casos[] = {
       {{{"host", c.hosts_fornecedor[0]}, {"caminho", "/v1/packages/versao/1.5.2.json"}, {"corpo", "{}"}},
-       "manifesto alterado (SHA-1 não bate): https://" + c.hosts_fornecedor[0] + "/v1/packages/versao/1.5.2.json", false},
-      {{{"host", c.hosts_fornecedor[0]}, {"caminho", "/mc/game/version_manifest_v2.json"}, {"corpo", {{"versions", comum::json::array()}}}},
-       "a Mojang não listou a versão 1.5.2", false},
-      {{{"host", c.hosts_fornecedor[0]}, {"caminho", "/v1/packages/runtime-linux/manifest.json"}, {"status", 404}}, "", false},
+       "manifesto alterado (SHA-1 não bate): https://" + c.hosts_fornecedor[0] + "/v1/packages/versao/1.5.2.json",
+       false},
+      {{{"host", c.hosts_fornecedor[0]},
+        {"caminho", "/mc/game/version_manifest_v2.json"},
+        {"corpo", {{"versions", comum::json::array()}}}},
+       "a Mojang não listou a versão 1.5.2",
+       false},
+      {{{"host", c.hosts_fornecedor[0]}, {"caminho", "/v1/packages/runtime-linux/manifest.json"}, {"status", 404}},
+       "",
+       false},
       {{{"host", c.hosts_fornecedor[1]}, {"caminho", "/v1/objects/cliente/client.jar"}, {"status", 500}, {"vezes", 3}},
-       "1 arquivo(s) não baixaram. Primeiro: client.jar: HTTP 500", true},
+       "1 arquivo(s) não baixaram. Primeiro: client.jar: HTTP 500",
+       true},
   };
   int n = 0;
   for (auto& caso : casos) {
@@ -193,7 +208,8 @@ TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
     auto raiz = pasta.p / std::to_string(n++);
     ASSERT_TRUE(rede.controle("limpar"));
     ASSERT_TRUE(rede.controle("falha", caso.falha));
-    auto r = instalar_cliente(o, raiz, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
+    auto r = instalar_cliente(
+        o, raiz, [](auto&) {}, opcoes_do_produto(configuracao::atual()), jogo);
     EXPECT_EQ(r.ok, caso.erro.empty());
     EXPECT_EQ(r.erro.value_or(""), caso.erro);
     EXPECT_EQ(r.java_proprio, caso.java);
@@ -207,8 +223,7 @@ TEST(Comandos, RespostasNaOrdemDasChaves) {
   falha.erro = "tarefa cancelada";
   auto texto = [](const auto& r) { return comum::escrever_json(para_json(r)); };
   EXPECT_EQ(texto(ok), R"({"ok":true,"erro":null,"baixados":3,"total":950,"java_proprio":true})");
-  EXPECT_EQ(texto(falha),
-            R"({"ok":false,"erro":"tarefa cancelada","baixados":0,"total":0,"java_proprio":false})");
+  EXPECT_EQ(texto(falha), R"({"ok":false,"erro":"tarefa cancelada","baixados":0,"total":0,"java_proprio":false})");
   struct Caso {
     std::uint32_t ja_feitos;
     const char* resposta;

@@ -98,16 +98,21 @@ TEST_F(LinksDoRuntime, CadeiasDeLinksNaoFazemNadaForaDoJava) {
     Entradas entradas;
     std::set<std::string> ficam;
   } casos[] = {
-      {"dois links",
-       {{"0/y", ".."}, {"a", "0/y/.."}, {"a/config.properties", "x"}, {"a/novo/z", "x"}},
-       {"0/y"}},
+      {"dois links", {{"0/y", ".."}, {"a", "0/y/.."}, {"a/config.properties", "x"}, {"a/novo/z", "x"}}, {"0/y"}},
       {"três links",
-       {{"k/l1", ".."}, {"m/l2", "../k/l1/k"}, {"n/l3", "../m/l2/l1/.."}, {"n/l3/config.properties", "x"},
+       {{"k/l1", ".."},
+        {"m/l2", "../k/l1/k"},
+        {"n/l3", "../m/l2/l1/.."},
+        {"n/l3/config.properties", "x"},
         {"n/l3/novo/z", "x"}},
        {"k/l1", "m/l2"}},
       {"quatro links",
-       {{"a1/l", ".."}, {"a2/l", "../a1/l/a1"}, {"a3/l", "../a2/l/l/a2"}, {"a4/l", "../a3/l/l/l/.."},
-        {"a4/l/config.properties", "x"}, {"a4/l/novo/z", "x"}},
+       {{"a1/l", ".."},
+        {"a2/l", "../a1/l/a1"},
+        {"a3/l", "../a2/l/l/a2"},
+        {"a4/l", "../a3/l/l/l/.."},
+        {"a4/l/config.properties", "x"},
+        {"a4/l/novo/z", "x"}},
        {"a1/l", "a2/l", "a3/l"}},
   };
   for (auto& c : casos) {
@@ -119,8 +124,7 @@ TEST_F(LinksDoRuntime, CadeiasDeLinksNaoFazemNadaForaDoJava) {
     const auto antes = fora_do_java(pasta_.p);
 
     comum::json arquivos = comum::json::object();
-    for (auto& [caminho, alvo] : c.entradas)
-      arquivos[caminho] = comum::json{{"type", "link"}, {"target", alvo}};
+    for (auto& [caminho, alvo] : c.entradas) arquivos[caminho] = comum::json{{"type", "link"}, {"target", alvo}};
     auto plano = planejar_runtime(comum::json{{"files", arquivos}}, pasta_.p);
     ASSERT_EQ(plano.links.size(), c.entradas.size());
     criar_pastas_e_links(plano, java_);

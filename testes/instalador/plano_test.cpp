@@ -43,7 +43,8 @@ json versao_com(json libs) {
 }
 
 json artefato(const std::string& caminho) {
-  return {{"downloads", {{"artifact", {{"path", caminho}, {"url", "https://bib.f.test/" + caminho}, {"sha1", "s"}, {"size", 9}}}}}};
+  return {{"downloads",
+           {{"artifact", {{"path", caminho}, {"url", "https://bib.f.test/" + caminho}, {"sha1", "s"}, {"size", 9}}}}}};
 }
 
 TEST(PlanoDoJogo, TrocasDaConfiguracaoSoQuandoValidas) {
@@ -80,25 +81,32 @@ TEST(PlanoDoJogo, ClienteBibliotecasTrocasERepetidos) {
     SCOPED_TRACE(plataforma.os);
     auto o = origens(plataforma);
     auto nat = json{{"natives", {{plataforma.os, "natives-" + plataforma.os}}},
-                    {"downloads", {{"classifiers", {{"natives-" + plataforma.os,
-                                                     {{"path", "x/lwjgl-platform-2.9.0-natives-" + plataforma.os + ".jar"},
-                                                      {"url", "https://bib.f.test/v"}, {"sha1", "n"}, {"size", -3}}}}}}}};
+                    {"downloads",
+                     {{"classifiers",
+                       {{"natives-" + plataforma.os,
+                         {{"path", "x/lwjgl-platform-2.9.0-natives-" + plataforma.os + ".jar"},
+                          {"url", "https://bib.f.test/v"},
+                          {"sha1", "n"},
+                          {"size", -3}}}}}}}};
     auto plano = planejar_jogo(versao_com({artefato("a/jutils-1.0.0.jar"), artefato("org/lwjgl/lwjgl-2.9.0.jar"),
                                            artefato("b/jutils-1.0.0.jar"), nat, json{{"name", "sem downloads"}}}),
                                "/r", o);
     ASSERT_TRUE(plano) << plano.error();
-    EXPECT_EQ(plano->nomes_classpath, (std::vector<std::string>{"jutils-1.0.0.jar", "lwjgl-2.9.4-nightly-20150209.jar"}));
+    EXPECT_EQ(plano->nomes_classpath,
+              (std::vector<std::string>{"jutils-1.0.0.jar", "lwjgl-2.9.4-nightly-20150209.jar"}));
     auto& a = plano->arquivos;
     ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[0].destino, "/r/cliente.jar");
     EXPECT_EQ(a[0].tamanho, 5u);
     EXPECT_EQ(a[1].url, "https://bib.f.test/a/jutils-1.0.0.jar");
-    EXPECT_EQ(a[2].url, "https://bib.f.test/org/lwjgl/lwjgl/lwjgl/2.9.4-nightly-20150209/lwjgl-2.9.4-nightly-20150209.jar");
+    EXPECT_EQ(a[2].url,
+              "https://bib.f.test/org/lwjgl/lwjgl/lwjgl/2.9.4-nightly-20150209/lwjgl-2.9.4-nightly-20150209.jar");
     EXPECT_EQ(a[2].sha1, "697517568c68e78ae0b4544145af031c81082dfe");
     EXPECT_EQ(a[2].tamanho, 1'047'168u);
     EXPECT_EQ(a[2].destino, "/r/libraries/lwjgl-2.9.4-nightly-20150209.jar");
     EXPECT_TRUE(a[3].nativo);
-    EXPECT_EQ(a[3].destino, "/r/libraries/nativos/lwjgl-platform-2.9.4-nightly-20150209-natives-" + plataforma.os + ".jar");
+    EXPECT_EQ(a[3].destino,
+              "/r/libraries/nativos/lwjgl-platform-2.9.4-nightly-20150209-natives-" + plataforma.os + ".jar");
     EXPECT_EQ(a[3].sha1, plataforma.trocas[2].sha1);
   }
   EXPECT_EQ(plataforma_windows().trocas[2].sha1, "b84d5102b9dbfabfeb5e43c7e2828d98a7fc80e0");

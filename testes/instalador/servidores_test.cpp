@@ -76,7 +76,13 @@ class ServersDat : public ::testing::Test {
 TEST_F(ServersDat, SemArquivoCriaUmaEntradaExata) {
   EXPECT_EQ(atualizar_servers_dat(pasta_, END), ResultadoServers::gravado);
   Nbt esperado;
-  esperado.u8(10).str("").lista_servers(1).texto("name", "Quorvel").texto("ip", END.atual).membro(1, "hideAddress").u8(0);
+  esperado.u8(10)
+      .str("")
+      .lista_servers(1)
+      .texto("name", "Quorvel")
+      .texto("ip", END.atual)
+      .membro(1, "hideAddress")
+      .u8(0);
   esperado.u8(0).u8(0);
   EXPECT_EQ(lido(), esperado.b);
   EXPECT_FALSE(fs::exists(pasta_ / "servers.dat.quorvel"));

@@ -2,7 +2,8 @@ import java.io.File;
 
 /** The agent's settings store run on a game folder: reads quorvel/config.properties and writes it back. */
 public final class ConfigAgentePar {
-    private ConfigAgentePar() {}
+    private ConfigAgentePar() {
+    }
 
     public static void main(String[] args) {
         if (args.length != 1) {

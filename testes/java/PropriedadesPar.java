@@ -20,7 +20,8 @@ import java.util.TreeMap;
  *   gravar ENTRADA ARQUIVO  stores the pairs of ENTRADA with Properties.store
  */
 public final class PropriedadesPar {
-    private PropriedadesPar() {}
+    private PropriedadesPar() {
+    }
 
     static String paraHex(String s) {
         StringBuilder b = new StringBuilder();
@@ -52,7 +53,7 @@ public final class PropriedadesPar {
             }
         } else if (args[0].equals("gravar")) {
             try (BufferedReader in = new BufferedReader(
-                    new InputStreamReader(new FileInputStream(args[1]), StandardCharsets.UTF_8))) {
+                         new InputStreamReader(new FileInputStream(args[1]), StandardCharsets.UTF_8))) {
                 String linha;
                 while ((linha = in.readLine()) != null) {
                     int tab = linha.indexOf('\t');

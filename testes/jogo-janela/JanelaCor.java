@@ -60,8 +60,10 @@ public final class JanelaCor {
             BufferedImage ligada = quadro(true, n, n == 3 ? "cor-ligada.png" : "cor-ligada-" + n + ".png");
             exigir(!QuorvelCor.falhou && QuorvelCor.programa > 0, "passe de cor desligado");
             double[] m = medidas(ligada);
-            System.out.printf("intensidade %d: saturacao %.4f -> %.4f, contraste %.4f -> %.4f%n", n, base[0], m[0], base[1], m[1]);
-            exigir(m[0] > antes[0] + 0.005 && m[1] > antes[1] + 0.002, "intensidade " + n + " nao aumentou saturacao e contraste");
+            System.out.printf("intensidade %d: saturacao %.4f -> %.4f, contraste %.4f -> %.4f%n", n, base[0], m[0],
+                    base[1], m[1]);
+            exigir(m[0] > antes[0] + 0.005 && m[1] > antes[1] + 0.002,
+                    "intensidade " + n + " nao aumentou saturacao e contraste");
             conferirFormula(desligada, ligada, QuorvelCor.NIVEIS[n - 1]);
             antes = m;
         }
@@ -111,7 +113,8 @@ public final class JanelaCor {
         atlas.d = atlas.e = 16;
         atlas.r = BufferUtils.createByteBuffer(16 * 16 * 4);
         atlas.g();
-        exigir(GL11.glGetTexParameteri(GL11.GL_TEXTURE_2D, GL11.GL_TEXTURE_MIN_FILTER) == GL11.GL_NEAREST_MIPMAP_LINEAR, "sem mipmap");
+        exigir(GL11.glGetTexParameteri(GL11.GL_TEXTURE_2D, GL11.GL_TEXTURE_MIN_FILTER) == GL11.GL_NEAREST_MIPMAP_LINEAR,
+                "sem mipmap");
         exigir(GL11.glGetTexParameterf(GL11.GL_TEXTURE_2D, 34046) == 8.0F, "sem anisotropico 8x");
         GL11.glBindTexture(GL11.GL_TEXTURE_2D, 0);
         GL11.glDeleteTextures(t);
@@ -124,7 +127,8 @@ public final class JanelaCor {
         }
         exigir(log.contains("[QuorvelCliente] antialiasing 4x ligado"), "sem a mensagem do antialiasing");
         exigir(log.contains("[QuorvelCliente] cor e contraste prontos"), "o programa nao ficou pronto");
-        exigir(log.contains("[QuorvelCliente] mipmap na textura dos blocos (anisotropico 8x)"), "sem a mensagem do mipmap");
+        exigir(log.contains("[QuorvelCliente] mipmap na textura dos blocos (anisotropico 8x)"),
+                "sem a mensagem do mipmap");
         Display.destroy();
         System.out.println("fotos em " + saida);
     }
@@ -153,7 +157,8 @@ public final class JanelaCor {
         int[] suaves = {0x997766, 0x667799, 0x779966, 0xB0A080, 0x806070};
         for (int i = 0; i < suaves.length; i++) caixa(20 + i * 90, 240, 100 + i * 90, 340, suaves[i]);
         for (int y = 0; y < 120; y += 4) {
-            for (int x = 0; x < 240; x += 4) caixa(540 + x, 180 + y, 544 + x, 184 + y, ((x + y) / 4 & 1) == 0 ? 0xF0F0F0 : 0x202020);
+            for (int x = 0; x < 240; x += 4)
+                caixa(540 + x, 180 + y, 544 + x, 184 + y, ((x + y) / 4 & 1) == 0 ? 0xF0F0F0 : 0x202020);
         }
         caixa(20, 360, 834, 460, 0x3A6EA5);
     }
@@ -238,7 +243,8 @@ public final class JanelaCor {
             for (int k = 0; k < 3; k++) {
                 double v = ((l + (c[k] - l) * nivel[0]) - 0.5) * nivel[1] + 0.5;
                 int esperado = (int) Math.round(Math.max(0, Math.min(1, v)) * 255);
-                exigir(Math.abs(esperado - obtido[k]) <= 2, "canal " + k + " do retalho " + i + ": " + obtido[k] + " em vez de " + esperado);
+                exigir(Math.abs(esperado - obtido[k]) <= 2,
+                        "canal " + k + " do retalho " + i + ": " + obtido[k] + " em vez de " + esperado);
             }
         }
     }
@@ -257,7 +263,8 @@ public final class JanelaCor {
     }
 
     private static boolean perto(int p, int rgb) {
-        for (int s = 0; s < 24; s += 8) if (Math.abs((p >> s & 255) - (rgb >> s & 255)) > 3) return false;
+        for (int s = 0; s < 24; s += 8)
+            if (Math.abs((p >> s & 255) - (rgb >> s & 255)) > 3) return false;
         return true;
     }
 

@@ -95,7 +95,8 @@ public final class JanelaInterface {
     }
 
     private static boolean perto(int rgb, int esperado) {
-        for (int d = 0; d <= 16; d += 8) if (Math.abs(canal(rgb, d) - canal(esperado, d)) > 24) return false;
+        for (int d = 0; d <= 16; d += 8)
+            if (Math.abs(canal(rgb, d) - canal(esperado, d)) > 24) return false;
         return true;
     }
 
@@ -153,8 +154,10 @@ public final class JanelaInterface {
         img.setRGB(13, 12, olhos);
         img.setRGB(14, 12, 0xFFFFFFFF);
         for (int x = 11; x < 14; x++) img.setRGB(x, 14, 0xFF803C30);
-        if (chapeu != 0) for (int x = 40; x < 48; x++) img.setRGB(x, 8, chapeu);
-        for (int y = 16; y < 32; y++) for (int x = 16; x < 40; x++) img.setRGB(x, y, olhos);
+        if (chapeu != 0)
+            for (int x = 40; x < 48; x++) img.setRGB(x, 8, chapeu);
+        for (int y = 16; y < 32; y++)
+            for (int x = 16; x < 40; x++) img.setRGB(x, y, olhos);
         ByteArrayOutputStream b = new ByteArrayOutputStream();
         ImageIO.write(img, "png", b);
         return b.toByteArray();
@@ -216,7 +219,8 @@ public final class JanelaInterface {
         int px = W / 2 - 88, py = H / 2 - 83;
         awx.a(px, py, px + 176, py + 166, 0xFFC6C6C6);
         for (int r = 0; r < 3; r++) {
-            for (int c = 0; c < 9; c++) awx.a(px + 7 + 18 * c, py + 83 + 18 * r, px + 7 + 18 * c + 16, py + 83 + 18 * r + 16, 0xFF8B8B8B);
+            for (int c = 0; c < 9; c++)
+                awx.a(px + 7 + 18 * c, py + 83 + 18 * r, px + 7 + 18 * c + 16, py + 83 + 18 * r + 16, 0xFF8B8B8B);
         }
         tela.a(linhas, W - 60, H - 30);
         BufferedImage img = foto("dica.png");

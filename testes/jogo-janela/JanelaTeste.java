@@ -81,8 +81,8 @@ public final class JanelaTeste {
         exigir(img, 394, 90, 0xFAFAFA, "pino da chave");
 
         QuorvelConfigTela.abaAtual = QuorvelConfigTela.ABA_MACROS;
-        QuorvelConfig.definirMacros(Arrays.asList(new QuorvelConfig.Macro(64, "F6", "/bau"),
-                new QuorvelConfig.Macro(65, "F7", "/spawn")));
+        QuorvelConfig.definirMacros(
+                Arrays.asList(new QuorvelConfig.Macro(64, "F6", "/bau"), new QuorvelConfig.Macro(65, "F7", "/spawn")));
         jogo.a(new QuorvelConfigTela(null));
         b = lugar(400);
         quadros(2, b[0] + 4, b[1] + 4);
@@ -110,7 +110,8 @@ public final class JanelaTeste {
         QuorvelConfig.definirModulo("mouse_bruto", false);
         QuorvelConfig.definirHud(new HashMap<String, float[]>());
         bdv p = jogo.g;
-        Instrumentos.vivo(p).efeitos = new ArrayList<ml>(Arrays.asList(new ml(1, 1800, 1), new ml(5, 45 * 20, 0), new ml(19, 8 * 20, 0)));
+        Instrumentos.vivo(p).efeitos =
+                new ArrayList<ml>(Arrays.asList(new ml(1, 1800, 1), new ml(5, 45 * 20, 0), new ml(19, 8 * 20, 0)));
         p.bK.b[3] = new wm(310, 1, 20);
         p.bK.b[2] = new wm(311, 1, 150);
         p.bK.b[0] = new wm(313, 1, 0);

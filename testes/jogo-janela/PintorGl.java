@@ -13,7 +13,7 @@ import org.lwjgl.opengl.GL11;
  */
 public class PintorGl extends Pintor {
     private static final int[] CORES = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xFFAA00, 0xAAAAAA,
-        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     private final boolean[][][] glifos = new boolean[0x2040][][];
 
     public PintorGl() {
@@ -27,7 +27,8 @@ public class PintorGl extends Pintor {
             g.drawString(String.valueOf((char) c), 0, 7);
             g.dispose();
             boolean[][] px = new boolean[9][6];
-            for (int y = 0; y < 9; y++) for (int x = 0; x < 6; x++) px[y][x] = (img.getRGB(x, y) >>> 24) > 0x60;
+            for (int y = 0; y < 9; y++)
+                for (int x = 0; x < 6; x++) px[y][x] = (img.getRGB(x, y) >>> 24) > 0x60;
             glifos[c] = px;
         }
     }
@@ -100,7 +101,8 @@ public class PintorGl extends Pintor {
             boolean[][] g = ch < glifos.length ? glifos[ch] : null;
             if (g != null) {
                 for (int gy = 0; gy < 9; gy++) {
-                    for (int gx = 0; gx < 6; gx++) if (g[gy][gx]) caixa(x + gx, y + gy - 1, x + gx + 1, y + gy);
+                    for (int gx = 0; gx < 6; gx++)
+                        if (g[gy][gx]) caixa(x + gx, y + gy - 1, x + gx + 1, y + gy);
                 }
             }
             x += 6;

@@ -129,8 +129,8 @@ TEST(ConfigDePropriedades, ModulosMacrosEIntervalos) {
   struct Caso {
     const char* valor;
     std::uint32_t lido;
-  } casos[] = {{"+5", 5},   {"-1", 100},  {"4294967296", 100}, {"4294967295", 4294967295u},
-               {"1 ", 100}, {"", 100},    {"+", 100},          {"0x10", 100},
+  } casos[] = {{"+5", 5},   {"-1", 100},      {"4294967296", 100}, {"4294967295", 4294967295u},
+               {"1 ", 100}, {"", 100},        {"+", 100},          {"0x10", 100},
                {"0", 0},    {"25000", 25000}, {"++5", 100}};
   for (auto& cs : casos) {
     auto p = jogo::ler_properties(std::string("autoclick.intervalo=") + cs.valor);
@@ -145,7 +145,8 @@ TEST(ConfigDeJson, FormaAceita) {
   } casos[] = {
       {R"({"modulos":{},"macros":[]})", true},
       {R"({"modulos":{"fps":true},"macros":[{"tecla":"A","comando":"/a","x":1}],"novo":0,
-          "autoclick":{"tecla":"MOUSE3","botao":"dir","intervalo":4294967295},"zoom_tecla":"Z"})", true},
+          "autoclick":{"tecla":"MOUSE3","botao":"dir","intervalo":4294967295},"zoom_tecla":"Z"})",
+       true},
       {R"({"macros":[]})", false},
       {R"({"modulos":{}})", false},
       {R"({"modulos":{"fps":1},"macros":[]})", false},
@@ -260,7 +261,8 @@ TEST_F(Config, LeituraComRecursos) {
   EXPECT_FALSE(std::filesystem::exists(props()));
 
   // Only launcher.json: read and normalised; a repeated member makes it unreadable.
-  gravar(copia(), R"( {"modulos":{"fps":true,"capas":true},"macros":[{"tecla":"q","comando":"/q"}],"zoom_tecla":"x"} )");
+  gravar(copia(),
+         R"( {"modulos":{"fps":true,"capas":true},"macros":[{"tecla":"q","comando":"/q"}],"zoom_tecla":"x"} )");
   ConfigJogo c = jogo::ler_config_jogo(raiz_);
   EXPECT_EQ(c.modulos, (std::map<std::string, bool>{{"fps", true}}));
   EXPECT_EQ(c.macros, (std::vector<Macro>{{"Q", "/q"}}));
@@ -298,8 +300,8 @@ TEST_F(Config, ComandoSalvarValidaEResponde) {
   auto r = salvar_config_jogo(json::parse(R"({"modulos":{"fps":true}})"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "falta o membro macros");
-  r = salvar_config_jogo(
-      json::parse(R"({"modulos":{"fps":true,"capas":false},"macros":[],"autoclick":{"tecla":"x","botao":"esq","intervalo":0}})"));
+  r = salvar_config_jogo(json::parse(
+      R"({"modulos":{"fps":true,"capas":false},"macros":[],"autoclick":{"tecla":"x","botao":"esq","intervalo":0}})"));
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, R"({"modulos":{"fps":true},"macros":[],"autoclick":{"tecla":"X","botao":"esq","intervalo":1},)"
                 R"("zoom_tecla":"C","brilho_tecla":"G","agachar_tecla":"V","andar_tecla":"B"})");

@@ -31,7 +31,7 @@ TEST(LimparValorStdin, TiraCaracteresDeControle) {
       {"a\tb\nc\rd", "abcd"},
       {std::string("a\0b", 3), "ab"},
       {"x\x7Fy", "xy"},
-      {"x\xC2\x85y\xC2\x9F", "xy"},              // C1 controls
+      {"x\xC2\x85y\xC2\x9F", "xy"},                                      // C1 controls
       {"\xC2\xA0\xC3\xA9\xE2\x80\xA8", "\xC2\xA0\xC3\xA9\xE2\x80\xA8"},  // other code points stay
       {"", ""},
   };
@@ -41,7 +41,7 @@ TEST(LimparValorStdin, TiraCaracteresDeControle) {
 TEST(MemoriaDoJogo, LimitesDe1024A4096) {
   struct Caso {
     std::uint32_t pedida, xmx, xms;
-  } casos[] = {{0, 1024, 512}, {512, 1024, 512}, {1024, 1024, 512}, {3001, 3001, 1500},
+  } casos[] = {{0, 1024, 512},     {512, 1024, 512},   {1024, 1024, 512},       {3001, 3001, 1500},
                {4096, 4096, 2048}, {4097, 4096, 2048}, {0xFFFFFFFF, 4096, 2048}};
   for (const auto& c : casos) {
     auto a = jogo::argumentos_do_jogo("/r", "ana", c.pedida, 47820);
@@ -157,13 +157,28 @@ TEST_F(Lancamento, OsVinteEDoisArgumentosEmOrdem) {
   gravar(raiz_ / "korrin-cliente.jar", "x");
   gravar(raiz_ / "bibliotecas.txt", "  a.jar \r\n\n\tb.jar\n");
   const std::string r = raiz_.string();
-  std::vector<std::string> esperado = {
-      "-Xmx3001M", "-Xms1500M", "-XX:+UnlockExperimentalVMOptions", "-XX:+UseG1GC", "-XX:G1NewSizePercent=20",
-      "-XX:G1ReservePercent=20", "-XX:MaxGCPauseMillis=50", "-XX:G1HeapRegionSize=32M",
-      "-Djava.net.preferIPv4Stack=true", "-Djava.library.path=" + r + "/natives", "-Dquorvel.pasta=" + r,
-      "-Dquorvel.porta=47999", "-javaagent:" + r + "/korrin-cliente.jar", "-cp",
-      r + "/libraries/a.jar:" + r + "/libraries/b.jar:" + r + "/cliente.jar", "net.minecraft.launchwrapper.Launch",
-      "ana", "0", "--gameDir", r, "--assetsDir", r + "/resources"};
+  std::vector<std::string> esperado = {"-Xmx3001M",
+                                       "-Xms1500M",
+                                       "-XX:+UnlockExperimentalVMOptions",
+                                       "-XX:+UseG1GC",
+                                       "-XX:G1NewSizePercent=20",
+                                       "-XX:G1ReservePercent=20",
+                                       "-XX:MaxGCPauseMillis=50",
+                                       "-XX:G1HeapRegionSize=32M",
+                                       "-Djava.net.preferIPv4Stack=true",
+                                       "-Djava.library.path=" + r + "/natives",
+                                       "-Dquorvel.pasta=" + r,
+                                       "-Dquorvel.porta=47999",
+                                       "-javaagent:" + r + "/korrin-cliente.jar",
+                                       "-cp",
+                                       r + "/libraries/a.jar:" + r + "/libraries/b.jar:" + r + "/cliente.jar",
+                                       "net.minecraft.launchwrapper.Launch",
+                                       "ana",
+                                       "0",
+                                       "--gameDir",
+                                       r,
+                                       "--assetsDir",
+                                       r + "/resources"};
   EXPECT_EQ(jogo::argumentos_do_jogo(raiz_, "ana", 3001, 47999), esperado);
 
   // Without the agent archive and with only blank library lines: no -javaagent, the seven defaults.
@@ -295,8 +310,8 @@ TEST_F(Lancamento, JogoComAgenteReceBilheteESegredoEOVigiaAvisaOFim) {
   EXPECT_EQ(j["segredo"], *segredo);
   EXPECT_EQ(j["pasta_de_trabalho"], raiz_.string());
   EXPECT_EQ(j["quorvel_pasta"], raiz_.string());
-  EXPECT_EQ(j["argumentos"], (comum::json{"ana", "0", "--gameDir", raiz_.string(), "--assetsDir",
-                                          (raiz_ / "resources").string()}));
+  EXPECT_EQ(j["argumentos"],
+            (comum::json{"ana", "0", "--gameDir", raiz_.string(), "--assetsDir", (raiz_ / "resources").string()}));
   // The server line was written into the restored or existing settings file only.
   EXPECT_FALSE(fs::exists(agente() / "config.properties"));
 }
@@ -322,7 +337,7 @@ TEST_F(Lancamento, JogoAbertoSegueSemOutroEMortoPorSinal) {
   end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof end), 0);
   ASSERT_EQ(::listen(escuta, 1), 0);
-  struct stat st{};
+  struct stat st {};
   ::fstat(escuta, &st);
 
   ::setenv("QUORVEL_JOGO_FALSO_ESPERAR", "1", 1);

@@ -16,12 +16,24 @@ TEST(ChavesEValoresDePerfil, Tabela) {
     std::string chave;
     bool valida;
   } chaves[] = {
-      {"modulo.fps", true},         {"modulo.", true},           {"modulo.a_b.c9", true},
-      {" \tmira.cor \xC2\xA0", true}, {"nomes.distancia", true},   {k48, true},
-      {k48 + "a", false},           {"modulo.autoclick", false}, {"modulo.x.autoclick", false},
-      {"Modulo.fps", false},        {"modulo.Fps", false},       {"modulo.a-b", false},
-      {"hud.info", false},          {"mira.cor2", false},        {"autoclick.tecla", false},
-      {"", false},                  {"  ", false},               {"modulo .x", false},
+      {"modulo.fps", true},
+      {"modulo.", true},
+      {"modulo.a_b.c9", true},
+      {" \tmira.cor \xC2\xA0", true},
+      {"nomes.distancia", true},
+      {k48, true},
+      {k48 + "a", false},
+      {"modulo.autoclick", false},
+      {"modulo.x.autoclick", false},
+      {"Modulo.fps", false},
+      {"modulo.Fps", false},
+      {"modulo.a-b", false},
+      {"hud.info", false},
+      {"mira.cor2", false},
+      {"autoclick.tecla", false},
+      {"", false},
+      {"  ", false},
+      {"modulo .x", false},
   };
   for (auto& c : chaves) EXPECT_EQ(jogo::chave_de_perfil_valida(c.chave), c.valida) << c.chave;
 
@@ -30,12 +42,18 @@ TEST(ChavesEValoresDePerfil, Tabela) {
     std::string valor;
     bool valido;
   } pares[] = {
-      {"fancyGraphics", "true", true},     {"ao", "", true},
-      {"viewDistance", "aZ09.-", true},    {"fpsLimit", std::string(16, '9'), true},
-      {"fpsLimit", std::string(17, '9'), false}, {"ao", "1 ", false},
-      {"ao", "#1", false},                 {"ao", "\xC3\xA9", false},
-      {"fancygraphics", "true", false},    {" fancyGraphics", "true", false},
-      {"fancyGraphics ", "true", false},   {"skin", "x", false},
+      {"fancyGraphics", "true", true},
+      {"ao", "", true},
+      {"viewDistance", "aZ09.-", true},
+      {"fpsLimit", std::string(16, '9'), true},
+      {"fpsLimit", std::string(17, '9'), false},
+      {"ao", "1 ", false},
+      {"ao", "#1", false},
+      {"ao", "\xC3\xA9", false},
+      {"fancygraphics", "true", false},
+      {" fancyGraphics", "true", false},
+      {"fancyGraphics ", "true", false},
+      {"skin", "x", false},
   };
   for (auto& p : pares) EXPECT_EQ(jogo::par_de_opcao_valido(p.chave, p.valor), p.valido) << p.chave << "=" << p.valor;
 }
@@ -50,8 +68,16 @@ TEST(SanearPerfil, NomeChavesEOpcoes) {
       {"  PvP  ", "PvP"},
       {"a\nb\r\nc", "a b  c"},
       // 30 two-byte characters keep their first 24.
-      {[] { std::string s; for (int i = 0; i < 30; ++i) s += "\xC3\xA9"; return s; }(),
-       [] { std::string s; for (int i = 0; i < 24; ++i) s += "\xC3\xA9"; return s; }()},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 30; ++i) s += "\xC3\xA9";
+         return s;
+       }(),
+       [] {
+         std::string s;
+         for (int i = 0; i < 24; ++i) s += "\xC3\xA9";
+         return s;
+       }()},
       // The cut is not trimmed again.
       {std::string(23, 'x') + " yz", std::string(23, 'x') + " "},
   };
@@ -120,8 +146,9 @@ TEST_F(Perfis, LeituraDoArquivo) {
     gravar(arquivo(), c.texto);
     EXPECT_EQ(nomes_de(jogo::ler_perfis(raiz_)), c.nomes) << c.texto;
   }
-  gravar(arquivo(), " [{\"nome\":\"  Meu\\nperfil \",\"valores\":{\" mira.cor\":\"3\",\"hud.x\":\"1\"},"
-                    "\"opcoes\":{\"ao\":\"1\",\"AO\":\"1\"}}]");
+  gravar(arquivo(),
+         " [{\"nome\":\"  Meu\\nperfil \",\"valores\":{\" mira.cor\":\"3\",\"hud.x\":\"1\"},"
+         "\"opcoes\":{\"ao\":\"1\",\"AO\":\"1\"}}]");
   EXPECT_EQ(jogo::ler_perfis(raiz_), (std::vector<Perfil>{{"Meu perfil", {{"mira.cor", "3"}}, {{"ao", "1"}}}}));
 }
 
@@ -199,10 +226,9 @@ TEST_F(Perfis, AtualLeOsDoisArquivos) {
          "particles\n"
          "lang:pt_BR\n"
          "fpsLimit:");
-  EXPECT_EQ(jogo::perfil_atual(raiz_),
-            (Perfil{"Atual",
-                    {{"modulo.fps", "1"}, {"modulo.cps", "0"}, {"nomes.distancia", ""}},
-                    {{"ao", "1"}, {"fancyGraphics", "true"}, {"fpsLimit", ""}}}));
+  EXPECT_EQ(jogo::perfil_atual(raiz_), (Perfil{"Atual",
+                                               {{"modulo.fps", "1"}, {"modulo.cps", "0"}, {"nomes.distancia", ""}},
+                                               {{"ao", "1"}, {"fancyGraphics", "true"}, {"fpsLimit", ""}}}));
 
   // A file that is not UTF-8 gives nothing, whatever its lines.
   gravar(agente() / "config.properties", "modulo.fps=1\n\xFF\n");
@@ -222,8 +248,8 @@ class Aplicar : public testes::PastaTemporaria {
   std::filesystem::path opcoes() const { return raiz_ / "options.txt"; }
   std::filesystem::path pendentes() const { return agente() / "opcoes-pendentes.txt"; }
 
-  const Perfil pvp{"PvP", {{"modulo.fps", "1"}, {"modulo.cps", "0"}, {"modulo.mira", "1"}},
-                   {{"viewDistance", "2"}, {"ao", "1"}}};
+  const Perfil pvp{
+      "PvP", {{"modulo.fps", "1"}, {"modulo.cps", "0"}, {"modulo.mira", "1"}}, {{"viewDistance", "2"}, {"ao", "1"}}};
   const std::string config_pvp = "# c\nmodulo.fps=1\nmodulo.cps=0\nhud.info=0.1\nmodulo.mira=1\n";
 };
 

@@ -73,9 +73,8 @@ TEST_F(Prefs, LeituraDoArquivo) {
 }
 
 TEST_F(Prefs, SemArquivoRespondeOPadraoENaoCriaNada) {
-  EXPECT_EQ(ler_preferencias(),
-            R"({"versao":1,"migrado_do_navegador":false,"memoria_mb":null,"trilho_recolhido":null,)"
-            R"("lembrar_email":null,"email":null,"skin_escolhida":null,"config_jogo":{}})");
+  EXPECT_EQ(ler_preferencias(), R"({"versao":1,"migrado_do_navegador":false,"memoria_mb":null,"trilho_recolhido":null,)"
+                                R"("lembrar_email":null,"email":null,"skin_escolhida":null,"config_jogo":{}})");
   EXPECT_FALSE(std::filesystem::exists(raiz_));
 }
 
@@ -162,9 +161,17 @@ TEST(EmailValido, Tabela) {
     std::string texto;
     bool valido;
   } casos[] = {
-      {"a@b", true},  {" a@b ", true},   {"ab", false},          {"a @b", false},
-      {"a\x01@b", false}, {"a\xC2\x85@b", false}, {"a\xC2\xA0@b", false}, {std::string(250, 'a') + "@bcd", true},
-      {std::string(251, 'a') + "@bcd", false}, {"", false}, {"   ", false},
+      {"a@b", true},
+      {" a@b ", true},
+      {"ab", false},
+      {"a @b", false},
+      {"a\x01@b", false},
+      {"a\xC2\x85@b", false},
+      {"a\xC2\xA0@b", false},
+      {std::string(250, 'a') + "@bcd", true},
+      {std::string(251, 'a') + "@bcd", false},
+      {"", false},
+      {"   ", false},
   };
   for (auto& c : casos) EXPECT_EQ(jogo::email_valido(c.texto), c.valido) << c.texto;
 }

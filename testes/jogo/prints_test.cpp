@@ -29,7 +29,9 @@ TEST(NomeDePrint, Tabela) {
       {".png", true},
       {std::string(76, 'a') + ".png", true},
       {"tela \xC3\xA9 1.png", true},
-      {"a\xC2\xA0" "b.png", true},  // a no-break space is not a control character
+      {"a\xC2\xA0"
+       "b.png",
+       true},  // a no-break space is not a control character
       {std::string(77, 'a') + ".png", false},
       {"png", false},
       {"a.p", false},
@@ -60,12 +62,8 @@ TEST(NomeDePrint, DataEmMilissegundos) {
     long ns;
     std::uint64_t ms;
   } casos[] = {
-      {0, 0, 0},
-      {0, 999999, 0},
-      {1, 1999999, 1001},
-      {1700000000, 123456789, 1700000000123},
-      {-1, 999999999, 0},
-      {-86400, 0, 0},
+      {0, 0, 0},          {0, 999999, 0}, {1, 1999999, 1001}, {1700000000, 123456789, 1700000000123},
+      {-1, 999999999, 0}, {-86400, 0, 0},
   };
   for (auto& c : casos) EXPECT_EQ(jogo::milissegundos_de(c.s, c.ns), c.ms) << c.s << "." << c.ns;
 }

@@ -53,17 +53,19 @@ std::u16string utf16(std::string_view s) {
 
 // Hostile keys and values: separators, escapes, comments, blanks, Latin and astral letters,
 // control characters and lone surrogates.
+// clang-format off
 const std::u16string HOSTIS[] = {
     u"a:b", u"x=y", u"C:\\Jogos\\caf\u00e9", u"\\\\servidor\\pasta\\", u"tab\there", u"\U0001F600",
     u"s\xD83Dz", u"\xDE00" u"baixo", u" lidera", u"final ", u"no meio", u"#cerquilha", u"!exclama",
     u"", u"\u00e9=:#!", u"\\u0041 literal", u"linha\nnova", u"cr\r", u"ff\f", u"\u00a0nbsp\u00a0",
     u"\u3000ideo", u"  ", u"fim\\", u"\u0001\u007f\u0085", u"=", u":x", u"\\ u"};
+// clang-format on
 
 class PropriedadesJava : public testes::PastaTemporaria {
  protected:
   void java(const char* modo, const std::filesystem::path& de, const std::filesystem::path& para) {
-    std::string cmd = std::string("'") + QUORVEL_JAVA + "' -cp '" + QUORVEL_CLASSES_PAR + "' PropriedadesPar " +
-                      modo + " '" + de.string() + "' '" + para.string() + "'";
+    std::string cmd = std::string("'") + QUORVEL_JAVA + "' -cp '" + QUORVEL_CLASSES_PAR + "' PropriedadesPar " + modo +
+                      " '" + de.string() + "' '" + para.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
   // The pairs Java's load finds in the file, in the peer's hex form.
@@ -98,8 +100,14 @@ TEST_F(PropriedadesJava, OQueOLauncherEscreveOJavaLeIgual) {
     esperado[hex16(utf16(k8))] = hex16(utf16(v8));
   }
   // Invalid UTF-8 reaches Java as U+FFFD.
-  texto += jogo::escapar_properties("ru\xE9" "do", jogo::Parte::chave) + "=" + jogo::escapar_properties("\xFF") + "\n";
-  esperado[hex16(u"ru\xFFFD" u"do")] = hex16(u"\xFFFD");
+  texto += jogo::escapar_properties(
+               "ru\xE9"
+               "do",
+               jogo::Parte::chave) +
+           "=" + jogo::escapar_properties("\xFF") + "\n";
+  esperado[hex16(
+      u"ru\xFFFD"
+      u"do")] = hex16(u"\xFFFD");
   for (unsigned char c : texto) ASSERT_LT(c, 0x80) << "the written text is pure ASCII";
 
   gravar(base_ / "lancador.properties", texto);
@@ -117,7 +125,6 @@ TEST_F(PropriedadesJava, OQueOJavaGravaOLauncherLeIgual) {
   java("gravar", base_ / "pares.txt", base_ / "jogo.properties");
   EXPECT_EQ(jogo::ler_properties(ler(base_ / "jogo.properties")), esperado);
 }
-
 
 // The agent writes its file with Java's store; a launcher save keeps every key the launcher
 // does not manage exactly, and Java reads the launcher's own keys back as written.
@@ -152,7 +159,8 @@ TEST_F(PropriedadesJava, SalvarConfigJogoMantemAsChavesDoAgente) {
 
   auto visto = lido_pelo_java(agente() / "config.properties");
   auto valor = [&](std::u16string_view k) { return visto.count(hex16(k)) ? visto[hex16(k)] : "<ausente>"; };
-  for (auto k : {u"hud.info", u"hud.placar", u"freelook.tecla", u"video.antialias", u"padroes", u"chave com espa\u00e7o"})
+  for (auto k :
+       {u"hud.info", u"hud.placar", u"freelook.tecla", u"video.antialias", u"padroes", u"chave com espa\u00e7o"})
     EXPECT_EQ(valor(k), hex16(do_agente.at(k))) << utf8(k);
   EXPECT_EQ(valor(u"macro.1.comando"), hex16(do_agente.at(u"macro.1.comando")));
   EXPECT_EQ(valor(u"servidor"), hex16(u"jogar.quorvel.test:25603"));

@@ -10,9 +10,7 @@ namespace {
 
 using comum::json;
 
-json valido() {
-  return {{"produto", "vip_ouro"}, {"categoria", "vip"}, {"nome", "VIP Ouro"}, {"preco", 79.9}};
-}
+json valido() { return {{"produto", "vip_ouro"}, {"categoria", "vip"}, {"nome", "VIP Ouro"}, {"preco", 79.9}}; }
 
 TEST(LerProduto, RegrasDeCadaCampo) {
   const std::string d255(255, 'd');
@@ -59,10 +57,8 @@ TEST(LerProduto, RegrasDeCadaCampo) {
   for (auto& c : casos) {
     json e = valido();
     for (auto& [k, v] : c.mudanca.items()) {
-      if (v.is_null())
-        e.erase(k);
-      else
-        e[k] = v;
+      if (v.is_null()) e.erase(k);
+      else e[k] = v;
     }
     auto p = loja::ler_produto(e);
     ASSERT_EQ(p.has_value(), c.aceito) << c.rotulo;
@@ -143,9 +139,11 @@ TEST_F(BuscarCatalogo, RotaDaRedeFalsa) {
   ASSERT_TRUE(c) << c.error();
   EXPECT_TRUE(c->aberta);
   ASSERT_EQ(c->produtos.size(), 16u);
-  EXPECT_EQ(loja::para_json(c->produtos[10]),
-            (json{{"produto", "creditos_25000"}, {"categoria", "creditos"}, {"nome", "25.000 créditos"},
-                  {"descricao", "O maior pacote"}, {"centavos", 184990}}));
+  EXPECT_EQ(loja::para_json(c->produtos[10]), (json{{"produto", "creditos_25000"},
+                                                    {"categoria", "creditos"},
+                                                    {"nome", "25.000 créditos"},
+                                                    {"descricao", "O maior pacote"},
+                                                    {"centavos", 184990}}));
   auto p = pedidos();
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0]["metodo"], "GET");

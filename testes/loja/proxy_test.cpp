@@ -232,7 +232,8 @@ TEST_F(Anexo, SessaoExpiradaDoServidorNaoEncerraASessao) {
 
 // Each admitted route has a route of its own on the fake network, for the page tests.
 TEST_F(ComConta, CadaRotaAdmitidaTemSuaRotaNaRedeFalsa) {
-  ASSERT_TRUE(rede.controle("jogador", {{"email", "ana@quorvel.test"}, {"jogador", {{"nick", "Ana"}, {"cargo", "moderador"}}}}));
+  ASSERT_TRUE(rede.controle("jogador",
+                            {{"email", "ana@quorvel.test"}, {"jogador", {{"nick", "Ana"}, {"cargo", "moderador"}}}}));
   entrar_como_ana();
   ASSERT_TRUE(rede.controle("amigos", {{"escutar_ms", 50}}));
   const auto& c = configuracao::atual();
@@ -257,10 +258,18 @@ TEST_F(ComConta, CadaRotaAdmitidaTemSuaRotaNaRedeFalsa) {
       {true, "POST", "/amigos/denunciar", nick, "ok"},
       {false, "GET", "/suporte/tickets", json(), "assuntos"},
       {false, "GET", "/suporte/ticket?id=1001", json(), "mensagens"},
-      {false, "POST", "/suporte/ticket/criar", {{"assunto", "bug"}, {"titulo", "Caiu o jogo"}, {"texto", "Na arena."}}, "id"},
+      {false,
+       "POST",
+       "/suporte/ticket/criar",
+       {{"assunto", "bug"}, {"titulo", "Caiu o jogo"}, {"texto", "Na arena."}},
+       "id"},
       {false, "POST", "/suporte/ticket/responder", {{"id", 1001}, {"texto", "Obrigada"}}, "ok"},
       {false, "POST", "/suporte/ticket/fechar", {{"id", 1001}}, "ok"},
-      {false, "POST", "/suporte/denunciar", {{"nick", "Joca"}, {"motivo", "xingamento"}, {"descricao", "Xingou no chat."}}, "id"},
+      {false,
+       "POST",
+       "/suporte/denunciar",
+       {{"nick", "Joca"}, {"motivo", "xingamento"}, {"descricao", "Xingou no chat."}},
+       "id"},
       {false, "GET", "/moderacao/tickets/resumo", json(), "tickets"},
       {false, "GET", "/moderacao/tickets?filtro=todos&pagina=1&nick=Caio", json(), "total"},
       {false, "POST", "/moderacao/ticket/assumir", {{"id", 1002}}, "ok"},

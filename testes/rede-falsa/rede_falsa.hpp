@@ -52,8 +52,12 @@ class RedeFalsa {
     posix_spawn_file_actions_adddup2(&acoes, tubo[0], 0);
     std::string script = std::string(QUORVEL_FONTE) + "/testes/rede-falsa/rede-falsa.js";
     std::string p = pasta.string();
-    std::vector<char*> argv = {const_cast<char*>("node"), script.data(), const_cast<char*>("--pasta"), p.data(),
-                               const_cast<char*>("--sair-com-stdin"), nullptr};
+    std::vector<char*> argv = {const_cast<char*>("node"),
+                               script.data(),
+                               const_cast<char*>("--pasta"),
+                               p.data(),
+                               const_cast<char*>("--sair-com-stdin"),
+                               nullptr};
     int r = posix_spawnp(&pid_, "node", &acoes, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&acoes);
     ::close(tubo[0]);
@@ -114,8 +118,8 @@ class RedeFalsa {
   // POST to a control route ("falha", "limpar", ...); true when it answered ok.
   bool controle(const std::string& rota, const comum::json& corpo = comum::json::object()) const {
     comum::http::Cliente c(opcoes());
-    auto r = c.enviar({"POST", api + "/__controle/" + rota, {{"Content-Type", "application/json"}},
-                       comum::escrever_json(corpo)});
+    auto r = c.enviar(
+        {"POST", api + "/__controle/" + rota, {{"Content-Type", "application/json"}}, comum::escrever_json(corpo)});
     return r && r->status == 200;
   }
 

@@ -15,11 +15,14 @@ class Variavel {
  public:
   Variavel(const char* nome, const char* valor) : nome_(nome) {
     if (const char* v = std::getenv(nome)) antes_ = v;
-    if (valor) ::setenv(nome, valor, 1); else ::unsetenv(nome);
+    if (valor) ::setenv(nome, valor, 1);
+    else ::unsetenv(nome);
   }
   ~Variavel() {
-    if (antes_) ::setenv(nome_, antes_->c_str(), 1); else ::unsetenv(nome_);
+    if (antes_) ::setenv(nome_, antes_->c_str(), 1);
+    else ::unsetenv(nome_);
   }
+
  private:
   const char* nome_;
   std::optional<std::string> antes_;

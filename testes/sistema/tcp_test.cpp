@@ -93,7 +93,8 @@ TEST(Tcp, FalhasDeConexao) {
   std::optional<ErroTcp> erro;
   for (int i = 0; i < 16 && !erro; ++i) {
     auto c = sistema::conectar_tcp("127.0.0.1", cheio.porta, Milissegundos(200));
-    if (c) na_fila.push_back(std::move(*c)); else erro = c.error();
+    if (c) na_fila.push_back(std::move(*c));
+    else erro = c.error();
   }
   EXPECT_EQ(erro, ErroTcp::tempo_esgotado);
 }
@@ -119,7 +120,7 @@ TEST(TcpDeathTest, HostForaDoLoopbackEncerraComOHost) {
         if (!testes::sem_rede()) std::abort();
         (void)sistema::conectar_tcp("jogar.quorvel.com.br", 25603, sistema::Milissegundos(100));
       },
-               "tcp: conexão fora do loopback recusada: jogar\\.quorvel\\.com\\.br:25603");
+      "tcp: conexão fora do loopback recusada: jogar\\.quorvel\\.com\\.br:25603");
   EXPECT_DEATH(
       {
         if (!testes::sem_rede()) std::abort();

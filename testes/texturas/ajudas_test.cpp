@@ -37,7 +37,8 @@ TEST(Ajudas, PastaDoArquivoEscolheOMaisCurtoEAcabadoEmBarra) {
 }
 
 TEST(Ajudas, PorcentoArredondadoELimitadoA100) {
-  std::pair<std::uint64_t, std::uint32_t> casos[] = {{0, 0}, {2, 0}, {3, 1}, {226, 50}, {449, 99}, {450, 100}, {453, 100}};
+  std::pair<std::uint64_t, std::uint32_t> casos[] = {{0, 0},    {2, 0},     {3, 1},    {226, 50},
+                                                     {449, 99}, {450, 100}, {453, 100}};
   for (auto [n, p] : casos) EXPECT_EQ(texturas::porcento_de(n), p) << n;
   std::vector<std::string> nomes = {"R/textures/blocks/stone.png", "R/textures/items/clock.png",
                                     "R/textures/items/compass.png", "textures/blocks/dirt.png"};
@@ -52,7 +53,8 @@ TEST(Ajudas, PackMcmetaEComponentesDeTexto) {
   } casos[] = {
       {R"({"pack":{"pack_format":15,"description":"Olá"}})", 15, "Olá"},
       {"\xEF\xBB\xBF{\"pack\":{\"pack_format\":3,\"description\":\"bom\"}}", 3, "bom"},
-      {R"({"pack":{"pack_format":4294967297,"description":["a",{"text":"b","extra":[{"text":"c"},"d"]},7]}})", 1, "abcd"},
+      {R"({"pack":{"pack_format":4294967297,"description":["a",{"text":"b","extra":[{"text":"c"},"d"]},7]}})", 1,
+       "abcd"},
       {R"({"pack":{"pack_format":-1,"description":{"extra":["x"]}}})", 0, "x"},
       {R"({"pack":{"pack_format":2.0}})", 0, ""},
       {R"({"pack":[]})", 0, ""},
@@ -65,17 +67,17 @@ TEST(Ajudas, PackMcmetaEComponentesDeTexto) {
     EXPECT_EQ(m.descricao, c.descricao) << c.json;
   }
   // Nesting is bounded: a deep description reads as no description.
-  std::string fundo = R"({"pack":{"pack_format":5,"description":)" + std::string(100000, '[') +
-                      std::string(100000, ']') + "}}";
+  std::string fundo =
+      R"({"pack":{"pack_format":5,"description":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
   EXPECT_EQ(texturas::ler_pack_mcmeta(fundo).pack_format, 0u);
 }
 
 TEST(Ajudas, VersaoDoFormato) {
   std::pair<std::uint32_t, const char*> casos[] = {
-      {0, "1.6 a 1.8"},  {1, "1.6 a 1.8"}, {2, "1.9 a 1.10"}, {3, "1.11 a 1.12"}, {4, "1.13 a 1.14"},
-      {5, "1.15 a 1.16.1"}, {6, "1.16"}, {7, "1.17"},       {8, "1.18"},        {9, "1.19"},
-      {12, "1.19"},      {13, "1.20"},     {17, "1.20"},     {18, "1.20 a 1.21"}, {32, "1.20 a 1.21"},
-      {33, "1.21+"},     {4000000000u, "1.21+"}};
+      {0, "1.6 a 1.8"},     {1, "1.6 a 1.8"},      {2, "1.9 a 1.10"}, {3, "1.11 a 1.12"},  {4, "1.13 a 1.14"},
+      {5, "1.15 a 1.16.1"}, {6, "1.16"},           {7, "1.17"},       {8, "1.18"},         {9, "1.19"},
+      {12, "1.19"},         {13, "1.20"},          {17, "1.20"},      {18, "1.20 a 1.21"}, {32, "1.20 a 1.21"},
+      {33, "1.21+"},        {4000000000u, "1.21+"}};
   for (auto [f, t] : casos) EXPECT_EQ(texturas::versao_do_formato(f), t) << f;
 }
 
@@ -86,7 +88,9 @@ TEST(Ajudas, LimparDescricao) {
       {"fim§", "fim"},
       {"ÀÁÂÃÄ Ç ÈÉÊ Í ÓÔÕ Ú àáâãä ç èéêë ìíîï òóôõö ùúûü", "AAAAA C EEE I OOO U aaaaa c eeee iiii ooooo uuuu"},
       {"ÅËÌÎÏÒÖÙÛÜ", ""},
-      {"a\rb\tc\x01" "d", "abcd"},
+      {"a\rb\tc\x01"
+       "d",
+       "abcd"},
       {"日本 \xF0\x9F\x98\x80 ok \xFF", "  ok "},
       {"§日x", "x"},
   };

@@ -38,15 +38,16 @@ class Biblioteca : public testes::PastaTemporaria {
   }
 };
 
-const Entradas PACOTE_152 = {{"pack.txt", "Meu pacote\n"}, {"textures/blocks/stone.png", gerador::png(32, 32, {9, 9, 9, 255})}};
+const Entradas PACOTE_152 = {{"pack.txt", "Meu pacote\n"},
+                             {"textures/blocks/stone.png", gerador::png(32, 32, {9, 9, 9, 255})}};
 
 TEST(NomeDePacote, Regra) {
   struct Caso {
     std::string nome;
     bool valido;
   } casos[] = {
-      {"a.zip", true}, {"Originais", true}, {"ação.zip", true}, {std::string(120, 'a'), true},
-      {"", false}, {".oculto.zip", false}, {"a..b.zip", false}, {std::string(121, 'a'), false},
+      {"a.zip", true},      {"Originais", true},      {"ação.zip", true},   {std::string(120, 'a'), true},
+      {"", false},          {".oculto.zip", false},   {"a..b.zip", false},  {std::string(121, 'a'), false},
       {"originais", false}, {"a\nskin:x.zip", false}, {"a\x7f.zip", false}, {"a\tb.zip", false},
   };
   for (auto& c : casos) EXPECT_EQ(texturas::nome_de_pacote_valido(c.nome), c.valido) << c.nome;
@@ -195,7 +196,7 @@ TEST_F(Biblioteca, IconeGuardadoAteOPacoteMudar) {
   EXPECT_EQ(texturas::icone_textura(raiz_, "p.zip"), a);
   const auto quando = fs::last_write_time(pacotes() / "p.zip");
   auto mudado = [&] {
-    struct stat st{};
+    struct stat st {};
     ::stat((pacotes() / "p.zip").c_str(), &st);
     return std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
   };
@@ -290,7 +291,8 @@ TEST_F(Biblioteca, UsarEscreveOsDoisArquivos) {
   zip("moderno.zip", {{"assets/minecraft/textures/block/stone.png", "x"}});
   zip("antigo.zip", {{"terrain.png", "x"}});
   gravar(raiz_ / "options.txt", "music:1.0\r\nskin:A.zip\nfov:0\nskin:B.zip");
-  const std::string cabecalho = "# Gerado pelo launcher (Texturas). O QuorvelCliente troca o pacote com o jogo aberto.\n";
+  const std::string cabecalho =
+      "# Gerado pelo launcher (Texturas). O QuorvelCliente troca o pacote com o jogo aberto.\n";
 
   auto r = texturas::aplicar_pacote(raiz_, " a=b.zip", false);
   ASSERT_TRUE(r) << r.error();
@@ -324,7 +326,7 @@ TEST_F(Biblioteca, PacoteAtivo) {
     const char* ativo;
   } casos[] = {
       {"skin:Default\n", ""}, {"skin: default \n", ""}, {"skin:A.zip\nskin:B.zip\n", "A.zip"},
-      {"fov:1\n", ""}, {" skin:A.zip\n", ""}, {"skin:  \n", ""},
+      {"fov:1\n", ""},        {" skin:A.zip\n", ""},    {"skin:  \n", ""},
   };
   for (auto& c : casos) {
     gravar(raiz_ / "options.txt", c.options);
@@ -371,13 +373,13 @@ TEST_F(Biblioteca, RegistrosTrocadosPorInteiro) {
   const fs::path arquivo = raiz_ / "quorvel" / "texturas.json";
   const std::string antes = ler(arquivo);
   bool gravou = false;
-  EXPECT_EQ(lido_por_quem_abriu_antes(arquivo,
-                                      [&] {
-                                        gravou = texturas::gravar_texturas_json(
-                                                     raiz_, {{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}})
-                                                     .has_value();
-                                      }),
-            antes);
+  EXPECT_EQ(
+      lido_por_quem_abriu_antes(
+          arquivo,
+          [&] {
+            gravou = texturas::gravar_texturas_json(raiz_, {{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}}).has_value();
+          }),
+      antes);
   EXPECT_TRUE(gravou);
   EXPECT_EQ(texturas::ler_texturas_json(raiz_), (texturas::Registros{{"um-nome-bem-mais-longo.zip", {"1.21+", 97}}}));
   EXPECT_FALSE(fs::exists(raiz_ / "quorvel" / ".texturas.json.tmp"));

@@ -86,20 +86,23 @@ inline Entradas pacote_moderno(texturas::Nomenclatura n, std::uint32_t lado, con
   std::string pb = n == Nomenclatura::Nova ? "block/" : "blocks/", pi = n == Nomenclatura::Nova ? "item/" : "items/";
   auto base = raiz + "assets/minecraft/textures/";
   auto coluna = [&](const texturas::LinhaDeNomes& l) {
-    return n == Nomenclatura::Antiga ? l.antiga
+    return n == Nomenclatura::Antiga          ? l.antiga
            : n == Nomenclatura::Intermediaria ? l.intermediaria.primeiro()
                                               : l.nova.primeiro();
   };
   for (auto& l : texturas::TABELA_BLOCOS)
-    if (!coluna(l).empty()) e.emplace_back(base + pb + std::string(coluna(l)) + ".png", png(lado, lado, cor_de(l.antiga)));
+    if (!coluna(l).empty())
+      e.emplace_back(base + pb + std::string(coluna(l)) + ".png", png(lado, lado, cor_de(l.antiga)));
   for (auto& l : texturas::TABELA_ITENS)
-    if (!coluna(l).empty()) e.emplace_back(base + pi + std::string(coluna(l)) + ".png", png(lado, lado, cor_de(l.antiga)));
+    if (!coluna(l).empty())
+      e.emplace_back(base + pi + std::string(coluna(l)) + ".png", png(lado, lado, cor_de(l.antiga)));
   for (auto& l : texturas::TABELA_OUTROS) {
     auto c = std::string(l.candidatos[0]);
     if (c.starts_with('!')) c.erase(0, 1);
     e.emplace_back(base + c, png(lado, lado, cor_de(l.alvo)));
   }
-  for (std::string item : {"clock", "compass"}) e.emplace_back(base + pi + item + ".png", png(lado, lado, cor_de(item)));
+  for (std::string item : {"clock", "compass"})
+    e.emplace_back(base + pi + item + ".png", png(lado, lado, cor_de(item)));
   e.emplace_back(raiz + "assets/minecraft/sounds/ambient.ogg", "OggS");
   return e;
 }

@@ -58,7 +58,9 @@ TEST(NomeDoCabecalho, Decodificacao) {
       {"100%.zip", "100%.zip"},
       {"%C3%A7", "ç"},
       {"%FF", "\xEF\xBF\xBD"},
-      {"a%+5b", "a\x05" "b"},  // the '+' of a signed number is taken, as the decoder does
+      {"a%+5b",
+       "a\x05"
+       "b"},  // the '+' of a signed number is taken, as the decoder does
       {"%2", "%2"},
       {"%zz%41", "%zzA"},
       {"a\tb", "a\tb"},
@@ -237,7 +239,7 @@ TEST_F(Importacao, PastaGrandeDemaisSemLerNada) {
   // Sparse files: their sizes count, not the disk they take; a reader would hold them whole.
   struct Caso {
     const char* pasta;
-    std::uint64_t tamanho;  // of its one large file
+    std::uint64_t tamanho;   // of its one large file
     std::uint64_t entradas;  // the converter's limit
     std::string_view erro;
   } casos[] = {
@@ -301,17 +303,20 @@ TEST_F(Importacao, InterrompidaEmCadaEtapa) {
     if (c.tipo == Tipo::importacao) {
       gravar(pacotes() / "Moderno.zip", ANTIGO_14);  // the import's name is taken
     } else if (c.tipo == Tipo::pasta) {
-      for (auto& [n, d] : gerador::pacote_moderno(texturas::Nomenclatura::Nova, 16)) gravar(pacotes() / "Moderno" / n, d);
+      for (auto& [n, d] : gerador::pacote_moderno(texturas::Nomenclatura::Nova, 16))
+        gravar(pacotes() / "Moderno" / n, d);
     } else {
       gravar(pacotes() / original, novo);
     }
-    const std::string rotulo = std::to_string(static_cast<int>(c.tipo)) + "/" + std::to_string(static_cast<int>(c.etapa));
+    const std::string rotulo =
+        std::to_string(static_cast<int>(c.tipo)) + "/" + std::to_string(static_cast<int>(c.etapa));
     auto [saida, mib] = no_filho([&] {
       texturas::AoChegar matar = [&](Etapa e) {
         if (e == c.etapa) std::_Exit(0);
       };
-      auto r = c.tipo == Tipo::importacao ? texturas::importar_textura(raiz_, novo, "Moderno.zip", {}, matar)
-               : texturas::converter_textura(raiz_, c.tipo == Tipo::pasta ? "Moderno" : original, {}, matar);
+      auto r = c.tipo == Tipo::importacao
+                   ? texturas::importar_textura(raiz_, novo, "Moderno.zip", {}, matar)
+                   : texturas::converter_textura(raiz_, c.tipo == Tipo::pasta ? "Moderno" : original, {}, matar);
       return r ? std::string("terminou") : r.error();
     });
     EXPECT_EQ(saida, "") << rotulo << ": the child did not stop where it was told";

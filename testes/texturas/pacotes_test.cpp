@@ -49,8 +49,10 @@ TEST(Pacotes, CadaFormatoENomenclaturaComSuaOrigemEPorcento) {
         if (nome.starts_with(raiz + item_vazio)) nome = raiz + sprite + nome.substr(raiz.size() + item_vazio.size());
     return gerador::zip(e);
   };
-  Entradas velho = {{"X/pack.txt", "Velho\nlinha 2\n"}, {"X/textures/blocks/stone.png", gerador::png(16, 16, {1, 2, 3, 255})},
-                    {"X/textures/items/clock.png", gerador::png(16, 16, {4, 5, 6, 255})}, {"X/gui/gui.png", "g"}};
+  Entradas velho = {{"X/pack.txt", "Velho\nlinha 2\n"},
+                    {"X/textures/blocks/stone.png", gerador::png(16, 16, {1, 2, 3, 255})},
+                    {"X/textures/items/clock.png", gerador::png(16, 16, {4, 5, 6, 255})},
+                    {"X/gui/gui.png", "g"}};
   struct Caso {
     const char* nome;
     std::string bytes;
@@ -204,7 +206,11 @@ TEST(Pacotes, AguaTingidaSoQuandoCinzaENaNomenclaturaNova) {
     texturas::Imagem im;
     std::array<std::uint8_t, 4> branco, outro;
   } casos[] = {
-      {"block/", "water_still", agua(100, 105, 111), {63, 118, 228, 200}, {100 * 63 / 255, 105 * 118 / 255, 111 * 228 / 255, 255}},
+      {"block/",
+       "water_still",
+       agua(100, 105, 111),
+       {63, 118, 228, 200},
+       {100 * 63 / 255, 105 * 118 / 255, 111 * 228 / 255, 255}},
       {"block/", "water_still", agua(100, 112, 100), {255, 255, 255, 200}, {100, 112, 100, 255}},
       {"blocks/", "water_still", agua(100, 100, 100), {255, 255, 255, 200}, {100, 100, 100, 255}},
   };
@@ -246,8 +252,9 @@ TEST(Pacotes, FolhasOpacasSoQuandoOPacoteNaoTem) {
             "própria");
 }
 
-std::vector<std::vector<std::uint8_t>> linhas_de(std::uint32_t l, std::uint32_t a, int bytes_por_pixel,
-                                                 const std::function<std::vector<std::uint8_t>(std::uint32_t, std::uint32_t)>& px) {
+std::vector<std::vector<std::uint8_t>> linhas_de(
+    std::uint32_t l, std::uint32_t a, int bytes_por_pixel,
+    const std::function<std::vector<std::uint8_t>(std::uint32_t, std::uint32_t)>& px) {
   std::vector<std::vector<std::uint8_t>> r(a);
   for (std::uint32_t y = 0; y < a; ++y)
     for (std::uint32_t x = 0; x < l; ++x) {
@@ -267,33 +274,53 @@ TEST(Pacotes, PeleQuadradaPerdeAMetadeDeBaixoEmRgba8DeQualquerTipo) {
     std::string png;
     std::function<std::array<std::uint8_t, 4>(std::uint32_t, std::uint32_t)> esperado;
   } casos[] = {
-      {"rgba 16 bits", gerador::png_bruto(8, 8, PNG_COLOR_TYPE_RGBA, 16, false, linhas_de(8, 8, 8, [&](auto x, auto y) {
-         auto a = v(x, y);
-         return std::vector<std::uint8_t>{a, a, 1, 1, 2, 2, 200, 200};
-       })),
-       [&](auto x, auto y) { return std::array<std::uint8_t, 4>{v(x, y), 1, 2, 200}; }},
-      {"cinza 8 bits entrelaçado", gerador::png_bruto(8, 8, PNG_COLOR_TYPE_GRAY, 8, true, linhas_de(8, 8, 1, [&](auto x, auto y) {
-         return std::vector<std::uint8_t>{v(x, y)};
-       })),
-       [&](auto x, auto y) { return std::array<std::uint8_t, 4>{v(x, y), v(x, y), v(x, y), 255}; }},
-      {"cinza com alfa 16 bits", gerador::png_bruto(8, 8, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, linhas_de(8, 8, 4, [&](auto x, auto y) {
-         return std::vector<std::uint8_t>{v(x, y), 0x77, 9, 0x10};
-       })),
-       [&](auto x, auto y) { return std::array<std::uint8_t, 4>{v(x, y), v(x, y), v(x, y), 9}; }},
-      {"paleta com transparência", gerador::png_bruto(8, 8, PNG_COLOR_TYPE_PALETTE, 8, false,
-                                                     linhas_de(8, 8, 1, [&](auto x, auto y) {
-                                                       return std::vector<std::uint8_t>{static_cast<std::uint8_t>(x + 8 * y)};
-                                                     }),
-                                                     paleta, {0, 50}),
+      {"rgba 16 bits",
+       gerador::png_bruto(8, 8, PNG_COLOR_TYPE_RGBA, 16, false,
+                          linhas_de(8, 8, 8,
+                                    [&](auto x, auto y) {
+                                      auto a = v(x, y);
+                                      return std::vector<std::uint8_t>{a, a, 1, 1, 2, 2, 200, 200};
+                                    })),
+       [&](auto x, auto y) {
+         return std::array<std::uint8_t, 4>{v(x, y), 1, 2, 200};
+       }},
+      {"cinza 8 bits entrelaçado",
+       gerador::png_bruto(8, 8, PNG_COLOR_TYPE_GRAY, 8, true,
+                          linhas_de(8, 8, 1, [&](auto x, auto y) { return std::vector<std::uint8_t>{v(x, y)}; })),
+       [&](auto x, auto y) {
+         return std::array<std::uint8_t, 4>{v(x, y), v(x, y), v(x, y), 255};
+       }},
+      {"cinza com alfa 16 bits",
+       gerador::png_bruto(8, 8, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false,
+                          linhas_de(8, 8, 4,
+                                    [&](auto x, auto y) {
+                                      return std::vector<std::uint8_t>{v(x, y), 0x77, 9, 0x10};
+                                    })),
+       [&](auto x, auto y) {
+         return std::array<std::uint8_t, 4>{v(x, y), v(x, y), v(x, y), 9};
+       }},
+      {"paleta com transparência",
+       gerador::png_bruto(
+           8, 8, PNG_COLOR_TYPE_PALETTE, 8, false,
+           linhas_de(8, 8, 1,
+                     [&](auto x, auto y) { return std::vector<std::uint8_t>{static_cast<std::uint8_t>(x + 8 * y)}; }),
+           paleta, {0, 50}),
        [&](auto x, auto y) {
          auto i = x + 8 * y;
          return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(255 - i), 7,
-                                            static_cast<std::uint8_t>(i == 0 ? 0 : i == 1 ? 50 : 255)};
+                                            static_cast<std::uint8_t>(i == 0   ? 0
+                                                                      : i == 1 ? 50
+                                                                               : 255)};
        }},
-      {"rgb 8 bits entrelaçado", gerador::png_bruto(8, 8, PNG_COLOR_TYPE_RGB, 8, true, linhas_de(8, 8, 3, [&](auto x, auto y) {
-         return std::vector<std::uint8_t>{v(x, y), 3, static_cast<std::uint8_t>(y)};
-       })),
-       [&](auto x, auto y) { return std::array<std::uint8_t, 4>{v(x, y), 3, static_cast<std::uint8_t>(y), 255}; }},
+      {"rgb 8 bits entrelaçado",
+       gerador::png_bruto(8, 8, PNG_COLOR_TYPE_RGB, 8, true,
+                          linhas_de(8, 8, 3,
+                                    [&](auto x, auto y) {
+                                      return std::vector<std::uint8_t>{v(x, y), 3, static_cast<std::uint8_t>(y)};
+                                    })),
+       [&](auto x, auto y) {
+         return std::array<std::uint8_t, 4>{v(x, y), 3, static_cast<std::uint8_t>(y), 255};
+       }},
   };
   for (auto& c : casos) {
     auto r = texturas::converter_pacote(gerador::zip({{"assets/minecraft/textures/entity/steve.png", c.png}}), "s.zip");
@@ -306,7 +333,8 @@ TEST(Pacotes, PeleQuadradaPerdeAMetadeDeBaixoEmRgba8DeQualquerTipo) {
     ASSERT_EQ(im.largura, 8u);
     ASSERT_EQ(im.altura, 4u);
     for (std::uint32_t y = 0; y < 4; ++y)
-      for (std::uint32_t x = 0; x < 8; ++x) EXPECT_EQ(pixel(im, x, y), c.esperado(x, y)) << c.tipo << " " << x << "," << y;
+      for (std::uint32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(pixel(im, x, y), c.esperado(x, y)) << c.tipo << " " << x << "," << y;
   }
   // A 64 x 32 skin is the 1.5.2 layout already: copied untouched.
   auto velha = gerador::png(64, 32, {1, 2, 3, 255});
@@ -375,11 +403,18 @@ TEST(Pacotes, LimitesDoArquivo) {
 
 TEST(Pacotes, NomesPerigososOuDoMacNaoChegamASaida) {
   auto s = gerador::png(2, 2, {1, 1, 1, 255});
-  Entradas e = {{"textures/blocks/stone.png", s},     {"../fora.png", s},
-                {"/absoluto.png", s},                 {"textures/../../sobe.png", s},
-                {"C:/windows.png", s},                {"__MACOSX/textures/blocks/._stone.png", "lixo"},
-                {"textures/blocks/._dirt.png", "lixo"}, {"textures\\items\\apple.png", s},
-                {"textures/blocks/a\x01" "b.png", s},     {"textures/blocks/\xC2\x85.png", s},
+  Entradas e = {{"textures/blocks/stone.png", s},
+                {"../fora.png", s},
+                {"/absoluto.png", s},
+                {"textures/../../sobe.png", s},
+                {"C:/windows.png", s},
+                {"__MACOSX/textures/blocks/._stone.png", "lixo"},
+                {"textures/blocks/._dirt.png", "lixo"},
+                {"textures\\items\\apple.png", s},
+                {"textures/blocks/a\x01"
+                 "b.png",
+                 s},
+                {"textures/blocks/\xC2\x85.png", s},
                 {"textures/blocks/" + std::string(300, 'x') + ".png", s}};
   auto r = texturas::converter_pacote(gerador::zip(e), "n.zip");
   ASSERT_TRUE(r) << r.error();

@@ -45,15 +45,15 @@ void conferir_ordem_e_unicidade(const std::array<LinhaDeNomes, N>& t, const char
   for (auto col : colunas) {
     std::set<std::string_view> vistos;
     for (auto& l : t) {
-     for (auto v : col(l)) {
-      EXPECT_TRUE(vistos.insert(v).second) << nome << ": " << v << " repetido";
-      // Names go straight into paths: lower-case-ish identifiers only, or a path of them below
-      // textures/ (no empty, "." or ".." segment, nothing absolute).
-      EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_/"),
-                std::string_view::npos)
-          << v;
-      EXPECT_FALSE(v.starts_with('/') || v.ends_with('/') || v.contains("//")) << v;
-     }
+      for (auto v : col(l)) {
+        EXPECT_TRUE(vistos.insert(v).second) << nome << ": " << v << " repetido";
+        // Names go straight into paths: lower-case-ish identifiers only, or a path of them below
+        // textures/ (no empty, "." or ".." segment, nothing absolute).
+        EXPECT_EQ(v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_/"),
+                  std::string_view::npos)
+            << v;
+        EXPECT_FALSE(v.starts_with('/') || v.ends_with('/') || v.contains("//")) << v;
+      }
     }
   }
   for (auto& l : t) EXPECT_FALSE(l.antiga.empty());
@@ -77,13 +77,19 @@ void conferir_tabela(const std::array<LinhaDeNomes, N>& t, const char* nome, con
 
 TEST(Tabelas, EmOrdemUnicasEComAsContagensEVaziosCertos) {
   conferir_tabela(texturas::TABELA_BLOCOS, "blocos",
-                  {85, 106, 49, {},
+                  {85,
+                   106,
+                   49,
+                   {},
                    {"bed_feet_end", "bed_feet_side", "bed_feet_top", "bed_head_end", "bed_head_side", "bed_head_top",
                     "leaves_jungle_opaque", "leaves_opaque", "leaves_spruce_opaque", "redstoneDust_cross_overlay"}});
-  conferir_tabela(texturas::TABELA_ITENS, "itens",
-                  {56, 101, 28, {"quiver"},
-                   {"bed", "quiver", "ruby", "skull_char", "skull_creeper", "skull_skeleton", "skull_wither",
-                    "skull_zombie"}});
+  conferir_tabela(
+      texturas::TABELA_ITENS, "itens",
+      {56,
+       101,
+       28,
+       {"quiver"},
+       {"bed", "quiver", "ruby", "skull_char", "skull_creeper", "skull_skeleton", "skull_wither", "skull_zombie"}});
 }
 
 TEST(Tabelas, LinhasDadasPorInteiro) {
@@ -165,8 +171,8 @@ TEST(Tabelas, NomesDeCadaVersaoDoIntervalo) {
     const char* fonte;  // below assets/minecraft/textures/
     const char* saida;
   } casos[] = {
-      {Nomenclatura::Intermediaria, "blocks/command_block.png", "textures/blocks/commandBlock.png"},         // 1.6
-      {Nomenclatura::Intermediaria, "blocks/command_block_side.png", "textures/blocks/commandBlock.png"},    // 1.9
+      {Nomenclatura::Intermediaria, "blocks/command_block.png", "textures/blocks/commandBlock.png"},       // 1.6
+      {Nomenclatura::Intermediaria, "blocks/command_block_side.png", "textures/blocks/commandBlock.png"},  // 1.9
       {Nomenclatura::Intermediaria, "blocks/redstone_dust_cross.png", "textures/blocks/redstoneDust_cross.png"},
       {Nomenclatura::Intermediaria, "blocks/redstone_dust_dot.png", "textures/blocks/redstoneDust_cross.png"},
       {Nomenclatura::Intermediaria, "blocks/redstone_dust_line0.png", "textures/blocks/redstoneDust_line.png"},

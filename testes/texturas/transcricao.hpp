@@ -6,6 +6,7 @@
 
 namespace transcricao {
 
+// clang-format off
 inline const std::vector<std::string_view> COLUNA_1_BLOCOS = {
     "activatorRail", "activatorRail_powered", "anvil_base", "anvil_top", "anvil_top_damaged_1",
     "anvil_top_damaged_2", "beacon", "bed_feet_end", "bed_feet_side", "bed_feet_top", "bed_head_end",
@@ -209,5 +210,6 @@ inline const std::vector<LinhaOutros> OUTROS = {
     {"title/mclogo.png", {"!gui/title/minecraft.png"}},
     {"title/mojang.png", {"!gui/title/mojang.png"}},
 };
+// clang-format on
 
 }  // namespace transcricao

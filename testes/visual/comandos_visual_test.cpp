@@ -76,7 +76,8 @@ TEST_F(ComandosVisual, ArquivosDoAgenteChegamAPagina) {
   const std::string texto = ler(agente() / "guarda-roupa.json");
   ASSERT_TRUE(texto.starts_with("{\n  \"capa\": \"capa_aurora\",\n  \"asas\": \"\",\n  \"atualizado\": ")) << texto;
   EXPECT_NE(texto.find("    {\"id\": \"asas_fenix\", \"nome\": \"Asas de F\\u00eanix\", \"tipo\": \"1\"},\n"),
-            std::string::npos) << texto;
+            std::string::npos)
+      << texto;
   visual::GuardaRoupa g = visual::ler_guarda_roupa(raiz_);
   EXPECT_GT(g.atualizado, 1600000000000u);
   EXPECT_EQ(g.capa, "capa_aurora");

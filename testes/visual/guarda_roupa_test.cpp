@@ -64,14 +64,28 @@ TEST(GuardaRoupaDoTexto, TipoLenienteEIdsValidos) {
     const char* id;
     std::optional<TipoItem> esperado;
   } casos[] = {
-      {nullptr, "a", TipoItem::capa},     {"0", "a", TipoItem::capa},       {"1", "a", TipoItem::asas},
-      {"2", "a", TipoItem::skin},         {"\"1\"", "a", TipoItem::asas},   {"\"capa\"", "a", TipoItem::capa},
-      {"\"asas\"", "a", TipoItem::asas},  {"\"skin\"", "a", TipoItem::skin}, {"3", "a", std::nullopt},
-      {"-1", "a", std::nullopt},          {"2.0", "a", std::nullopt},       {"\"3\"", "a", std::nullopt},
-      {"\"Capa\"", "a", std::nullopt},    {"null", "a", std::nullopt},      {"true", "a", std::nullopt},
-      {"[0]", "a", std::nullopt},         {"{}", "a", std::nullopt},
-      {"0", "Az-_09", TipoItem::capa},    {"0", "a.b", std::nullopt},       {"0", "a b", std::nullopt},
-      {"0", "", std::nullopt},            {"0", "ç", std::nullopt},
+      {nullptr, "a", TipoItem::capa},
+      {"0", "a", TipoItem::capa},
+      {"1", "a", TipoItem::asas},
+      {"2", "a", TipoItem::skin},
+      {"\"1\"", "a", TipoItem::asas},
+      {"\"capa\"", "a", TipoItem::capa},
+      {"\"asas\"", "a", TipoItem::asas},
+      {"\"skin\"", "a", TipoItem::skin},
+      {"3", "a", std::nullopt},
+      {"-1", "a", std::nullopt},
+      {"2.0", "a", std::nullopt},
+      {"\"3\"", "a", std::nullopt},
+      {"\"Capa\"", "a", std::nullopt},
+      {"null", "a", std::nullopt},
+      {"true", "a", std::nullopt},
+      {"[0]", "a", std::nullopt},
+      {"{}", "a", std::nullopt},
+      {"0", "Az-_09", TipoItem::capa},
+      {"0", "a.b", std::nullopt},
+      {"0", "a b", std::nullopt},
+      {"0", "", std::nullopt},
+      {"0", "ç", std::nullopt},
       {"0", "a2345678901234567890123456789012", TipoItem::capa},
       {"0", "a23456789012345678901234567890123", std::nullopt},
   };
@@ -120,10 +134,13 @@ TEST_F(GuardaRoupaNoDisco, ImagemDoCacheESkinsEVisualProperties) {
               {"id": "w1", "nome": "Asas", "tipo": "asas"},
               {"id": "skin_evento", "nome": "Evento", "tipo": "capa"},
               {"id": "pasta", "nome": "Uma pasta", "tipo": 0}]})");
-  for (const char* id : {"c1", "w1", "skin_evento"}) gravar(agente() / "cache-capas" / (std::string(id) + ".png"), testes::png(64, 32));
+  for (const char* id : {"c1", "w1", "skin_evento"})
+    gravar(agente() / "cache-capas" / (std::string(id) + ".png"), testes::png(64, 32));
   fs::create_directories(agente() / "cache-capas" / "pasta.png");
   GuardaRoupa g = catalogo();
-  EXPECT_EQ(g, (GuardaRoupa{"c1", "w1", 7,
+  EXPECT_EQ(g, (GuardaRoupa{"c1",
+                            "w1",
+                            7,
                             {{"c1", "Capa", TipoItem::capa, true},
                              {"c2", "Sem imagem", TipoItem::capa, false},
                              {"w1", "Asas", TipoItem::asas, true},
@@ -209,12 +226,12 @@ TEST(SanearVisuais, NomesSkinsEIds) {
   const std::string data = "data:image/png;base64,";
   std::vector<Visual> entrada = {
       {"  Noite\n", data + "iVBORw0KGgo=", "capa_1", "asas-2"},
-      {"NOITE", "", "", ""},                                         // the same name in other case
-      {"\r\n \t", "", "", ""},                                       // empty name
+      {"NOITE", "", "", ""},    // the same name in other case
+      {"\r\n \t", "", "", ""},  // empty name
       {"Élan", "assets/skins/padrao.png", "c.1", "../w"},
-      {"éLAN", "", "", ""},                                          // full Unicode lower-casing
+      {"éLAN", "", "", ""},  // full Unicode lower-casing
       {"ΣΊΣΥΦΟΣ", "assets/skins/../../segredo.png", "", ""},
-      {"σίσυφος", "", "", ""},                                       // final sigma: still the same name
+      {"σίσυφος", "", "", ""},  // final sigma: still the same name
       {"jpeg", "data:image/jpeg;base64,/9j/4AAQ", "", ""},
       {"grande", data + std::string(20000 - data.size() + 1, 'A'), "", ""},
       {"no limite", data + std::string(20000 - data.size(), 'A'), "", ""},
@@ -246,11 +263,12 @@ TEST(SanearVisuais, NomesSkinsEIds) {
 }
 
 TEST(VisuaisDeJson, FormaDosElementos) {
-  auto ok = visual::visuais_de_json(comum::json::parse(R"([{"nome": "a", "outro": 1}, {"nome": "b", "skin": "s", "capa": "c", "asas": "w"}])"));
+  auto ok = visual::visuais_de_json(
+      comum::json::parse(R"([{"nome": "a", "outro": 1}, {"nome": "b", "skin": "s", "capa": "c", "asas": "w"}])"));
   ASSERT_TRUE(ok);
   EXPECT_EQ(*ok, (std::vector<Visual>{{"a", "", "", ""}, {"b", "s", "c", "w"}}));
-  for (const char* ruim : {R"({"nome": "a"})", R"([{"skin": ""}])", R"([{"nome": 1}])", R"([{"nome": "a", "capa": null}])",
-                           R"([{"nome": "a", "asas": 2}])", R"(["a"])"})
+  for (const char* ruim : {R"({"nome": "a"})", R"([{"skin": ""}])", R"([{"nome": 1}])",
+                           R"([{"nome": "a", "capa": null}])", R"([{"nome": "a", "asas": 2}])", R"(["a"])"})
     EXPECT_FALSE(visual::visuais_de_json(comum::json::parse(ruim))) << ruim;
 }
 
@@ -259,8 +277,9 @@ TEST_F(GuardaRoupaNoDisco, VisuaisGravadosNaOrdemDosMembros) {
   auto r = visual::salvar_visuais(raiz_, {{" Treino", "", "c1", "w.1"}, {"treino", "", "", ""}});
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, (std::vector<Visual>{{"Treino", "", "c1", ""}}));
-  EXPECT_EQ(ler(agente() / "visuais.json"),
-            "[\n  {\n    \"nome\": \"Treino\",\n    \"skin\": \"\",\n    \"capa\": \"c1\",\n    \"asas\": \"\"\n  }\n]");
+  EXPECT_EQ(
+      ler(agente() / "visuais.json"),
+      "[\n  {\n    \"nome\": \"Treino\",\n    \"skin\": \"\",\n    \"capa\": \"c1\",\n    \"asas\": \"\"\n  }\n]");
   EXPECT_EQ(visual::ler_visuais(raiz_), *r);
   // Read back through the clean-up; a broken file reads as no looks and stays.
   gravar(agente() / "visuais.json", R"([{"nome": "a"}, {"nome": "A", "skin": "assets/skins/.."}])");
@@ -283,8 +302,7 @@ TEST_F(GuardaRoupaNoDisco, GravacoesTrocamOArquivoInteiro) {
     ASSERT_GE(leitor, 0) << nome;
     if (std::string(nome) == "visual.properties")
       ASSERT_TRUE(visual::vestir(raiz_, std::optional<std::string>("c2"), std::optional<std::string>("w2")));
-    else
-      ASSERT_TRUE(visual::salvar_visuais(raiz_, {{"Outro", "", "", ""}, {"Mais um", "", "c2", ""}}));
+    else ASSERT_TRUE(visual::salvar_visuais(raiz_, {{"Outro", "", "", ""}, {"Mais um", "", "c2", ""}}));
     std::string visto(4096, '\0');
     const ssize_t n = ::read(leitor, visto.data(), visto.size());
     ::close(leitor);

@@ -55,7 +55,8 @@ TEST(ConferirPngDeSkin, NaOrdemTamanhoAssinaturaMedidas) {
 TEST(IdDaSkin, PrimeirosDezesseisDoSha256) {
   EXPECT_EQ(visual::id_da_skin("abc"), "ba7816bf8f01cfea");
   EXPECT_TRUE(visual::id_de_skin_valido("ba7816bf8f01cfea"));
-  for (const char* id : {"BA7816BF8F01CFEA", "ba7816bf8f01cfe", "ba7816bf8f01cfeaa", "ba7816bf8f01cfeg", "../../skin.png.."})
+  for (const char* id :
+       {"BA7816BF8F01CFEA", "ba7816bf8f01cfe", "ba7816bf8f01cfeaa", "ba7816bf8f01cfeg", "../../skin.png.."})
     EXPECT_FALSE(visual::id_de_skin_valido(id)) << id;
 }
 
@@ -66,12 +67,15 @@ TEST(SanearNomeSkin, CaracteresDeCodigo) {
   } casos[] = {
       {"Ana\tBeta", "Ana Beta"},
       {"  muito   espaço  ", "muito espaço"},
-      {"a\x01" "b\x7f" "c", "a b c"},
-      {"x\u0090y\u0085z", "x y z"},                        // C1 controls, U+0085 is also white space
+      {"a\x01"
+       "b\x7f"
+       "c",
+       "a b c"},
+      {"x\u0090y\u0085z", "x y z"},  // C1 controls, U+0085 is also white space
       {"um\u3000dois\u00a0tres\u2028quatro", "um dois tres quatro"},
       {std::string(30, 'a'), std::string(24, 'a')},
       {"éééééééééééééééééééééééééé", "éééééééééééééééééééééééé"},  // 26 -> 24 code points, 48 bytes
-      {"abcdefghijklmnopqrstuvw xyz", "abcdefghijklmnopqrstuvw"},   // the cut falls after the space
+      {"abcdefghijklmnopqrstuvw xyz", "abcdefghijklmnopqrstuvw"},  // the cut falls after the space
       {"🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂", "🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂🙂"},
       {"", std::nullopt},
       {" \t\r\n\u2003", std::nullopt},
@@ -100,7 +104,7 @@ class Skins : public testes::PastaTemporaria {
 TEST_F(Skins, ListaAusenteAdotaOsArquivosPorNomeESegundaLeituraNaoGrava) {
   std::vector<std::string> ids;
   for (int i = 0; i < 3; ++i) ids.push_back(por_skin(png(64, 32 << (i % 2), i)));
-  por_skin("não é png", "0123456789abcdef.png");                 // name is not its content id
+  por_skin("não é png", "0123456789abcdef.png");  // name is not its content id
   gravar(skins() / "LEIA-ME.txt", "fica");
   std::string maiusculo = png(64, 64, 50);
   por_skin(maiusculo, comum::maiusculas_ascii(visual::id_da_skin(maiusculo)) + ".png");
@@ -147,21 +151,29 @@ TEST_F(Skins, ReparosDaLista) {
   // A listed file replaced by another valid skin's bytes: the entry follows its content.
   gravar(skins() / (ida + ".png"), c);
   const std::string sumida = "fedcba9876543210";
-  gravar(lista(), comum::escrever_json(comum::json::parse(
-                      "[{\"id\": \"" + ida + "\", \"nome\": \"  A\\tprimeira \", \"extra\": 1},"
-                      "[\"" + idb + "\", \"\"],"
-                      "{\"id\": \"" + sumida + "\", \"nome\": \"sem arquivo\"},"
-                      "{\"id\": \"" + idb + "\", \"nome\": \"repetida\"},"
-                      "{\"id\": \"" + comum::maiusculas_ascii(idb) + "\", \"nome\": \"maiúscula\"}]")));
+  gravar(lista(),
+         comum::escrever_json(comum::json::parse("[{\"id\": \"" + ida +
+                                                 "\", \"nome\": \"  A\\tprimeira \", \"extra\": 1},"
+                                                 "[\"" +
+                                                 idb +
+                                                 "\", \"\"],"
+                                                 "{\"id\": \"" +
+                                                 sumida +
+                                                 "\", \"nome\": \"sem arquivo\"},"
+                                                 "{\"id\": \"" +
+                                                 idb +
+                                                 "\", \"nome\": \"repetida\"},"
+                                                 "{\"id\": \"" +
+                                                 comum::maiusculas_ascii(idb) + "\", \"nome\": \"maiúscula\"}]")));
   por_skin(b, "0000000000000000.png");  // a copy of a listed skin under another id-like name
   auto l = lida();
   EXPECT_EQ(l, (std::vector<SkinImportada>{{idc, "A primeira"}, {idb, "Minha skin"}}));
   EXPECT_EQ(comum::ler_arquivo(skins() / (idc + ".png")).value(), c);
   EXPECT_FALSE(fs::exists(skins() / (ida + ".png"))) << "the old file is a stray copy now";
   EXPECT_FALSE(fs::exists(skins() / "0000000000000000.png"));
-  EXPECT_EQ(comum::ler_arquivo(lista()).value(),
-            "[\n  {\n    \"id\": \"" + idc + "\",\n    \"nome\": \"A primeira\"\n  },\n  {\n    \"id\": \"" + idb +
-                "\",\n    \"nome\": \"Minha skin\"\n  }\n]");
+  EXPECT_EQ(comum::ler_arquivo(lista()).value(), "[\n  {\n    \"id\": \"" + idc +
+                                                     "\",\n    \"nome\": \"A primeira\"\n  },\n  {\n    \"id\": \"" +
+                                                     idb + "\",\n    \"nome\": \"Minha skin\"\n  }\n]");
   auto antes = inode(lista());
   EXPECT_EQ(lida(), l);
   EXPECT_EQ(inode(lista()), antes);
@@ -171,7 +183,8 @@ TEST_F(Skins, DuasEntradasDeMesmoConteudoFicaAPrimeira) {
   const std::string a = png(64, 64, 1);
   const std::string id = por_skin(a);
   por_skin(a, "1111111111111111.png");
-  gravar(lista(), "[{\"id\": \"1111111111111111\", \"nome\": \"segunda\"}, {\"id\": \"" + id + "\", \"nome\": \"primeira\"}]");
+  gravar(lista(),
+         "[{\"id\": \"1111111111111111\", \"nome\": \"segunda\"}, {\"id\": \"" + id + "\", \"nome\": \"primeira\"}]");
   // The first entry takes the content id; the second then repeats it.
   EXPECT_EQ(lida(), (std::vector<SkinImportada>{{id, "segunda"}}));
 }
@@ -209,7 +222,8 @@ TEST_F(Skins, ImportarRenomearExcluir) {
   EXPECT_EQ(renomeada->nome, std::string(24, 'n'));
   EXPECT_EQ(lida().front().nome, std::string(24, 'n'));
   EXPECT_EQ(visual::renomear_skin(raiz_, r->skin.id, " \t ").error(), "O nome precisa ter de 1 a 24 letras.");
-  EXPECT_EQ(visual::renomear_skin(raiz_, comum::maiusculas_ascii(r->skin.id), "x").error(), "Essa skin não existe mais.");
+  EXPECT_EQ(visual::renomear_skin(raiz_, comum::maiusculas_ascii(r->skin.id), "x").error(),
+            "Essa skin não existe mais.");
 
   // Deleting the worn skin says so and leaves skin.png; the freed place takes a new import.
   ASSERT_TRUE(visual::salvar_skin(raiz_, png(64, 64, 0)));

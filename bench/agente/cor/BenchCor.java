@@ -49,7 +49,8 @@ public final class BenchCor {
             }
         }
         if (QuorvelCor.falhou || QuorvelVisual.desfoqueFalhou) throw new IllegalStateException("um passe se desligou");
-        System.out.printf("%dx%d, antialiasing %dx, %d quadros de cada, intercalados%n", W, H, QuorvelVisual.amostrasAtivas, quadros);
+        System.out.printf("%dx%d, antialiasing %dx, %d quadros de cada, intercalados%n", W, H,
+                QuorvelVisual.amostrasAtivas, quadros);
         double base = 0;
         for (int k = 0; k < 3; k++) {
             double[] v = ms[k].clone();

@@ -48,7 +48,8 @@ public final class BenchHud {
             for (int i = 0; i < n; i++) hud.a(0.5F, false, 0, 0);
             long t2 = System.nanoTime(), a2 = mx.getThreadAllocatedBytes(id);
             teste.Registro.tirar();
-            System.out.printf("  HUD do agente: %.2f us e %.1f bytes por quadro | HUD do jogo de teste: %.2f us e %.1f bytes%n",
+            System.out.printf(
+                    "  HUD do agente: %.2f us e %.1f bytes por quadro | HUD do jogo de teste: %.2f us e %.1f bytes%n",
                     (t1 - t0) / 1000.0 / n, (a1 - a0) / (double) n, (t2 - t1) / 1000.0 / n, (a2 - a1) / (double) n);
         }
         System.out.println("  quadros desenhados: " + QuorvelHud.fps + " por segundo no relogio falso; falhas: "

@@ -31,7 +31,8 @@ public final class BenchSkins {
         bbz doJogo = new bbz();
         medir("sem skins nossas", jogadores, doJogo);
         BufferedImage img = new BufferedImage(64, 64, BufferedImage.TYPE_INT_ARGB);
-        for (int y = 0; y < 64; y++) for (int x = 0; x < 64; x++) img.setRGB(x, y, 0xFF000000 | x * 4 << 16 | y * 4);
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++) img.setRGB(x, y, 0xFF000000 | x * 4 << 16 | y * 4);
         ByteArrayOutputStream b = new ByteArrayOutputStream();
         ImageIO.write(img, "png", b);
         byte[] png = b.toByteArray();

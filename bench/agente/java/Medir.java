@@ -21,7 +21,8 @@ final class Medir {
         long ns = System.nanoTime() - t0;
         long a1 = MX.getThreadAllocatedBytes(id);
         int n = quadros(volta);
-        if (volta > 0) System.out.printf("  %s: %.0f ns por quadro, %.1f bytes alocados por quadro%n", nome,
-                (double) ns / n, (double) (a1 - a0) / n);
+        if (volta > 0)
+            System.out.printf("  %s: %.0f ns por quadro, %.1f bytes alocados por quadro%n", nome, (double) ns / n,
+                    (double) (a1 - a0) / n);
     }
 }

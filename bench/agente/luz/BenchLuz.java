@@ -72,8 +72,8 @@ public final class BenchLuz {
         mc.e.e.add(mc.g);
         long id = Thread.currentThread().getId();
         int chamadas = LADO * LADO * ALTURA;
-        System.out.printf("luz: %d chamadas por medida (%d x %d x %d blocos); a primeira volta aquece%n", chamadas, LADO,
-                LADO, ALTURA);
+        System.out.printf("luz: %d chamadas por medida (%d x %d x %d blocos); a primeira volta aquece%n", chamadas,
+                LADO, LADO, ALTURA);
         for (int volta = 0; volta < VOLTAS; volta++) {
             for (int n : new int[] {0, 1, 8, 24}) {
                 fontes(mc, n);
@@ -82,9 +82,11 @@ public final class BenchLuz {
                 long t1 = System.nanoTime(), a1 = MX.getThreadAllocatedBytes(id);
                 soma += varrerMesma();
                 long t2 = System.nanoTime(), a2 = MX.getThreadAllocatedBytes(id);
-                if (volta > 0) System.out.printf("  %2d fonte(s): luz %.2f ns e %.3f bytes por chamada | valor do jogo: %.2f ns e %.3f bytes%n",
-                        n, (t1 - t0) / (double) chamadas, (a1 - a0) / (double) chamadas, (t2 - t1) / (double) chamadas,
-                        (a2 - a1) / (double) chamadas);
+                if (volta > 0)
+                    System.out.printf(
+                            "  %2d fonte(s): luz %.2f ns e %.3f bytes por chamada | valor do jogo: %.2f ns e %.3f bytes%n",
+                            n, (t1 - t0) / (double) chamadas, (a1 - a0) / (double) chamadas,
+                            (t2 - t1) / (double) chamadas, (a2 - a1) / (double) chamadas);
             }
         }
         System.out.println("  (soma " + soma + ")");

@@ -9,6 +9,8 @@ import java.io.ByteArrayInputStream;
 import java.io.DataInputStream;
 import java.io.File;
 import java.io.InputStream;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
@@ -16,8 +18,6 @@ import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
 import java.util.Map;
-import java.lang.reflect.Method;
-import java.lang.reflect.Modifier;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 import java.util.zip.ZipInputStream;
@@ -28,8 +28,7 @@ import org.junit.rules.TemporaryFolder;
 
 /** The built korrin-cliente.jar, its packer and the stub generator. */
 public class ArquivoTest {
-    @Rule
-    public TemporaryFolder tmp = new TemporaryFolder();
+    @Rule public TemporaryFolder tmp = new TemporaryFolder();
 
     private static final File JAR = new File(System.getProperty("agente.jar"));
 
@@ -39,7 +38,7 @@ public class ArquivoTest {
         try (InputStream in = zip.getInputStream(e)) {
             java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
             byte[] b = new byte[8192];
-            for (int n; (n = in.read(b)) > 0; ) out.write(b, 0, n);
+            for (int n; (n = in.read(b)) > 0;) out.write(b, 0, n);
             return out.toByteArray();
         }
     }
@@ -62,9 +61,11 @@ public class ArquivoTest {
                 int barra = n.lastIndexOf('/', n.length() - 2);
                 if (barra >= 0) assertTrue(n, nomes.indexOf(n.substring(0, barra + 1)) < nomes.indexOf(n));
             }
-            assertArrayEquals(("Manifest-Version: 1.0\r\nPremain-Class: net.quorvel.cliente.Agente\r\n"
-                    + "Implementation-Title: QuorvelCliente\r\nImplementation-Version: 0.20.1\r\n\r\n")
-                            .getBytes(StandardCharsets.US_ASCII), ler(zip, "META-INF/MANIFEST.MF"));
+            assertArrayEquals(
+                    ("Manifest-Version: 1.0\r\nPremain-Class: net.quorvel.cliente.Agente\r\n"
+                            + "Implementation-Title: QuorvelCliente\r\nImplementation-Version: 0.20.1\r\n\r\n")
+                            .getBytes(StandardCharsets.US_ASCII),
+                    ler(zip, "META-INF/MANIFEST.MF"));
         }
     }
 
@@ -82,18 +83,18 @@ public class ArquivoTest {
                 d.readUnsignedShort();
                 assertEquals(n, 52, d.readUnsignedShort());
             }
-            assertTrue(classes.containsAll(Arrays.asList("net/quorvel/cliente/Agente.class",
-                    "net/quorvel/cliente/Agente$Transformador.class", "net/quorvel/cliente/EntradaDoLauncher.class",
-                    "QuorvelPasta.class")));
+            assertTrue(classes.containsAll(
+                    Arrays.asList("net/quorvel/cliente/Agente.class", "net/quorvel/cliente/Agente$Transformador.class",
+                            "net/quorvel/cliente/EntradaDoLauncher.class", "QuorvelPasta.class")));
         }
     }
 
     @Test
     public void imagens() throws Exception {
         Object[][] casos = {
-            {"quorvel/fundo.jpg", 1280, 720, false},
-            {"quorvel/escudo.png", 128, 128, true},
-            {"quorvel/korrin-gigante.png", 64, 32, true},
+                {"quorvel/fundo.jpg", 1280, 720, false},
+                {"quorvel/escudo.png", 128, 128, true},
+                {"quorvel/korrin-gigante.png", 64, 32, true},
         };
         try (ZipFile zip = new ZipFile(JAR)) {
             for (Object[] c : casos) {
@@ -124,19 +125,19 @@ public class ArquivoTest {
         assertArrayEquals(pa, Empacotar.empacotar(b, manifesto));
         List<String> nomes = new ArrayList<>();
         try (ZipInputStream z = new ZipInputStream(new ByteArrayInputStream(pa))) {
-            for (ZipEntry e; (e = z.getNextEntry()) != null; ) nomes.add(e.getName());
+            for (ZipEntry e; (e = z.getNextEntry()) != null;) nomes.add(e.getName());
         }
         assertEquals(Arrays.asList("META-INF/", "META-INF/MANIFEST.MF", "A.class", "pasta/", "pasta/a.class",
-                "pasta/b.class", "z.txt"), nomes);
+                             "pasta/b.class", "z.txt"),
+                nomes);
     }
 
     @Test
     public void stubsDaTabela() throws Exception {
-        final Map<String, byte[]> f = GerarStubs.gerar(Arrays.asList(
-                "# comentario", "classe a/b/C  # mapa: Coisa", "campo static [[Ljava/lang/String; x", "campo I y",
-                "metodo (IJ[Lmp;)Lmp; f", "metodo (Z)V <init>", "", "classe mp bfq", "metodo static ()[F g",
-                "classe bfq", "interface lx #nome com cerquilha", "metodo ()I a",
-                "classe a/Falha java/lang/Exception", "classe a/Janela implements lx java/io/Closeable",
+        final Map<String, byte[]> f = GerarStubs.gerar(Arrays.asList("# comentario", "classe a/b/C  # mapa: Coisa",
+                "campo static [[Ljava/lang/String; x", "campo I y", "metodo (IJ[Lmp;)Lmp; f", "metodo (Z)V <init>", "",
+                "classe mp bfq", "metodo static ()[F g", "classe bfq", "interface lx #nome com cerquilha",
+                "metodo ()I a", "classe a/Falha java/lang/Exception", "classe a/Janela implements lx java/io/Closeable",
                 "metodo static (Lmp;)V criar throws a/Falha java/io/IOException  # dado",
                 "metodo (I)V <init> throws a/Falha"));
         assertEquals(Arrays.asList("a/b/C", "mp", "bfq", "lx", "a/Falha", "a/Janela"), new ArrayList<>(f.keySet()));
@@ -172,7 +173,8 @@ public class ArquivoTest {
         Class<?> falha = carregador.loadClass("a.Falha");
         Class<?> janela = carregador.loadClass("a.Janela");
         assertEquals(Exception.class, falha.getSuperclass());
-        assertEquals(Arrays.asList(carregador.loadClass("lx"), java.io.Closeable.class), Arrays.asList(janela.getInterfaces()));
+        assertEquals(Arrays.asList(carregador.loadClass("lx"), java.io.Closeable.class),
+                Arrays.asList(janela.getInterfaces()));
         assertEquals(0, mp.getInterfaces().length);
         assertEquals(Arrays.asList(falha, java.io.IOException.class),
                 Arrays.asList(janela.getMethod("criar", mp).getExceptionTypes()));
@@ -189,26 +191,26 @@ public class ArquivoTest {
         }
 
         String[][] ruins = {
-            {"campo I x"},
-            {"classe a", "campo I"},
-            {"classe a", "campo Lsem/fim x"},
-            {"classe a", "metodo (I x"},
-            {"classe a", "metodo (Q)V x"},
-            {"classe a", "metodo ()VV x"},
-            {"classe a", "metodo static ()V <init>"},
-            {"classe a", "classe a"},
-            {"coisa a"},
-            {"classe a", "metodo (V)V x"},
-            {"classe a", "metodo ()V x", "metodo ()V x"},
-            {"interface a", "campo I x"},
-            {"interface a", "metodo static ()V x"},
-            {"classe a", "metodo ()V x throws"},
-            {"classe a", "metodo ()V x lanca b"},
-            {"classe a", "metodo ()V x throws Lb;"},
-            {"classe a", "metodo ()V x throws [b"},
-            {"classe a implements"},
-            {"classe a b c implements d"},
-            {"interface a implements b"},
+                {"campo I x"},
+                {"classe a", "campo I"},
+                {"classe a", "campo Lsem/fim x"},
+                {"classe a", "metodo (I x"},
+                {"classe a", "metodo (Q)V x"},
+                {"classe a", "metodo ()VV x"},
+                {"classe a", "metodo static ()V <init>"},
+                {"classe a", "classe a"},
+                {"coisa a"},
+                {"classe a", "metodo (V)V x"},
+                {"classe a", "metodo ()V x", "metodo ()V x"},
+                {"interface a", "campo I x"},
+                {"interface a", "metodo static ()V x"},
+                {"classe a", "metodo ()V x throws"},
+                {"classe a", "metodo ()V x lanca b"},
+                {"classe a", "metodo ()V x throws Lb;"},
+                {"classe a", "metodo ()V x throws [b"},
+                {"classe a implements"},
+                {"classe a b c implements d"},
+                {"interface a implements b"},
         };
         for (String[] r : ruins) {
             try {

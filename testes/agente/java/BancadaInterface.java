@@ -35,7 +35,8 @@ final class BancadaInterface {
 
     /** A new test game with every module at its default. */
     static net.minecraft.client.Minecraft jogo() {
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
+            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
         teste.Registro.tirar();
         return new net.minecraft.client.Minecraft();
     }

@@ -41,19 +41,20 @@ public class ConferirAsmTest implements Opcodes {
         String cinco = "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)V";
         String quatro = "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
         Object[][] casos = {
-            {visitante("visitMethodInsn", quatro, "org/objectweb/asm/ClassWriter", "toByteArray", "()[B"),
-                Collections.emptyList()},
-            {visitante("visitMethodInsn", cinco, "org/objectweb/asm/ClassWriter", "toByteArray", "()[B"),
-                Arrays.asList("org/objectweb/asm/MethodVisitor visitMethodInsn " + cinco + " (em X)")},
-            {visitante("outro", "()V", "org/objectweb/asm/ClassReader", "getClassName", "()Ljava/lang/String;"),
-                Arrays.asList("org/objectweb/asm/ClassReader getClassName ()Ljava/lang/String; (em X)")},
-            // Through our own class, a member of its ASM superclass.
-            {visitante("outro", "()V", "X", "visitMethodInsn", cinco),
-                Arrays.asList("org/objectweb/asm/MethodVisitor visitMethodInsn " + cinco + " (em X)")},
-            {visitante("outro", "()V", "X", "outro", "()V"), Collections.emptyList()},
-            {visitante("visitParameter", "(Ljava/lang/String;I)V", "org/objectweb/asm/tree/ClassNode", "a", "()V"),
-                Arrays.asList("org/objectweb/asm/MethodVisitor visitParameter (Ljava/lang/String;I)V (em X)",
-                        "org/objectweb/asm/tree/ClassNode (em X)", "org/objectweb/asm/tree/ClassNode a ()V (em X)")},
+                {visitante("visitMethodInsn", quatro, "org/objectweb/asm/ClassWriter", "toByteArray", "()[B"),
+                        Collections.emptyList()},
+                {visitante("visitMethodInsn", cinco, "org/objectweb/asm/ClassWriter", "toByteArray", "()[B"),
+                        Arrays.asList("org/objectweb/asm/MethodVisitor visitMethodInsn " + cinco + " (em X)")},
+                {visitante("outro", "()V", "org/objectweb/asm/ClassReader", "getClassName", "()Ljava/lang/String;"),
+                        Arrays.asList("org/objectweb/asm/ClassReader getClassName ()Ljava/lang/String; (em X)")},
+                // Through our own class, a member of its ASM superclass.
+                {visitante("outro", "()V", "X", "visitMethodInsn", cinco),
+                        Arrays.asList("org/objectweb/asm/MethodVisitor visitMethodInsn " + cinco + " (em X)")},
+                {visitante("outro", "()V", "X", "outro", "()V"), Collections.emptyList()},
+                {visitante("visitParameter", "(Ljava/lang/String;I)V", "org/objectweb/asm/tree/ClassNode", "a", "()V"),
+                        Arrays.asList("org/objectweb/asm/MethodVisitor visitParameter (Ljava/lang/String;I)V (em X)",
+                                "org/objectweb/asm/tree/ClassNode (em X)",
+                                "org/objectweb/asm/tree/ClassNode a ()V (em X)")},
         };
         for (Object[] c : casos) {
             assertEquals(new TreeSet<>((List<?>) c[1]),

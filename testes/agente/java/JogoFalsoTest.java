@@ -15,8 +15,7 @@ import org.junit.rules.TemporaryFolder;
 
 /** The stand-in game started the way the launch starts the game, with the real agent archive. */
 public class JogoFalsoTest {
-    @Rule
-    public TemporaryFolder tmp = new TemporaryFolder();
+    @Rule public TemporaryFolder tmp = new TemporaryFolder();
 
     private static final String JAVA = System.getProperty("java.home") + "/bin/java";
 
@@ -27,8 +26,8 @@ public class JogoFalsoTest {
         File registro = new File(tmp.getRoot(), "registro.json");
         List<String> cmd = new ArrayList<>(Arrays.asList(JAVA, "-Dquorvel.pasta=" + raiz));
         if (comAgente) cmd.add("-javaagent:" + System.getProperty("agente.jar"));
-        cmd.addAll(Arrays.asList("-cp", System.getProperty("jogo.jar"), "net.minecraft.launchwrapper.Launch",
-                "Jogador", "0", "--gameDir", raiz.getPath()));
+        cmd.addAll(Arrays.asList("-cp", System.getProperty("jogo.jar"), "net.minecraft.launchwrapper.Launch", "Jogador",
+                "0", "--gameDir", raiz.getPath()));
         ProcessBuilder pb = new ProcessBuilder(cmd).directory(raiz).redirectErrorStream(true);
         pb.environment().put("QUORVEL_JOGO_FALSO_REGISTRO", registro.getPath());
         pb.environment().put("QUORVEL_JOGO_FALSO_CODIGO", Integer.toString(codigo));
@@ -50,7 +49,7 @@ public class JogoFalsoTest {
     private static byte[] readAll(java.io.InputStream in) throws Exception {
         java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
         byte[] b = new byte[4096];
-        for (int n; (n = in.read(b)) > 0; ) out.write(b, 0, n);
+        for (int n; (n = in.read(b)) > 0;) out.write(b, 0, n);
         return out.toByteArray();
     }
 

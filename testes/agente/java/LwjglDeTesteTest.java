@@ -37,16 +37,15 @@ public class LwjglDeTesteTest {
     private static final File SUBSTITUTO = new File(System.getProperty("jogo.teste"), "lwjgl");
 
     /** The stand-in's test controls, which LWJGL has not: tests set state and read records through them. */
-    private static final List<String> CONTROLES = Arrays.asList(
-            "org/lwjgl/input/Keyboard segurar (IZ)V",
+    private static final List<String> CONTROLES = Arrays.asList("org/lwjgl/input/Keyboard segurar (IZ)V",
             "org/lwjgl/input/Mouse segurar (IZ)V", "org/lwjgl/input/Mouse mover (II)V",
             "org/lwjgl/input/Mouse apontar (III)V", "org/lwjgl/input/Mouse rodar (I)V",
-            "org/lwjgl/opengl/Display recusadas Ljava/util/Set;",
-            "org/lwjgl/opengl/GL11 falharEm I", "org/lwjgl/opengl/GL11 maxAnisotropia F",
-            "org/lwjgl/opengl/GL11 listasVivas ()Ljava/util/Set;", "org/lwjgl/opengl/GL11 texturasVivas ()Ljava/util/Set;",
-            "org/lwjgl/opengl/GL11 tirarVertices ()I", "org/lwjgl/opengl/GL11 estado ()Ljava/lang/String;",
-            "org/lwjgl/opengl/GL20 falharCompilacao Z", "org/lwjgl/opengl/GL20 falharLigacao Z",
-            "org/lwjgl/opengl/GL20 falharUso Z", "org/lwjgl/opengl/GL20 vivos ()Ljava/util/Set;",
+            "org/lwjgl/opengl/Display recusadas Ljava/util/Set;", "org/lwjgl/opengl/GL11 falharEm I",
+            "org/lwjgl/opengl/GL11 maxAnisotropia F", "org/lwjgl/opengl/GL11 listasVivas ()Ljava/util/Set;",
+            "org/lwjgl/opengl/GL11 texturasVivas ()Ljava/util/Set;", "org/lwjgl/opengl/GL11 tirarVertices ()I",
+            "org/lwjgl/opengl/GL11 estado ()Ljava/lang/String;", "org/lwjgl/opengl/GL20 falharCompilacao Z",
+            "org/lwjgl/opengl/GL20 falharLigacao Z", "org/lwjgl/opengl/GL20 falharUso Z",
+            "org/lwjgl/opengl/GL20 vivos ()Ljava/util/Set;",
             // Tests make the capabilities they stand for.
             "org/lwjgl/opengl/ContextCapabilities <init> ()V");
 
@@ -60,8 +59,10 @@ public class LwjglDeTesteTest {
     private static Map<String, Integer> visiveis(ClassNode c) {
         Map<String, Integer> m = new HashMap<>();
         int visivel = Opcodes.ACC_PUBLIC | Opcodes.ACC_PROTECTED;
-        for (FieldNode f : c.fields) if ((f.access & visivel) != 0) m.put(f.name + " " + f.desc, f.access);
-        for (MethodNode f : c.methods) if ((f.access & visivel) != 0) m.put(f.name + " " + f.desc, f.access);
+        for (FieldNode f : c.fields)
+            if ((f.access & visivel) != 0) m.put(f.name + " " + f.desc, f.access);
+        for (MethodNode f : c.methods)
+            if ((f.access & visivel) != 0) m.put(f.name + " " + f.desc, f.access);
         return m;
     }
 
@@ -120,7 +121,8 @@ public class LwjglDeTesteTest {
                 String[] p = linha.split("\\s+");
                 if (p[0].equals("classe") || p[0].equals("interface")) {
                     atual = p[1].startsWith("org/lwjgl/") ? real(jar, p[1]) : null;
-                    if (atual != null && p.length > 2 && !atual.superName.equals(p[2])) fora.add(linha + ": estende " + atual.superName);
+                    if (atual != null && p.length > 2 && !atual.superName.equals(p[2]))
+                        fora.add(linha + ": estende " + atual.superName);
                     continue;
                 }
                 if (atual == null) continue;
@@ -133,9 +135,11 @@ public class LwjglDeTesteTest {
                     continue;
                 }
                 if (p[0].equals("metodo")) {
-                    List<String> declaradas = new ArrayList<>(Arrays.asList(p).subList(Math.min(p.length, i + 3), p.length));
+                    List<String> declaradas =
+                            new ArrayList<>(Arrays.asList(p).subList(Math.min(p.length, i + 3), p.length));
                     for (MethodNode m : atual.methods) {
-                        if ((m.name + " " + m.desc).equals(chave) && !new TreeSet<>(m.exceptions).equals(new TreeSet<>(declaradas))) {
+                        if ((m.name + " " + m.desc).equals(chave)
+                                && !new TreeSet<>(m.exceptions).equals(new TreeSet<>(declaradas))) {
                             fora.add(atual.name + ": " + linha + ": lanca " + m.exceptions);
                         }
                     }
@@ -158,8 +162,10 @@ public class LwjglDeTesteTest {
         Class<?> nosso = org.lwjgl.input.Keyboard.class;
         try (URLClassLoader l = new URLClassLoader(new URL[] {LWJGL.toURI().toURL()}, null)) {
             Class<?> deles = l.loadClass("org.lwjgl.input.Keyboard");
-            Method nomeReal = deles.getMethod("getKeyName", int.class), nomeNosso = nosso.getMethod("getKeyName", int.class);
-            Method codReal = deles.getMethod("getKeyIndex", String.class), codNosso = nosso.getMethod("getKeyIndex", String.class);
+            Method nomeReal = deles.getMethod("getKeyName", int.class),
+                   nomeNosso = nosso.getMethod("getKeyName", int.class);
+            Method codReal = deles.getMethod("getKeyIndex", String.class),
+                   codNosso = nosso.getMethod("getKeyIndex", String.class);
             // Below 0 and from 256 LWJGL indexes past its table of names.
             assertEquals(ArrayIndexOutOfBoundsException.class.getName(), chamar(nomeReal, -100));
             for (int k = -101; k <= 257; k++) {
@@ -167,7 +173,8 @@ public class LwjglDeTesteTest {
                 assertEquals("codigo " + k, n, chamar(nomeNosso, k));
                 if (k >= 0 && k < 256 && !n.equals("null")) assertEquals(n, chamar(codReal, n), chamar(codNosso, n));
             }
-            for (String n : new String[] {"LWIN", "RWIN", "NENHUMA", "", "w"}) assertEquals(n, chamar(codReal, n), chamar(codNosso, n));
+            for (String n : new String[] {"LWIN", "RWIN", "NENHUMA", "", "w"})
+                assertEquals(n, chamar(codReal, n), chamar(codNosso, n));
         }
     }
 }

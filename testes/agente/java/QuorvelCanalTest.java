@@ -118,7 +118,8 @@ public class QuorvelCanalTest {
         assertTrue(QuorvelTela.elementos.isEmpty());
         String[] linhas = erro.toString().split("\n");
         assertEquals(2, linhas.length);
-        assertTrue(linhas[0], linhas[0].startsWith("[QuorvelCliente] pacote QUORVEL|KRN malformado: java.io.EOFException"));
+        assertTrue(linhas[0],
+                linhas[0].startsWith("[QuorvelCliente] pacote QUORVEL|KRN malformado: java.io.EOFException"));
     }
 
     @Test
@@ -211,12 +212,10 @@ public class QuorvelCanalTest {
     public void oBilheteSoVaiAoServidorDaRede() throws Exception {
         {
             String[][] casos = {
-                // settings' server, ticket expected
-                {"localhost:" + par.porta(), "bilhete-1"},
-                {"LOCALHOST:" + par.porta(), "bilhete-1"},
-                {"localhost:" + (par.porta() + 1), ""},
-                {"127.0.0.2:" + par.porta(), ""},
-                {"", ""},  // the build's default server
+                    // settings' server, ticket expected
+                    {"localhost:" + par.porta(), "bilhete-1"}, {"LOCALHOST:" + par.porta(), "bilhete-1"},
+                    {"localhost:" + (par.porta() + 1), ""}, {"127.0.0.2:" + par.porta(), ""},
+                    {"", ""}, // the build's default server
             };
             for (String[] c : casos) {
                 QuorvelCanal.zerar();
@@ -281,29 +280,27 @@ public class QuorvelCanalTest {
         bdk primeira = mc.g.a;
         final List<Thread> parado = new ArrayList<Thread>();
         final Object trava = new Object();
-        QuorvelCanal.dormir = ms -> {
-            synchronized (trava) {
-                parado.add(Thread.currentThread());
-                trava.notifyAll();
-                try {
-                    trava.wait(10_000);
-                } catch (InterruptedException e) {
-                    Thread.currentThread().interrupt();
-                }
-            }
-        };
-        QuorvelCanal.tick(mc);
-        synchronized (trava) {
-            long fim = System.currentTimeMillis() + 10_000;
-            while (parado.isEmpty() && System.currentTimeMillis() < fim) trava.wait(100);
-            mc.g.a = new bdk();
-            trava.notifyAll();
+        QuorvelCanal.dormir = ms -> {synchronized (trava){parado.add(Thread.currentThread());
+        trava.notifyAll();
+        try {
+            trava.wait(10_000);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
         }
-        parado.get(0).join(10_000);
-        assertFalse(parado.get(0).isAlive());
-        assertEquals("QuorvelCliente-bilhete", parado.get(0).getName());
-        assertTrue(parado.get(0).isDaemon());
-        // Only the registration went out on the old connection.
-        assertEquals(1, ServidorDeTeste.enviados(primeira).size());
     }
+};
+QuorvelCanal.tick(mc);
+synchronized (trava) {
+    long fim = System.currentTimeMillis() + 10_000;
+    while (parado.isEmpty() && System.currentTimeMillis() < fim) trava.wait(100);
+    mc.g.a = new bdk();
+    trava.notifyAll();
+}
+parado.get(0).join(10_000);
+assertFalse(parado.get(0).isAlive());
+assertEquals("QuorvelCliente-bilhete", parado.get(0).getName());
+assertTrue(parado.get(0).isDaemon());
+// Only the registration went out on the old connection.
+assertEquals(1, ServidorDeTeste.enviados(primeira).size());
+}
 }

@@ -26,8 +26,7 @@ import org.lwjgl.opengl.GL11;
 
 /** Capes, wings, the wardrobe file and the image cache, with the channel's own messages. */
 public class QuorvelCapasTest {
-    @Rule
-    public TemporaryFolder tmp = new TemporaryFolder();
+    @Rule public TemporaryFolder tmp = new TemporaryFolder();
     private ServidorDeTeste.Par par;
     private Minecraft mc;
 
@@ -56,7 +55,8 @@ public class QuorvelCapasTest {
 
     @Test
     public void quadrosDaCapa() throws Exception {
-        int[][] casos = {{64, 32, 1}, {64, 64, 2}, {64, 96, 3}, {64, 100, 1}, {64, 2080, 64}, {64, 2112, 64}, {1, 5, 1}};
+        int[][] casos = {
+                {64, 32, 1}, {64, 64, 2}, {64, 96, 3}, {64, 100, 1}, {64, 2080, 64}, {64, 2112, 64}, {1, 5, 1}};
         for (int[] c : casos) {
             assertEquals(c[0] + "x" + c[1], c[2], QuorvelCapas.quadros(c[0], c[1]));
             String id = "q" + c[1];
@@ -76,7 +76,7 @@ public class QuorvelCapasTest {
     public void nomesDoCache() throws Exception {
         byte[] imagem = png(64, 32);
         String[][] casos = {{"capa_01", "sim"}, {"Capa", "nao"}, {"a23456789012345678901234567890123", "nao"},
-            {"a2345678901234567890123456789012", "sim"}, {"../x", "nao"}, {"", "nao"}};
+                {"a2345678901234567890123456789012", "sim"}, {"../x", "nao"}, {"", "nao"}};
         for (String[] c : casos) {
             assertTrue(ServidorDeTeste.tipo(81).utf(c[0]).i16(imagem.length).cru(imagem).enviar());
             assertTrue(c[0], QuorvelCapas.novas.containsKey(c[0]));
@@ -123,16 +123,17 @@ public class QuorvelCapasTest {
     @Test
     public void arquivoDoGuardaRoupa() throws Exception {
         Object[][] casos = {
-            {Collections.<String[]>emptyList(), "{\n  \"capa\": \"\",\n  \"asas\": \"a\\\\b\",\n  \"atualizado\": 5,\n"
-                + "  \"itens\": [\n  ]\n}\n"},
-            {Arrays.asList(new String[] {"c1", "Capa \"azul\"", "0"}, new String[] {"s\u00e9", "Caf\u00e9\t\u20ac", "2"}),
-                "{\n  \"capa\": \"\",\n  \"asas\": \"a\\\\b\",\n  \"atualizado\": 5,\n  \"itens\": [\n"
-                + "    {\"id\": \"c1\", \"nome\": \"Capa \\\"azul\\\"\", \"tipo\": \"0\"},\n"
-                + "    {\"id\": \"s\\u00e9\", \"nome\": \"Caf\\u00e9 \\u20ac\", \"tipo\": \"2\"}\n  ]\n}\n"},
+                {Collections.<String[]>emptyList(),
+                        "{\n  \"capa\": \"\",\n  \"asas\": \"a\\\\b\",\n  \"atualizado\": 5,\n"
+                                + "  \"itens\": [\n  ]\n}\n"},
+                {Arrays.asList(
+                         new String[] {"c1", "Capa \"azul\"", "0"}, new String[] {"s\u00e9", "Caf\u00e9\t\u20ac", "2"}),
+                        "{\n  \"capa\": \"\",\n  \"asas\": \"a\\\\b\",\n  \"atualizado\": 5,\n  \"itens\": [\n"
+                                + "    {\"id\": \"c1\", \"nome\": \"Capa \\\"azul\\\"\", \"tipo\": \"0\"},\n"
+                                + "    {\"id\": \"s\\u00e9\", \"nome\": \"Caf\\u00e9 \\u20ac\", \"tipo\": \"2\"}\n  ]\n}\n"},
         };
         for (Object[] c : casos) {
-            @SuppressWarnings("unchecked")
-            List<String[]> itens = (List<String[]>) c[0];
+            @SuppressWarnings("unchecked") List<String[]> itens = (List<String[]>) c[0];
             String texto = QuorvelCapas.textoGuardaRoupa(null, "a\\b", itens, 5);
             assertEquals(c[1], texto);
             Map<?, ?> lido = (Map<?, ?>) new JsonEstrito(texto).ler();
@@ -143,8 +144,16 @@ public class QuorvelCapasTest {
 
     @Test
     public void guardaRoupaPeloCanalSoDoNossoServidor() throws Exception {
-        ServidorDeTeste m = ServidorDeTeste.tipo(83).utf("c1").utf("").i16(2).utf("c1").utf("Capa").u8(0)
-                .utf("w1").utf("Asas \u00e9").u8(7);
+        ServidorDeTeste m = ServidorDeTeste.tipo(83)
+                                    .utf("c1")
+                                    .utf("")
+                                    .i16(2)
+                                    .utf("c1")
+                                    .utf("Capa")
+                                    .u8(0)
+                                    .utf("w1")
+                                    .utf("Asas \u00e9")
+                                    .u8(7);
         assertTrue(m.enviar());
         String texto = new String(Files.readAllBytes(quorvel("guarda-roupa.json").toPath()), StandardCharsets.UTF_8);
         Map<?, ?> lido = (Map<?, ?>) new JsonEstrito(texto).ler();
@@ -181,7 +190,7 @@ public class QuorvelCapasTest {
     @Test
     public void visualPedeOQueOLauncherEscolheu() throws Exception {
         String[][] casos = {{"capa=\n", "0:"}, {"capa = Capa_Azul \nasas=Asa1\n", "0:capa_azul,1:asa1"},
-            {"asas=\n", "1:"}, {"outra=1\n", ""}};
+                {"asas=\n", "1:"}, {"outra=1\n", ""}};
         for (String[] c : casos) {
             mc.g.a = new bdk();
             Files.write(quorvel("visual.properties").toPath(), c[0].getBytes(StandardCharsets.ISO_8859_1));
@@ -221,7 +230,7 @@ public class QuorvelCapasTest {
         QuorvelCapas.definirAsas("alguem", "asa");
         QuorvelCapas.imagem("asa", png(64, 32));
         List<String> l = desenhar(j);
-        assertEquals(2, l.size());  // cape bound, cloth drawn; wings bound
+        assertEquals(2, l.size()); // cape bound, cloth drawn; wings bound
         assertEquals(3, (int) QuorvelCapas.quadros.get("anim"));
 
         QuorvelConfig.definirModulo("capa_fisica", false);
@@ -260,9 +269,13 @@ public class QuorvelCapasTest {
     @Test
     public void nomesEIdsLongosNaoFicam() {
         Object[][] casos = {
-            // type, name length, id length, kept
-            {80, 16, 256, true}, {80, 17, 1, false}, {80, 1, 257, false},
-            {82, 16, 256, true}, {82, 17, 1, false}, {82, 1, 257, false},
+                // type, name length, id length, kept
+                {80, 16, 256, true},
+                {80, 17, 1, false},
+                {80, 1, 257, false},
+                {82, 16, 256, true},
+                {82, 17, 1, false},
+                {82, 1, 257, false},
         };
         for (Object[] c : casos) {
             QuorvelCapas.limpar();
@@ -277,8 +290,10 @@ public class QuorvelCapasTest {
             ServidorDeTeste.tipo(80).utf(i + grande).utf(grande).enviar();
         }
         long guardados = 0;
-        for (Map.Entry<String, String> e : QuorvelCapas.vestindo.entrySet()) guardados += e.getKey().length() + e.getValue().length();
-        assertTrue(guardados + " caracteres", guardados <= QuorvelCapas.MAX_JOGADORES * (QuorvelCapas.MAX_NOME + QuorvelCapas.MAX_ID));
+        for (Map.Entry<String, String> e : QuorvelCapas.vestindo.entrySet())
+            guardados += e.getKey().length() + e.getValue().length();
+        assertTrue(guardados + " caracteres",
+                guardados <= QuorvelCapas.MAX_JOGADORES * (QuorvelCapas.MAX_NOME + QuorvelCapas.MAX_ID));
     }
 
     /** A strict reader of the JSON the wardrobe file uses: objects, arrays, strings, integers. */
@@ -354,7 +369,7 @@ public class QuorvelCapasTest {
         private String texto() {
             if (s.charAt(i++) != '"') throw new IllegalArgumentException("texto em " + i);
             StringBuilder b = new StringBuilder();
-            for (char c; (c = s.charAt(i++)) != '"'; ) {
+            for (char c; (c = s.charAt(i++)) != '"';) {
                 if (c < 0x20) throw new IllegalArgumentException("controle em " + i);
                 if (c != '\\') {
                     b.append(c);

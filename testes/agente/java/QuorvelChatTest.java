@@ -28,7 +28,8 @@ public class QuorvelChatTest {
     public void limpo() {
         jogo = BancadaInterface.jogo();
         jogo.g.bS = "Joao";
-        for (String n : new String[] {"Joao", "Bob", "Bobby", "Al", "\u00a7aZed", "Ana_Paula"}) jogo.g.a.c.add(new NaLista(n, 20));
+        for (String n : new String[] {"Joao", "Bob", "Bobby", "Al", "\u00a7aZed", "Ana_Paula"})
+            jogo.g.a.c.add(new NaLista(n, 20));
         QuorvelChat.zerar();
         QuorvelSkins.zerar();
         pintor = new BancadaInterface.Captura();
@@ -43,7 +44,8 @@ public class QuorvelChatTest {
 
     private static List<String> sons() {
         List<String> l = new ArrayList<String>();
-        for (String s : teste.Registro.tirar()) if (s.startsWith("jogo som ")) l.add(s.substring(9));
+        for (String s : teste.Registro.tirar())
+            if (s.startsWith("jogo som ")) l.add(s.substring(9));
         return l;
     }
 
@@ -51,9 +53,11 @@ public class QuorvelChatTest {
     public void textoHostilNuncaQuebraNemMudaOQueSeDesenha() {
         String longa = new String(new char[100_000]).replace('\0', 'x');
         String[] linhas = {"", "\u00a7", "abc\u00a7", "\u00a7x texto", "\u00a7\u00a7\u00a7", "\u00a7r\u00a7r\u00a7r",
-            "\u00a7r\u00a7r\u00a7r\u00a70", "\u00a7r\u00a7r\u00a7r\u00a7g\u00a71\u00a7rOi", "\u00a7r\u00a7r\u00a7r\u00a70\u00a7z\u00a7rOi",
-            "\u00a7r\u00a7r\u00a7r\u00a7\u00e9\u00a71\u00a7rOi",
-            "\u00a7r\u00a7r\u00a7r\u00a7\uff10\u00a71\u00a7rOi", "\u00a7r\u00a7r\u00a7r\u00a70\u00a7\u0661\u00a7rOi", "\u00a7r\u00a7r\u00a7rx0\u00a71\u00a7rOi", longa, longa + ": " + longa};
+                "\u00a7r\u00a7r\u00a7r\u00a70", "\u00a7r\u00a7r\u00a7r\u00a7g\u00a71\u00a7rOi",
+                "\u00a7r\u00a7r\u00a7r\u00a70\u00a7z\u00a7rOi", "\u00a7r\u00a7r\u00a7r\u00a7\u00e9\u00a71\u00a7rOi",
+                "\u00a7r\u00a7r\u00a7r\u00a7\uff10\u00a71\u00a7rOi",
+                "\u00a7r\u00a7r\u00a7r\u00a70\u00a7\u0661\u00a7rOi", "\u00a7r\u00a7r\u00a7rx0\u00a71\u00a7rOi", longa,
+                longa + ": " + longa};
         QuorvelChat.nicks[1] = "Bob";
         for (String s : linhas) {
             pintor.textos.clear();
@@ -79,18 +83,18 @@ public class QuorvelChatTest {
         QuorvelConfig.definirModulo("mencao", false);
         String p48 = new String(new char[44]).replace('\0', '.') + " Bob";
         Object[][] casos = {
-            {"[VIP] Bob: oi", "Bob"},
-            {"<Bobby> oi", "Bobby"},
-            {"[Bob] Bobby: oi", "Bobby"},
-            {"\u00a7c[Adm] \u00a7aZed\u00a7f: oi", "Zed"},
-            {"Ana_Paula> e ai", "Ana_Paula"},
-            {"Al: oi", null},
-            {"Bobo: oi", null},
-            {"oi Bob", null},
-            {": Bob", null},
-            {p48 + ": oi", null},
-            {p48.substring(1) + ": oi", "Bob"},
-            {"Bob disse> " + p48 + ": oi", "Bob"},
+                {"[VIP] Bob: oi", "Bob"},
+                {"<Bobby> oi", "Bobby"},
+                {"[Bob] Bobby: oi", "Bobby"},
+                {"\u00a7c[Adm] \u00a7aZed\u00a7f: oi", "Zed"},
+                {"Ana_Paula> e ai", "Ana_Paula"},
+                {"Al: oi", null},
+                {"Bobo: oi", null},
+                {"oi Bob", null},
+                {": Bob", null},
+                {p48 + ": oi", null},
+                {p48.substring(1) + ": oi", "Bob"},
+                {"Bob disse> " + p48 + ": oi", "Bob"},
         };
         for (Object[] c : casos) {
             QuorvelChat.zerar();
@@ -110,16 +114,18 @@ public class QuorvelChatTest {
     public void mencaoSoComPalavraInteiraENuncaDoProprioJogador() {
         QuorvelConfig.definirModulo("cabecas_chat", false);
         String[][] casos = {
-            {"<Bob> oi joao!", "\u00a76\u00a7l\u00bb\u00a7r <Bob> oi \u00a7e\u00a7ljoao\u00a7r!"},
-            {"<Bob> JOAO, Joao e joao", "\u00a76\u00a7l\u00bb\u00a7r <Bob> \u00a7e\u00a7lJOAO\u00a7r, \u00a7e\u00a7lJoao\u00a7r e \u00a7e\u00a7ljoao\u00a7r"},
-            {"<Bob> \u00a7ajoao\u00a7f ok", "\u00a76\u00a7l\u00bb\u00a7r <Bob> \u00a7a\u00a7e\u00a7ljoao\u00a7r\u00a7f ok"},
-            {"<Bob> joaozinho", null},
-            {"<Bob> joao_1", null},
-            {"<Bob> joao2 e 2joao", null},
-            {"<Joao> oi joao", null},
-            {"<joao> oi Joao", null},
-            {"Joao e Bob: oi", null},
-            {"joao sem remetente", null},
+                {"<Bob> oi joao!", "\u00a76\u00a7l\u00bb\u00a7r <Bob> oi \u00a7e\u00a7ljoao\u00a7r!"},
+                {"<Bob> JOAO, Joao e joao",
+                        "\u00a76\u00a7l\u00bb\u00a7r <Bob> \u00a7e\u00a7lJOAO\u00a7r, \u00a7e\u00a7lJoao\u00a7r e \u00a7e\u00a7ljoao\u00a7r"},
+                {"<Bob> \u00a7ajoao\u00a7f ok",
+                        "\u00a76\u00a7l\u00bb\u00a7r <Bob> \u00a7a\u00a7e\u00a7ljoao\u00a7r\u00a7f ok"},
+                {"<Bob> joaozinho", null},
+                {"<Bob> joao_1", null},
+                {"<Bob> joao2 e 2joao", null},
+                {"<Joao> oi joao", null},
+                {"<joao> oi Joao", null},
+                {"Joao e Bob: oi", null},
+                {"joao sem remetente", null},
         };
         for (String[] c : casos) {
             BancadaInterface.agora += 2000;
@@ -169,11 +175,11 @@ public class QuorvelChatTest {
         assertEquals(QuorvelChat.marca(1) + "<Bobby> oi", deBobby);
 
         Object[][] casos = {
-            // line, colour, head texture height (0: no head), alpha, text drawn
-            {deBob, 0xFFFFFFFF, 64, 1.0F, "12 <Bob> oi"},
-            {deBobby, 0x80FFFFFF, 32, 128 / 255.0F, "12 <Bobby> oi"},
-            {deBobby, 0x05FFFFFF, 32, 1.0F, "12 <Bobby> oi"},
-            {deBobby, 0x00FFFFFF, 32, 1.0F, "12 <Bobby> oi"},
+                // line, colour, head texture height (0: no head), alpha, text drawn
+                {deBob, 0xFFFFFFFF, 64, 1.0F, "12 <Bob> oi"},
+                {deBobby, 0x80FFFFFF, 32, 128 / 255.0F, "12 <Bobby> oi"},
+                {deBobby, 0x05FFFFFF, 32, 1.0F, "12 <Bobby> oi"},
+                {deBobby, 0x00FFFFFF, 32, 1.0F, "12 <Bobby> oi"},
         };
         for (boolean misturaAntes : new boolean[] {true, false}) {
             for (Object[] c : casos) {
@@ -197,8 +203,11 @@ public class QuorvelChatTest {
                 assertEquals(16.0 / h, chapeu[3], 1e-6);
                 assertEquals(h == 32 ? "/mob/char.png" : null, Instrumentos.de(jogo.p).porNome);
                 List<String> cores = new ArrayList<String>();
-                for (String s : teste.Registro.tirar()) if (s.startsWith("GL11.glColor4f")) cores.add(s);
-                assertEquals(Arrays.asList("GL11.glColor4f(1.0, 1.0, 1.0, " + c[3] + ")", "GL11.glColor4f(1.0, 1.0, 1.0, 1.0)"), cores);
+                for (String s : teste.Registro.tirar())
+                    if (s.startsWith("GL11.glColor4f")) cores.add(s);
+                assertEquals(Arrays.asList("GL11.glColor4f(1.0, 1.0, 1.0, " + c[3] + ")",
+                                     "GL11.glColor4f(1.0, 1.0, 1.0, 1.0)"),
+                        cores);
             }
         }
 

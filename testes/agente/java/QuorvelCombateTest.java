@@ -40,7 +40,8 @@ public class QuorvelCombateTest {
     }
 
     private static List<String> aviso(int icone, String titulo, String texto, int ticks, String som) {
-        return Arrays.asList("QuorvelTela.notificacao(" + icone + ", \"" + titulo + "\", \"" + texto + "\", " + ticks + ")",
+        return Arrays.asList(
+                "QuorvelTela.notificacao(" + icone + ", \"" + titulo + "\", \"" + texto + "\", " + ticks + ")",
                 "jogo som " + som);
     }
 
@@ -56,7 +57,8 @@ public class QuorvelCombateTest {
             jogo.g.bK.b[3] = capacete;
             assertEquals(Arrays.asList(), checar());
             capacete.e = max - limite;
-            assertEquals(aviso(310, "\u00a7cQuase quebrando!", "\u00a77Capacete: restam " + limite, 100, "random.break 0.5 1.0"),
+            assertEquals(aviso(310, "\u00a7cQuase quebrando!", "\u00a77Capacete: restam " + limite, 100,
+                                 "random.break 0.5 1.0"),
                     checar());
             capacete.e++;
             assertEquals(Arrays.asList(), checar());
@@ -64,7 +66,9 @@ public class QuorvelCombateTest {
             capacete.e = 0;
             assertEquals(Arrays.asList(), checar());
             capacete.e = max - 3;
-            assertEquals(aviso(310, "\u00a7cQuase quebrando!", "\u00a77Capacete: restam 3", 100, "random.break 0.5 1.0"), checar());
+            assertEquals(
+                    aviso(310, "\u00a7cQuase quebrando!", "\u00a77Capacete: restam 3", 100, "random.break 0.5 1.0"),
+                    checar());
             jogo.g.bK.b[3] = null;
         }
 
@@ -74,8 +78,10 @@ public class QuorvelCombateTest {
         jogo.g.bK.b[1] = new wm(1, 64, 0);
         List<String> l = checar();
         assertEquals(4, l.size());
-        assertEquals(aviso(313, "\u00a7cQuase quebrando!", "\u00a77Botas: restam 1", 100, "random.break 0.5 1.0"), l.subList(0, 2));
-        assertEquals(aviso(276, "\u00a7cQuase quebrando!", "\u00a77Mao: restam 10", 100, "random.break 0.5 1.0"), l.subList(2, 4));
+        assertEquals(aviso(313, "\u00a7cQuase quebrando!", "\u00a77Botas: restam 1", 100, "random.break 0.5 1.0"),
+                l.subList(0, 2));
+        assertEquals(aviso(276, "\u00a7cQuase quebrando!", "\u00a77Mao: restam 10", 100, "random.break 0.5 1.0"),
+                l.subList(2, 4));
 
         // At most every 250 ms; off (or no player) forgets what was warned.
         BancadaInterface.agora += 100;
@@ -95,10 +101,10 @@ public class QuorvelCombateTest {
         List<ml> efeitos = new ArrayList<ml>();
         Instrumentos.vivo(jogo.g).efeitos = efeitos;
         int[][] passos = {
-            // speed (1), poison (19, harmful), an unknown id (25), one started at 80 ticks (strength, 5)
-            {1, 105, 19, 105, 25, 103, 5, 80},
-            {1, 100, 19, 100, 25, 101, 5, 75},
-            {1, 95, 19, 95, 25, 96, 5, 70},
+                // speed (1), poison (19, harmful), an unknown id (25), one started at 80 ticks (strength, 5)
+                {1, 105, 19, 105, 25, 103, 5, 80},
+                {1, 100, 19, 100, 25, 101, 5, 75},
+                {1, 95, 19, 95, 25, 96, 5, 70},
         };
         List<List<String>> vistos = new ArrayList<List<String>>();
         for (int[] p : passos) {
@@ -106,9 +112,11 @@ public class QuorvelCombateTest {
             for (int i = 0; i < p.length; i += 2) efeitos.add(new ml(p[i], p[i + 1], 0));
             vistos.add(checar());
         }
-        assertEquals(Arrays.asList(Arrays.asList(),
-                aviso(373, "\u00a7ePocao acabando", "\u00a77Velocidade: 5 segundos", 80, "random.orb 0.6 1.0"),
-                aviso(373, "\u00a7ePocao acabando", "\u00a77Efeito: 5 segundos", 80, "random.orb 0.6 1.0")), vistos);
+        assertEquals(
+                Arrays.asList(Arrays.asList(),
+                        aviso(373, "\u00a7ePocao acabando", "\u00a77Velocidade: 5 segundos", 80, "random.orb 0.6 1.0"),
+                        aviso(373, "\u00a7ePocao acabando", "\u00a77Efeito: 5 segundos", 80, "random.orb 0.6 1.0")),
+                vistos);
     }
 
     private void quadro(long ms) {
@@ -189,12 +197,12 @@ public class QuorvelCombateTest {
     @Test
     public void corDoDano() {
         Object[][] casos = {
-            // colour index, the game's colour, the colour given to GL
-            {2, new float[] {1.0F, 0.0F, 0.0F, 0.4F}, "1.0, 0.2509804, 0.2509804, 0.4"},
-            {0, new float[] {0.8F, 0.0F, 0.0F, 0.4F}, "0.0, 0.0, 0.0, 0.55"},
-            {3, new float[] {0.5F, 0.0F, 0.0F, 0.3F}, "0.1254902, 0.4392157, 0.5, 0.3"},
-            {3, new float[] {1.0F, 0.4F, 0.0F, 0.5F}, "1.0, 0.4, 0.0, 0.5"},
-            {3, new float[] {1.0F, 0.0F, 0.1F, 0.5F}, "1.0, 0.0, 0.1, 0.5"},
+                // colour index, the game's colour, the colour given to GL
+                {2, new float[] {1.0F, 0.0F, 0.0F, 0.4F}, "1.0, 0.2509804, 0.2509804, 0.4"},
+                {0, new float[] {0.8F, 0.0F, 0.0F, 0.4F}, "0.0, 0.0, 0.0, 0.55"},
+                {3, new float[] {0.5F, 0.0F, 0.0F, 0.3F}, "0.1254902, 0.4392157, 0.5, 0.3"},
+                {3, new float[] {1.0F, 0.4F, 0.0F, 0.5F}, "1.0, 0.4, 0.0, 0.5"},
+                {3, new float[] {1.0F, 0.0F, 0.1F, 0.5F}, "1.0, 0.0, 0.1, 0.5"},
         };
         for (Object[] c : casos) {
             QuorvelConfig.definirCorDano((Integer) c[0]);
@@ -210,7 +218,8 @@ public class QuorvelCombateTest {
 
     private static List<String> cores() {
         List<String> l = new ArrayList<String>();
-        for (String s : teste.Registro.tirar()) if (s.startsWith("GL11.glColor4f")) l.add(s);
+        for (String s : teste.Registro.tirar())
+            if (s.startsWith("GL11.glColor4f")) l.add(s);
         return l;
     }
 
@@ -227,7 +236,7 @@ public class QuorvelCombateTest {
             List<String> linhas = new ArrayList<String>();
             // frame: the target's hurt counter, the player's own, attack?, ms after the last frame
             int[][] quadros = {{1, 0, 0, 16}, {0, 10, 0, 50}, {1, 0, 0, 400}, {0, 10, 0, 50}, {0, 0, 0, 2900},
-                {0, 0, 0, 101}, {1, 0, 0, 16}, {0, 10, 0, 16}, {1, 0, 0, 16}, {0, 10, 0, 16}, {0, 0, 10, 16}};
+                    {0, 0, 0, 101}, {1, 0, 0, 16}, {0, 10, 0, 16}, {1, 0, 0, 16}, {0, 10, 0, 16}, {0, 0, 10, 16}};
             for (int[] q : quadros) {
                 alvo.aW = q[1];
                 jogo.g.aW = q[2];
@@ -236,13 +245,16 @@ public class QuorvelCombateTest {
                 pintor.textos.clear();
                 QuorvelHud.desenhar(jogo, 0.5F);
                 String combo = "-";
-                for (String t : pintor.textos) if (t.contains("Combo ") || t.contains("Alcance ")) combo = combo + "|" + t.substring(t.indexOf(' ') + 1);
+                for (String t : pintor.textos)
+                    if (t.contains("Combo ") || t.contains("Alcance "))
+                        combo = combo + "|" + t.substring(t.indexOf(' ') + 1);
                 linhas.add(combo);
             }
             // Reach counts from the attack, the combo from the confirmed hit: each goes after 3 s of its own.
             assertEquals(Arrays.asList("-|Alcance 2,00", "-|Alcance 2,00", "-|Alcance 2,00", "-|Combo 2|Alcance 2,00",
-                    "-|Combo 2", "-", "-|Alcance 2,00", "-|Alcance 2,00", "-|Alcance 2,00", "-|Combo 2|Alcance 2,00",
-                    "-|Alcance 2,00"), linhas);
+                                 "-|Combo 2", "-", "-|Alcance 2,00", "-|Alcance 2,00", "-|Alcance 2,00",
+                                 "-|Combo 2|Alcance 2,00", "-|Alcance 2,00"),
+                    linhas);
         } finally {
             Pintor.atual = new Pintor();
         }

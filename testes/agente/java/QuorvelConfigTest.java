@@ -20,8 +20,7 @@ import org.junit.rules.TemporaryFolder;
 
 /** The agent's settings store on real files, with the LWJGL stand-in's key names. */
 public class QuorvelConfigTest {
-    @Rule
-    public TemporaryFolder tmp = new TemporaryFolder();
+    @Rule public TemporaryFolder tmp = new TemporaryFolder();
 
     @After
     public void zerar() {
@@ -230,14 +229,14 @@ public class QuorvelConfigTest {
     @Test
     public void numerosInteirosDeQualquerTamanhoSaoLimitados() throws Exception {
         String[][] casos = {
-            // npcs.distancia (default 32, 0..128), the value read
-            {"99999999999", "128"},
-            {"-99999999999999999999999", "0"},
-            {"+0000000000000000000000000050", "50"},
-            {"2147483648", "128"},
-            {"12.5", "32"},
-            {"1e3", "32"},
-            {"", "32"},
+                // npcs.distancia (default 32, 0..128), the value read
+                {"99999999999", "128"},
+                {"-99999999999999999999999", "0"},
+                {"+0000000000000000000000000050", "50"},
+                {"2147483648", "128"},
+                {"12.5", "32"},
+                {"1e3", "32"},
+                {"", "32"},
         };
         escrever("padroes=4");
         QuorvelConfig.iniciar(tmp.getRoot());
@@ -256,10 +255,10 @@ public class QuorvelConfigTest {
         String x97 = new String(new char[97]).replace('\0', 'x');
         String rosto = new String(Character.toChars(0x1F600));
         String[][] casos = {
-            // command in the file, command kept
-            {"/" + x97 + "a" + rosto, "/" + x97 + "a"},
-            {"/" + x97 + rosto + "b", "/" + x97 + rosto},
-            {"/" + x97 + "ab" + rosto, "/" + x97 + "ab"},
+                // command in the file, command kept
+                {"/" + x97 + "a" + rosto, "/" + x97 + "a"},
+                {"/" + x97 + rosto + "b", "/" + x97 + rosto},
+                {"/" + x97 + "ab" + rosto, "/" + x97 + "ab"},
         };
         escrever("padroes=4");
         QuorvelConfig.iniciar(tmp.getRoot());

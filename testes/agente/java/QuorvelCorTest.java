@@ -40,11 +40,13 @@ public class QuorvelCorTest {
         assertEquals("[QuorvelCliente] cor e contraste prontos|", QuorvelVisualTest.saida(QuorvelCor::aplicar));
         QuorvelVisualTest.equilibrado();
         // (intensity → saturation, contrast): out of range is clamped.
-        Object[][] casos = {{1, 1.12F, 1.04F}, {2, 1.25F, 1.08F}, {3, 1.4F, 1.12F}, {0, 1.12F, 1.04F}, {9, 1.4F, 1.12F}};
+        Object[][] casos = {
+                {1, 1.12F, 1.04F}, {2, 1.25F, 1.08F}, {3, 1.4F, 1.12F}, {0, 1.12F, 1.04F}, {9, 1.4F, 1.12F}};
         for (Object[] c : casos) {
             QuorvelConfig.corIntensidade = (Integer) c[0];
             QuorvelCor.aplicar();
-            assertEquals(Arrays.asList("GL20.glUniform1f(" + (int) 's' + ", " + c[1] + ")", "GL20.glUniform1f(" + (int) 'c' + ", " + c[2] + ")"),
+            assertEquals(Arrays.asList("GL20.glUniform1f(" + (int) 's' + ", " + c[1] + ")",
+                                 "GL20.glUniform1f(" + (int) 'c' + ", " + c[2] + ")"),
                     QuorvelVisualTest.gravado("GL20.glUniform1f"));
             QuorvelVisualTest.equilibrado();
         }
@@ -78,11 +80,12 @@ public class QuorvelCorTest {
     public void falhasDesligamOPasseEApagamOQueFizeram() {
         // {what fails, output}
         Object[][] casos = {
-            {"compilar", "|[QuorvelCliente] cor: shader nao compilou: 0:3(1): error: syntax error"},
-            {"ligar", "|[QuorvelCliente] cor: programa nao ligou: error: no main"},
-            {"usar", "[QuorvelCliente] cor e contraste prontos|[QuorvelCliente] cor e contraste desligados por erro: "
-                    + "java.lang.IllegalStateException: programa invalido"},
-            {"placa", "[QuorvelCliente] cor: placa sem OpenGL 2.0|"},
+                {"compilar", "|[QuorvelCliente] cor: shader nao compilou: 0:3(1): error: syntax error"},
+                {"ligar", "|[QuorvelCliente] cor: programa nao ligou: error: no main"},
+                {"usar",
+                        "[QuorvelCliente] cor e contraste prontos|[QuorvelCliente] cor e contraste desligados por erro: "
+                                + "java.lang.IllegalStateException: programa invalido"},
+                {"placa", "[QuorvelCliente] cor: placa sem OpenGL 2.0|"},
         };
         for (Object[] c : casos) {
             QuorvelCor.falhou = false;

@@ -29,7 +29,8 @@ public class QuorvelDesempenhoTest {
         Arrays.fill(QuorvelDesempenho.tempos, 0);
         QuorvelDesempenho.pos = 0;
         QuorvelDesempenho.ultimo = 0;
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
+            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
         teste.Registro.tirar();
     }
 
@@ -131,9 +132,13 @@ public class QuorvelDesempenhoTest {
         QuorvelDesempenho.nanos = () -> ns[0];
         // Frame times (µs) → colour and bar height.
         Object[][] casos = {
-            {16_700, QuorvelDesempenho.VERDE, 8}, {16_701, QuorvelDesempenho.AMARELO, 8}, {33_400, QuorvelDesempenho.AMARELO, 16},
-            {33_401, QuorvelDesempenho.VERMELHO, 16}, {66_000, QuorvelDesempenho.VERMELHO, 33}, {900_000, QuorvelDesempenho.VERMELHO, 33},
-            {1_999, QuorvelDesempenho.VERDE, 0},
+                {16_700, QuorvelDesempenho.VERDE, 8},
+                {16_701, QuorvelDesempenho.AMARELO, 8},
+                {33_400, QuorvelDesempenho.AMARELO, 16},
+                {33_401, QuorvelDesempenho.VERMELHO, 16},
+                {66_000, QuorvelDesempenho.VERMELHO, 33},
+                {900_000, QuorvelDesempenho.VERMELHO, 33},
+                {1_999, QuorvelDesempenho.VERDE, 0},
         };
         ns[0] = 1_000_000_000L;
         QuorvelDesempenho.atualizarTela();
@@ -154,10 +159,12 @@ public class QuorvelDesempenhoTest {
         for (int i = 0; i < casos.length; i++) {
             int x = 2 + 173 + i;
             int h = (Integer) casos[i][2];
-            assertEquals(Arrays.toString(casos[i]), Arrays.toString(new int[] {x, y - h, x + 1, y, (Integer) casos[i][1]}),
+            assertEquals(Arrays.toString(casos[i]),
+                    Arrays.toString(new int[] {x, y - h, x + 1, y, (Integer) casos[i][1]}),
                     Arrays.toString(p.feitos.get(1 + i)));
         }
-        assertEquals(Arrays.toString(new int[] {2, y - 8, 182, y - 7, 0x80FFFFFF}), Arrays.toString(p.feitos.get(1 + casos.length)));
+        assertEquals(Arrays.toString(new int[] {2, y - 8, 182, y - 7, 0x80FFFFFF}),
+                Arrays.toString(p.feitos.get(1 + casos.length)));
         assertEquals(Arrays.asList("2.0 ms 4 166 ffffff"), p.textos);
         // The buffer wraps after 180 frames.
         for (int i = 0; i < 180; i++) {
@@ -180,9 +187,14 @@ public class QuorvelDesempenhoTest {
     public void animacoesPorNomeEAsRespostasPorDesenho() {
         // {name, module switched off, ticks}
         Object[][] casos = {
-            {"water_still", "anim_agua", false}, {"water_still", "anim_lava", true}, {"lava_flow", "anim_lava", false},
-            {"fire_0", "anim_fogo", false}, {"portal", "anim_portal", false}, {"portal", "anim_agua", true},
-            {"compass", "anim_agua", true}, {null, "anim_agua", true},
+                {"water_still", "anim_agua", false},
+                {"water_still", "anim_lava", true},
+                {"lava_flow", "anim_lava", false},
+                {"fire_0", "anim_fogo", false},
+                {"portal", "anim_portal", false},
+                {"portal", "anim_agua", true},
+                {"compass", "anim_agua", true},
+                {null, "anim_agua", true},
         };
         for (Object[] c : casos) {
             QuorvelConfig.definirModulo((String) c[1], false);
@@ -204,7 +216,8 @@ public class QuorvelDesempenhoTest {
         QuorvelConfig.definirModulo("itens_rapidos", false);
         assertEquals(4, QuorvelDesempenho.copias(4));
         QuorvelConfig.definirModulo("sombras", true);
-        assertEquals(Arrays.asList(true, false), Arrays.asList(QuorvelDesempenho.sombras(true), QuorvelDesempenho.sombras(false)));
+        assertEquals(Arrays.asList(true, false),
+                Arrays.asList(QuorvelDesempenho.sombras(true), QuorvelDesempenho.sombras(false)));
         QuorvelConfig.definirModulo("sombras", false);
         assertEquals(false, QuorvelDesempenho.sombras(true));
     }

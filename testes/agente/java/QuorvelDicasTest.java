@@ -47,13 +47,13 @@ public class QuorvelDicasTest {
     public void lugarEscalaDentroDaTela() {
         // w, h, pointer x, y -> game x, game y, drawn x, drawn y, scale (screen 427 x 240)
         Object[][] casos = {
-            {60, 8, 100, 100, new float[] {112, 88, 112, 88, 1}},
-            {60, 8, 400, 100, new float[] {324, 88, 324, 88, 1}},
-            {60, 8, 100, 5, new float[] {112, -7, 112, 4, 1}},
-            {60, 40, 100, 230, new float[] {112, 194, 112, 194, 1}},
-            {60, 300, 100, 100, new float[] {112, -66, 112, 4, 232F / 308}},
-            {500, 20, 10, 100, new float[] {-506, 88, 4, 88, 419F / 508}},
-            {60, 1000, 100, 100, new float[] {112, -766, 112, 4, 0.5F}},
+                {60, 8, 100, 100, new float[] {112, 88, 112, 88, 1}},
+                {60, 8, 400, 100, new float[] {324, 88, 324, 88, 1}},
+                {60, 8, 100, 5, new float[] {112, -7, 112, 4, 1}},
+                {60, 40, 100, 230, new float[] {112, 194, 112, 194, 1}},
+                {60, 300, 100, 100, new float[] {112, -66, 112, 4, 232F / 308}},
+                {500, 20, 10, 100, new float[] {-506, 88, 4, 88, 419F / 508}},
+                {60, 1000, 100, 100, new float[] {112, -766, 112, 4, 0.5F}},
         };
         for (Object[] c : casos) {
             float[] l = QuorvelDicas.lugar((Integer) c[0], (Integer) c[1], (Integer) c[2], (Integer) c[3], 427, 240);
@@ -102,8 +102,8 @@ public class QuorvelDicasTest {
             Mouse.rodar(-120);
             assertEquals("matriz 1", dica(alta, 100, 100));
         }
-        int limite = QuorvelDicas.limiteRolagem(QuorvelDicas.lugar(60, QuorvelDicas.altura(40), 100, 100, 427, 240)[4]
-                * QuorvelDicas.altura(40), 240);
+        int limite = QuorvelDicas.limiteRolagem(
+                QuorvelDicas.lugar(60, QuorvelDicas.altura(40), 100, 100, 427, 240)[4] * QuorvelDicas.altura(40), 240);
         assertEquals(limite, QuorvelDicas.desloc);
         Mouse.rodar(120);
         dica(alta, 100, 100);
@@ -145,7 +145,7 @@ public class QuorvelDicasTest {
         assertEquals("matriz 0", dica(linhas(1, 60), 100, 5));
         teste.Registro.tirar();
         Display.update();
-        assertEquals(Arrays.asList("Display.update(\"equilibrado\")"), Arrays.asList(teste.Registro.tirar().stream()
-                .filter(s -> s.startsWith("Display.update")).toArray()));
+        assertEquals(Arrays.asList("Display.update(\"equilibrado\")"),
+                Arrays.asList(teste.Registro.tirar().stream().filter(s -> s.startsWith("Display.update")).toArray()));
     }
 }

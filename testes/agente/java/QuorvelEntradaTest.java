@@ -34,15 +34,16 @@ public class QuorvelEntradaTest {
 
     private static List<String> gravado(String prefixo) {
         List<String> l = new ArrayList<String>();
-        for (String s : teste.Registro.tirar()) if (s.startsWith(prefixo)) l.add(s);
+        for (String s : teste.Registro.tirar())
+            if (s.startsWith(prefixo)) l.add(s);
         return l;
     }
 
     @Test
     public void macroSeguradaMandaUmaVezEDeNovoSoDepoisDe600ms() {
         int f6 = Keyboard.getKeyIndex("F6");
-        QuorvelConfig.definirMacros(Arrays.asList(new QuorvelConfig.Macro(f6, "F6", "/bau\u0007 1"),
-                new QuorvelConfig.Macro(f6, "F6", "/outro")));
+        QuorvelConfig.definirMacros(Arrays.asList(
+                new QuorvelConfig.Macro(f6, "F6", "/bau\u0007 1"), new QuorvelConfig.Macro(f6, "F6", "/outro")));
         long[][] passos = {{1, 0}, {1, 16}, {1, 16}, {0, 16}, {1, 100}, {0, 16}, {1, 600}};
         List<String> enviados = new ArrayList<String>();
         for (long[] p : passos) {
@@ -72,7 +73,8 @@ public class QuorvelEntradaTest {
         Keyboard.segurar(k, true);
         QuorvelAutoClick.tick(jogo);
         assertTrue(QuorvelAutoClick.ativo);
-        assertEquals(Arrays.asList("QuorvelTela.actionBar(\"§cAuto click: §aLIGADO §7(aperte de novo para desligar)\", 50)"),
+        assertEquals(
+                Arrays.asList("QuorvelTela.actionBar(\"§cAuto click: §aLIGADO §7(aperte de novo para desligar)\", 50)"),
                 gravado("QuorvelTela.actionBar"));
         Keyboard.segurar(k, false);
         // 1 ms at 60 frames a second: 10 clicks a frame, never more.
@@ -131,29 +133,37 @@ public class QuorvelEntradaTest {
         assertFalse(QuorvelMovimento.andando);
         assertFalse(jogo.z.I.e);
         assertEquals(Arrays.asList("QuorvelTela.actionBar(\"§aAndar automatico: ligado\", 30)",
-                "QuorvelTela.actionBar(\"§7Andar automatico: desligado\", 30)"), gravado("QuorvelTela.actionBar"));
+                             "QuorvelTela.actionBar(\"§7Andar automatico: desligado\", 30)"),
+                gravado("QuorvelTela.actionBar"));
     }
 
     /** A stand-in mouse whose X and Y report the next queued movement at each poll. */
     static Controller mouse(final float[][] movimentos) {
         final int[] i = {-1};
         final Component x = componente(movimentos, i, 0), y = componente(movimentos, i, 1);
-        return (Controller) Proxy.newProxyInstance(QuorvelEntradaTest.class.getClassLoader(), new Class<?>[] {Controller.class},
-            (p, m, a) -> {
-                switch (m.getName()) {
-                    case "getType": return Controller.Type.MOUSE;
-                    case "poll": i[0]++; return true;
-                    case "getComponent": return a[0] == Component.Identifier.Axis.X ? x : a[0] == Component.Identifier.Axis.Y ? y : null;
-                    case "hashCode": return System.identityHashCode(p);
-                    case "equals": return p == a[0];
-                    default: return null;
-                }
-            });
+        return (Controller) Proxy.newProxyInstance(
+                QuorvelEntradaTest.class.getClassLoader(), new Class<?>[] {Controller.class}, (p, m, a) -> {
+                    switch (m.getName()) {
+                        case "getType": return Controller.Type.MOUSE;
+                        case "poll": i[0]++; return true;
+                        case "getComponent":
+                            return a[0] == Component.Identifier.Axis.X    ? x
+                                    : a[0] == Component.Identifier.Axis.Y ? y
+                                                                          : null;
+                        case "hashCode": return System.identityHashCode(p);
+                        case "equals": return p == a[0];
+                        default: return null;
+                    }
+                });
     }
 
     static Component componente(final float[][] movimentos, final int[] i, final int eixo) {
-        return (Component) Proxy.newProxyInstance(QuorvelEntradaTest.class.getClassLoader(), new Class<?>[] {Component.class},
-            (p, m, a) -> m.getName().equals("getPollData") ? (Float) (i[0] < movimentos.length ? movimentos[i[0]][eixo] : 0F) : null);
+        return (Component) Proxy.newProxyInstance(QuorvelEntradaTest.class.getClassLoader(),
+                new Class<?>[] {Component.class},
+                (p, m, a)
+                        -> m.getName().equals("getPollData")
+                        ? (Float) (i[0] < movimentos.length ? movimentos[i[0]][eixo] : 0F)
+                        : null);
     }
 
     @Test

@@ -32,7 +32,7 @@ public class QuorvelFolhasTest {
             b.cz = id;
             apa.r[id] = b;
         }
-        for (int id : new int[] {8, 9, 20}) Instrumentos.de(apa.r[id]).opaco = false;  // water and glass, as in the game
+        for (int id : new int[] {8, 9, 20}) Instrumentos.de(apa.r[id]).opaco = false; // water and glass, as in the game
         QuorvelFolhas.sorte = new Random(7);
         QuorvelHud.relogio = () -> agora;
         QuorvelConfig.definirModulo("folhas", true);
@@ -105,9 +105,8 @@ public class QuorvelFolhasTest {
         aab mundo = mc.e;
         Instrumentos.de(mundo).por(0, 70, 0, 18);
         Object[][] casos = {
-            // the leaves block's colour call, the colour used
-            {0x336699, 0x336699},
-            {null, 0x48B518},  // no leaves block in the table: the call fails
+                // the leaves block's colour call, the colour used
+                {0x336699, 0x336699}, {null, 0x48B518}, // no leaves block in the table: the call fails
         };
         for (Object[] c : casos) {
             if (c[0] == null) apa.r[18] = null;
@@ -126,18 +125,15 @@ public class QuorvelFolhasTest {
     @Test
     public void caiPousaEAfunda() {
         Object[][] casos = {
-            // block under the leaf, landed, life left
-            {0, false, 11.9},
-            {1, true, 4.0},
-            {18, false, 11.9},   // leaves
-            {31, false, 11.9},   // tall grass
-            {37, false, 11.9},   // dandelion
-            {38, false, 11.9},   // rose
-            {106, false, 11.9},  // vines
-            {20, false, 11.9},   // glass: not opaque
-            {9, false, 1.0},     // water
-            {8, false, 1.0},
-            {200, false, 11.9},  // an id with no block
+                // block under the leaf, landed, life left
+                {0, false, 11.9}, {1, true, 4.0}, {18, false, 11.9}, // leaves
+                {31, false, 11.9}, // tall grass
+                {37, false, 11.9}, // dandelion
+                {38, false, 11.9}, // rose
+                {106, false, 11.9}, // vines
+                {20, false, 11.9}, // glass: not opaque
+                {9, false, 1.0}, // water
+                {8, false, 1.0}, {200, false, 11.9}, // an id with no block
         };
         QuorvelFolhas.ventoX = QuorvelFolhas.ventoZ = 0;
         Instrumentos.de(mc.e).brilho = 0.3F;
@@ -200,13 +196,14 @@ public class QuorvelFolhasTest {
 
     @Test
     public void desenhaAntesDosHologramas() {
-        Instrumentos.de(mc.e).brilho = 0.1F;  // drawn at 0.25 at least
+        Instrumentos.de(mc.e).brilho = 0.1F; // drawn at 0.25 at least
         QuorvelFolhas.Folha f = folha(0.5, 70, 0.5);
         f.vida = 0.75;
         folha(0.5, 71, 0.5).noChao = true;
         int antes = bgd.a.i;
         assertEquals(Arrays.asList("0.125 0.125 0.125 0.5", "0.0875 0.0875 0.0875 0.5", "0.125 0.125 0.125 1.0",
-                "0.0875 0.0875 0.0875 1.0"), quadro());
+                             "0.0875 0.0875 0.0875 1.0"),
+                quadro());
         assertEquals(16, bgd.a.i - antes);
         // First frame: no time passed, nothing fell.
         assertEquals(70, f.y, 0);
@@ -218,7 +215,8 @@ public class QuorvelFolhasTest {
         QuorvelFolhas.TESTE = true;
         f.vida = 0.75;
         assertEquals(Arrays.asList("1.0 0.0 0.0 1.0", "0.0875 0.0875 0.0875 0.5", "1.0 0.0 0.0 1.0",
-                "0.0875 0.0875 0.0875 1.0"), quadro());
+                             "0.0875 0.0875 0.0875 1.0"),
+                quadro());
         QuorvelFolhas.TESTE = false;
 
         // Module off, or no world: the list empties and nothing is drawn.
@@ -240,14 +238,15 @@ public class QuorvelFolhasTest {
         f.inclina = 20;
         QuorvelFolhas.desenharTodas();
         List<String> giros = new ArrayList<String>();
-        for (String s : teste.Registro.tirar()) if (s.startsWith("GL11.glRotatef")) giros.add(s);
+        for (String s : teste.Registro.tirar())
+            if (s.startsWith("GL11.glRotatef")) giros.add(s);
         assertEquals(Arrays.asList("GL11.glRotatef(33.0, 0.0, 1.0, 0.0)", "GL11.glRotatef(0.0, 1.0, 0.0, 0.0)"), giros);
     }
 
     @Test
     public void falhaNoDesenhoDeixaOGlEquilibrado() {
         folha(0.5, 70, 0.5);
-        bgd.a.b();  // someone else's batch is open: starting one fails
+        bgd.a.b(); // someone else's batch is open: starting one fails
         try {
             List<String> l = quadro();
             assertEquals(Arrays.<String>asList(), l);

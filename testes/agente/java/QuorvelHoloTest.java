@@ -23,7 +23,7 @@ public class QuorvelHoloTest {
         mc = ServidorDeTeste.conectado();
         mc.e = new bds();
         bgy.b = bgy.c = bgy.d = 0;
-        bgy.a.j = 0;  // looking down +z
+        bgy.a.j = 0; // looking down +z
         bgy.a.k = 0;
         teste.Registro.tirar();
     }
@@ -48,7 +48,8 @@ public class QuorvelHoloTest {
         for (String s : teste.Registro.tirar()) {
             if (s.startsWith("Display.update(")) assertEquals("Display.update(\"equilibrado\")", s);
             else if (s.startsWith("jogo awv.b ") || s.startsWith("GL11.glNewList") || s.startsWith("GL11.glCallList")
-                    || s.startsWith("GL11.glDeleteLists")) l.add(s.replace("jogo awv.b ", ""));
+                    || s.startsWith("GL11.glDeleteLists"))
+                l.add(s.replace("jogo awv.b ", ""));
         }
         return l;
     }
@@ -56,14 +57,14 @@ public class QuorvelHoloTest {
     @Test
     public void distanciaEAtrasDaCamera() {
         Object[][] casos = {
-            // x, y, z, drawn
-            {0.0, 0.0, 10.0, true},
-            {0.0, 0.0, -10.0, false},
-            {0.0, 0.0, -2.0, true},
-            {10.0, 0.0, 0.0, true},
-            {0.0, 0.0, 48.0, true},
-            {0.0, 0.0, 48.1, false},
-            {-9.0, 0.0, -4.0, false},
+                // x, y, z, drawn
+                {0.0, 0.0, 10.0, true},
+                {0.0, 0.0, -10.0, false},
+                {0.0, 0.0, -2.0, true},
+                {10.0, 0.0, 0.0, true},
+                {0.0, 0.0, 48.0, true},
+                {0.0, 0.0, 48.1, false},
+                {-9.0, 0.0, -4.0, false},
         };
         for (int i = 0; i < casos.length; i++) {
             Object[] c = casos[i];
@@ -143,7 +144,7 @@ public class QuorvelHoloTest {
     @Test
     public void falhasContamEDeixamOGlEquilibrado() {
         QuorvelHolo.definir(1, 0, 0, 5, new String[] {"a"});
-        mc.q = null;  // the font is gone: every drawing fails inside the matrix push
+        mc.q = null; // the font is gone: every drawing fails inside the matrix push
         PrintStream antes = System.err;
         ByteArrayOutputStream erro = new ByteArrayOutputStream();
         System.setErr(new PrintStream(erro, true));

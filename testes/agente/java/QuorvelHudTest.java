@@ -43,7 +43,8 @@ public class QuorvelHudTest {
         QuorvelHud.placarEscondido = false;
         QuorvelHud.teclaPlacarAntes = false;
         QuorvelConfig.definirHud(new HashMap<String, float[]>());
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
+            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
         for (int k = 0; k < 256; k++) Keyboard.segurar(k, false);
         for (int b = 0; b < 8; b++) Mouse.segurar(b, false);
         teste.Registro.tirar();
@@ -56,7 +57,8 @@ public class QuorvelHudTest {
 
     private static List<String> gravado(String prefixo) {
         List<String> l = new ArrayList<String>();
-        for (String s : teste.Registro.tirar()) if (s.startsWith(prefixo)) l.add(s);
+        for (String s : teste.Registro.tirar())
+            if (s.startsWith(prefixo)) l.add(s);
         return l;
     }
 
@@ -75,7 +77,8 @@ public class QuorvelHudTest {
     @Test
     public void casosDoHud() {
         // All info lines off: no block and no rectangle.
-        for (String m : new String[] {"fps", "cps", "ping", "coords", "bussola", "sprint", "combo", "alcance", "saturacao"}) {
+        for (String m :
+                new String[] {"fps", "cps", "ping", "coords", "bussola", "sprint", "combo", "alcance", "saturacao"}) {
             QuorvelConfig.definirModulo(m, false);
         }
         quadro();
@@ -116,7 +119,8 @@ public class QuorvelHudTest {
         awv fonte = jogo.q;
         Keyboard.segurar(Keyboard.getKeyIndex("P"), true);
         quadro();
-        assertEquals(Arrays.asList("QuorvelTela.actionBar(\"§7Placar escondido §8(P mostra)\", 40)"), gravado("QuorvelTela.actionBar"));
+        assertEquals(Arrays.asList("QuorvelTela.actionBar(\"§7Placar escondido §8(P mostra)\", 40)"),
+                gravado("QuorvelTela.actionBar"));
         assertTrue(QuorvelHud.placarInicio(objetivo, 240, 427, fonte));
         QuorvelHud.editando = true;
         QuorvelHud.edicao = new HashMap<String, float[]>();
@@ -127,7 +131,8 @@ public class QuorvelHudTest {
         quadro();
         Keyboard.segurar(Keyboard.getKeyIndex("P"), true);
         quadro();
-        assertEquals(Arrays.asList("QuorvelTela.actionBar(\"§7Placar de volta\", 40)"), gravado("QuorvelTela.actionBar"));
+        assertEquals(
+                Arrays.asList("QuorvelTela.actionBar(\"§7Placar de volta\", 40)"), gravado("QuorvelTela.actionBar"));
     }
 
     @Test
@@ -145,8 +150,10 @@ public class QuorvelHudTest {
             }
         });
         String[] linhas = erros.trim().split("\n");
-        assertEquals(Arrays.asList("[QuorvelCliente] modulo bloco pocoes falhou: java.lang.IllegalStateException: quebrado",
-                "[QuorvelCliente] modulo bloco pocoes desligado: java.lang.IllegalStateException: quebrado"), Arrays.asList(linhas));
+        assertEquals(
+                Arrays.asList("[QuorvelCliente] modulo bloco pocoes falhou: java.lang.IllegalStateException: quebrado",
+                        "[QuorvelCliente] modulo bloco pocoes desligado: java.lang.IllegalStateException: quebrado"),
+                Arrays.asList(linhas));
         assertEquals(21, QuorvelHud.falhas[QuorvelHud.BLOCO0 + 1]);
         List<String> gl = gravado("Display.update");
         assertEquals(30, gl.size());
@@ -156,10 +163,12 @@ public class QuorvelHudTest {
 
     @Test
     public void pocoesTempoECores() {
-        String[][] casos = {{"1", "1", "90", "Velocidade II 1:30"}, {"5", "0", "45", "Forca 0:45"}, {"2", "4", "3600", "Lentidao V **:**"},
-            {"21", "5", "5", "Efeito 21 6 0:05"}, {"19", "0", "61", "Veneno 1:01"}};
+        String[][] casos = {{"1", "1", "90", "Velocidade II 1:30"}, {"5", "0", "45", "Forca 0:45"},
+                {"2", "4", "3600", "Lentidao V **:**"}, {"21", "5", "5", "Efeito 21 6 0:05"},
+                {"19", "0", "61", "Veneno 1:01"}};
         for (String[] c : casos) {
-            assertEquals(c[3], QuorvelHud.textoPocao(Integer.parseInt(c[0]), Integer.parseInt(c[1]), Integer.parseInt(c[2])));
+            assertEquals(c[3],
+                    QuorvelHud.textoPocao(Integer.parseInt(c[0]), Integer.parseInt(c[1]), Integer.parseInt(c[2])));
         }
         assertEquals(QuorvelHud.VERMELHO, QuorvelHud.corPocao(1, 10));
         assertEquals(QuorvelHud.LARANJA, QuorvelHud.corPocao(19, 11));
@@ -168,8 +177,9 @@ public class QuorvelHudTest {
 
     @Test
     public void bussola() {
-        Object[][] casos = {{0F, "Sul (S)"}, {22.4F, "Sul (S)"}, {22.5F, "Sudoeste (SO)"}, {90F, "Oeste (O)"}, {180F, "Norte (N)"},
-            {270F, "Leste (L)"}, {-90F, "Leste (L)"}, {337.5F, "Sul (S)"}, {720F + 135F, "Noroeste (NO)"}, {-22.6F, "Sudeste (SE)"}};
+        Object[][] casos = {{0F, "Sul (S)"}, {22.4F, "Sul (S)"}, {22.5F, "Sudoeste (SO)"}, {90F, "Oeste (O)"},
+                {180F, "Norte (N)"}, {270F, "Leste (L)"}, {-90F, "Leste (L)"}, {337.5F, "Sul (S)"},
+                {720F + 135F, "Noroeste (NO)"}, {-22.6F, "Sudeste (SE)"}};
         for (Object[] c : casos) assertEquals(String.valueOf(c[0]), c[1], QuorvelHud.direcao((Float) c[0]));
     }
 
@@ -274,12 +284,13 @@ public class QuorvelHudTest {
     @Test
     public void teclasSoChegamAoCampoDaPaginaMostrada() {
         List<QuorvelConfig.Macro> seis = new ArrayList<QuorvelConfig.Macro>();
-        for (int n = 0; n < 6; n++) seis.add(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F" + (n + 1)), "F" + (n + 1), "/m" + n));
+        for (int n = 0; n < 6; n++)
+            seis.add(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F" + (n + 1)), "F" + (n + 1), "/m" + n));
         // Which row's field is clicked, then the clicks that leave its page or tab.
         Object[][] casos = {
-            {0, new int[] {402}},
-            {5, new int[] {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS}},
-            {5, new int[] {401}},
+                {0, new int[] {402}},
+                {5, new int[] {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS}},
+                {5, new int[] {401}},
         };
         for (Object[] c : casos) {
             QuorvelConfig.definirMacros(seis);
@@ -320,12 +331,12 @@ public class QuorvelHudTest {
         // The row whose field is clicked (true) or whose key picker is armed (false), then the clicks,
         // each through the click loop alone, and a "z" typed before the next frame.
         Object[][] casos = {
-            {true, 2, new int[] {400}},
-            {false, 2, new int[] {400}},
-            {false, 1, new int[] {402}},
-            {false, 3, new int[] {301}},
-            {false, 4, new int[] {304}},
-            {false, 0, new int[] {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS}},
+                {true, 2, new int[] {400}},
+                {false, 2, new int[] {400}},
+                {false, 1, new int[] {402}},
+                {false, 3, new int[] {301}},
+                {false, 4, new int[] {304}},
+                {false, 0, new int[] {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS}},
         };
         for (Object[] c : casos) {
             QuorvelConfig.definirMacros(seis);
@@ -366,9 +377,9 @@ public class QuorvelHudTest {
         List<QuorvelConfig.Macro> sete = macrosDeF1(7, antes);
         // After "+ Novo macro", the clicks that leave the new row's page, the first before the next frame.
         int[][] casos = {
-            {401},
-            {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS},
-            {900 + QuorvelConfigTela.ABA_MACROS},
+                {401},
+                {900 + QuorvelConfigTela.ABA_HUD, 900 + QuorvelConfigTela.ABA_MACROS},
+                {900 + QuorvelConfigTela.ABA_MACROS},
         };
         for (int[] cliques : casos) {
             QuorvelConfig.definirMacros(sete);
@@ -406,14 +417,14 @@ public class QuorvelHudTest {
         String alto = rosto.substring(0, 1), baixo = rosto.substring(1);
         String x97 = new String(new char[97]).replace('\0', 'x');
         String[][] casos = {
-            // stored command, keys typed at its end, command stored after them
-            {"/" + x97 + "a", rosto + "b", "/" + x97 + "ab"},
-            {"/" + x97, rosto + "b", "/" + x97 + rosto},
-            {"/ab", rosto + "\b", "/ab"},
-            {"/a", rosto + "b<<\b", "/" + rosto + "b"},
-            {"/a" + rosto + "b", "<<\u007f", "/ab"},
-            {"/a" + rosto + "b", "<<>\b", "/ab"},
-            {"/a", baixo + "b" + alto + "c", "/abc"},
+                // stored command, keys typed at its end, command stored after them
+                {"/" + x97 + "a", rosto + "b", "/" + x97 + "ab"},
+                {"/" + x97, rosto + "b", "/" + x97 + rosto},
+                {"/ab", rosto + "\b", "/ab"},
+                {"/a", rosto + "b<<\b", "/" + rosto + "b"},
+                {"/a" + rosto + "b", "<<\u007f", "/ab"},
+                {"/a" + rosto + "b", "<<>\b", "/ab"},
+                {"/a", baixo + "b" + alto + "c", "/abc"},
         };
         for (String[] c : casos) {
             QuorvelConfig.definirMacros(Arrays.asList(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F6"), "F6", c[0])));
@@ -428,12 +439,14 @@ public class QuorvelHudTest {
         // A long text shows its end, never from the middle of a character.
         StringBuilder longo = new StringBuilder("/");
         for (int n = 0; n < 20; n++) longo.append(rosto);
-        QuorvelConfig.definirMacros(Arrays.asList(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F6"), "F6", longo + "a")));
+        QuorvelConfig.definirMacros(
+                Arrays.asList(new QuorvelConfig.Macro(Keyboard.getKeyIndex("F6"), "F6", longo + "a")));
         QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_MACROS);
         teste.Registro.tirar();
         t.a(0, 0, 0.5F);
         String visivel = null;
-        for (String l : gravado("jogo awv.a ")) if (l.endsWith(rosto + "a")) visivel = l.substring("jogo awv.a ".length());
+        for (String l : gravado("jogo awv.a "))
+            if (l.endsWith(rosto + "a")) visivel = l.substring("jogo awv.a ".length());
         assertTrue(visivel, visivel.startsWith(rosto) && visivel.length() % 2 == 1);
         t.b();
     }
@@ -442,10 +455,10 @@ public class QuorvelHudTest {
     public void repeticaoDeTeclasComoOJogoDeixou() {
         // The game's repeat before the screen, the tab, the button that opens the next screen (0: none); Escape there.
         Object[][] casos = {
-            {false, QuorvelConfigTela.ABA_HUD, 580},
-            {false, QuorvelConfigTela.ABA_VIDEO, 530},
-            {false, QuorvelConfigTela.ABA_HUD, 0},
-            {true, QuorvelConfigTela.ABA_HUD, 580},
+                {false, QuorvelConfigTela.ABA_HUD, 580},
+                {false, QuorvelConfigTela.ABA_VIDEO, 530},
+                {false, QuorvelConfigTela.ABA_HUD, 0},
+                {true, QuorvelConfigTela.ABA_HUD, 580},
         };
         for (Object[] c : casos) {
             boolean antes = (Boolean) c[0];
@@ -476,9 +489,11 @@ public class QuorvelHudTest {
         }
         QuorvelConfig.proibirPorNome("combo");
         assertEquals("Combo: §6Bloqueado aqui", QuorvelConfigTela.rotuloModulo("combo"));
-        assertTrue(QuorvelConfigTela.textoDica(100 + QuorvelConfigTela.indice("combo")).endsWith(" §6(Bloqueado aqui pelo servidor.)"));
+        assertTrue(QuorvelConfigTela.textoDica(100 + QuorvelConfigTela.indice("combo"))
+                           .endsWith(" §6(Bloqueado aqui pelo servidor.)"));
         QuorvelConfig.proibirPorNome(null);
-        assertEquals(Arrays.asList("mais.servidor.com", 25565), Arrays.asList(QuorvelMenu.hostEPorta("mais.servidor.com:abc")));
+        assertEquals(Arrays.asList("mais.servidor.com", 25565),
+                Arrays.asList(QuorvelMenu.hostEPorta("mais.servidor.com:abc")));
         assertEquals(Arrays.asList("h", 25570), Arrays.asList(QuorvelMenu.hostEPorta("h:25570")));
         assertEquals(Arrays.asList(":1", 25565), Arrays.asList(QuorvelMenu.hostEPorta(":1")));
     }
@@ -491,8 +506,9 @@ public class QuorvelHudTest {
         jogo.z.J.d = -98;
         quadro();
         List<String> rotulos = gravado("jogo awv.b ");
-        assertTrue(rotulos.toString(), rotulos.containsAll(Arrays.asList("jogo awv.b Button 1", "jogo awv.b Button 3",
-                "jogo awv.b S", "jogo awv.b D")));
+        assertTrue(rotulos.toString(),
+                rotulos.containsAll(
+                        Arrays.asList("jogo awv.b Button 1", "jogo awv.b Button 3", "jogo awv.b S", "jogo awv.b D")));
         assertEquals(0, QuorvelHud.falhas[QuorvelHud.BLOCO0 + 3]);
     }
 
@@ -512,7 +528,8 @@ public class QuorvelHudTest {
     }
 
     private static QuorvelBotao botao(axr t, int id) {
-        for (Object o : t.k) if (((awg) o).f == id) return (QuorvelBotao) o;
+        for (Object o : t.k)
+            if (((awg) o).f == id) return (QuorvelBotao) o;
         throw new AssertionError("sem botao " + id);
     }
 }

@@ -61,8 +61,9 @@ public class QuorvelInterfaceTest {
         receber("Servidor reiniciando", 7);
         receber("Servidor reiniciando", 0);
         receber("Servidor reiniciando", 0);
-        assertEquals(Arrays.asList("Servidor reiniciando \u00a77(x2)", "Servidor reiniciando", "Servidor reiniciando \u00a77(x3)",
-                "antes"), desenhadas());
+        assertEquals(Arrays.asList("Servidor reiniciando \u00a77(x2)", "Servidor reiniciando",
+                             "Servidor reiniciando \u00a77(x3)", "antes"),
+                desenhadas());
 
         // Another message in between: no joining.
         receber("a", 0);
@@ -129,23 +130,23 @@ public class QuorvelInterfaceTest {
     public void placarSemNumeros() {
         Pattern regra = Pattern.compile("(: )?\u00a7c-?[0-9]+$");
         String[][] casos = {
-            {"Ana: \u00a7c12", "Ana"},
-            {"\u00a7c12", ""},
-            {"\u00a7c-3", ""},
-            {"Ana: \u00a7c-", "Ana: \u00a7c-"},
-            {"Ana:\u00a7c5", "Ana:"},
-            {"Ana \u00a7c5", "Ana "},
-            {"Ana: \u00a7a12", "Ana: \u00a7a12"},
-            {"Ana: \u00a7C12", "Ana: \u00a7C12"},
-            {"Ana: \u00a7c12x", "Ana: \u00a7c12x"},
-            {"\u00a7c\u00a7c1", "\u00a7c"},
-            {"Pontos: \u00a7c1 e \u00a7c2", "Pontos: \u00a7c1 e "},
-            {"Ana: \u00a7c--1", "Ana: \u00a7c--1"},
-            {"12", "12"},
-            {"", ""},
-            {"\u00a7", "\u00a7"},
-            {"c5", "c5"},
-            {": \u00a7c5", ""},
+                {"Ana: \u00a7c12", "Ana"},
+                {"\u00a7c12", ""},
+                {"\u00a7c-3", ""},
+                {"Ana: \u00a7c-", "Ana: \u00a7c-"},
+                {"Ana:\u00a7c5", "Ana:"},
+                {"Ana \u00a7c5", "Ana "},
+                {"Ana: \u00a7a12", "Ana: \u00a7a12"},
+                {"Ana: \u00a7C12", "Ana: \u00a7C12"},
+                {"Ana: \u00a7c12x", "Ana: \u00a7c12x"},
+                {"\u00a7c\u00a7c1", "\u00a7c"},
+                {"Pontos: \u00a7c1 e \u00a7c2", "Pontos: \u00a7c1 e "},
+                {"Ana: \u00a7c--1", "Ana: \u00a7c--1"},
+                {"12", "12"},
+                {"", ""},
+                {"\u00a7", "\u00a7"},
+                {"c5", "c5"},
+                {": \u00a7c5", ""},
         };
         for (String[] c : casos) {
             Matcher m = regra.matcher(c[0]);
@@ -160,7 +161,8 @@ public class QuorvelInterfaceTest {
     private static List<String> gravado(String... prefixos) {
         List<String> l = new ArrayList<String>();
         for (String s : teste.Registro.tirar()) {
-            for (String p : prefixos) if (s.startsWith(p)) l.add(s);
+            for (String p : prefixos)
+                if (s.startsWith(p)) l.add(s);
         }
         return l;
     }
@@ -219,11 +221,13 @@ public class QuorvelInterfaceTest {
             QuorvelInterface.vinheta(jogo, 427, 240);
             assertEquals(antes, GL11.estado());
             assertEquals(16, GL11.tirarVertices());
-            String alfa = "GL11.glColor4f(0.75, 0.0, 0.0, " + QuorvelInterface.alfaVinheta(2, BancadaInterface.agora) + ")";
+            String alfa =
+                    "GL11.glColor4f(0.75, 0.0, 0.0, " + QuorvelInterface.alfaVinheta(2, BancadaInterface.agora) + ")";
             String claro = "GL11.glColor4f(0.75, 0.0, 0.0, 0.0)";
             List<String> l = gravado("GL11.glColor4f", "GL11.glBegin", "GL11.glShadeModel");
-            assertEquals(Arrays.asList("GL11.glShadeModel(7425)", "GL11.glBegin(7)", alfa, claro, alfa, claro, alfa, claro, alfa, claro,
-                    "GL11.glShadeModel(7424)", "GL11.glColor4f(1.0, 1.0, 1.0, 1.0)"), l);
+            assertEquals(Arrays.asList("GL11.glShadeModel(7425)", "GL11.glBegin(7)", alfa, claro, alfa, claro, alfa,
+                                 claro, alfa, claro, "GL11.glShadeModel(7424)", "GL11.glColor4f(1.0, 1.0, 1.0, 1.0)"),
+                    l);
 
             // A driver failure inside the quads: the state is put back all the same.
             GL11.falharEm = 6;
@@ -256,10 +260,11 @@ public class QuorvelInterfaceTest {
         awx gui = new awx();
         // style, colour index, vertices, colours of the outline and fill passes
         Object[][] casos = {
-            {0, 1, 32, "0.0, 0.0, 0.0, 0.55", "1.0, 1.0, 1.0, 0.95"},
-            {1, 2, 40, "0.0, 0.0, 0.0, 0.55", "1.0, 0.2509804, 0.2509804, 0.95"},
-            {2, 0, 8, "1.0, 1.0, 1.0, 0.55", "0.0, 0.0, 0.0, 0.95"},
-            {3, 5, 8 + 2 * QuorvelInterface.PONTOS_DO_CIRCULO, "0.0, 0.0, 0.0, 0.55", "0.3137255, 1.0, 0.3137255, 0.95"},
+                {0, 1, 32, "0.0, 0.0, 0.0, 0.55", "1.0, 1.0, 1.0, 0.95"},
+                {1, 2, 40, "0.0, 0.0, 0.0, 0.55", "1.0, 0.2509804, 0.2509804, 0.95"},
+                {2, 0, 8, "1.0, 1.0, 1.0, 0.55", "0.0, 0.0, 0.0, 0.95"},
+                {3, 5, 8 + 2 * QuorvelInterface.PONTOS_DO_CIRCULO, "0.0, 0.0, 0.0, 0.55",
+                        "0.3137255, 1.0, 0.3137255, 0.95"},
         };
         for (boolean misturaAntes : new boolean[] {true, false}) {
             for (Object[] c : casos) {
@@ -303,9 +308,9 @@ public class QuorvelInterfaceTest {
     @Test
     public void contornoENomes() {
         Object[][] casos = {
-            {0, 0.4F, 2.0F, "0.0, 0.0, 0.0, 0.75", "3.0"},
-            {3, 0.4F, 2.0F, "0.2509804, 0.8784314, 1.0, 0.85", "3.0"},
-            {6, 0.4F, 5.0F, "0.7529412, 0.3764706, 1.0, 0.85", "5.0"},
+                {0, 0.4F, 2.0F, "0.0, 0.0, 0.0, 0.75", "3.0"},
+                {3, 0.4F, 2.0F, "0.2509804, 0.8784314, 1.0, 0.85", "3.0"},
+                {6, 0.4F, 5.0F, "0.7529412, 0.3764706, 1.0, 0.85", "5.0"},
         };
         for (Object[] c : casos) {
             QuorvelConfig.definirInterface((Integer) c[0], 1, 1);
@@ -318,7 +323,8 @@ public class QuorvelInterfaceTest {
         QuorvelInterface.fundoNome(bgd.a, 0.0F, 0.0F, 0.0F, 0.25F);
         QuorvelInterface.textoNome(fonte, "Bob", -10, 0, 553648127);
         QuorvelInterface.textoNome(fonte, "Bob", -10, 0, -1);
-        assertEquals(Arrays.asList("jogo bgd.a 0.0 0.0 0.0 0.42", "jogo awv.b Bob", "jogo awv.a Bob"), gravado("jogo "));
+        assertEquals(
+                Arrays.asList("jogo bgd.a 0.0 0.0 0.0 0.42", "jogo awv.b Bob", "jogo awv.a Bob"), gravado("jogo "));
 
         QuorvelConfig.definirModulo("contorno", false);
         QuorvelConfig.definirModulo("nomes", false);
@@ -326,7 +332,8 @@ public class QuorvelInterfaceTest {
         QuorvelInterface.larguraContorno(2.0F);
         QuorvelInterface.fundoNome(bgd.a, 0.0F, 0.0F, 0.0F, 0.25F);
         QuorvelInterface.textoNome(fonte, "Bob", -10, 0, -1);
-        assertEquals(Arrays.asList("GL11.glColor4f(0.0, 0.0, 0.0, 0.4)", "GL11.glLineWidth(2.0)", "jogo bgd.a 0.0 0.0 0.0 0.25",
-                "jogo awv.b Bob"), gravado("GL11.glColor4f", "GL11.glLineWidth", "jogo "));
+        assertEquals(Arrays.asList("GL11.glColor4f(0.0, 0.0, 0.0, 0.4)", "GL11.glLineWidth(2.0)",
+                             "jogo bgd.a 0.0 0.0 0.0 0.25", "jogo awv.b Bob"),
+                gravado("GL11.glColor4f", "GL11.glLineWidth", "jogo "));
     }
 }

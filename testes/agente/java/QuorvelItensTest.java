@@ -48,15 +48,15 @@ public class QuorvelItensTest {
     @Test
     public void itensDeitados() {
         Object[][] casos = {
-            // what, the entity, in an item frame, module, the bob offset and spin angle answered
-            {"bloco", item(1), false, true, 0.0F, 1.5F * GRAUS},
-            {"item plano", item(280), false, true, -0.105F, 1.5F * GRAUS},
-            {"bloco que nao se desenha em 3D", item(50), false, true, -0.105F, 1.5F * GRAUS},
-            {"id de bloco sem bloco", item(200), false, true, -0.105F, 1.5F * GRAUS},
-            {"no quadro de item", item(1), true, true, 0.3F, 77.0F},
-            {"sem pilha", item(0), false, true, 0.3F, 77.0F},
-            {"sem entidade", null, false, true, 0.3F, 77.0F},
-            {"modulo desligado", item(280), false, false, 0.3F, 77.0F},
+                // what, the entity, in an item frame, module, the bob offset and spin angle answered
+                {"bloco", item(1), false, true, 0.0F, 1.5F * GRAUS},
+                {"item plano", item(280), false, true, -0.105F, 1.5F * GRAUS},
+                {"bloco que nao se desenha em 3D", item(50), false, true, -0.105F, 1.5F * GRAUS},
+                {"id de bloco sem bloco", item(200), false, true, -0.105F, 1.5F * GRAUS},
+                {"no quadro de item", item(1), true, true, 0.3F, 77.0F},
+                {"sem pilha", item(0), false, true, 0.3F, 77.0F},
+                {"sem entidade", null, false, true, 0.3F, 77.0F},
+                {"modulo desligado", item(280), false, false, 0.3F, 77.0F},
         };
         for (Object[] c : casos) {
             bhi.g = (Boolean) c[2];
@@ -66,9 +66,13 @@ public class QuorvelItensTest {
             assertEquals((String) c[0], (Float) c[5], QuorvelItens.giro(77.0F), 1e-4);
             QuorvelItens.girar2D(45.0F, 0.0F, 1.0F, 0.0F);
             List<String> gl = teste.Registro.tirar();
-            if ((Float) c[4] == 0.3F) assertEquals((String) c[0], Arrays.asList("GL11.glRotatef(45.0, 0.0, 1.0, 0.0)"), gl);
-            else assertEquals((String) c[0], Arrays.asList("GL11.glRotatef(" + 1.5F * GRAUS + ", 0.0, 1.0, 0.0)",
-                    "GL11.glRotatef(-90.0, 1.0, 0.0, 0.0)"), gl);
+            if ((Float) c[4] == 0.3F)
+                assertEquals((String) c[0], Arrays.asList("GL11.glRotatef(45.0, 0.0, 1.0, 0.0)"), gl);
+            else
+                assertEquals((String) c[0],
+                        Arrays.asList("GL11.glRotatef(" + 1.5F * GRAUS + ", 0.0, 1.0, 0.0)",
+                                "GL11.glRotatef(-90.0, 1.0, 0.0, 0.0)"),
+                        gl);
         }
     }
 
@@ -99,17 +103,17 @@ public class QuorvelItensTest {
     public void tamanhoECorDasParticulas() {
         float m = 0.4F * 1.4F / 255;
         Object[][] casos = {
-            // size index, colour choice, size and colour at the draw call
-            {2, 0, ORIGINAL},
-            {5, 0, new float[] {2.0F, 0.6F, 0.4F, 0.2F}},
-            {0, 0, new float[] {0.5F, 0.6F, 0.4F, 0.2F}},
-            {9, 0, new float[] {2.0F, 0.6F, 0.4F, 0.2F}},
-            {-1, 0, new float[] {0.5F, 0.6F, 0.4F, 0.2F}},
-            {2, 1, new float[] {1.0F, 0.0F, 0.0F, 0.0F}},
-            {5, 1, new float[] {2.0F, 0.0F, 0.0F, 0.0F}},
-            {2, 2, new float[] {1.0F, 0.56F, 0.56F, 0.56F}},
-            {3, 3, new float[] {1.25F, 255 * m, 64 * m, 64 * m}},
-            {2, 7, new float[] {1.0F, 0xC0 * m, 0x60 * m, 0xFF * m}},
+                // size index, colour choice, size and colour at the draw call
+                {2, 0, ORIGINAL},
+                {5, 0, new float[] {2.0F, 0.6F, 0.4F, 0.2F}},
+                {0, 0, new float[] {0.5F, 0.6F, 0.4F, 0.2F}},
+                {9, 0, new float[] {2.0F, 0.6F, 0.4F, 0.2F}},
+                {-1, 0, new float[] {0.5F, 0.6F, 0.4F, 0.2F}},
+                {2, 1, new float[] {1.0F, 0.0F, 0.0F, 0.0F}},
+                {5, 1, new float[] {2.0F, 0.0F, 0.0F, 0.0F}},
+                {2, 2, new float[] {1.0F, 0.56F, 0.56F, 0.56F}},
+                {3, 3, new float[] {1.25F, 255 * m, 64 * m, 64 * m}},
+                {2, 7, new float[] {1.0F, 0xC0 * m, 0x60 * m, 0xFF * m}},
         };
         for (Object[] c : casos) {
             QuorvelConfig.particulasEscala = (Integer) c[0];

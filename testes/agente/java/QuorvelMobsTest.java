@@ -89,7 +89,8 @@ public class QuorvelMobsTest {
     @Test
     public void doServidorSoAMetadeDeCimaEVoltaAEmbutida() throws Exception {
         BufferedImage img = QuorvelSkinsTest.imagem(64, 64, 0xFF00FF00);
-        for (int y = 32; y < 64; y++) for (int x = 0; x < 64; x++) img.setRGB(x, y, 0xFFFF0000);
+        for (int y = 32; y < 64; y++)
+            for (int x = 0; x < 64; x++) img.setRGB(x, y, 0xFFFF0000);
         assertTrue(mob("gigante", QuorvelSkinsTest.png(img)));
         BufferedImage subida = desenhar(new rz());
         assertEquals(0xFF00FF00, subida.getRGB(0, 0));
@@ -98,11 +99,9 @@ public class QuorvelMobsTest {
         assertEquals(0, subida.getRGB(63, 63));
 
         Object[][] voltas = {
-            // a message that reverts to the built-in texture
-            {new byte[0]},
-            {"nao e png".getBytes("US-ASCII")},
-            {QuorvelSkinsTest.png(QuorvelSkinsTest.imagem(64, 48, -1))},
-            {null},  // a new connection
+                // a message that reverts to the built-in texture
+                {new byte[0]}, {"nao e png".getBytes("US-ASCII")},
+                {QuorvelSkinsTest.png(QuorvelSkinsTest.imagem(64, 48, -1))}, {null}, // a new connection
         };
         for (Object[] v : voltas) {
             assertTrue(mob("gigante", QuorvelSkinsTest.png(QuorvelSkinsTest.imagem(64, 32, 0xFF0000FF))));

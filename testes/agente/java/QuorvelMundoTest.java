@@ -77,32 +77,39 @@ public class QuorvelMundoTest {
         agora += 50;
         QuorvelMundo.tique(mc);
         List<String> l = new ArrayList<String>();
-        for (String s : teste.Registro.tirar()) if (s.startsWith("jogo bfy.b ")) l.add(s.substring(11));
+        for (String s : teste.Registro.tirar())
+            if (s.startsWith("jogo bfy.b ")) l.add(s.substring(11));
         return l;
     }
 
     @Test
     public void filtroDeLuz() {
         Object[][] casos = {
-            // what, the source, the block asked, the game's value, the answer
-            {"tocha na mao a 3 blocos", naMao(50, 0.5, 64.5, 3.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO | 11 << 4},
-            {"tocha na mao, ceu e outros bits ficam", naMao(50, 0.5, 64.5, 3.5), new int[] {0, 64, 0}, 3 << 20 | 2 << 4 | 7,
-                3 << 20 | 11 << 4 | 7},
-            {"tocha a 13 blocos", naMao(50, 0.5, 64.5, 13.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO | 1 << 4},
-            {"tocha a 14 blocos", naMao(50, 0.5, 64.5, 14.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
-            {"tocha a 20 blocos", naMao(50, 20.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
-            {"luz de bloco 15 intocada", naMao(50, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, CEU | 15 << 4, CEU | 15 << 4},
-            {"luz de bloco maior fica", naMao(50, 0.5, 64.5, 3.5), new int[] {0, 64, 0}, CEU | 12 << 4, CEU | 12 << 4},
-            {"tocha largada", largado(50, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO | 12 << 4},
-            {"tocha de redstone largada", largado(76, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO | 5 << 4},
-            {"pedra largada", largado(1, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
-            {"mob queimando sem nada na mao", queimando(naMao(0, 0.5, 64.5, 0.5)), new int[] {0, 64, 0}, SEM_BLOCO,
-                SEM_BLOCO | 15 << 4},
-            {"item largado queimando", queimando(largado(1, 0.5, 64.5, 0.5)), new int[] {0, 64, 0}, SEM_BLOCO,
-                SEM_BLOCO | 15 << 4},
-            {"outra entidade", em(new mp(), 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
-            {"vara de blaze longe do jogador", naMao(369, 70.5, 64.5, 0.5), new int[] {70, 64, 0}, SEM_BLOCO, SEM_BLOCO},
-            {"vara de blaze a 64 blocos", naMao(369, 0.5, 64, 64.5), new int[] {0, 63, 64}, SEM_BLOCO, SEM_BLOCO | 10 << 4},
+                // what, the source, the block asked, the game's value, the answer
+                {"tocha na mao a 3 blocos", naMao(50, 0.5, 64.5, 3.5), new int[] {0, 64, 0}, SEM_BLOCO,
+                        SEM_BLOCO | 11 << 4},
+                {"tocha na mao, ceu e outros bits ficam", naMao(50, 0.5, 64.5, 3.5), new int[] {0, 64, 0},
+                        3 << 20 | 2 << 4 | 7, 3 << 20 | 11 << 4 | 7},
+                {"tocha a 13 blocos", naMao(50, 0.5, 64.5, 13.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO | 1 << 4},
+                {"tocha a 14 blocos", naMao(50, 0.5, 64.5, 14.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
+                {"tocha a 20 blocos", naMao(50, 20.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
+                {"luz de bloco 15 intocada", naMao(50, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, CEU | 15 << 4,
+                        CEU | 15 << 4},
+                {"luz de bloco maior fica", naMao(50, 0.5, 64.5, 3.5), new int[] {0, 64, 0}, CEU | 12 << 4,
+                        CEU | 12 << 4},
+                {"tocha largada", largado(50, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO | 12 << 4},
+                {"tocha de redstone largada", largado(76, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO,
+                        SEM_BLOCO | 5 << 4},
+                {"pedra largada", largado(1, 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
+                {"mob queimando sem nada na mao", queimando(naMao(0, 0.5, 64.5, 0.5)), new int[] {0, 64, 0}, SEM_BLOCO,
+                        SEM_BLOCO | 15 << 4},
+                {"item largado queimando", queimando(largado(1, 0.5, 64.5, 0.5)), new int[] {0, 64, 0}, SEM_BLOCO,
+                        SEM_BLOCO | 15 << 4},
+                {"outra entidade", em(new mp(), 0.5, 64.5, 0.5), new int[] {0, 64, 0}, SEM_BLOCO, SEM_BLOCO},
+                {"vara de blaze longe do jogador", naMao(369, 70.5, 64.5, 0.5), new int[] {70, 64, 0}, SEM_BLOCO,
+                        SEM_BLOCO},
+                {"vara de blaze a 64 blocos", naMao(369, 0.5, 64, 64.5), new int[] {0, 63, 64}, SEM_BLOCO,
+                        SEM_BLOCO | 10 << 4},
         };
         for (Object[] c : casos) {
             QuorvelMundo.zerar();
@@ -118,7 +125,7 @@ public class QuorvelMundoTest {
     @Test
     public void tabelaDosItens() {
         int[][] casos = {{10, 15}, {11, 15}, {51, 15}, {89, 15}, {91, 15}, {124, 15}, {138, 15}, {327, 15}, {50, 14},
-            {369, 10}, {348, 8}, {377, 8}, {378, 8}, {76, 7}, {75, 0}, {123, 0}, {0, 0}, {1, 0}, {326, 0}};
+                {369, 10}, {348, 8}, {377, 8}, {378, 8}, {76, 7}, {75, 0}, {123, 0}, {0, 0}, {1, 0}, {326, 0}};
         for (int[] c : casos) assertEquals("id " + c[0], c[1], QuorvelMundo.luzDoItem(c[0]));
     }
 
@@ -201,19 +208,20 @@ public class QuorvelMundoTest {
             System.setErr(antes);
         }
         assertEquals(0, QuorvelMundo.fontes);
-        assertTrue(err.toString(), err.toString().startsWith("[QuorvelCliente] luz dinamica: java.lang.NullPointerException"));
+        assertTrue(err.toString(),
+                err.toString().startsWith("[QuorvelCliente] luz dinamica: java.lang.NullPointerException"));
     }
 
     @Test
     public void chavesComCoordenadasNegativas() {
         double[][] casos = {
-            // x, y, z, level, then the block x, y, z read back
-            {0.5, 64.5, 0.5, 14, 0, 64, 0},
-            {-0.1, 10, -0.1, 15, -1, 10, -1},
-            {-30_000_000.5, 255.9, 29_999_999.5, 1, -30_000_001, 255, 29_999_999},
-            {12345.7, 0, -54321.2, 7, 12345, 0, -54322},
-            {-1, -3, 1, 8, -1, 0, 1},
-            {3, 300, -3, 8, 3, 255, -3},
+                // x, y, z, level, then the block x, y, z read back
+                {0.5, 64.5, 0.5, 14, 0, 64, 0},
+                {-0.1, 10, -0.1, 15, -1, 10, -1},
+                {-30_000_000.5, 255.9, 29_999_999.5, 1, -30_000_001, 255, 29_999_999},
+                {12345.7, 0, -54321.2, 7, 12345, 0, -54322},
+                {-1, -3, 1, 8, -1, 0, 1},
+                {3, 300, -3, 8, 3, 255, -3},
         };
         for (double[] c : casos) {
             long k = QuorvelMundo.chave(c[0], c[1], c[2], (int) c[3]);
@@ -230,11 +238,11 @@ public class QuorvelMundoTest {
     public void porDoSol() {
         QuorvelConfig.definirModulo("ceu", true);
         float[][][] casos = {
-            // the game's colours, the answer
-            {{0.5F, 0.5F, 0.5F, 0.6F}, {0.5F, 0.5F, 0.5F, 0.78F}},
-            {{0.2F, 0.2F, 0.2F, 0.9F}, {0.2F, 0.2F, 0.2F, 1.0F}},
-            {{1.0F, 0.4F, 0.2F, 0.5F}, {1.0F, 0.34F, 0.05F, 0.65F}},
-            {{0.6F, 0.5F, 0.4F, 0.0F}, {0.645F, 0.5F, 0.355F, 0.0F}},
+                // the game's colours, the answer
+                {{0.5F, 0.5F, 0.5F, 0.6F}, {0.5F, 0.5F, 0.5F, 0.78F}},
+                {{0.2F, 0.2F, 0.2F, 0.9F}, {0.2F, 0.2F, 0.2F, 1.0F}},
+                {{1.0F, 0.4F, 0.2F, 0.5F}, {1.0F, 0.34F, 0.05F, 0.65F}},
+                {{0.6F, 0.5F, 0.4F, 0.0F}, {0.645F, 0.5F, 0.355F, 0.0F}},
         };
         for (float[][] c : casos) {
             float[] jogo = c[0].clone();
@@ -263,18 +271,17 @@ public class QuorvelMundoTest {
 
     @Test
     public void ladosDaGrama() {
-        lx topo = new lx() {
-        };
+        lx topo = new lx() {};
         amp grama = new amp();
         Instrumentos.de(grama).icone = topo;
         apa.y = grama;
         QuorvelConfig.definirModulo("grama", true);
         int[][] casos = {
-            // where the grass lies (one lower, beside), which side shows the top; 0: none
-            {10, 63, 9, 2}, {10, 63, 11, 3}, {9, 63, 10, 4}, {11, 63, 10, 5},
-            {10, 64, 9, 0},  // beside at the same height
-            {10, 62, 9, 0},  // two lower
-            {9, 63, 9, 0},   // diagonal
+                // where the grass lies (one lower, beside), which side shows the top; 0: none
+                {10, 63, 9, 2}, {10, 63, 11, 3}, {9, 63, 10, 4}, {11, 63, 10, 5},
+                {10, 64, 9, 0}, // beside at the same height
+                {10, 62, 9, 0}, // two lower
+                {9, 63, 9, 0}, // diagonal
         };
         for (int[] c : casos) {
             aab mundo = new aab();
@@ -286,7 +293,7 @@ public class QuorvelMundoTest {
             }
         }
         aab mundo = new aab();
-        Instrumentos.de(mundo).por(10, 63, 9, 3);  // dirt below: the game's overlay
+        Instrumentos.de(mundo).por(10, 63, 9, 3); // dirt below: the game's overlay
         assertEquals(null, QuorvelMundo.overlayGrama(mundo, 10, 64, 10, 2));
         Instrumentos.de(mundo).por(10, 63, 9, 2);
         assertTrue(QuorvelMundo.overlayGrama(mundo, 10, 64, 10, 2) == topo);
@@ -302,13 +309,13 @@ public class QuorvelMundoTest {
     @Test
     public void aguaLimpa() {
         Object[][] casos = {
-            // block id, module, the vertex colour call
-            {8, true, "jogo bgd.a 0.5 0.25 1.0 0.7"},
-            {9, true, "jogo bgd.a 0.5 0.25 1.0 0.7"},
-            {10, true, "jogo bgd.a 0.5 0.25 1.0"},
-            {11, true, "jogo bgd.a 0.5 0.25 1.0"},
-            {8, false, "jogo bgd.a 0.5 0.25 1.0"},
-            {-1, true, "jogo bgd.a 0.5 0.25 1.0"},
+                // block id, module, the vertex colour call
+                {8, true, "jogo bgd.a 0.5 0.25 1.0 0.7"},
+                {9, true, "jogo bgd.a 0.5 0.25 1.0 0.7"},
+                {10, true, "jogo bgd.a 0.5 0.25 1.0"},
+                {11, true, "jogo bgd.a 0.5 0.25 1.0"},
+                {8, false, "jogo bgd.a 0.5 0.25 1.0"},
+                {-1, true, "jogo bgd.a 0.5 0.25 1.0"},
         };
         for (Object[] c : casos) {
             QuorvelConfig.definirModulo("agua_limpa", (Boolean) c[1]);

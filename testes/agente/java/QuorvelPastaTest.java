@@ -8,8 +8,7 @@ import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
 public class QuorvelPastaTest {
-    @Rule
-    public TemporaryFolder tmp = new TemporaryFolder();
+    @Rule public TemporaryFolder tmp = new TemporaryFolder();
 
     private final String comandoOriginal = System.getProperty("sun.java.command");
 
@@ -30,17 +29,17 @@ public class QuorvelPastaTest {
         File arquivo = tmp.newFile("arquivo");
         String launch = "net.minecraft.launchwrapper.Launch nick 0 ";
         String[][] casos = {
-            // quorvel.pasta, sun.java.command, expected folder
-            {t + "/nova/raiz", null, t + "/nova/raiz"},
-            {"  " + t + "/aparada  ", null, t + "/aparada"},
-            {t + "/propriedade", launch + "--gameDir " + t + "/comando", t + "/propriedade"},
-            {"   ", launch + "--gameDir " + t + "/comando --assetsDir x", t + "/comando"},
-            {null, launch + "--gameDir " + t + "/com espaco", t + "/com"},
-            {null, launch + "--gameDir  " + t + "/dois", null},
-            {null, launch + "--gameDir", null},
-            {null, launch, null},
-            {null, null, null},
-            {arquivo.getPath(), null, null},
+                // quorvel.pasta, sun.java.command, expected folder
+                {t + "/nova/raiz", null, t + "/nova/raiz"},
+                {"  " + t + "/aparada  ", null, t + "/aparada"},
+                {t + "/propriedade", launch + "--gameDir " + t + "/comando", t + "/propriedade"},
+                {"   ", launch + "--gameDir " + t + "/comando --assetsDir x", t + "/comando"},
+                {null, launch + "--gameDir " + t + "/com espaco", t + "/com"},
+                {null, launch + "--gameDir  " + t + "/dois", null},
+                {null, launch + "--gameDir", null},
+                {null, launch, null},
+                {null, null, null},
+                {arquivo.getPath(), null, null},
         };
         for (String[] c : casos) {
             definir("quorvel.pasta", c[0]);

@@ -48,13 +48,12 @@ public class QuorvelRedeTest {
 
     @Test
     public void parGuardadoMesmoQuandoAChamadaDoJogoFalha() throws Exception {
-        try (ServerSocket servidor = new ServerSocket(0, 1, InetAddress.getLoopbackAddress());
-                Socket s = new Socket() {
-                    @Override
-                    public void setTrafficClass(int tc) throws SocketException {
-                        throw new SocketException("recusado");
-                    }
-                }) {
+        try (ServerSocket servidor = new ServerSocket(0, 1, InetAddress.getLoopbackAddress()); Socket s = new Socket() {
+            @Override
+            public void setTrafficClass(int tc) throws SocketException {
+                throw new SocketException("recusado");
+            }
+        }) {
             s.connect(servidor.getLocalSocketAddress());
             try {
                 QuorvelRede.trafego(s, 24);

@@ -26,8 +26,7 @@ import org.lwjgl.opengl.GL11;
 
 /** Player skins from the channel and from skin.png, the 64 x 64 model, on the recording GL. */
 public class QuorvelSkinsTest {
-    @Rule
-    public TemporaryFolder tmp = new TemporaryFolder();
+    @Rule public TemporaryFolder tmp = new TemporaryFolder();
     private ServidorDeTeste.Par par;
     private Minecraft mc;
     private static final String LIGAR = "GL11.glBindTexture(3553, ";
@@ -49,7 +48,8 @@ public class QuorvelSkinsTest {
     /** A w x h image whose pixels all hold argb. */
     static BufferedImage imagem(int w, int h, int argb) {
         BufferedImage img = new BufferedImage(w, h, BufferedImage.TYPE_INT_ARGB);
-        for (int y = 0; y < h; y++) for (int x = 0; x < w; x++) img.setRGB(x, y, argb);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) img.setRGB(x, y, argb);
         return img;
     }
 
@@ -78,7 +78,8 @@ public class QuorvelSkinsTest {
         int ligada = -1;
         for (String s : teste.Registro.tirar()) {
             if (s.startsWith("Display.update(")) assertEquals("Display.update(\"equilibrado\")", s);
-            else if (s.startsWith(LIGAR) && !s.equals(LIGAR + "0)")) ligada = Integer.parseInt(s.substring(LIGAR.length(), s.length() - 1));
+            else if (s.startsWith(LIGAR) && !s.equals(LIGAR + "0)"))
+                ligada = Integer.parseInt(s.substring(LIGAR.length(), s.length() - 1));
         }
         assertEquals(nossa, ligada >= 0);
         return new Object[] {m, ligada};
@@ -91,11 +92,11 @@ public class QuorvelSkinsTest {
     @Test
     public void modeloPeloTamanhoEPelosBracos() throws Exception {
         Object[][] casos = {
-            // image, model: "fino", "largo" or "jogo"
-            {imagem(64, 64, 0), "fino"},
-            {comPixel(imagem(64, 64, 0), 54, 20, 0xFF000000), "largo"},
-            {comPixel(imagem(64, 64, 0), 55, 31, 0x01000000), "largo"},
-            {imagem(64, 32, 0), "jogo"},
+                // image, model: "fino", "largo" or "jogo"
+                {imagem(64, 64, 0), "fino"},
+                {comPixel(imagem(64, 64, 0), 54, 20, 0xFF000000), "largo"},
+                {comPixel(imagem(64, 64, 0), 55, 31, 0x01000000), "largo"},
+                {imagem(64, 32, 0), "jogo"},
         };
         for (Object[] c : casos) {
             assertTrue(skin("Outro", png((BufferedImage) c[0])));
@@ -129,12 +130,14 @@ public class QuorvelSkinsTest {
             BufferedImage img = subida((Integer) desenhar(jogador("Outro"))[1]);
             assertEquals(64, img.getWidth());
             assertEquals(h, img.getHeight());
+            // clang-format off
             int[][] pontos = {
                 // x, y, opaque
                 {0, 0, 1}, {31, 15, 1}, {32, 0, 0}, {63, 15, 0},  // head, hat
                 {0, 16, 1}, {63, 31, 1},  // body, arms, legs
                 {0, 32, 0}, {63, 47, 0}, {15, 48, 0}, {16, 48, 1}, {47, 63, 1}, {48, 48, 0}, {63, 63, 0},
             };
+            // clang-format on
             for (int[] p : pontos) {
                 if (p[1] >= h) continue;
                 int px = img.getRGB(p[0], p[1]);
@@ -156,7 +159,7 @@ public class QuorvelSkinsTest {
 
         byte[] quebrada = Arrays.copyOf(boa, 40);
         byte[][] ruins = {"nao e png".getBytes("US-ASCII"), png(imagem(64, 48, -1)), png(imagem(32, 32, -1)),
-            png(imagem(128, 64, -1)), quebrada};
+                png(imagem(128, 64, -1)), quebrada};
         PrintStream antes = System.err;
         ByteArrayOutputStream erro = new ByteArrayOutputStream();
         System.setErr(new PrintStream(erro, true));
@@ -204,8 +207,12 @@ public class QuorvelSkinsTest {
     @Test
     public void aPropriaSkinVaiAoServidorDaRedeAte12288Bytes() throws Exception {
         Object[][] casos = {
-            // file size (-1: no file), sent
-            {-1, false}, {0, false}, {1, true}, {12288, true}, {12289, false},
+                // file size (-1: no file), sent
+                {-1, false},
+                {0, false},
+                {1, true},
+                {12288, true},
+                {12289, false},
         };
         long quando = 1_000_000_000_000L;
         for (Object[] c : casos) {
@@ -310,13 +317,17 @@ public class QuorvelSkinsTest {
             QuorvelModelo m = new QuorvelModelo(fino);
             float braco = fino ? 3 : 4, pivo = fino ? 2.5F : 2.0F, x = fino ? -2 : -3;
             Object[][] casos = {
-                // part, u, v, texture height, pivot, base box, layer (u, v) or none
-                {m.k, 0, 0, 32, null, new float[] {-5, 0, -1, 10, 16, 1, 0}, null},
-                {m.f, 40, 16, 64, new float[] {-5, pivo, 0}, new float[] {x, -2, -2, braco, 12, 4, 0}, new int[] {40, 32}},
-                {m.g, 32, 48, 64, new float[] {5, pivo, 0}, new float[] {-1, -2, -2, braco, 12, 4, 0}, new int[] {48, 48}},
-                {m.i, 16, 48, 64, new float[] {1.9F, 12, 0}, new float[] {-2, 0, -2, 4, 12, 4, 0}, new int[] {0, 48}},
-                {m.h, 0, 16, 64, new float[] {-1.9F, 12, 0}, new float[] {-2, 0, -2, 4, 12, 4, 0}, new int[] {0, 32}},
-                {m.e, 16, 16, 64, new float[] {0, 0, 0}, new float[] {-4, 0, -2, 8, 12, 4, 0}, new int[] {16, 32}},
+                    // part, u, v, texture height, pivot, base box, layer (u, v) or none
+                    {m.k, 0, 0, 32, null, new float[] {-5, 0, -1, 10, 16, 1, 0}, null},
+                    {m.f, 40, 16, 64, new float[] {-5, pivo, 0}, new float[] {x, -2, -2, braco, 12, 4, 0},
+                            new int[] {40, 32}},
+                    {m.g, 32, 48, 64, new float[] {5, pivo, 0}, new float[] {-1, -2, -2, braco, 12, 4, 0},
+                            new int[] {48, 48}},
+                    {m.i, 16, 48, 64, new float[] {1.9F, 12, 0}, new float[] {-2, 0, -2, 4, 12, 4, 0},
+                            new int[] {0, 48}},
+                    {m.h, 0, 16, 64, new float[] {-1.9F, 12, 0}, new float[] {-2, 0, -2, 4, 12, 4, 0},
+                            new int[] {0, 32}},
+                    {m.e, 16, 16, 64, new float[] {0, 0, 0}, new float[] {-4, 0, -2, 8, 12, 4, 0}, new int[] {16, 32}},
             };
             for (Object[] c : casos) {
                 bdi p = (bdi) c[0];

@@ -53,7 +53,7 @@ public class QuorvelTelaTest {
         QuorvelTela.limpar();
         for (int i = 1; i <= 5; i++) QuorvelTela.notificacao(i == 1 ? 1 : 0, "aviso " + i, "texto", 20 * i);
         List<String> vistos = quadro(10_000);
-        assertEquals(6, vistos.size());  // title and text of three
+        assertEquals(6, vistos.size()); // title and text of three
         assertEquals("aviso 3", vistos.get(4));
         assertEquals(0, QuorvelTela.avisos.get(3).inicio);
         // The first (1 s) is over; the fourth starts its own time now.
@@ -80,7 +80,8 @@ public class QuorvelTelaTest {
         QuorvelTela.desenhar(mc, 480, 270, new bhi());
         Display.update();
         int icones = 0;
-        for (String l : teste.Registro.tirar()) if (l.startsWith("jogo bhi.icone")) icones++;
+        for (String l : teste.Registro.tirar())
+            if (l.startsWith("jogo bhi.icone")) icones++;
         assertEquals(1, icones);
     }
 
@@ -103,10 +104,10 @@ public class QuorvelTelaTest {
     @Test
     public void tituloSoSaiNoFimDoTempo() {
         long[][] casos = {
-            // fade-in, stay, fade-out (ticks), ms after the arrival of each frame drawn; title kept after each
-            {10, 20, 10, 0, 250, 1500, 2000},
-            {1, 0, 0, 0, 50},
-            {0, 0, 0, 0},
+                // fade-in, stay, fade-out (ticks), ms after the arrival of each frame drawn; title kept after each
+                {10, 20, 10, 0, 250, 1500, 2000},
+                {1, 0, 0, 0, 50},
+                {0, 0, 0, 0},
         };
         for (long[] c : casos) {
             QuorvelTela.relogio = 10_000;
@@ -137,7 +138,8 @@ public class QuorvelTelaTest {
             QuorvelTela.desenhar(mc, 480, 270, desenhista);
         }
         assertEquals(6, itens.size());
-        java.util.Set<Object> distintos = java.util.Collections.newSetFromMap(new java.util.IdentityHashMap<Object, Boolean>());
+        java.util.Set<Object> distintos =
+                java.util.Collections.newSetFromMap(new java.util.IdentityHashMap<Object, Boolean>());
         distintos.addAll(itens);
         assertEquals(2, distintos.size());
         assertEquals(1, ((wm) itens.get(0)).c);
@@ -186,7 +188,7 @@ public class QuorvelTelaTest {
         QuorvelTela.elemento("c", 2, 5, "segundo");
         QuorvelTela.elemento("a", 2, 1, "primeiro");
         QuorvelTela.elemento("b", 2, 5, "terceiro");
-        QuorvelTela.elemento("c", 2, 5, "segundo de novo");  // replaced in place: still before b
+        QuorvelTela.elemento("c", 2, 5, "segundo de novo"); // replaced in place: still before b
         QuorvelTela.elemento("d", 1, 0, "direita");
         List<String> vistos = quadro(10_000);
         assertEquals(java.util.Arrays.asList("direita", "primeiro", "segundo de novo", "terceiro"), vistos);

@@ -53,7 +53,9 @@ public class QuorvelTexturasTest {
     List<String> efeitos() {
         List<String> l = new ArrayList<String>();
         for (String s : teste.Registro.tirar()) {
-            if (s.startsWith("jogo bju.a") || s.startsWith("jogo bge.c") || s.startsWith("jogo bfy.a") || s.startsWith("QuorvelTela.actionBar")) l.add(s);
+            if (s.startsWith("jogo bju.a") || s.startsWith("jogo bge.c") || s.startsWith("jogo bfy.a")
+                    || s.startsWith("QuorvelTela.actionBar"))
+                l.add(s);
         }
         return l;
     }
@@ -63,14 +65,18 @@ public class QuorvelTexturasTest {
         long t = (QuorvelTexturas.inicio / 1000 + 10) * 1000;
         // {file text, output, effects}; each row a newer modification time.
         Object[][] casos = {
-            {"pacote=Pacote A.zip\n", "|", "[jogo bju.a bjp Pacote A.zip, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Pacote de textura: Pacote A\", 60)]"},
-            {"pacote=Pacote A.zip\n", "|", "[]"},
-            {"pacote=pacote a.zip\n", "[QuorvelCliente] texturas: pacote nao encontrado: pacote a.zip|", "[]"},
-            {"pacote=DeFaUlT\n", "|", "[jogo bju.a padrao, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Texturas padrao do jogo\", 60)]"},
-            {"# sem pacote\n", "|", "[]"},
-            {"pacote=  outro.ZIP  \n", "|", "[jogo bju.a bjp outro.ZIP, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Pacote de textura: outro\", 60)]"},
-            {"pacote=Pacote A\n", "|", "[jogo bju.a bjp Pacote A, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Pacote de textura: Pacote A\", 60)]"},
-            {"pacote=Pacote\n", "[QuorvelCliente] texturas: pacote nao encontrado: Pacote|", "[]"},
+                {"pacote=Pacote A.zip\n", "|",
+                        "[jogo bju.a bjp Pacote A.zip, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Pacote de textura: Pacote A\", 60)]"},
+                {"pacote=Pacote A.zip\n", "|", "[]"},
+                {"pacote=pacote a.zip\n", "[QuorvelCliente] texturas: pacote nao encontrado: pacote a.zip|", "[]"},
+                {"pacote=DeFaUlT\n", "|",
+                        "[jogo bju.a padrao, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Texturas padrao do jogo\", 60)]"},
+                {"# sem pacote\n", "|", "[]"},
+                {"pacote=  outro.ZIP  \n", "|",
+                        "[jogo bju.a bjp outro.ZIP, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Pacote de textura: outro\", 60)]"},
+                {"pacote=Pacote A\n", "|",
+                        "[jogo bju.a bjp Pacote A, jogo bge.c, jogo bfy.a, QuorvelTela.actionBar(\"§7Pacote de textura: Pacote A\", 60)]"},
+                {"pacote=Pacote\n", "[QuorvelCliente] texturas: pacote nao encontrado: Pacote|", "[]"},
         };
         for (Object[] c : casos) {
             t += 1000;
@@ -80,7 +86,8 @@ public class QuorvelTexturasTest {
         // The same modification time is not read again; a look within 3 s does not happen.
         assertEquals("|", olhar("pacote=Pacote A.zip\n", t));
         assertEquals("[]", efeitos().toString());
-        Files.write(new File(QuorvelConfig.pasta(), "textura.properties").toPath(), "pacote=Pacote A.zip\n".getBytes(StandardCharsets.ISO_8859_1));
+        Files.write(new File(QuorvelConfig.pasta(), "textura.properties").toPath(),
+                "pacote=Pacote A.zip\n".getBytes(StandardCharsets.ISO_8859_1));
         new File(QuorvelConfig.pasta(), "textura.properties").setLastModified(t + 5000);
         agora += 2999;
         QuorvelTexturas.tique(jogo);
@@ -89,7 +96,9 @@ public class QuorvelTexturasTest {
         jogo.e = null;
         agora += 1;
         QuorvelTexturas.tique(jogo);
-        assertEquals("[jogo bju.a bjp Pacote A.zip, jogo bge.c, QuorvelTela.actionBar(\"§7Pacote de textura: Pacote A\", 60)]", efeitos().toString());
+        assertEquals(
+                "[jogo bju.a bjp Pacote A.zip, jogo bge.c, QuorvelTela.actionBar(\"§7Pacote de textura: Pacote A\", 60)]",
+                efeitos().toString());
     }
 
     @Test
@@ -113,7 +122,8 @@ public class QuorvelTexturasTest {
         jogo.D = null;
         for (int i = 1; i <= 4; i++) {
             String s = olhar("pacote=Pacote A.zip\n", t += 1000);
-            assertEquals(i == 1 ? "|[QuorvelCliente] texturas: java.lang.NullPointerException" : "|", s.replaceAll(":[^:]*$", "").replaceAll("Exception.*", "Exception"));
+            assertEquals(i == 1 ? "|[QuorvelCliente] texturas: java.lang.NullPointerException" : "|",
+                    s.replaceAll(":[^:]*$", "").replaceAll("Exception.*", "Exception"));
             assertEquals(i, QuorvelTexturas.falhas);
         }
         jogo.D = new bju();
@@ -134,16 +144,20 @@ public class QuorvelTexturasTest {
             QuorvelTeste.tick(jogo);
             List<String> l = new ArrayList<String>();
             for (String s : teste.Registro.tirar()) {
-                if (s.startsWith("QuorvelTela.") || s.startsWith("QuorvelHolo.definir") || s.startsWith("QuorvelCapas.definir")) l.add(s);
+                if (s.startsWith("QuorvelTela.") || s.startsWith("QuorvelHolo.definir")
+                        || s.startsWith("QuorvelCapas.definir"))
+                    l.add(s);
             }
             double x = 10.5 - Math.sin(Math.toRadians(30)) * 4, z = -3.25 + Math.cos(Math.toRadians(30)) * 4;
-            assertEquals(Arrays.asList("QuorvelCapas.definir(\"Jogador\", \"teste\")",
-                    "QuorvelTela.titulo(\"§6§lSOBREVIVENTE\", \"§fO evento comeca em 10s\", 10, 70, 20)",
-                    "QuorvelTela.actionBar(\"§aPesca: §f+1 Salmao §7(estamina 87/120)\", 100)",
-                    "QuorvelTela.notificacao(264, \"Conquista!\", \"Primeiro diamante\", 120)",
-                    "QuorvelTela.notificacao(388, \"Entrega recebida\", \"§fSeu §dVIP Ametista§f foi ativado\", 120)",
-                    "QuorvelTela.elemento(\"combate\", 1, 0, \"§cEm combate: §f12s\")",
-                    "QuorvelHolo.definir(1, " + x + ", 64.5, " + z + ", String;)"), l);
+            assertEquals(
+                    Arrays.asList("QuorvelCapas.definir(\"Jogador\", \"teste\")",
+                            "QuorvelTela.titulo(\"§6§lSOBREVIVENTE\", \"§fO evento comeca em 10s\", 10, 70, 20)",
+                            "QuorvelTela.actionBar(\"§aPesca: §f+1 Salmao §7(estamina 87/120)\", 100)",
+                            "QuorvelTela.notificacao(264, \"Conquista!\", \"Primeiro diamante\", 120)",
+                            "QuorvelTela.notificacao(388, \"Entrega recebida\", \"§fSeu §dVIP Ametista§f foi ativado\", 120)",
+                            "QuorvelTela.elemento(\"combate\", 1, 0, \"§cEm combate: §f12s\")",
+                            "QuorvelHolo.definir(1, " + x + ", 64.5, " + z + ", String;)"),
+                    l);
             // Held: no second sequence; no player: nothing.
             QuorvelTeste.tick(jogo);
             Keyboard.segurar(67, false);

@@ -37,7 +37,8 @@ public class QuorvelVisualTest {
     @Before
     public void limpo() {
         jogo = new net.minecraft.client.Minecraft();
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++) QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
+            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
         for (int k = 0; k < 256; k++) Keyboard.segurar(k, false);
         QuorvelVisual.zoomAtivo = QuorvelVisual.brilhoAtivo = false;
         QuorvelVisual.teclaZoomAntes = QuorvelVisual.teclaBrilhoAntes = false;
@@ -55,7 +56,8 @@ public class QuorvelVisualTest {
 
     static List<String> gravado(String prefixo) {
         List<String> l = new ArrayList<String>();
-        for (String s : teste.Registro.tirar()) if (s.startsWith(prefixo)) l.add(s);
+        for (String s : teste.Registro.tirar())
+            if (s.startsWith(prefixo)) l.add(s);
         return l;
     }
 
@@ -117,15 +119,15 @@ public class QuorvelVisualTest {
         int b = QuorvelConfig.brilhoTecla, z = QuorvelConfig.zoomTecla;
         // {brightness held, zoom held, module brilho, screen open} → brightness on, zoom on after the tick.
         Object[][] casos = {
-            {true, true, true, false, true, true, "§eBrilho maximo: §aligado"},
-            {true, true, true, false, true, true, null},
-            {false, false, true, false, true, true, null},
-            {true, false, true, true, true, true, null},
-            {false, false, true, false, true, true, null},
-            {true, true, false, false, true, false, null},
-            {true, true, true, false, true, false, null},
-            {false, false, true, false, true, false, null},
-            {true, false, true, false, false, false, "§eBrilho maximo: §cdesligado"},
+                {true, true, true, false, true, true, "§eBrilho maximo: §aligado"},
+                {true, true, true, false, true, true, null},
+                {false, false, true, false, true, true, null},
+                {true, false, true, true, true, true, null},
+                {false, false, true, false, true, true, null},
+                {true, true, false, false, true, false, null},
+                {true, true, true, false, true, false, null},
+                {false, false, true, false, true, false, null},
+                {true, false, true, false, false, false, "§eBrilho maximo: §cdesligado"},
         };
         for (Object[] c : casos) {
             Keyboard.segurar(b, (Boolean) c[0]);
@@ -136,7 +138,8 @@ public class QuorvelVisualTest {
             String msg = Arrays.toString(c);
             assertEquals(msg, c[4], QuorvelVisual.brilhoAtivo);
             assertEquals(msg, c[5], QuorvelVisual.zoomAtivo);
-            assertEquals(msg, c[6] == null ? Arrays.asList() : Arrays.asList("QuorvelTela.actionBar(\"" + c[6] + "\", 40)"),
+            assertEquals(msg,
+                    c[6] == null ? Arrays.asList() : Arrays.asList("QuorvelTela.actionBar(\"" + c[6] + "\", 40)"),
                     gravado("QuorvelTela.actionBar"));
         }
         assertEquals(0.3F, QuorvelVisual.gama(0.3F), 0);
@@ -157,14 +160,16 @@ public class QuorvelVisualTest {
         String s = saida(() -> QuorvelVisual.tick(jogo));
         assertEquals("[QuorvelCliente] padroes de video aplicados\n[QuorvelCliente] nuvens ligadas (padroes v3)|", s);
         avy o = jogo.z;
-        assertEquals(Arrays.asList(0, false, true, 2, true, 1, 0.5F), Arrays.<Object>asList(o.i, o.v, o.l, o.k, o.j, o.e, o.ak));
+        assertEquals(Arrays.asList(0, false, true, 2, true, 1, 0.5F),
+                Arrays.<Object>asList(o.i, o.v, o.l, o.k, o.j, o.e, o.ak));
         assertEquals(Arrays.asList("jogo avy.b", "jogo bfy.a", "jogo avy.b"), gravado("jogo "));
         assertEquals("|", saida(() -> QuorvelVisual.tick(jogo)));
         assertEquals(Arrays.asList(), gravado("jogo "));
         // A failing save logs and clears the flag.
         jogo.z = null;
         QuorvelConfig.aplicarNuvens = true;
-        assertTrue(saida(() -> QuorvelVisual.tick(jogo)).startsWith("|[QuorvelCliente] nuvens: java.lang.NullPointerException"));
+        assertTrue(saida(() -> QuorvelVisual.tick(jogo))
+                           .startsWith("|[QuorvelCliente] nuvens: java.lang.NullPointerException"));
         assertFalse(QuorvelConfig.aplicarNuvens);
     }
 
@@ -177,12 +182,12 @@ public class QuorvelVisualTest {
         QuorvelConfig.distBlocos = 48;
         // {player?, id, x distance, distEntidades → drawn}
         Object[][] entidades = {
-            {true, 1_000_000_000, 32.0, 0, true},
-            {true, 1_000_000_000, 32.01, 0, false},
-            {true, 999_999_999, 500.0, 8, true},
-            {false, 1_000_000_000, 500.0, 0, true},
-            {false, 5, 20.0, 16, false},
-            {false, 5, 16.0, 16, true},
+                {true, 1_000_000_000, 32.0, 0, true},
+                {true, 1_000_000_000, 32.01, 0, false},
+                {true, 999_999_999, 500.0, 8, true},
+                {false, 1_000_000_000, 500.0, 0, true},
+                {false, 5, 20.0, 16, false},
+                {false, 5, 16.0, 16, true},
         };
         for (Object[] c : entidades) {
             mp e = (Boolean) c[0] ? new sq() : new mp();
@@ -214,14 +219,15 @@ public class QuorvelVisualTest {
     public void antialiasingCaiPelaMetadeAteOFormatoDoJogo() {
         // {antialias, refused counts, samples asked in order, active samples, output}
         Object[][] casos = {
-            {8, new Integer[] {8}, "[8, 4]", 4, "[QuorvelCliente] antialiasing 8x nao aceito pela placa: Could not create context (8 amostras)\n"
-                    + "[QuorvelCliente] antialiasing 4x ligado"},
-            {8, new Integer[] {8, 4, 2}, "[8, 4, 2, 0]", 0,
-                "[QuorvelCliente] antialiasing 8x nao aceito pela placa: Could not create context (8 amostras)\n"
-                    + "[QuorvelCliente] antialiasing 4x nao aceito pela placa: Could not create context (4 amostras)\n"
-                    + "[QuorvelCliente] antialiasing 2x nao aceito pela placa: Could not create context (2 amostras)"},
-            {0, new Integer[] {}, "[0]", 0, ""},
-            {2, new Integer[] {}, "[2]", 2, "[QuorvelCliente] antialiasing 2x ligado"},
+                {8, new Integer[] {8}, "[8, 4]", 4,
+                        "[QuorvelCliente] antialiasing 8x nao aceito pela placa: Could not create context (8 amostras)\n"
+                                + "[QuorvelCliente] antialiasing 4x ligado"},
+                {8, new Integer[] {8, 4, 2}, "[8, 4, 2, 0]", 0,
+                        "[QuorvelCliente] antialiasing 8x nao aceito pela placa: Could not create context (8 amostras)\n"
+                                + "[QuorvelCliente] antialiasing 4x nao aceito pela placa: Could not create context (4 amostras)\n"
+                                + "[QuorvelCliente] antialiasing 2x nao aceito pela placa: Could not create context (2 amostras)"},
+                {0, new Integer[] {}, "[0]", 0, ""},
+                {2, new Integer[] {}, "[2]", 2, "[QuorvelCliente] antialiasing 2x ligado"},
         };
         for (Object[] c : casos) {
             QuorvelConfig.antialias = (Integer) c[0];
@@ -281,10 +287,12 @@ public class QuorvelVisualTest {
         bio t = textura(6, 6, new int[] {0, 0, 200, 0, 0}, new int[] {1, 0, 0, 0, 100});
         String s = saida(() -> QuorvelVisual.antesUpload(t));
         assertEquals("[QuorvelCliente] textura enviada: terrain\n"
-                + "[QuorvelCliente] mipmap: cor dos pixels transparentes preenchida (6x6)\n"
-                + "[QuorvelCliente] mipmap na textura dos blocos (anisotropico 8x)|", s);
+                        + "[QuorvelCliente] mipmap: cor dos pixels transparentes preenchida (6x6)\n"
+                        + "[QuorvelCliente] mipmap na textura dos blocos (anisotropico 8x)|",
+                s);
         assertEquals(Arrays.asList("GL11.glTexParameteri(3553, 33085, 4)", "GL11.glTexParameteri(3553, 33169, 1)",
-                "GL11.glTexParameteri(3553, 10241, 9986)", "GL11.glTexParameterf(3553, 34046, 4.0)"), gravado("GL11.glTex"));
+                             "GL11.glTexParameteri(3553, 10241, 9986)", "GL11.glTexParameterf(3553, 34046, 4.0)"),
+                gravado("GL11.glTex"));
         assertEquals(Arrays.asList(200, 0, 0, 255), box(rgba(t, 0, 0)));
         // (0, 1) touches both opaque pixels: their average; alpha stays 0.
         assertEquals(Arrays.asList(100, 0, 50, 0), box(rgba(t, 0, 1)));
@@ -332,7 +340,8 @@ public class QuorvelVisualTest {
         @Override
         public void gradiente(int x1, int y1, int x2, int y2, int cima, int baixo) {
             if (falhar) throw new IllegalStateException("pintor quebrado");
-            feitos.add(x1 + " " + y1 + " " + x2 + " " + y2 + " " + Integer.toHexString(cima) + " " + Integer.toHexString(baixo));
+            feitos.add(x1 + " " + y1 + " " + x2 + " " + y2 + " " + Integer.toHexString(cima) + " "
+                    + Integer.toHexString(baixo));
         }
     }
 
@@ -358,8 +367,9 @@ public class QuorvelVisualTest {
         List<String> copias = new ArrayList<String>();
         for (String s : gravado("GL11.glCopyTexSubImage2D")) copias.add(s.replaceAll("\\(\\d+, ", "("));
         assertEquals(Arrays.asList("GL11.glCopyTexSubImage2D(854, 480)", "GL11.glCopyTexSubImage2D(424, 240)",
-                "GL11.glCopyTexSubImage2D(212, 120)", "GL11.glCopyTexSubImage2D(106, 60)", "GL11.glCopyTexSubImage2D(212, 120)",
-                "GL11.glCopyTexSubImage2D(424, 240)"), copias);
+                             "GL11.glCopyTexSubImage2D(212, 120)", "GL11.glCopyTexSubImage2D(106, 60)",
+                             "GL11.glCopyTexSubImage2D(212, 120)", "GL11.glCopyTexSubImage2D(424, 240)"),
+                copias);
         assertEquals("0 0 427 240 50101010 80101010", p.feitos.remove(0));
         Set<Integer> feitas = GL11.texturasVivas();
         feitas.removeAll(antes);
@@ -395,7 +405,9 @@ public class QuorvelVisualTest {
         jogo.c = 854;
         p.falhar = true;
         String s = saida(() -> assertFalse(QuorvelVisual.fundoMenu(outra)));
-        assertEquals("|[QuorvelCliente] desfoque dos menus desligado por erro: java.lang.IllegalStateException: pintor quebrado", s);
+        assertEquals(
+                "|[QuorvelCliente] desfoque dos menus desligado por erro: java.lang.IllegalStateException: pintor quebrado",
+                s);
         assertEquals(antes, GL11.texturasVivas());
         equilibrado();
         p.falhar = false;

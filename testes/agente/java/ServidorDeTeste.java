@@ -118,7 +118,7 @@ final class ServidorDeTeste {
     }
 
     static Minecraft jaConectado(String jogador) {
-        QuorvelCanal.dormir = ms -> { };
+        QuorvelCanal.dormir = ms -> {};
         Minecraft mc = conectado();
         mc.g.bS = jogador;
         QuorvelCanal.tick(mc);

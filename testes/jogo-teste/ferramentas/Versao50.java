@@ -44,8 +44,8 @@ public final class Versao50 {
         ClassWriter escritor = new ClassWriter(0);
         leitor.accept(new ClassVisitor(Opcodes.ASM9, new ClassRemapper(escritor, MUDAR)) {
             @Override
-            public void visit(int versao, int acesso, String nome, String assinatura, String superclasse,
-                    String[] interfaces) {
+            public void visit(
+                    int versao, int acesso, String nome, String assinatura, String superclasse, String[] interfaces) {
                 super.visit(Opcodes.V1_6, acesso, nome, assinatura, superclasse, interfaces);
             }
         }, ClassReader.SKIP_FRAMES);

@@ -264,7 +264,7 @@ public final class Instrumentos {
     /** How the pack list's record names a pack: "bjp" and its file, or the pack itself. */
     public static String nome(bjt pacote) {
         return pacote instanceof bjp ? "bjp " + ((java.io.File) privado(pacote, bjp.class, "a")).getName()
-                : String.valueOf(pacote);
+                                     : String.valueOf(pacote);
     }
 
     /** The scaled screen size, as the game's scaled resolution computes it (automatic scale). */

@@ -1,2 +1,1 @@
-public class ayy extends ayl {
-}
+public class ayy extends ayl {}

@@ -1,2 +1,1 @@
-public class azj extends ayl {
-}
+public class azj extends ayl {}

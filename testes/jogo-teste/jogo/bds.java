@@ -1,2 +1,1 @@
-public class bds extends aab {
-}
+public class bds extends aab {}

@@ -26,7 +26,8 @@ public class bge {
 
     public int a(BufferedImage imagem) {
         // The window tier's painter uploads it for real and names it; the recording tier counts.
-        int t = Pintor.atual.getClass() == Pintor.class ? Instrumentos.de(this).proxima++ : Pintor.atual.textura(imagem);
+        int t = Pintor.atual.getClass() == Pintor.class ? Instrumentos.de(this).proxima++
+                                                        : Pintor.atual.textura(imagem);
         b.put(t, imagem);
         return t;
     }

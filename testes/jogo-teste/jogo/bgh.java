@@ -1,2 +1,1 @@
-public interface bgh {
-}
+public interface bgh {}

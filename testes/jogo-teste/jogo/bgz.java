@@ -1,5 +1,4 @@
 public class bgz {
-
     public boolean a(String endereco, String padrao) {
         teste.Registro.jogo("bgz.a " + endereco);
         return true;

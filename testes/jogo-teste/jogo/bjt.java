@@ -1,3 +1,2 @@
 /** A texture pack. */
-public interface bjt {
-}
+public interface bjt {}

@@ -1,2 +1,1 @@
-public class ei {
-}
+public class ei {}

@@ -1,3 +1,2 @@
 /** The packet handler base (none of it is used here). */
-public abstract class ej {
-}
+public abstract class ej {}

@@ -1,3 +1,2 @@
 /** The game's log (none of it is used here). */
-public interface ku {
-}
+public interface ku {}

@@ -1,2 +1,1 @@
-public interface lx {
-}
+public interface lx {}

@@ -15,7 +15,8 @@ public class ng extends mp {
     }
 
     public boolean m(int id) {
-        for (ml e : Instrumentos.vivo(this).efeitos) if (e.a() == id) return true;
+        for (ml e : Instrumentos.vivo(this).efeitos)
+            if (e.a() == id) return true;
         return false;
     }
 }

@@ -1,3 +1,2 @@
 /** The giant. */
-public class rz extends ng {
-}
+public class rz extends ng {}

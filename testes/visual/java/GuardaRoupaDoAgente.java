@@ -23,10 +23,8 @@ public final class GuardaRoupaDoAgente {
     public static void main(String[] args) throws Exception {
         File raiz = new File(args[0]);
         QuorvelConfig.iniciar(raiz);
-        List<String[]> itens = Arrays.asList(
-                new String[] {"capa_aurora", "\u00a76Capa \u00a7lAurora", "0"},
-                new String[] {"capa_cometa", "Capa Cometa", "0"},
-                new String[] {"capa_fantasma", "Capa Fantasma", "0"},
+        List<String[]> itens = Arrays.asList(new String[] {"capa_aurora", "\u00a76Capa \u00a7lAurora", "0"},
+                new String[] {"capa_cometa", "Capa Cometa", "0"}, new String[] {"capa_fantasma", "Capa Fantasma", "0"},
                 new String[] {"asas_fenix", "Asas de F\u00eanix", "1"},
                 new String[] {"asas_corvo", "&5Asas   do Corvo", "1"},
                 new String[] {"skin_guardiao-inverno", "Guardião do Inverno", "2"});

@@ -59,7 +59,8 @@ public final class Agente {
             socket.setSoTimeout(8000);
             OutputStream saida = socket.getOutputStream();
             saida.write(("POST /bilhete HTTP/1.0\r\nHost: 127.0.0.1\r\nX-Quorvel-Segredo: " + s
-                    + "\r\nContent-Length: 0\r\n\r\n").getBytes("US-ASCII"));
+                    + "\r\nContent-Length: 0\r\n\r\n")
+                                .getBytes("US-ASCII"));
             saida.flush();
             return bilheteDaResposta(new String(lerResposta(socket.getInputStream()), "UTF-8"));
         } catch (Exception e) {
@@ -127,7 +128,7 @@ public final class Agente {
                 } catch (NoSuchFieldException e) {
                     continue;
                 }
-                for (Iterator<?> it = ((Map<?, ?>) mapa).keySet().iterator(); it.hasNext(); ) {
+                for (Iterator<?> it = ((Map<?, ?>) mapa).keySet().iterator(); it.hasNext();) {
                     if (String.valueOf(it.next()).equalsIgnoreCase(nome)) it.remove();
                 }
             }
@@ -140,13 +141,13 @@ public final class Agente {
     static final class Transformador implements ClassFileTransformer {
         private static final byte[] TRAFEGO = "setTrafficClass".getBytes(java.nio.charset.StandardCharsets.US_ASCII);
         private static final java.util.Set<String> CANDIDATAS = new java.util.HashSet<String>(java.util.Arrays.asList(
-                "aww", "bfq", "bdk", "bfy", "bfj", "axl", "bge", "axr", "bio", "aab", "aaq", "acn", "bgf", "bhi",
-                "bht", "awh", "bfx", "bdr", "bho", "ayl", "avw", "beu", "bfv", "bir", "bgz", Gancho.MINECRAFT));
+                "aww", "bfq", "bdk", "bfy", "bfj", "axl", "bge", "axr", "bio", "aab", "aaq", "acn", "bgf", "bhi", "bht",
+                "awh", "bfx", "bdr", "bho", "ayl", "avw", "beu", "bfv", "bir", "bgz", Gancho.MINECRAFT));
         private static final String[] FORA = {"java/", "sun/", "Quorvel", "net/quorvel/", "org/", "com/"};
 
         @Override
-        public byte[] transform(ClassLoader carregador, String nome, Class<?> redefinida, ProtectionDomain dominio,
-                byte[] bytes) {
+        public byte[] transform(
+                ClassLoader carregador, String nome, Class<?> redefinida, ProtectionDomain dominio, byte[] bytes) {
             if (nome == null) return null;
             for (String prefixo : FORA) {
                 if (nome.startsWith(prefixo)) return null;
@@ -221,7 +222,8 @@ public final class Agente {
             if ((c.equals("aab") || c.equals("aaq")) && m.equals("h(IIII)I")) return g10(marcar(mv));
             if (c.equals("acn") && (m.equals("a(FF)[F") || m.equals("f()F"))) return g11(marcar(mv), nome.equals("a"));
             if (c.equals("bgf") && desc.equals("(Lapa;IIIFFF)Z")
-                    && (nome.equals("a") || nome.equals("b") || nome.equals("d"))) return g12(marcar(mv));
+                    && (nome.equals("a") || nome.equals("b") || nome.equals("d")))
+                return g12(marcar(mv));
             if (c.equals("bgf") && m.equals("o(Lapa;III)Z")) return g13(marcar(mv));
             if (c.equals("bhi") && m.equals("a(Lrh;DDDFF)V")) return g14(marcar(mv));
             if (c.equals("bhi") && m.equals("a(Lrh;Llx;IFFFF)V")) return g15(marcar(mv));
@@ -319,7 +321,8 @@ public final class Agente {
             return new MethodVisitor(ASM4, mv) {
                 @Override
                 public void visitMethodInsn(int op, String dono, String nome, String desc) {
-                    if (op == INVOKESTATIC && eh(dono, nome, desc, DISPLAY, "create", "(Lorg/lwjgl/opengl/PixelFormat;)V")) {
+                    if (op == INVOKESTATIC
+                            && eh(dono, nome, desc, DISPLAY, "create", "(Lorg/lwjgl/opengl/PixelFormat;)V")) {
                         mexeu = true;
                         chamar(mv, "QuorvelVisual", "criarJanela", desc);
                     } else if (op == INVOKESTATIC && eh(dono, nome, desc, DISPLAY, "update", "()V")) {
@@ -594,7 +597,8 @@ public final class Agente {
                 @Override
                 public void visitMethodInsn(int op, String dono, String nome, String desc) {
                     super.visitMethodInsn(op, dono, nome, desc);
-                    if (op == INVOKEVIRTUAL && eh(dono, nome, desc, "bge", "a", "(Ljava/lang/String;Ljava/lang/String;)I")) {
+                    if (op == INVOKEVIRTUAL
+                            && eh(dono, nome, desc, "bge", "a", "(Ljava/lang/String;Ljava/lang/String;)I")) {
                         chamar(mv, "QuorvelSkins", "texturaMao", "(I)I");
                     }
                 }
@@ -864,7 +868,8 @@ public final class Agente {
                 @Override
                 public void visitMethodInsn(int op, String dono, String nome, String desc) {
                     super.visitMethodInsn(op, dono, nome, desc);
-                    if (op == INVOKEVIRTUAL && eh(dono, nome, desc, "java/lang/StringBuilder", "toString", "()Ljava/lang/String;")) {
+                    if (op == INVOKEVIRTUAL
+                            && eh(dono, nome, desc, "java/lang/StringBuilder", "toString", "()Ljava/lang/String;")) {
                         chamar(mv, "QuorvelInterface", "placar", "(Ljava/lang/String;)Ljava/lang/String;");
                     }
                 }

@@ -41,7 +41,8 @@ public final class EntradaDoLauncher implements Runnable {
 
     private void lerLinhas() {
         try {
-            BufferedReader linhas = new BufferedReader(new InputStreamReader(entrada, Charset.forName("US-ASCII")), BUFFER);
+            BufferedReader linhas =
+                    new BufferedReader(new InputStreamReader(entrada, Charset.forName("US-ASCII")), BUFFER);
             for (int lidas = 0; lidas < 2; lidas++) {
                 String linha = linhas.readLine();
                 if (linha == null) return;

@@ -29,7 +29,7 @@ public final class BenchTransformador {
                 try (InputStream in = z.getInputStream(e)) {
                     ByteArrayOutputStream out = new ByteArrayOutputStream();
                     byte[] b = new byte[8192];
-                    for (int n; (n = in.read(b)) > 0; ) out.write(b, 0, n);
+                    for (int n; (n = in.read(b)) > 0;) out.write(b, 0, n);
                     classes.add(out.toByteArray());
                 }
                 nomes.add(e.getName().substring(0, e.getName().length() - 6));
@@ -51,14 +51,16 @@ public final class BenchTransformador {
         }
         long bytes = 0;
         for (byte[] c : classes) bytes += c.length;
-        System.out.printf("%s: %d de %d classes legiveis pela API do ASM 4, %d KiB%n", jar, classes.size(), lidas,
-                bytes / 1024);
+        System.out.printf(
+                "%s: %d de %d classes legiveis pela API do ASM 4, %d KiB%n", jar, classes.size(), lidas, bytes / 1024);
         // Names outside the excluded prefixes, so every class reaches the scan.
         List<String> fora = new ArrayList<>();
         for (String n : nomes) fora.add("jogo/" + n.replace('/', '_'));
         for (int r = 0; r < 5; r++) {
-            medir("nao candidata (varredura)", classes, i -> sumidouro = t.transform(null, fora.get(i), null, null, classes.get(i)));
-            medir("candidata (bfq, leitura e escrita)", classes, i -> sumidouro = t.transform(null, "bfq", null, null, classes.get(i)));
+            medir("nao candidata (varredura)", classes,
+                    i -> sumidouro = t.transform(null, fora.get(i), null, null, classes.get(i)));
+            medir("candidata (bfq, leitura e escrita)", classes,
+                    i -> sumidouro = t.transform(null, "bfq", null, null, classes.get(i)));
             medir("sem agente (defineClass)", classes, new Definir(nomes, classes));
         }
     }
@@ -103,8 +105,7 @@ public final class BenchTransformador {
         long t0 = System.nanoTime();
         for (int i = 0; i < classes.size(); i++) p.rodar(i);
         long ns = System.nanoTime() - t0;
-        System.out.printf("  %-36s %8.1f us por classe (%d ms no total)%n", rotulo, ns / 1000.0 / classes.size(),
-                ns / 1_000_000);
+        System.out.printf(
+                "  %-36s %8.1f us por classe (%d ms no total)%n", rotulo, ns / 1000.0 / classes.size(), ns / 1_000_000);
     }
-
 }

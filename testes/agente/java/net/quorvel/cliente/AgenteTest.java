@@ -33,8 +33,8 @@ public class AgenteTest {
     /** Runs premain with the given standard input; records what it asks of the instrumentation. */
     private void iniciar(String entrada) {
         System.setIn(new ByteArrayInputStream(entrada.getBytes(StandardCharsets.US_ASCII)));
-        Instrumentation inst = (Instrumentation) Proxy.newProxyInstance(getClass().getClassLoader(),
-                new Class<?>[] {Instrumentation.class}, (p, m, a) -> {
+        Instrumentation inst = (Instrumentation) Proxy.newProxyInstance(
+                getClass().getClassLoader(), new Class<?>[] {Instrumentation.class}, (p, m, a) -> {
                     registros.add(new Object[] {m.getName(), a});
                     return null;
                 });
@@ -110,18 +110,18 @@ public class AgenteTest {
     public void novoBilheteLeARespostaDoLauncher() throws Exception {
         String cab = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n";
         String[][] casos = {
-            // reply, expected ticket
-            {cab + "{\"bilhete\":\"abc.def\"}", "abc.def"},
-            {"HTTP/1.0 200 OK\r\n\r\n{\"bilhete\" : \"xyz\"}", "xyz"},
-            {cab + "{\"bilhete\":\"\"}", null},
-            {cab + "{\"bilhete\":\"sem fim}", null},
-            {cab + "{\"bilhete\": 12}", null},
-            {cab + "{\"outro\":\"abc\"}", null},
-            {cab + "{\"bilhete\":\"\u00e7\\u00e7\"}", "\u00e7\\u00e7"},
-            {"HTTP/1.1 403 Forbidden\r\n\r\n{\"bilhete\":\"abc\"}", null},
-            {"HTTP/1.1 429 Too Many Requests\r\n\r\n{\"bilhete\":\"abc\"}", null},
-            {"HTTP/1.1 502 Bad Gateway\r\n\r\n", null},
-            {cab + repetir(' ', 17000) + "{\"bilhete\":\"longe\"}", null},
+                // reply, expected ticket
+                {cab + "{\"bilhete\":\"abc.def\"}", "abc.def"},
+                {"HTTP/1.0 200 OK\r\n\r\n{\"bilhete\" : \"xyz\"}", "xyz"},
+                {cab + "{\"bilhete\":\"\"}", null},
+                {cab + "{\"bilhete\":\"sem fim}", null},
+                {cab + "{\"bilhete\": 12}", null},
+                {cab + "{\"outro\":\"abc\"}", null},
+                {cab + "{\"bilhete\":\"\u00e7\\u00e7\"}", "\u00e7\\u00e7"},
+                {"HTTP/1.1 403 Forbidden\r\n\r\n{\"bilhete\":\"abc\"}", null},
+                {"HTTP/1.1 429 Too Many Requests\r\n\r\n{\"bilhete\":\"abc\"}", null},
+                {"HTTP/1.1 502 Bad Gateway\r\n\r\n", null},
+                {cab + repetir(' ', 17000) + "{\"bilhete\":\"longe\"}", null},
         };
         iniciar("B=inicial\nS=0123abcd\n");
         for (String[] c : casos) {
@@ -129,7 +129,8 @@ public class AgenteTest {
                 assertEquals(c[0], c[1], Agente.novoBilhete());
                 s.thread.join();
                 assertEquals("POST /bilhete HTTP/1.0\r\nHost: 127.0.0.1\r\nX-Quorvel-Segredo: 0123abcd\r\n"
-                        + "Content-Length: 0\r\n\r\n", s.pedido);
+                                + "Content-Length: 0\r\n\r\n",
+                        s.pedido);
             }
         }
     }

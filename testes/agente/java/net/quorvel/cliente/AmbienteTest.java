@@ -16,8 +16,8 @@ import org.junit.Test;
 public class AmbienteTest {
     private static void iniciar() {
         System.setIn(new ByteArrayInputStream(new byte[0]));
-        Instrumentation inst = (Instrumentation) Proxy.newProxyInstance(AmbienteTest.class.getClassLoader(),
-                new Class<?>[] {Instrumentation.class}, (p, m, a) -> null);
+        Instrumentation inst = (Instrumentation) Proxy.newProxyInstance(
+                AmbienteTest.class.getClassLoader(), new Class<?>[] {Instrumentation.class}, (p, m, a) -> null);
         Agente.premain(null, inst);
     }
 

@@ -21,18 +21,18 @@ public class EntradaDoLauncherTest {
         String longa = "B=" + repetir('x', 4998);
         String limite = "B=" + repetir('y', 4094);
         Object[][] casos = {
-            // stream, ticket, secret
-            {"B=bilhete\nS=segredo\n", "bilhete", "segredo"},
-            {"S=segredo\r\nB=bilhete\r\n", "bilhete", "segredo"},
-            {"B=um\nS=dois\nB=tres\n", "um", "dois"},
-            {"lixo\nB=bilhete\n", "bilhete", null},
-            {"lixo\noutro\nB=bilhete\n", null, null},
-            {"B=\nS=\n", "", ""},
-            {"B= com espaco \nS=x", " com espaco ", "x"},
-            {longa + "\nS=segredo\nB=bilhete\n", null, "segredo"},
-            {limite + "\n", limite.substring(2), null},
-            {"", null, null},
-            {"b=minusculo\ns=minusculo\n", null, null},
+                // stream, ticket, secret
+                {"B=bilhete\nS=segredo\n", "bilhete", "segredo"},
+                {"S=segredo\r\nB=bilhete\r\n", "bilhete", "segredo"},
+                {"B=um\nS=dois\nB=tres\n", "um", "dois"},
+                {"lixo\nB=bilhete\n", "bilhete", null},
+                {"lixo\noutro\nB=bilhete\n", null, null},
+                {"B=\nS=\n", "", ""},
+                {"B= com espaco \nS=x", " com espaco ", "x"},
+                {longa + "\nS=segredo\nB=bilhete\n", null, "segredo"},
+                {limite + "\n", limite.substring(2), null},
+                {"", null, null},
+                {"b=minusculo\ns=minusculo\n", null, null},
         };
         for (Object[] c : casos) {
             String[] v = EntradaDoLauncher.ler(

@@ -33,60 +33,60 @@ public class GanchosTest {
 
     /** Hook numbers, class and method of every hooked method of the test game, in hook order. */
     private static final String[][] METODOS = {
-        {"1", "ci", "<init>(Lku;Ljava/net/Socket;Ljava/lang/String;Lej;)V"},
-        {"2", "net/minecraft/client/Minecraft", "a()V"},
-        {"3", "bfy", "a(Lmp;)V"},
-        {"4", "bfv", "run()V"},
-        {"5", "bir", "c()V"},
-        {"6", "bgz", "b(Lmp;DDDFF)V"},
-        {"7 14", "bhi", "a(Lrh;DDDFF)V"},
-        {"8 27", "bho", "a(Lng;Ljava/lang/String;DDDI)V"},
-        {"9", "bio", "g()V"},
-        {"10", "aab", "h(IIII)I"},
-        {"10", "aaq", "h(IIII)I"},
-        {"11", "acn", "a(FF)[F"},
-        {"11", "acn", "f()F"},
-        {"12", "bgf", "a(Lapa;IIIFFF)Z"},
-        {"12", "bgf", "b(Lapa;IIIFFF)Z"},
-        {"12", "bgf", "d(Lapa;IIIFFF)Z"},
-        {"13", "bgf", "o(Lapa;III)Z"},
-        {"15", "bhi", "a(Lrh;Llx;IFFFF)V"},
-        {"16", "bht", "a(Lsq;F)V"},
-        {"17", "bht", "a(Lsq;)V"},
-        {"18", "bht", "a(Lsq;DDDFF)V"},
-        {"18", "bht", "b(Lsq;)V"},
-        {"19", "bfx", "a(F)V"},
-        {"20", "axr", "b(I)V"},
-        {"21", "bho", "a(Lng;)V"},
-        {"22", "bfq", "a(FJ)V"},
-        {"23", "bfq", "d(F)V"},
-        {"23", "bfq", "g()V"},
-        {"24", "bfj", "g()F"},
-        {"25", "bfq", "b(F)V"},
-        {"22 26", "bfq", "g(F)V"},
-        {"28", "ayl", "a(Ljava/util/List;II)V"},
-        {"29", "avw", "c()V"},
-        {"30", "awh", "a(I)V"},
-        {"31", "ayl", "a(IIF)V"},
-        {"32", "beu", "a(Lbet;)V"},
-        {"33", "beu", "a(Lmp;F)V"},
-        {"33", "beu", "b(Lmp;F)V"},
-        {"34", "bdr", "a(Lsq;Lmp;)V"},
-        {"35", "bho", "a(Lng;DDDFF)V"},
-        {"36", "aww", "a(Lare;IILawv;)V"},
-        {"37", "awh", "a(Ljava/lang/String;IIZ)V"},
-        {"22 38", "bfy", "b(Lsq;Lara;ILwm;F)V"},
-        {"39", "aww", "a(FZII)V"},
-        {"22 40", "bfy", "a(Larc;Lbgh;F)V"},
-        {"41", "bfy", "a(Lng;Z)Z"},
-        {"42", "bge", "b()V"},
-        {"43", "axl", "A_()V"},
-        {"44", "axl", "a(Lawg;)V"},
-        {"45", "net/minecraft/client/Minecraft", "b()Ljava/io/File;"},
-        {"46", "net/minecraft/client/Minecraft", "a(Laxr;)V"},
-        {"47", "bfq", "a(FZ)F"},
-        {"48", "bfq", "e(F)V"},
-        {"49", "bdk", "a(Ldk;)V"},
+            {"1", "ci", "<init>(Lku;Ljava/net/Socket;Ljava/lang/String;Lej;)V"},
+            {"2", "net/minecraft/client/Minecraft", "a()V"},
+            {"3", "bfy", "a(Lmp;)V"},
+            {"4", "bfv", "run()V"},
+            {"5", "bir", "c()V"},
+            {"6", "bgz", "b(Lmp;DDDFF)V"},
+            {"7 14", "bhi", "a(Lrh;DDDFF)V"},
+            {"8 27", "bho", "a(Lng;Ljava/lang/String;DDDI)V"},
+            {"9", "bio", "g()V"},
+            {"10", "aab", "h(IIII)I"},
+            {"10", "aaq", "h(IIII)I"},
+            {"11", "acn", "a(FF)[F"},
+            {"11", "acn", "f()F"},
+            {"12", "bgf", "a(Lapa;IIIFFF)Z"},
+            {"12", "bgf", "b(Lapa;IIIFFF)Z"},
+            {"12", "bgf", "d(Lapa;IIIFFF)Z"},
+            {"13", "bgf", "o(Lapa;III)Z"},
+            {"15", "bhi", "a(Lrh;Llx;IFFFF)V"},
+            {"16", "bht", "a(Lsq;F)V"},
+            {"17", "bht", "a(Lsq;)V"},
+            {"18", "bht", "a(Lsq;DDDFF)V"},
+            {"18", "bht", "b(Lsq;)V"},
+            {"19", "bfx", "a(F)V"},
+            {"20", "axr", "b(I)V"},
+            {"21", "bho", "a(Lng;)V"},
+            {"22", "bfq", "a(FJ)V"},
+            {"23", "bfq", "d(F)V"},
+            {"23", "bfq", "g()V"},
+            {"24", "bfj", "g()F"},
+            {"25", "bfq", "b(F)V"},
+            {"22 26", "bfq", "g(F)V"},
+            {"28", "ayl", "a(Ljava/util/List;II)V"},
+            {"29", "avw", "c()V"},
+            {"30", "awh", "a(I)V"},
+            {"31", "ayl", "a(IIF)V"},
+            {"32", "beu", "a(Lbet;)V"},
+            {"33", "beu", "a(Lmp;F)V"},
+            {"33", "beu", "b(Lmp;F)V"},
+            {"34", "bdr", "a(Lsq;Lmp;)V"},
+            {"35", "bho", "a(Lng;DDDFF)V"},
+            {"36", "aww", "a(Lare;IILawv;)V"},
+            {"37", "awh", "a(Ljava/lang/String;IIZ)V"},
+            {"22 38", "bfy", "b(Lsq;Lara;ILwm;F)V"},
+            {"39", "aww", "a(FZII)V"},
+            {"22 40", "bfy", "a(Larc;Lbgh;F)V"},
+            {"41", "bfy", "a(Lng;Z)Z"},
+            {"42", "bge", "b()V"},
+            {"43", "axl", "A_()V"},
+            {"44", "axl", "a(Lawg;)V"},
+            {"45", "net/minecraft/client/Minecraft", "b()Ljava/io/File;"},
+            {"46", "net/minecraft/client/Minecraft", "a(Laxr;)V"},
+            {"47", "bfq", "a(FZ)F"},
+            {"48", "bfq", "e(F)V"},
+            {"49", "bdk", "a(Ldk;)V"},
     };
 
     private static byte[] classe(String nome) throws Exception {
@@ -151,16 +151,16 @@ public class GanchosTest {
     @Test
     public void selecaoDasClasses() throws Exception {
         byte[] rede = classe("Rede");
-        for (String nome : new String[] {"java/Rede", "sun/Rede", "QuorvelRede2", "net/quorvel/x/Rede", "org/Rede",
-                "com/Rede", null}) {
+        for (String nome : new String[] {
+                     "java/Rede", "sun/Rede", "QuorvelRede2", "net/quorvel/x/Rede", "org/Rede", "com/Rede", null}) {
             assertNull(nome, transformar(nome, rede));
         }
         // A candidate in which nothing matches loads unchanged, and so does a class whose only
         // hook (22) finds nothing to rewrite.
         byte[] vazia = classe("mp");
         for (String nome : new String[] {"aww", "bfq", "bdk", "bfy", "bfj", "axl", "bge", "axr", "bio", "aab", "aaq",
-                "acn", "bgf", "bhi", "bht", "awh", "bfx", "bdr", "bho", "ayl", "avw", "beu", "bfv", "bir", "bgz",
-                "net/minecraft/client/Minecraft", "mp", "xyz"}) {
+                     "acn", "bgf", "bhi", "bht", "awh", "bfx", "bdr", "bho", "ayl", "avw", "beu", "bfv", "bir", "bgz",
+                     "net/minecraft/client/Minecraft", "mp", "xyz"}) {
             assertNull(nome, transformar(nome, vazia));
         }
         assertNull(transformar("bfy", classe("bgd")));
@@ -199,7 +199,8 @@ public class GanchosTest {
                 }
             }
             for (int i = 0; i < fs.size(); i++) {
-                assertArrayEquals(nomes[i % nomes.length], sozinho.get(i % nomes.length), fs.get(i).get(30, TimeUnit.SECONDS));
+                assertArrayEquals(
+                        nomes[i % nomes.length], sozinho.get(i % nomes.length), fs.get(i).get(30, TimeUnit.SECONDS));
             }
         } finally {
             pool.shutdownNow();

@@ -14,7 +14,8 @@ public final class Display {
 
     public static void create(PixelFormat formato) throws LWJGLException {
         Registro.gl("Display.create", formato.getSamples());
-        if (recusadas.contains(formato.getSamples())) throw new LWJGLException("Could not create context (" + formato.getSamples() + " amostras)");
+        if (recusadas.contains(formato.getSamples()))
+            throw new LWJGLException("Could not create context (" + formato.getSamples() + " amostras)");
         criada = true;
     }
 

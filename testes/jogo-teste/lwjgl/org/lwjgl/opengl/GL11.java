@@ -90,8 +90,7 @@ public final class GL11 {
         int m = (Integer) a[0];
         if ((m & 0x2000) != 0) {
             LIGADOS.clear();
-            @SuppressWarnings("unchecked")
-            Set<Integer> antes = (Set<Integer>) a[1];
+            @SuppressWarnings("unchecked") Set<Integer> antes = (Set<Integer>) a[1];
             LIGADOS.addAll(antes);
         }
         if ((m & 0x40000) != 0) textura = (Integer) a[2];
