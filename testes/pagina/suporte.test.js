@@ -1,7 +1,9 @@
 // The support tab against the fake network: the ticket list and an open ticket, the new-ticket
 // checks in order, closing with two clicks, the photo picker (a large PNG shrunk to a JPEG, a
 // 26 MiB file refused, an upload that ends after its photo was taken out), the report dialog,
-// the quiet refresh and an account switch; screenshots of each view.
+// the quiet refresh and an account switch, and what the player typed kept through "+ Novo ticket", a
+// failed quiet refresh, a ticket closed elsewhere, a late refresh and a report that fails out of
+// sight; screenshots of each view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -440,6 +442,15 @@ test('a report keeps its description through Escape and the veil, its failure ou
   await p.close();
 });
 
+// Once the page has run a task: what an answer already counted brought is on screen (a message
+// task, which the page's fake clock does not hold back; the friends poll the 30 s also let go
+// stays open, so the bench's count of answers cannot be waited on).
+const umaTarefa = (p) => p.evaluate(() => new Promise((ok) => {
+  const c = new MessageChannel();
+  c.port1.onmessage = () => ok();
+  c.port2.postMessage(0);
+}));
+
 test('results of the account that signed out reach no one after another signs in', async () => {
   const p = await comoAna();
   await p.click('#sup-lista .sup-linha[data-id="1001"]');
@@ -473,7 +484,7 @@ test('results of the account that signed out reach no one after another signs in
   await p.evaluate(() => window.soltar());
   await p.waitForFunction(() => window.respondidas['/suporte/ticket/responder'] === 1 &&
     window.respondidas['/suporte/denunciar'] === 1);
-  await b.respondidas(p);
+  await umaTarefa(p);
   assert.deepEqual(await p.evaluate(() => window.avisosVistos), []);
   // Elisa's dialog starts empty.
   await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio'));
@@ -613,7 +624,7 @@ const refrescar = async (p, c) => {
   const antes = await p.evaluate((i) => window.respondidas['/suporte/ticket?id=' + i] || 0, c.a);
   await p.clock.fastForward(30000);
   await p.waitForFunction(([i, n]) => (window.respondidas['/suporte/ticket?id=' + i] || 0) > n, [c.a, antes]);
-  await b.respondidas(p);
+  await umaTarefa(p);
 };
 const vistaDe = (p, c) => p.evaluate((v) => ({ titulo: document.getElementById(v + '-tk-titulo').textContent,
   bolhas: document.querySelectorAll('#' + v + '-conversa .sup-bolha').length,
@@ -696,7 +707,7 @@ for (const c of VISTAS) {
     await p.waitForFunction((v) => [...document.querySelectorAll('#' + v + '-conversa .sb-texto')]
       .some((e) => e.textContent === 'Minha resposta nova'), c.v);
     await p.evaluate(() => window.atrasadas.splice(0).forEach((f) => f()));
-    await b.respondidas(p);
+    await umaTarefa(p);
     assert.equal(await comResposta(), true);
     await p.close();
   });
