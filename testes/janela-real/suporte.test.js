@@ -141,7 +141,7 @@ describe('suporte na janela real', () => {
     assert.deepEqual(await s.executar(vista), { ...antes, texto: 'Oi, tudo bem?' });
     assert.equal(await s.executar(`return document.getElementById('sup-nota-falha').textContent;`),
       'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.');
-    await s.digitar('#sup-resp-texto', '');
+    await s.executar(`document.getElementById('sup-resp-texto').value = '';`);
   });
 
   it('um clique duplo em "Fechar o ticket" e em "Apagar" só pede a confirmação', CASO, async () => {
