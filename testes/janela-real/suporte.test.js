@@ -86,7 +86,8 @@ describe('suporte na janela real', () => {
   it('os títulos dos tickets cabem inteiros na lista e no cabeçalho, no tamanho padrão e no menor', CASO,
     async () => {
     // The long title of the case before, when that case did not get to open it.
-    await s.executarAsync(`const titulos = [...document.querySelectorAll('#sup-lista .sl-titulo')].map((e) => e.textContent);
+    await s.executarAsync(`const titulos = [...document.querySelectorAll('#sup-lista .sl-titulo')]
+        .map((e) => e.textContent);
       if (titulos.includes(a[0])) return;
       await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/criar',
         corpo: { assunto: 'bug', titulo: a[0], texto: 'Fica carregando e cai.', anexos: [] } });`, LONGO);

@@ -362,7 +362,8 @@ test('"Abrir ticket" stays disabled while its request runs, through a list refre
 test('"+ Novo ticket" brings the half-written form back; only "Limpar" or a ticket opened empties it', async () => {
   const p = await comoAna();
   const form = () => p.evaluate(() => ['sup-assunto', 'sup-titulo', 'sup-mensagem']
-    .map((id) => document.getElementById(id).value).concat(document.querySelectorAll('#sup-fotos-novo .sup-mini').length));
+    .map((id) => document.getElementById(id).value)
+    .concat(document.querySelectorAll('#sup-fotos-novo .sup-mini').length));
   const escrito = ['bug', 'Meio escrito', 'x'.repeat(100), 1];
   await p.selectOption('#sup-assunto', 'bug');
   await p.fill('#sup-titulo', 'Meio escrito');
@@ -632,7 +633,7 @@ const vistaDe = (p, c) => p.evaluate((v) => ({ titulo: document.getElementById(v
   caixa: !document.getElementById(v + '-resposta').hidden, foco: document.activeElement && document.activeElement.id,
   texto: document.getElementById(v + '-resp-texto').value }), c.v);
 for (const c of VISTAS) {
-  test(`${c.nome}: a quiet refresh that fails leaves the ticket, the list and the box typed in as they are`, async () => {
+  test(`${c.nome}: a failed quiet refresh leaves the ticket, the list and the box typed in as they are`, async () => {
     const p = await c.entrar();
     await abrirNa(p, c)(c.a);
     await contarRespostas(p);

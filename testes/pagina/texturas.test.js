@@ -255,7 +255,7 @@ test('deleting takes two clicks on the same card; a second card takes the confir
   await p.close();
 });
 
-test('a double click only arms the delete: a confirming click counts once "Confirmar?" has shown for 500 ms', async () => {
+test('a double click only arms the delete; a confirming click counts once "Confirmar?" showed 500 ms', async () => {
   const p = await abrir({ dados: () => semear({ 'A.zip': pacote152('a') }) });
   const botao = `${cartao(p, 'A.zip')} button.apagar`;
   await p.waitForSelector(botao);
