@@ -1,7 +1,9 @@
 // The support tab against the fake network: the ticket list and an open ticket, the new-ticket
 // checks in order, closing with two clicks, the photo picker (a large PNG shrunk to a JPEG, a
 // 26 MiB file refused, an upload that ends after its photo was taken out), the report dialog,
-// the quiet refresh and an account switch; screenshots of each view.
+// the quiet refresh and an account switch, and what the player typed kept through "+ Novo ticket", a
+// failed quiet refresh, a ticket closed elsewhere, a late refresh and a report that fails out of
+// sight; screenshots of each view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -188,7 +190,7 @@ test('an unverified account sees the notice and a dimmed, disabled form', async 
   await p.close();
 });
 
-test('closing needs a second click within 3,500 ms', async () => {
+test('closing needs a second click within 3,500 ms, once the confirmation has shown for half a second', async () => {
   const p = await comoAna();
   await p.click('#sup-lista .sup-linha[data-id="1001"]');
   await p.waitForSelector('#sup-fechar:not([hidden])');
@@ -202,7 +204,16 @@ test('closing needs a second click within 3,500 ms', async () => {
   await p.clock.fastForward(4000);
   assert.equal(await p.textContent('#sup-fechar'), 'Fechar o ticket');
   assert.equal(await contar('POST /suporte/ticket/fechar'), 0);
+  // On a stopped clock a double click only arms it; the click that counts comes once the
+  // confirmation has been on screen for 500 ms.
+  await p.clock.pauseAt(await p.evaluate(() => Date.now()) + 1000);
+  await p.dblclick('#sup-fechar');
+  await p.clock.runFor(499);
   await p.click('#sup-fechar');
+  await b.calma(p);
+  assert.equal(await p.textContent('#sup-fechar'), 'Clique de novo para fechar');
+  assert.equal(await contar('POST /suporte/ticket/fechar'), 0);
+  await p.clock.runFor(1);
   await p.click('#sup-fechar');
   await p.waitForSelector('#sup-fechado-nota:not([hidden])');
   assert.equal(await contar('POST /suporte/ticket/fechar'), 1);
@@ -348,21 +359,138 @@ test('"Abrir ticket" stays disabled while its request runs, through a list refre
   await p.close();
 });
 
-test('"+ Novo ticket" shows the empty form, its photos gone', async () => {
+test('"+ Novo ticket" brings the half-written form back; only "Limpar" or a ticket opened empties it', async () => {
   const p = await comoAna();
+  const form = () => p.evaluate(() => ['sup-assunto', 'sup-titulo', 'sup-mensagem']
+    .map((id) => document.getElementById(id).value)
+    .concat(document.querySelectorAll('#sup-fotos-novo .sup-mini').length));
+  const escrito = ['bug', 'Meio escrito', 'x'.repeat(100), 1];
   await p.selectOption('#sup-assunto', 'bug');
   await p.fill('#sup-titulo', 'Meio escrito');
-  await p.fill('#sup-mensagem', 'rascunho');
+  await p.fill('#sup-mensagem', 'x'.repeat(100));
   await escolher(p, '#sup-fotos-novo', { name: 'a.png', mimeType: 'image/png', buffer: png(40, 30) });
-  await p.waitForSelector('#sup-fotos-novo .sup-mini');
+  await p.waitForSelector('#sup-fotos-novo .sup-mini:not(.enviando)');
   await p.click('#sup-lista .sup-linha[data-id="1001"]');
   await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Não recebi o VIP');
   await p.click('#sup-novo');
   assert.equal(await p.isVisible('#sup-form'), true);
-  const form = await p.evaluate(() => ['sup-assunto', 'sup-titulo', 'sup-mensagem'].map((id) => document.getElementById(id).value)
-    .concat(document.querySelectorAll('#sup-fotos-novo .sup-mini').length));
-  assert.deepEqual(form, ['', '', '', 0]);
-  await b.capturar(p, 'suporte-novo-vazio');
+  assert.deepEqual(await form(), escrito);
+  await b.capturar(p, 'suporte-novo-rascunho');
+  // A failed opening keeps it too.
+  await b.rede.controle('falha', { caminho: '/suporte/ticket/criar', status: 429,
+    corpo: { ok: false, erro: 'muitas_tentativas' } });
+  await p.click('#sup-abrir');
+  await esperarAviso(p, 'Muitas tentativas seguidas. Espere alguns minutos.');
+  assert.deepEqual(await form(), escrito);
+  await p.click('#sup-limpar');
+  assert.deepEqual(await form(), ['', '', '', 0]);
+  await p.selectOption('#sup-assunto', 'bug');
+  await p.fill('#sup-titulo', 'Erro na arena');
+  await p.fill('#sup-mensagem', 'Caiu duas vezes.');
+  await p.click('#sup-abrir');
+  await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Erro na arena');
+  await p.click('#sup-novo');
+  assert.deepEqual(await form(), ['', '', '', 0]);
+  await p.close();
+});
+
+test('a report keeps its description through Escape and the veil, its failure out of sight is a notice, ' +
+  '"Cancelar" clears it', async () => {
+  const p = await comoAna();
+  const aberta = () => p.evaluate(() => !document.getElementById('jan-denuncia').hidden);
+  const rascunho = () => p.evaluate(() => ({ texto: document.getElementById('jd-texto').value,
+    motivo: document.querySelector('.jd-motivo[aria-pressed="true"]')?.dataset.motivo || null }));
+  const abrir = (nick) => p.evaluate((n) => QUORVEL_APP.suporte.abrirDenuncia(n, { conversa: true }), nick);
+  await abrir('Caio');
+  await p.click('.jd-motivo[data-motivo="ofensa"]');
+  await p.fill('#jd-texto', 'Xingou no chat do lobby.');
+  const fechar = [['Escape', () => p.keyboard.press('Escape')], ['the veil', () => p.mouse.click(5, 5)]];
+  for (const [como, acao] of fechar) {
+    await acao();
+    assert.equal(await aberta(), false, como);
+    await abrir('Caio');
+    assert.deepEqual(await rascunho(), { texto: 'Xingou no chat do lobby.', motivo: 'ofensa' }, como);
+  }
+  // Another nick has a draft of its own; Caio's comes back with Caio.
+  await abrir('Duda');
+  assert.deepEqual(await rascunho(), { texto: '', motivo: null });
+  await abrir('Caio');
+  assert.deepEqual(await rascunho(), { texto: 'Xingou no chat do lobby.', motivo: 'ofensa' });
+
+  // Sent, then Escape while on its way, then a failure: a notice names the nick, the draft stays.
+  await b.rede.controle('falha', { caminho: '/suporte/denunciar', status: 409, vezes: 2,
+    corpo: { ok: false, erro: 'denuncia_repetida' } });
+  await segurar(p, '/suporte/denunciar');
+  await p.click('#jd-enviar');
+  await p.waitForFunction(() => window.presos.length === 1);
+  await p.keyboard.press('Escape');
+  await p.evaluate(() => window.soltar());
+  await esperarAviso(p, 'Não consegui enviar a denúncia contra Caio: ' +
+    'Você já tem uma denúncia aberta contra esse jogador. A equipe vai analisar.');
+  await abrir('Caio');
+  assert.deepEqual(await rascunho(), { texto: 'Xingou no chat do lobby.', motivo: 'ofensa' });
+  assert.equal(await p.isDisabled('#jd-enviar'), false);
+  // Shown, the failure is in the dialog.
+  await p.click('#jd-enviar');
+  await p.waitForFunction(() => window.presos.length === 1);
+  await p.evaluate(() => window.soltar());
+  await p.waitForFunction(() => document.getElementById('jd-erro').textContent ===
+    'Você já tem uma denúncia aberta contra esse jogador. A equipe vai analisar.');
+  await b.capturar(p, 'suporte-denuncia-falhou');
+  await p.click('#jd-cancelar');
+  await abrir('Caio');
+  assert.deepEqual(await rascunho(), { texto: '', motivo: null });
+  await p.close();
+});
+
+// Once the page has run a task: what an answer already counted brought is on screen (a message
+// task, which the page's fake clock does not hold back; the friends poll the 30 s also let go
+// stays open, so the bench's count of answers cannot be waited on).
+const umaTarefa = (p) => p.evaluate(() => new Promise((ok) => {
+  const c = new MessageChannel();
+  c.port1.onmessage = () => ok();
+  c.port2.postMessage(0);
+}));
+
+test('results of the account that signed out reach no one after another signs in', async () => {
+  const p = await comoAna();
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForSelector('#sup-resposta:not([hidden])');
+  await p.fill('#sup-resp-texto', 'Resposta da Ana');
+  await segurar(p, '/suporte/');
+  await p.click('#sup-responder');
+  await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio'));
+  await p.click('.jd-motivo[data-motivo="golpe"]');
+  await p.fill('#jd-texto', 'Pediu a minha senha.');
+  await p.click('#jd-enviar');
+  await p.waitForFunction(() => window.presos.length === 2);
+  await b.rede.controle('falha', [
+    { caminho: '/suporte/ticket/responder', status: 503, corpo: { ok: false, erro: 'sem_conexao' } },
+    { caminho: '/suporte/denunciar', status: 409, corpo: { ok: false, erro: 'denuncia_repetida' } }]);
+  await p.keyboard.press('Escape');
+  await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
+  await p.waitForFunction(() => document.activeElement && document.activeElement.id === 'senha');
+  await p.fill('#email', 'elisa@quorvel.test');
+  await p.fill('#senha', 'senha-da-elisa');
+  await p.click('#bt-entrar');
+  await p.waitForFunction(() => QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa' &&
+    QUORVEL_APP.estado.etapa === 'app', null, { timeout: ESPERA_DE_ENTRADA });
+  // Every notice from here on.
+  await p.evaluate(() => {
+    window.avisosVistos = [];
+    new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes)
+      if (n.classList && n.classList.contains('aviso-flutuante')) window.avisosVistos.push(n.textContent); })
+      .observe(document.body, { childList: true, subtree: true });
+  });
+  await p.evaluate(() => window.soltar());
+  await p.waitForFunction(() => window.respondidas['/suporte/ticket/responder'] === 1 &&
+    window.respondidas['/suporte/denunciar'] === 1);
+  await umaTarefa(p);
+  assert.deepEqual(await p.evaluate(() => window.avisosVistos), []);
+  // Elisa's dialog starts empty.
+  await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio'));
+  assert.equal(await p.inputValue('#jd-texto'), '');
+  assert.equal(await p.isDisabled('#jd-enviar'), false);
   await p.close();
 });
 
@@ -488,6 +616,100 @@ for (const c of VISTAS) {
     // And the other ticket's draft is where it was left.
     await abrir(c.b);
     assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Rascunho do ' + c.b);
+    await p.close();
+  });
+}
+
+// The quiet refresh of ticket a (every 30 s) as the view sees it.
+const refrescar = async (p, c) => {
+  const antes = await p.evaluate((i) => window.respondidas['/suporte/ticket?id=' + i] || 0, c.a);
+  await p.clock.fastForward(30000);
+  await p.waitForFunction(([i, n]) => (window.respondidas['/suporte/ticket?id=' + i] || 0) > n, [c.a, antes]);
+  await umaTarefa(p);
+};
+const vistaDe = (p, c) => p.evaluate((v) => ({ titulo: document.getElementById(v + '-tk-titulo').textContent,
+  bolhas: document.querySelectorAll('#' + v + '-conversa .sup-bolha').length,
+  linhas: document.querySelectorAll('#' + v + '-lista .sup-linha').length,
+  caixa: !document.getElementById(v + '-resposta').hidden, foco: document.activeElement && document.activeElement.id,
+  texto: document.getElementById(v + '-resp-texto').value }), c.v);
+for (const c of VISTAS) {
+  test(`${c.nome}: a failed quiet refresh leaves the ticket, the list and the box typed in as they are`, async () => {
+    const p = await c.entrar();
+    await abrirNa(p, c)(c.a);
+    await contarRespostas(p);
+    await p.click(`#${c.v}-resp-texto`);
+    await p.keyboard.type('Estou digitando');
+    const antes = await vistaDe(p, c);
+    assert.equal(antes.foco, c.v + '-resp-texto');
+    await b.rede.controle('falha', [
+      { caminho: '/suporte/ticket', status: 503, corpo: { ok: false, erro: 'sem_conexao' } },
+      { caminho: '/suporte/tickets', status: 503, corpo: { ok: false, erro: 'sem_conexao' } }]);
+    await refrescar(p, c);
+    assert.deepEqual(await vistaDe(p, c), antes);
+    assert.equal(await p.textContent(`#${c.v}-nota-falha`),
+      'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.');
+    await p.keyboard.type(' e mais');
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Estou digitando e mais');
+    await b.capturar(p, `suporte-atualizacao-falhou-${c.v}`);
+    // The next good refresh takes the note away.
+    await refrescar(p, c);
+    assert.equal(await p.isVisible(`#${c.v}-nota-falha`), false);
+    await p.close();
+  });
+
+  test(`${c.nome}: a ticket closed elsewhere keeps the unsent draft to read, read-only, until discarded`, async () => {
+    const p = await c.entrar();
+    await abrirNa(p, c)(c.a);
+    await contarRespostas(p);
+    const rascunho = 'Segue o que aconteceu: '.padEnd(95, 'x');
+    await p.fill(`#${c.v}-resp-texto`, rascunho);
+    const ticket = await p.evaluate((i) => QUORVEL_APP.chamar('suporte',
+      { metodo: 'GET', caminho: '/suporte/ticket?id=' + i, corpo: null }), c.a);
+    await b.rede.controle('falha', { caminho: '/suporte/ticket', vezes: 0,
+      corpo: { ...ticket, ticket: { ...ticket.ticket, situacao: 'fechado' } } });
+    await refrescar(p, c);
+    const caixa = await p.evaluate((v) => ({ visivel: !document.getElementById(v + '-resposta').hidden,
+      soLeitura: document.getElementById(v + '-resp-texto').readOnly,
+      texto: document.getElementById(v + '-resp-texto').value,
+      enviar: !!document.getElementById(v + '-responder').offsetParent }), c.v);
+    assert.deepEqual(caixa, { visivel: true, soLeitura: true, texto: rascunho, enviar: false });
+    assert.match(await p.textContent(`#${c.v}-resposta .sup-resp-fechada`),
+      /^Ticket fechado: esta resposta não foi enviada\./);
+    await b.capturar(p, `suporte-fechado-com-rascunho-${c.v}`);
+    await p.click(`#${c.v}-resposta .sup-descartar`);
+    assert.equal(await p.isVisible(`#${c.v}-resposta`), false);
+    assert.equal(await p.inputValue(`#${c.v}-resp-texto`), '');
+    await b.rede.controle('limpar');
+    await p.close();
+  });
+
+  test(`${c.nome}: a refresh answered after a reply and its reload leaves the reply on screen`, async () => {
+    const p = await c.entrar();
+    await abrirNa(p, c)(c.a);
+    await contarRespostas(p);
+    // The next answer for ticket a is held after it came, as a slow one.
+    await p.evaluate((i) => {
+      const chamar = QUORVEL_APP.chamar;
+      window.atrasadas = [];
+      let uma = true;
+      QUORVEL_APP.chamar = (cmd, a) => {
+        const r = chamar(cmd, a);
+        if (!uma || !a || a.caminho !== '/suporte/ticket?id=' + i) return r;
+        uma = false;
+        return r.then((x) => new Promise((ok) => window.atrasadas.push(() => ok(x))));
+      };
+    }, c.a);
+    await p.clock.fastForward(30000);
+    await p.waitForFunction(() => window.atrasadas.length === 1);
+    await p.fill(`#${c.v}-resp-texto`, 'Minha resposta nova');
+    await p.click(`#${c.v}-responder`);
+    const comResposta = () => p.evaluate((v) => [...document.querySelectorAll('#' + v + '-conversa .sb-texto')]
+      .some((e) => e.textContent === 'Minha resposta nova'), c.v);
+    await p.waitForFunction((v) => [...document.querySelectorAll('#' + v + '-conversa .sb-texto')]
+      .some((e) => e.textContent === 'Minha resposta nova'), c.v);
+    await p.evaluate(() => window.atrasadas.splice(0).forEach((f) => f()));
+    await umaTarefa(p);
+    assert.equal(await comResposta(), true);
     await p.close();
   });
 }

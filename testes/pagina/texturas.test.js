@@ -246,11 +246,31 @@ test('deleting takes two clicks on the same card; a second card takes the confir
   await painel(p, 'texturas');
   assert.equal(await p.textContent(`${cartao(p, 'B.zip')} button.apagar`), 'Confirmar?');
   assert.equal(await p.textContent(`${cartao(p, 'A.zip')} button.apagar`), 'Apagar');
+  await p.clock.fastForward(500);
   await apagar('B.zip');
   await esperarAviso(p, '“B” apagado.');
   await p.waitForFunction(() => !document.querySelector('#grade-texturas [data-arquivo="B.zip"]'));
   assert.equal(fs.existsSync(path.join(pacotes(), 'B.zip')), false);
   assert.equal(await p.textContent('#conta-texturas'), '1 pacote');
+  await p.close();
+});
+
+test('a double click only arms the delete; a confirming click counts once "Confirmar?" showed 500 ms', async () => {
+  const p = await abrir({ dados: () => semear({ 'A.zip': pacote152('a') }) });
+  const botao = `${cartao(p, 'A.zip')} button.apagar`;
+  await p.waitForSelector(botao);
+  await p.clock.pauseAt(await p.evaluate(() => Date.now()) + 1000);
+  await p.dblclick(botao);
+  await p.clock.runFor(499);
+  await p.click(botao);
+  await b.calma(p);
+  assert.equal(await p.textContent(botao), 'Confirmar?');
+  assert.deepEqual(await invocados('apagar_textura'), []);
+  assert.equal(fs.existsSync(path.join(pacotes(), 'A.zip')), true);
+  await p.clock.runFor(1);
+  await p.click(botao);
+  await esperarAviso(p, '“A” apagado.');
+  assert.equal(fs.existsSync(path.join(pacotes(), 'A.zip')), false);
   await p.close();
 });
 

@@ -34,8 +34,9 @@
   }
   // `suporte` is what the tab shares with the desk: the hub, its requests and notices, the
   // signed-in member, the account generation, and the ticket opening and answering of both views.
-  function criar({ app, pedir, aviso, jogador, admin, geracao, carregarTicket, responder }) {
-    const eq = { filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
+  function criar({ app, pedir, aviso, jogador, admin, geracao, daConta, carregarTicket, responder }) {
+    // listada: the queue on screen came from an answer, so a quiet refresh that fails keeps it.
+    const eq = { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
       pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null, rascunhos: null, espera: null, vez: 0 };
 
     async function carregarResumo() {
@@ -53,14 +54,15 @@
     }
 
     // The path holds the filter, page and search: an answer for another one is stale.
-    async function carregarFila() {
+    async function carregarFila(quieto) {
       const g = geracao();
       const caminho = caminhoDaFila();
       const r = await pedir('GET', caminho);
       if (g !== geracao() || caminho !== caminhoDaFila()) return;
+      if (!r.ok) { erroNaFila(r, quieto); return; }
+      eq.listada = true;
       const ul = $('eq-lista');
       const paginas = $('eq-paginas');
-      if (!r.ok) { ul.replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); paginas.replaceChildren(); return; }
       const lista = Array.isArray(r.tickets) ? r.tickets : [];
       if (!lista.length) ul.replaceChildren(el('li', 'sup-vazio', eq.filtro === 'abertos' ? 'Nenhum ticket esperando. Tudo em dia.' : 'Nenhum ticket aqui.'));
       else ul.replaceChildren(...lista.map((t) => {
@@ -84,7 +86,14 @@
       paginas.replaceChildren(...botoes);
     }
 
-    function recarregarMesa() { carregarFila(); carregarResumo(); }
+    function erroNaFila(r, quieto) {
+      if (quieto && eq.listada) return;
+      eq.listada = false;
+      $('eq-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r)));
+      $('eq-paginas').replaceChildren();
+    }
+
+    function recarregarMesa(quieto) { carregarFila(quieto); carregarResumo(); }
 
     function pintarFiltros() {
       for (const b of $('eq-filtros').querySelectorAll('.eq-filtro')) {
@@ -94,9 +103,11 @@
     }
 
     async function acaoNaMesa(botao, caminho, id) {
+      const desta = daConta();
       botao.disabled = true;
       const r = await pedir('POST', caminho, { id });
       botao.disabled = false;
+      if (!desta()) return;
       if (!r.ok) { aviso(erroDe(r)); return; }
       abrirNaMesa(id, false);
       recarregarMesa();
@@ -254,7 +265,8 @@
 
     // A different account must not see the previous one's queue or drafts.
     function esquecer() {
-      Object.assign(eq, { filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, pasta: null, resposta: null,
+      Object.assign(eq, { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false,
+        pasta: null, resposta: null,
         assunto: undefined, dono: undefined });
       clearTimeout(eq.espera);
       $('eq-busca').value = '';
@@ -271,9 +283,14 @@
     // The refresh of the desk from a ticket list reply, which also says whether the desk is
     // still unlocked here.
     function atualizar(r, quieto) {
-      if (!r.ok) { $('eq-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); $('eq-paginas').replaceChildren(); return; }
+      if (!r.ok) {
+        // The open ticket is still followed: its own answer says whether it is up to date.
+        erroNaFila(r, quieto);
+        if (eq.liberada && eq.aberto !== null) abrirNaMesa(eq.aberto, quieto);
+        return;
+      }
       if ((r.equipe_liberada === true) !== eq.liberada) abrirMesa(r.equipe_liberada === true);
-      else if (eq.liberada) { recarregarMesa(); if (eq.aberto !== null) abrirNaMesa(eq.aberto, quieto); }
+      else if (eq.liberada) { recarregarMesa(quieto); if (eq.aberto !== null) abrirNaMesa(eq.aberto, quieto); }
     }
 
     return { ligar: ligarMesa, abrir: abrirMesa, atualizar, esquecer };

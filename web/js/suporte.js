@@ -175,6 +175,10 @@
     return blob ? new Uint8Array(await blob.arrayBuffer()) : null;
   }
 
+  // The picker of each box, by its root, so a view can drop the photos of a draft it discards.
+  const seletores = new WeakMap();
+  const nickDe = (app) => texto(((typeof app.jogador === 'function' ? app.jogador() : app.jogador) || {}).nick);
+
   // `app` is the hub, looked up at each upload and notice.
   function criarSeletor(raiz, app) {
     const fotos = [];
@@ -216,6 +220,7 @@
       pintar();
     }
     async function subir(f, arquivo) {
+      const quem = nickDe(app);
       const bytes = await reduzir(arquivo);
       let r;
       if (!bytes) r = { ok: false, erro: 'foto_invalida' };
@@ -223,6 +228,8 @@
       // The photo may have been taken out (or the form emptied) while it uploaded; one put
       // away with its ticket's draft still takes its file name.
       if (f.fora) return;
+      // Another account signed in meanwhile: its box is not told of this one's photo.
+      if (quem !== nickDe(app)) { tirar(f); return; }
       if (r && r.ok === true && typeof r.arquivo === 'string') {
         f.arquivo = r.arquivo;
         f.enviando = false;
@@ -245,7 +252,7 @@
       pintar();
     });
     pintar();
-    return {
+    const api = {
       lista: () => fotos.filter((f) => f.arquivo).map((f) => f.arquivo),
       prontas: () => fotos.filter((f) => f.arquivo),
       enviando: () => fotos.some((f) => f.enviando),
@@ -255,20 +262,34 @@
       repor: (lista) => { fotos.splice(0, fotos.length, ...lista.filter((f) => !f.fora)); pintar(); },
       tirarEstas: (lista) => { for (const f of lista) { const i = fotos.indexOf(f); if (i >= 0) fotos.splice(i, 1); descartar(f); } pintar(); },
     };
+    seletores.set(raiz, api);
+    return api;
   }
 
   // ---- two-click button ----
 
+  // The second click counts only once the confirmation has been on screen for a moment
+  // (`pronto`): the two clicks of a double click cannot arm and confirm at once.
+  const PAUSA_DA_CONFIRMACAO = 500;
   function cliqueDuplo(botao, rotulo, acao) {
     let armado = null;
-    const desarmar = () => { clearTimeout(armado); armado = null; botao.textContent = rotulo; botao.classList.remove('armado'); };
+    let pronto = null;
+    const desarmar = () => {
+      clearTimeout(armado);
+      clearTimeout(pronto);
+      armado = null;
+      botao.textContent = rotulo;
+      botao.classList.remove('armado', 'pronto');
+    };
     botao.addEventListener('click', () => {
       if (!armado) {
         botao.textContent = 'Clique de novo para fechar';
         botao.classList.add('armado');
         armado = setTimeout(desarmar, 3500);
+        pronto = setTimeout(() => botao.classList.add('pronto'), PAUSA_DA_CONFIRMACAO);
         return;
       }
+      if (!botao.classList.contains('pronto')) return;
       desarmar();
       acao();
     });
@@ -341,12 +362,21 @@
     const aviso = (t) => app.aviso(t);
     const jogador = () => (typeof app.jogador === 'function' ? app.jogador() : app.jogador) || null;
     const admin = () => String((jogador() || {}).cargo || '').toLowerCase() === 'admin';
+    // Taken when a request starts; false once another account signed in, so what it answers is
+    // dropped without a word instead of reaching the next player.
+    const daConta = () => {
+      const g = geracao;
+      const nick = nickDe(app);
+      return () => g === geracao && nick === nickDe(app);
+    };
     const abrirFoto = criarVidro();
 
     // criando: "Abrir ticket" is on its way, so no list refresh enables the form again.
     // vez: bumped each time another ticket opens, so a reply sent from one opening knows whether
     // that opening is still on screen.
-    const tk = { lista: [], aberto: null, vez: 0, assuntos: false, verificada: true, carregado: null, criando: false };
+    // listada: the list on screen came from an answer, so a quiet refresh that fails keeps it.
+    const tk = { lista: [], aberto: null, vez: 0, assuntos: false, verificada: true, carregado: null, criando: false,
+      pedidoDaLista: 0, listada: false };
     let geracao = 0;
     let fotosNovo = null;
     let fotosResp = null;
@@ -367,11 +397,19 @@
       for (const c of $('sup-form').querySelectorAll('input, select, textarea, button')) c.disabled = !tk.verificada || tk.criando;
     }
 
-    async function carregarLista() {
+    async function carregarLista(quieto) {
       const g = geracao;
+      const n = ++tk.pedidoDaLista;
       const r = await pedir('GET', '/suporte/tickets');
-      if (g !== geracao) return r;
-      if (!r.ok) { $('sup-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r))); return r; }
+      if (g !== geracao || n !== tk.pedidoDaLista) return r;
+      if (!r.ok) {
+        if (!quieto || !tk.listada) {
+          tk.listada = false;
+          $('sup-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r)));
+        }
+        return r;
+      }
+      tk.listada = true;
       tk.lista = Array.isArray(r.tickets) ? r.tickets : [];
       tk.verificada = r.verificada !== false;
       if (!tk.assuntos && r.assuntos && typeof r.assuntos === 'object') {
@@ -396,21 +434,75 @@
       pintarLista();
     }
 
+    // The last request of each view's ticket, and the ticket whose conversation it shows: only
+    // the answer to the newest request is drawn, so a slow older refresh never brings back a
+    // conversation without what was sent since.
+    const pedidoDaVista = { sup: 0, eq: 0 };
+    const mostradoNaVista = { sup: null, eq: null };
+
+    // A small line under the header: the quiet refresh failed and the view is as it was.
+    function notaDeFalha(v, t) {
+      let nota = $(v + '-nota-falha');
+      if (!nota && !t) return;
+      if (!nota) {
+        nota = el('p', 'sup-nota-falha');
+        nota.id = v + '-nota-falha';
+        $(v + '-tk-linha').after(nota);
+      }
+      nota.textContent = t || '';
+      nota.hidden = !t;
+    }
+
+    // A ticket closed while its answer box held a draft keeps the box, read-only, so the text
+    // can still be read and copied; "Descartar" lets it go.
+    function caixaDeFechado(v, fechado) {
+      const resposta = $(v + '-resposta');
+      const caixa = $(v + '-resp-texto');
+      const guardada = fechado && (caixa.value.trim() !== '' || !!resposta.querySelector('.sup-mini'));
+      resposta.classList.toggle('fechada', guardada);
+      caixa.readOnly = guardada;
+      let nota = resposta.querySelector('.sup-resp-fechada');
+      if (guardada && !nota) {
+        nota = el('p', 'sup-resp-fechada',
+          'Ticket fechado: esta resposta não foi enviada. O texto fica aqui para você copiar. ');
+        nota.append(botao('sup-descartar', 'Descartar', () => {
+          caixa.value = '';
+          const fotos = seletores.get(resposta.querySelector('.sup-fotos'));
+          if (fotos) fotos.limpar();
+          caixaDeFechado(v, false);
+          resposta.hidden = true;
+        }));
+        resposta.prepend(nota);
+      }
+      if (nota) nota.hidden = !guardada;
+      resposta.hidden = fechado && !guardada;
+    }
+
     // Opening a ticket in either view (ids prefixed "sup" or "eq"): "Carregando...", late answers
     // dropped (undefined), an error in the header (null), the conversation left where the reader
-    // is on a quiet refresh when scrolled up more than 40 px.
+    // is on a quiet refresh when scrolled up more than 40 px. A quiet refresh that fails leaves
+    // the conversation, the answer box and its focus as they are, under a small note.
     async function carregarTicket(v, id, quieto, abertoAgora, daEquipe) {
       const g = geracao;
+      const n = ++pedidoDaVista[v];
       const conversa = $(v + '-conversa');
       if (!quieto) {
+        mostradoNaVista[v] = null;
+        notaDeFalha(v, '');
         $(v + '-tk-titulo').textContent = 'Carregando...';
         $(v + '-tk-linha').textContent = '';
         $(v + '-tk-selos').replaceChildren();
         conversa.replaceChildren();
+        caixaDeFechado(v, false);
       }
       const r = await pedir('GET', '/suporte/ticket?id=' + Number(id));
-      if (g !== geracao || abertoAgora() !== id) return undefined;
+      if (g !== geracao || abertoAgora() !== id || n !== pedidoDaVista[v]) return undefined;
       if (!r.ok || !r.ticket) {
+        if (quieto && mostradoNaVista[v] === id) {
+          notaDeFalha(v, 'Conversa não atualizada: ' + erroDe(r));
+          return undefined;
+        }
+        mostradoNaVista[v] = null;
         if (daEquipe) {
           if (!quieto) $(v + '-tk-titulo').textContent = '';
           conversa.replaceChildren(el('p', 'sup-vazio erro', erroDe(r)));
@@ -422,12 +514,14 @@
         return null;
       }
       const t = r.ticket;
+      mostradoNaVista[v] = id;
+      notaDeFalha(v, '');
       $(v + '-tk-selos').replaceChildren(...[seloOrigem(t.origem), chipSituacao(t.situacao, daEquipe)].filter(Boolean));
       const ficar = quieto && !noFim(conversa);
       const topo = conversa.scrollTop;
       desenharConversa(conversa, r.mensagens, daEquipe, abrirFoto);
       conversa.scrollTop = ficar ? topo : conversa.scrollHeight;
-      $(v + '-resposta').hidden = t.situacao === 'fechado';
+      caixaDeFechado(v, t.situacao === 'fechado');
       return t;
     }
 
@@ -468,11 +562,13 @@
       else if (msg.length < 2) falta = textoErro('ticket_texto_invalido');
       else if (fotosNovo.enviando()) falta = ESPERE_FOTOS;
       if (falta) { aviso(falta); return; }
+      const desta = daConta();
       tk.criando = true;
       travarForm();
       const r = await pedir('POST', '/suporte/ticket/criar', { assunto, titulo, texto: msg, anexos: fotosNovo.lista() });
       tk.criando = false;
       travarForm();
+      if (!desta()) return;
       if (!r.ok) { aviso(erroDe(r)); return; }
       limparForm();
       aviso('Ticket #' + r.id + ' aberto. A equipe responde por aqui, pelo site e pelo Discord.');
@@ -488,11 +584,14 @@
       const t = valor.trim();
       if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
       if (fotos.enviando()) { aviso(ESPERE_FOTOS); return; }
+      if (caixa.readOnly) return;
       const daqui = abertura();
       const enviadas = fotos.prontas();
+      const desta = daConta();
       botao.disabled = true;
       const r = await pedir('POST', '/suporte/ticket/responder', { id: daqui.id, texto: t, anexos: enviadas.map((f) => f.arquivo) });
       botao.disabled = false;
+      if (!desta()) return;
       const agora = abertura();
       if (!r.ok) {
         aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': ' + erroDe(r));
@@ -507,7 +606,8 @@
       fotosNovo = criarSeletor($('sup-fotos-novo'), app);
       fotosResp = criarSeletor($('sup-fotos-resp'), app);
       rascunhosResp = criarRascunhos($('sup-resp-texto'), fotosResp);
-      $('sup-novo').addEventListener('click', () => { limparForm(); mostrarForm(); });
+      // Back to the form as it was left: only "Limpar" or a ticket opened empties it.
+      $('sup-novo').addEventListener('click', mostrarForm);
       $('sup-limpar').addEventListener('click', limparForm);
       $('sup-abrir').addEventListener('click', abrirNovo);
       $('sup-painel-site').addEventListener('click', () => app.abrirNoSite('/painel'));
@@ -518,7 +618,9 @@
       });
       desarmarFechar = cliqueDuplo($('sup-fechar'), 'Fechar o ticket', async () => {
         const id = tk.aberto;
+        const desta = daConta();
         const r = await pedir('POST', '/suporte/ticket/fechar', { id });
+        if (!desta()) return;
         if (!r.ok) { aviso(erroDe(r)); return; }
         carregarLista();
         abrirTicket(id, false);
@@ -527,7 +629,12 @@
 
     // ---- report dialog ----
 
-    const dn = { nick: '', conversa: false, motivo: null, fotos: null, foco: null, ligada: false };
+    // Each reported nick keeps its draft (reason, text, box, photos) until it is sent or
+    // "Cancelar" clears it: Escape or a click on the veil only put it away. A report still on its
+    // way keeps its button disabled; its failure reaches the player in the dialog when it shows
+    // that report, else as a notice naming the nick.
+    const dn = { nick: '', conversa: false, motivo: null, fotos: null, foco: null, ligada: false, conta: null,
+      guardados: new Map(), enviando: new Set() };
     function fecharDenuncia() {
       const j = $('jan-denuncia');
       if (j.hidden) return;
@@ -535,6 +642,49 @@
       if (dn.foco && dn.foco.focus) dn.foco.focus();
     }
     function erroDenuncia(t) { const e = $('jd-erro'); e.textContent = t || ''; e.hidden = !t; }
+    function pintarMotivo() {
+      for (const o of document.querySelectorAll('#jan-denuncia .jd-motivo')) {
+        o.setAttribute('aria-pressed', String(o.dataset.motivo === dn.motivo));
+      }
+    }
+    // The dialog's fields as draft `r` (null: empty).
+    function porNaDenuncia(r) {
+      dn.motivo = r ? r.motivo : null;
+      $('jd-texto').value = r ? r.texto : '';
+      $('jd-conversa').checked = r ? r.marcada : true;
+      dn.fotos.repor(r ? r.fotos : []);
+      pintarMotivo();
+    }
+    // Takes the dialog's draft out of its fields, into the drafts when it holds anything.
+    function guardarDenuncia() {
+      const r = { motivo: dn.motivo, texto: $('jd-texto').value, marcada: $('jd-conversa').checked,
+        fotos: dn.fotos.tomar() };
+      if (r.motivo || r.texto || r.fotos.length) dn.guardados.set(dn.nick, r);
+      porNaDenuncia(null);
+    }
+    function esquecerDenuncias() {
+      fecharDenuncia();
+      for (const r of dn.guardados.values()) dn.fotos.tirarEstas(r.fotos);
+      dn.guardados.clear();
+      dn.enviando.clear();
+      dn.fotos.limpar();
+      porNaDenuncia(null);
+      dn.nick = '';
+    }
+    // A report is in: what it carried leaves its draft, wherever the draft is now.
+    function denunciaEnviada(nick, descricao, enviadas) {
+      if (nick === dn.nick) {
+        dn.fotos.tirarEstas(enviadas);
+        if ($('jd-texto').value.trim() === descricao) porNaDenuncia(null);
+        return;
+      }
+      const r = dn.guardados.get(nick);
+      if (!r) return;
+      dn.fotos.tirarEstas(enviadas);
+      r.fotos = r.fotos.filter((f) => !f.fora);
+      if (r.texto.trim() === descricao) Object.assign(r, { texto: '', motivo: null });
+      if (!r.texto && !r.fotos.length) dn.guardados.delete(nick);
+    }
     function ligarDenuncia() {
       if (dn.ligada) return;
       dn.ligada = true;
@@ -542,12 +692,14 @@
       const j = $('jan-denuncia');
       j.addEventListener('click', (e) => { if (e.target === j) fecharDenuncia(); });
       document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && $('foto-vidro').hidden) fecharDenuncia(); });
-      $('jd-cancelar').addEventListener('click', fecharDenuncia);
+      $('jd-cancelar').addEventListener('click', () => {
+        dn.fotos.limpar();
+        porNaDenuncia(null);
+        erroDenuncia('');
+        fecharDenuncia();
+      });
       for (const c of j.querySelectorAll('.jd-motivo')) {
-        c.addEventListener('click', () => {
-          dn.motivo = c.dataset.motivo;
-          for (const o of j.querySelectorAll('.jd-motivo')) o.setAttribute('aria-pressed', String(o === c));
-        });
+        c.addEventListener('click', () => { dn.motivo = c.dataset.motivo; pintarMotivo(); });
       }
       $('jd-enviar').addEventListener('click', async () => {
         const descricao = $('jd-texto').value.trim();
@@ -555,28 +707,45 @@
         if (descricao.length < 10 || descricao.length > 1000) return erroDenuncia(textoErro('denuncia_descricao_invalida'));
         if (dn.fotos.enviando()) return erroDenuncia(ESPERE_FOTOS);
         erroDenuncia('');
+        const nick = dn.nick;
+        const enviadas = dn.fotos.prontas();
+        const desta = daConta();
         const bt = $('jd-enviar');
         bt.disabled = true;
-        const r = await pedir('POST', '/suporte/denunciar', { nick: dn.nick, motivo: dn.motivo, descricao,
-          anexos: dn.fotos.lista(), com_conversa: dn.conversa && $('jd-conversa').checked });
-        bt.disabled = false;
-        if (!r.ok) return erroDenuncia(erroDe(r));
-        fecharDenuncia();
+        dn.enviando.add(nick);
+        const r = await pedir('POST', '/suporte/denunciar', { nick, motivo: dn.motivo, descricao,
+          anexos: enviadas.map((f) => f.arquivo), com_conversa: dn.conversa && $('jd-conversa').checked });
+        if (!desta()) return;
+        dn.enviando.delete(nick);
+        const aqui = nick === dn.nick && !$('jan-denuncia').hidden;
+        if (nick === dn.nick) bt.disabled = false;
+        if (!r.ok) {
+          if (aqui) erroDenuncia(erroDe(r));
+          else aviso('Não consegui enviar a denúncia contra ' + nick + ': ' + erroDe(r));
+          return;
+        }
+        denunciaEnviada(nick, descricao, enviadas);
+        if (aqui) fecharDenuncia();
         aviso('Denúncia #' + r.id + ' enviada para a equipe. Obrigado por ajudar.');
       });
     }
     function abrirDenuncia(nick, opcoes) {
       ligarDenuncia();
-      dn.nick = texto(nick);
+      const quem = nickDe(app);
+      if (dn.conta !== quem) { esquecerDenuncias(); dn.conta = quem; }
+      const alvo = texto(nick);
+      if (alvo !== dn.nick) {
+        guardarDenuncia();
+        dn.nick = alvo;
+        const r = dn.guardados.get(alvo);
+        dn.guardados.delete(alvo);
+        porNaDenuncia(r || null);
+      }
       dn.conversa = !!(opcoes && opcoes.conversa);
-      dn.motivo = null;
       dn.foco = document.activeElement;
       $('jd-nick').textContent = dn.nick;
-      $('jd-texto').value = '';
-      $('jd-conversa').checked = true;
       $('jd-conversa-linha').hidden = !dn.conversa;
-      for (const o of document.querySelectorAll('#jan-denuncia .jd-motivo')) o.setAttribute('aria-pressed', 'false');
-      dn.fotos.limpar();
+      $('jd-enviar').disabled = dn.enviando.has(alvo);
       erroDenuncia('');
       $('jan-denuncia').hidden = false;
       setTimeout(() => { const p = document.querySelector('#jan-denuncia .jd-motivo'); if (p) p.focus(); }, 30);
@@ -604,12 +773,14 @@
       tk.aberto = null;
       tk.verificada = true;
       tk.assuntos = false;
+      tk.listada = false;
       const menu = $('sup-assunto');
       menu.replaceChildren(menu.options[0]);
       limparForm();
       rascunhosResp.esquecer();
       $('sup-lista').replaceChildren();
       $('sup-conversa').replaceChildren();
+      for (const v of ['sup', 'eq']) { mostradoNaVista[v] = null; notaDeFalha(v, ''); caixaDeFechado(v, false); }
       mostrarForm();
       mesa.esquecer();
       vista = null;
@@ -644,7 +815,7 @@
         });
         return;
       }
-      carregarLista().then((r) => {
+      carregarLista(quieto).then((r) => {
         if (g !== geracao || vista !== 'tickets' || vistaAMao || !r.ok || r.equipe !== true) return;
         mostrarVista('equipe');
         mesa.abrir(r.equipe_liberada === true);
@@ -676,7 +847,8 @@
       else atualizar(false);
     }
 
-    const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, carregarTicket, responder });
+    const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, daConta,
+      carregarTicket, responder });
     return { montarTickets, abrirDenuncia, abrirFoto };
   }
 

@@ -12,7 +12,10 @@
 
   // `icones` maps a pack's file name to its icon's object address; they are released when the
   // panel leaves, and `geracao` changes then so a reply that lands later is released too.
-  const tx = { lista: { ativo: '', pacotes: [] }, icones: new Map(), apagando: null, geracao: 0 };
+  // `apagandoDesde`: when the pending delete was armed; a second click counts only once
+  // "Confirmar?" has been on screen for a moment, so a double click cannot delete at once.
+  const tx = { lista: { ativo: '', pacotes: [] }, icones: new Map(), apagando: null, apagandoDesde: 0, geracao: 0 };
+  const PAUSA_DA_CONFIRMACAO = 500;
   let vezTexturas = 0;
 
   const aspas = (nome) => '“' + nome + '”';
@@ -106,9 +109,11 @@
   async function apagarTextura(b, p) {
     if (tx.apagando !== p.arquivo) {
       tx.apagando = p.arquivo;
+      tx.apagandoDesde = Date.now();
       b.textContent = 'Confirmar?';
       return;
     }
+    if (Date.now() - tx.apagandoDesde < PAUSA_DA_CONFIRMACAO) return;
     tx.apagando = null;
     try {
       await chamar('apagar_textura', { arquivo: p.arquivo });

@@ -1,0 +1,181 @@
+'use strict';
+// The support tab and a texture pack's delete in the real window, with real keys and clicks:
+// the half-written ticket that "+ Novo ticket" brings back, a quiet refresh that fails while
+// the player types a reply, ticket titles drawn whole in the list and the header at the default
+// and the smallest size, and a real double click that only arms "click again to confirm".
+const { describe, it, before, after } = require('node:test');
+
+// Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
+const CASO = { timeout: 120000 };
+const INICIO = { timeout: 300000 };
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { png } = require('../pagina/png.js');
+const { zip } = require('../pagina/zip.js');
+const v = require('./vista.js');
+const { pedirControle } = require('../rede-falsa/controle.js');
+
+const LONGO = 'Não consigo entrar no servidor desde ontem à noite';
+const SEM_ESPACOS = 'X'.repeat(80);
+
+describe('suporte na janela real', () => {
+  let rede, s;
+  const controle = async (rota, corpo) =>
+    assert.equal((await pedirControle(rede.estado, rota, corpo)).status, 200, rota);
+  const pedidos = async (metodo, caminho) => JSON.parse((await pedirControle(rede.estado, 'pedidos')).texto)
+    .filter((p) => p.metodo === metodo && p.caminho.split('?')[0] === caminho).length;
+  const formulario = () => s.executar(`return ['sup-assunto', 'sup-titulo', 'sup-mensagem']
+    .map((id) => document.getElementById(id).value);`);
+  // Two presses of the mouse on the element's middle, with nothing between them: a double click.
+  const cliqueDuplo = async (css) => {
+    const [x, y] = await s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
+      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, css);
+    const clique = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+    await s.pedir('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+      actions: [{ type: 'pointerMove', duration: 0, origin: 'viewport', x, y }, ...clique, ...clique] }] });
+    await s.pedir('DELETE', '/actions');
+  };
+  const abrirTicket = async (id) => {
+    await s.clicar(`#sup-lista .sup-linha[data-id="${id}"]`);
+    await s.esperarNaPagina(`o ticket ${id}`,
+      `!!document.querySelector('#sup-lista .sup-linha.ativo[data-id="${id}"]') &&
+      !['', 'Carregando...'].includes(document.getElementById('sup-tk-titulo').textContent) &&
+      !document.getElementById('sup-aberto').hidden`);
+  };
+
+  before(async () => {
+    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
+    s = await v.abrirLauncher(rede, {
+      dados: (raiz) => {
+        const pasta = path.join(raiz, 'texturepacks');
+        fs.mkdirSync(pasta, { recursive: true });
+        fs.writeFileSync(path.join(pasta, 'Velho.zip'), zip([['pack.txt', 'velho\n'], ['pack.png', png(16, 16)],
+          ['textures/blocks/stone.png', png(16, 16)]]));
+      },
+    });
+    await v.entrar(s);
+    await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
+    await s.esperarNaPagina('a lista de tickets', `!!document.querySelector('#sup-lista .sup-linha[data-id="1001"]')`);
+  }, INICIO);
+  after(async () => {
+    if (s) await s.fechar();
+    if (rede) v.terminar(rede.processo);
+  }, CASO);
+
+  it('"+ Novo ticket" traz de volta o ticket meio escrito; só "Limpar" ou abrir o esvaziam', CASO, async () => {
+    await s.executar(`document.getElementById('sup-assunto').value = 'bug';`);
+    await s.digitar('#sup-titulo', LONGO);
+    await s.digitar('#sup-mensagem', 'Fica carregando e cai. '.repeat(5));
+    await abrirTicket(1001);
+    await s.clicar('#sup-novo');
+    await s.esperarNaPagina('o formulário', `!document.getElementById('sup-form').hidden`);
+    await s.capturar('janela-suporte-novo-com-rascunho');
+    assert.deepEqual(await formulario(), ['bug', LONGO, 'Fica carregando e cai. '.repeat(5)]);
+    await s.clicar('#sup-abrir');
+    await s.esperarNaPagina('o ticket novo aberto',
+      `document.getElementById('sup-tk-titulo').textContent === ${JSON.stringify(LONGO)}`);
+    await s.clicar('#sup-novo');
+    assert.deepEqual(await formulario(), ['', '', '']);
+    // "Limpar" empties what was typed.
+    await s.digitar('#sup-titulo', 'Outro assunto');
+    await s.clicar('#sup-limpar');
+    assert.deepEqual(await formulario(), ['', '', '']);
+  });
+
+  it('os títulos dos tickets cabem inteiros na lista e no cabeçalho, no tamanho padrão e no menor', CASO,
+    async () => {
+    // The long title of the case before, when that case did not get to open it.
+    await s.executarAsync(`const titulos = [...document.querySelectorAll('#sup-lista .sl-titulo')]
+        .map((e) => e.textContent);
+      if (titulos.includes(a[0])) return;
+      await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/criar',
+        corpo: { assunto: 'bug', titulo: a[0], texto: 'Fica carregando e cai.', anexos: [] } });`, LONGO);
+    // A title of 80 letters with no space, opened through the form.
+    await s.executar(`document.getElementById('sup-assunto').value = 'bug';`);
+    await s.digitar('#sup-titulo', SEM_ESPACOS);
+    await s.digitar('#sup-mensagem', 'Sem espaços no título.');
+    await s.clicar('#sup-abrir');
+    await s.esperarNaPagina('o ticket sem espaços aberto',
+      `document.getElementById('sup-tk-titulo').textContent === '${SEM_ESPACOS}'`);
+    // Cut when its text overflows its box, or its box runs past the row or header around it.
+    const cortados = `return [...document.querySelectorAll(arguments[0])].filter((e) => {
+        const r = e.getBoundingClientRect(), c = e.closest(arguments[1]).getBoundingClientRect();
+        return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 || r.right > c.right + 0.5 ||
+          r.bottom > c.bottom + 0.5;
+      }).map((e) => e.textContent);`;
+    const tamanhos = [['padrao', 1140, 740], ['menor', 1000, 680]];
+    try {
+      for (const [nome, largura, altura] of tamanhos) {
+        await s.pedir('POST', '/window/rect', { width: largura, height: altura });
+        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
+          `innerWidth === ${largura} && innerHeight === ${altura}`);
+        await s.capturar(`janela-suporte-titulos-${nome}`);
+        const lista = await s.executar(`return [...document.querySelectorAll('#sup-lista .sl-titulo')]
+          .map((e) => e.textContent);`);
+        assert.ok(lista.includes(LONGO) && lista.includes(SEM_ESPACOS), JSON.stringify(lista));
+        assert.deepEqual(await s.executar(cortados, '#sup-lista .sl-titulo', '.sup-linha'), [], nome);
+        assert.deepEqual(await s.executar(cortados, '#sup-tk-titulo', '.sup-tk-cab'), [], nome);
+        assert.deepEqual(await s.executar(cortados, '#sup-tk-titulo', '.sup-col-principal'), [], nome);
+      }
+    } finally {
+      await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
+    }
+  });
+
+  it('um refresh quieto que falha deixa a conversa, a caixa, o foco e o texto como estavam', CASO, async () => {
+    await abrirTicket(1001);
+    await s.clicar('#sup-resp-texto');
+    for (const t of 'Oi') await s.teclas(t);
+    const vista = `return { titulo: document.getElementById('sup-tk-titulo').textContent,
+      bolhas: document.querySelectorAll('#sup-conversa .sup-bolha').length,
+      caixa: !document.getElementById('sup-resposta').hidden, foco: document.activeElement && document.activeElement.id,
+      texto: document.getElementById('sup-resp-texto').value };`;
+    const antes = await s.executar(vista);
+    assert.deepEqual([antes.caixa, antes.foco, antes.texto], [true, 'sup-resp-texto', 'Oi']);
+    const pedidosAntes = await pedidos('GET', '/suporte/ticket');
+    await controle('falha', [
+      { caminho: '/suporte/ticket', status: 503, corpo: { ok: false, erro: 'sem_conexao' } },
+      { caminho: '/suporte/tickets', status: 503, corpo: { ok: false, erro: 'sem_conexao' } }]);
+    // The refresh runs every 30 s.
+    await s.esperarNaPagina('a nota do refresh que falhou', `(() => {
+      const n = document.getElementById('sup-nota-falha');
+      return !!n && !n.hidden; })()`, 60000);
+    assert.ok((await pedidos('GET', '/suporte/ticket')) > pedidosAntes);
+    for (const t of ', tudo bem?') await s.teclas(t);
+    await s.capturar('janela-suporte-refresh-falhou');
+    assert.deepEqual(await s.executar(vista), { ...antes, texto: 'Oi, tudo bem?' });
+    assert.equal(await s.executar(`return document.getElementById('sup-nota-falha').textContent;`),
+      'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.');
+    await s.executar(`document.getElementById('sup-resp-texto').value = '';`);
+  });
+
+  it('um clique duplo em "Fechar o ticket" e em "Apagar" só pede a confirmação', CASO, async () => {
+    await abrirTicket(1001);
+    await cliqueDuplo('#sup-fechar');
+    assert.equal(await s.executar(`return document.getElementById('sup-fechar').textContent;`),
+      'Clique de novo para fechar');
+    await s.capturar('janela-suporte-fechar-armado');
+    // The confirmation is live once it has been on screen for a moment; then one click closes.
+    await s.esperarNaPagina('a confirmação pronta',
+      `document.getElementById('sup-fechar').classList.contains('pronto')`);
+    assert.equal(await pedidos('POST', '/suporte/ticket/fechar'), 0);
+    await s.clicar('#sup-fechar');
+    await s.esperarNaPagina('o ticket fechado', `!document.getElementById('sup-fechado-nota').hidden`);
+    assert.equal(await pedidos('POST', '/suporte/ticket/fechar'), 1);
+
+    await v.abrirModulo(s, 'texturas');
+    const apagar = '#grade-texturas .cartao-textura[data-arquivo="Velho.zip"] button.apagar';
+    await s.esperarNaPagina('o pacote', `!!document.querySelector('${apagar}')`);
+    const arquivo = path.join(s.raiz, 'texturepacks', 'Velho.zip');
+    await cliqueDuplo(apagar);
+    assert.equal(await s.executar(`return document.querySelector(arguments[0]).textContent;`, apagar), 'Confirmar?');
+    await s.capturar('janela-texturas-apagar-armado');
+    assert.equal(fs.existsSync(arquivo), true);
+    // "Confirmar?" stays until clicked: a click after half a second deletes.
+    await new Promise((ok) => setTimeout(ok, 600));
+    await s.clicar(apagar);
+    await s.esperarNaPagina('o pacote apagado', `!document.querySelector('${apagar}')`);
+    assert.equal(fs.existsSync(arquivo), false);
+  });
+});
