@@ -490,10 +490,11 @@ public final class QuorvelConfig {
     }
 
     /** Writes the file whole: through a temporary file beside it and a rename, so the launcher never reads half of it. */
-    /** True when the file now holds every setting; otherwise the settings screen says why not. */
+    /** False when the settings could not be written; the settings screen then says why. */
     public static synchronized boolean salvar() {
         File f = arquivo;
-        if (f == null) return false;
+        // Not started on a folder: memory is the whole store, nothing failed.
+        if (f == null) return true;
         if (leituraFalhou) {
             falhaAoSalvar = ARQUIVO_ILEGIVEL;
             return false;
