@@ -126,6 +126,10 @@ public final class QuorvelConfig {
     private static volatile long lidoEm = -1;
     // Set while the file could not be read whole: a save now would drop what was not read.
     private static volatile boolean leituraFalhou;
+    /** Why the last save wrote nothing, for the settings screen; null after a save that held. */
+    public static volatile String falhaAoSalvar;
+    static final String ARQUIVO_ILEGIVEL =
+            "config.properties esta ilegivel: nada foi salvo. Corrija ou apague o arquivo e reabra o jogo.";
     private static volatile long conferidoEm;
     public static volatile boolean aplicarPadroesVideo;
     public static volatile boolean aplicarNuvens;
@@ -253,12 +257,14 @@ public final class QuorvelConfig {
 
     public static synchronized void definirModulo(String chave, boolean sim) {
         Integer i = INDICE.get(chave);
+        boolean[] antes = ligado;
         if (i != null) {
-            boolean[] novo = ligado.clone();
+            boolean[] novo = antes.clone();
             novo[i] = sim;
             ligado = novo;
         }
-        salvar();
+        // Not written: the switch stays as the file has it, not as if the change had held.
+        if (!salvar()) ligado = antes;
     }
 
     public static synchronized void definirInterface(int contorno, int estilo, int cor) {
@@ -301,6 +307,7 @@ public final class QuorvelConfig {
             try {
                 carregar(f, p);
                 leituraFalhou = false;
+                falhaAoSalvar = null;
                 lidoEm = hora;
             } catch (Exception e) {
                 naoLido(hora, e);
@@ -483,9 +490,15 @@ public final class QuorvelConfig {
     }
 
     /** Writes the file whole: through a temporary file beside it and a rename, so the launcher never reads half of it. */
-    public static synchronized void salvar() {
+    /** False when the settings could not be written; the settings screen then says why. */
+    public static synchronized boolean salvar() {
         File f = arquivo;
-        if (f == null || leituraFalhou) return;
+        // Not started on a folder: memory is the whole store, nothing failed.
+        if (f == null) return true;
+        if (leituraFalhou) {
+            falhaAoSalvar = ARQUIVO_ILEGIVEL;
+            return false;
+        }
         if (f.exists() && f.lastModified() != lidoEm) {
             // Changed since the last read or write: the launcher's own keys as they are now.
             long hora = f.lastModified();
@@ -494,7 +507,8 @@ public final class QuorvelConfig {
                 carregar(f, agora);
             } catch (Exception e) {
                 naoLido(hora, e);
-                return;
+                falhaAoSalvar = ARQUIVO_ILEGIVEL;
+                return false;
             }
             extras = Collections.unmodifiableMap(desconhecidas(agora));
         }
@@ -541,8 +555,12 @@ public final class QuorvelConfig {
             Files.move(temporario.toPath(), f.toPath(), StandardCopyOption.REPLACE_EXISTING,
                     StandardCopyOption.ATOMIC_MOVE);
             lidoEm = f.lastModified();
+            falhaAoSalvar = null;
+            return true;
         } catch (Exception e) {
             System.err.println("[QuorvelCliente] nao consegui salvar a config: " + e);
+            falhaAoSalvar = "Nao consegui gravar config.properties; as mudancas valem so ate fechar o jogo.";
+            return false;
         } finally {
             fechar(out);
             temporario.delete();
@@ -568,6 +586,7 @@ public final class QuorvelConfig {
         arquivo = null;
         lidoEm = -1;
         leituraFalhou = false;
+        falhaAoSalvar = null;
         conferidoEm = 0;
         ligado = PADRAO.clone();
         proibidoPeloServidor = 0;

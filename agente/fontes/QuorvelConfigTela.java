@@ -356,6 +356,7 @@ public class QuorvelConfigTela extends axr {
     /** No field keeps the keys and no picker stays armed after a page or tab change, a new row or a removal. */
     private void desfocar() {
         for (Campo c : campos) c.focado = false;
+        if (campoIntervalo.focado) aplicarIntervalo();
         campoIntervalo.focado = false;
         esperando = -1;
         // A row added before this frame no longer takes the keys when the page or tab changed under it.
@@ -467,17 +468,13 @@ public class QuorvelConfigTela extends axr {
             return;
         }
         if (abaAtual == ABA_AUTO) {
-            if (Character.isDigit(c) || tecla == 14 || tecla == 211 || tecla == 203 || tecla == 205) {
+            if (tecla == 28 || tecla == 156) {
+                aplicarIntervalo();
+                campoIntervalo.focado = false;
+            } else if (Character.isDigit(c) || tecla == 14 || tecla == 211 || tecla == 203 || tecla == 205) {
+                // Only edits: a value half typed ("1" on the way to "150") is never applied.
                 campoIntervalo.focado = true;
-                if (campoIntervalo.digitar(c, tecla)) {
-                    try {
-                        int v = Integer.parseInt(campoIntervalo.texto.trim());
-                        QuorvelConfig.definirAutoClick(
-                                QuorvelConfig.autoTecla, QuorvelConfig.autoMouse, QuorvelConfig.autoBotao, v);
-                    } catch (NumberFormatException e) {
-                        // Not a number: the interval stays.
-                    }
-                }
+                campoIntervalo.digitar(c, tecla);
             }
             return;
         }
@@ -500,7 +497,33 @@ public class QuorvelConfigTela extends axr {
                 campos.get(r).clicar(x, y);
             }
         }
-        if (abaAtual == ABA_AUTO) campoIntervalo.clicar(x, y);
+        if (abaAtual == ABA_AUTO) {
+            boolean estava = campoIntervalo.focado;
+            campoIntervalo.clicar(x, y);
+            if (estava && !campoIntervalo.focado) aplicarIntervalo();
+        }
+    }
+
+    /**
+     * The interval as typed, once the player leaves the field or presses Enter: clamped to the
+     * module's range; an empty field or one that is not a number keeps the last valid value.
+     */
+    void aplicarIntervalo() {
+        String t = campoIntervalo.texto.trim();
+        int v = QuorvelConfig.autoIntervalo;
+        if (!t.isEmpty()) {
+            try {
+                v = Math.max(QuorvelConfig.AUTO_MIN, Math.min(QuorvelConfig.AUTO_MAX, Integer.parseInt(t)));
+            } catch (NumberFormatException e) {
+                // Not a number: the interval stays.
+            }
+        }
+        if (v != QuorvelConfig.autoIntervalo) {
+            QuorvelConfig.definirAutoClick(
+                    QuorvelConfig.autoTecla, QuorvelConfig.autoMouse, QuorvelConfig.autoBotao, v);
+        }
+        campoIntervalo.texto = String.valueOf(QuorvelConfig.autoIntervalo);
+        campoIntervalo.cursor = campoIntervalo.texto.length();
     }
 
     @Override
@@ -517,6 +540,7 @@ public class QuorvelConfigTela extends axr {
             repeticaoLigada = false;
             Keyboard.enableRepeatEvents(repeticaoAntes);
         }
+        if (campoIntervalo.focado) aplicarIntervalo();
         salvarMacros();
     }
 
@@ -558,7 +582,9 @@ public class QuorvelConfigTela extends axr {
     }
 
     private void rodape(awv f, int mx, int my) {
-        String texto = null;
+        // A save that wrote nothing is said before any tip, until a save holds again.
+        String texto = QuorvelConfig.falhaAoSalvar;
+        String cor = texto == null ? "§7" : "§c";
         for (int n = 0; n < k.size() && texto == null; n++) {
             awg b = (awg) k.get(n);
             if (b.h && mx >= b.c && my >= b.d && mx < b.c + b.a && my < b.d + b.b) texto = textoDica(b.f);
@@ -578,7 +604,7 @@ public class QuorvelConfigTela extends axr {
         try {
             GL11.glTranslatef(x0, y0, 0.0F);
             GL11.glScalef(escala, escala, 1.0F);
-            for (int n = 0; n < Math.min(6, linhas.size()); n++) f.a("§7" + linhas.get(n), 0, 9 * n, 0xFFFFFF);
+            for (int n = 0; n < Math.min(6, linhas.size()); n++) f.a(cor + linhas.get(n), 0, 9 * n, 0xFFFFFF);
         } finally {
             GL11.glPopMatrix();
         }

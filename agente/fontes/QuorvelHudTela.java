@@ -1,3 +1,5 @@
+import java.util.Arrays;
+import java.util.Map;
 import org.lwjgl.input.Mouse;
 
 /** The HUD editor: drag the blocks, scale them with the wheel; the game keeps drawing under it. */
@@ -32,6 +34,33 @@ public class QuorvelHudTela extends axr {
         if (botao.f == 1) QuorvelConfig.definirHud(QuorvelHud.edicao);
         if (botao.f == 2) QuorvelHud.edicao.clear();
         else g.a(anterior);
+    }
+
+    /**
+     * Escape is "Cancelar": back to the settings screen, not out of every screen. Moved blocks
+     * are not saved then, and the player is told so.
+     */
+    @Override
+    public void a(char c, int tecla) {
+        if (tecla != 1) {
+            super.a(c, tecla);
+            return;
+        }
+        if (mudou())
+            QuorvelTela.notificacao(0, "\u00a7eHUD nao salvo", "\u00a77Escape descartou o que voce moveu", 100);
+        g.a(anterior);
+    }
+
+    /** True when the blocks on screen differ from the saved ones. */
+    static boolean mudou() {
+        Map<String, float[]> salvas = QuorvelHud.copiaSalvas();
+        Map<String, float[]> edicao = QuorvelHud.edicao;
+        if (edicao == null) return false;
+        if (!salvas.keySet().equals(edicao.keySet())) return true;
+        for (Map.Entry<String, float[]> e : edicao.entrySet()) {
+            if (!Arrays.equals(e.getValue(), salvas.get(e.getKey()))) return true;
+        }
+        return false;
     }
 
     @Override

@@ -188,6 +188,9 @@ public class QuorvelConfigTest {
             QuorvelConfig.talvezReler(1_000_000);
         });
         assertArrayEquals("nada gravado", ruim, bytes());
+        // The switch shows what the file holds, and the settings screen says why.
+        assertFalse(QuorvelConfig.escolhido("fps"));
+        assertEquals(QuorvelConfig.ARQUIVO_ILEGIVEL, QuorvelConfig.falhaAoSalvar);
         String[] linhas = erros.split("\n");
         assertEquals(erros, 1, linhas.length);
         assertTrue(linhas[0], linhas[0].startsWith("[QuorvelCliente] config invalida, nada sera gravado"));
@@ -198,6 +201,7 @@ public class QuorvelConfigTest {
         escrever("modulo.fps=0", depois[0], depois[1], depois[2], depois[3]);
         assertTrue(arquivo().setLastModified(arquivo().lastModified() + 5000));
         QuorvelConfig.talvezReler(1_003_000);
+        assertNull(QuorvelConfig.falhaAoSalvar);
         assertEquals(1, QuorvelConfig.macros().size());
         QuorvelConfig.definirModulo("fps", true);
         Properties p = lido();

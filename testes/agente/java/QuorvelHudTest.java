@@ -26,11 +26,13 @@ import org.lwjgl.opengl.Display;
  */
 public class QuorvelHudTest {
     static long agora = 1_000_000;
+    static java.io.File pasta;
     net.minecraft.client.Minecraft jogo;
 
     @BeforeClass
     public static void pasta() throws Exception {
-        QuorvelConfig.iniciar(Files.createTempDirectory("hud").toFile());
+        pasta = Files.createTempDirectory("hud").toFile();
+        QuorvelConfig.iniciar(pasta);
         QuorvelHud.relogio = () -> agora;
     }
 
@@ -470,10 +472,94 @@ public class QuorvelHudTest {
                 assertTrue(jogo.s != t);
             }
             jogo.s.a('\0', 1);
+            // Escape in the HUD editor goes back to the settings screen; a second one leaves it.
+            if ((Integer) c[2] == 580) {
+                assertTrue(jogo.s == t);
+                jogo.s.a('\0', 1);
+            }
             assertNull(jogo.s);
             assertEquals(Arrays.toString(c), antes, Keyboard.areRepeatEventsEnabled());
         }
         Keyboard.enableRepeatEvents(false);
+    }
+
+    @Test
+    public void escapeNoEditorVoltaAsConfiguracoesEAvisaDoQueNaoFoiSalvo() {
+        // Moved or not before Escape: the screen it lands on, and whether the player is told.
+        for (boolean moveu : new boolean[] {true, false}) {
+            QuorvelConfigTela config = abrirConfig(QuorvelConfigTela.ABA_HUD);
+            clicar(config, 580);
+            axr editor = jogo.s;
+            assertTrue(editor instanceof QuorvelHudTela);
+            quadro();
+            if (moveu) QuorvelHudTela.arrastar(3, 10, 10, 427, 240);
+            QuorvelTela.limpar();
+            editor.a('\0', 1);
+            assertTrue("Escape volta as configuracoes", jogo.s == config);
+            assertFalse(QuorvelHud.editando);
+            assertTrue(QuorvelConfig.hud().isEmpty());
+            assertEquals(moveu ? 1 : 0, QuorvelTela.avisos.size());
+            jogo.a((axr) null);
+        }
+    }
+
+    @Test
+    public void configIlegivelEDitaNaTelaEOBotaoFicaComoOArquivo() throws Exception {
+        java.io.File f = new java.io.File(pasta, "quorvel/config.properties");
+        byte[] bom = Files.readAllBytes(f.toPath());
+        int fps = 100 + QuorvelConfigTela.indice("fps");
+        try {
+            QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_HUD);
+            String antes = botao(t, fps).e;
+            Files.write(f.toPath(), "quebrada=\\uZZZZ\n".getBytes("ISO-8859-1"));
+            assertTrue(f.setLastModified(f.lastModified() + 5000));
+            err(() -> clicar(t, fps));
+            assertEquals("o botao mostra o que o arquivo tem", antes, botao(t, fps).e);
+            teste.Registro.tirar();
+            t.a(0, 0, 0.5F);
+            boolean dito = false;
+            for (String l : gravado("jogo awv.a ")) dito |= l.contains("\u00a7cconfig.properties esta ilegivel");
+            assertTrue("o rodape diz que nada foi salvo", dito);
+            jogo.a((axr) null);
+        } finally {
+            Files.write(f.toPath(), bom);
+            assertTrue(f.setLastModified(f.lastModified() + 10_000));
+            QuorvelConfig.reler();
+        }
+        assertNull(QuorvelConfig.falhaAoSalvar);
+    }
+
+    @Test
+    public void intervaloDoAutoClickSoValeInteiroAoSairDoCampo() {
+        // Keys typed into the field holding 100, how it is left, the interval stored after it.
+        Object[][] casos = {
+                {"\b\b\b", "enter", 100},
+                {"\b\b\b", "escape", 100},
+                {"\b\b", "clique", 1},
+                {"\b\b\b50", "enter", 50},
+                {"\b\b\b0", "enter", QuorvelConfig.AUTO_MIN},
+                {"99999", "aba", QuorvelConfig.AUTO_MAX},
+                {"\b\b\b150", "escape", 150},
+        };
+        for (Object[] c : casos) {
+            QuorvelConfig.definirAutoClick(QuorvelConfig.autoTecla, QuorvelConfig.autoMouse, 0, 100);
+            QuorvelConfigTela t = abrirConfig(QuorvelConfigTela.ABA_AUTO);
+            QuorvelConfigTela.Campo campo = t.campoIntervalo;
+            clicar(t, campo.x + 4, campo.y + 4);
+            assertTrue(campo.focado);
+            teclar(t, (String) c[0]);
+            String caso = Arrays.toString(c);
+            assertEquals("nada vale pela metade: " + caso, 100, QuorvelConfig.autoIntervalo);
+            switch ((String) c[1]) {
+                case "enter": t.a('\r', 28); break;
+                case "escape": t.a('\0', 1); break;
+                case "clique": clicar(t, 1, 1); break;
+                default: clicar(t, 900 + QuorvelConfigTela.ABA_HUD); break;
+            }
+            assertEquals(caso, (int) (Integer) c[2], QuorvelConfig.autoIntervalo);
+            assertEquals(caso, String.valueOf(c[2]), campo.texto);
+            jogo.a((axr) null);
+        }
     }
 
     @Test
