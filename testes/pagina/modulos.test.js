@@ -220,6 +220,29 @@ test('launch replies: refusals, an outdated launcher, a missing reply and a reje
   }
 });
 
+test('a client file gone: the notice says so, the rail stops claiming a verified client, JOGAR repairs', async () => {
+  const mensagem = 'Sumiu um arquivo do cliente instalado (cliente.jar). ' +
+    'Clique em REPARAR para conferir o cliente de novo.';
+  const p = await pagina({ roteiro: {
+    iniciar_jogo: { json: { ok: false, mensagem, comando_seguro: '', jvm: false, atualizar: false, reparar: true } },
+  } });
+  await mostrarApp(p);
+  await pintarCom(p, {});
+  const caixa = () => texto(p, '#trilho .tr-cliente');
+  assert.match(await caixa(), /^Cliente verificado/);
+  await p.click('#btn-jogar');
+  await esperarAviso(p, mensagem);
+  await b.respondidas(p);
+  assert.equal(await caixa(), 'Verificação pendenteArquivos faltando. Clique em REPARAR');
+  assert.deepEqual(await botaoJogar(p), { rotulo: 'REPARAR', travado: false, icone: false, selo: false });
+  await b.capturar(p, 'jogar-arquivo-do-cliente-sumiu');
+  await p.click('#btn-jogar');
+  await esperarContagem('preparar_cliente', 2);
+  await b.calma(p);
+  assert.equal((await comandos('iniciar_jogo')).length, 1);
+  await p.close();
+});
+
 test('a click with the client needing repair repairs and launches nothing', async () => {
   const p = await pagina();
   await mostrarApp(p);
