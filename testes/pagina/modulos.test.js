@@ -541,6 +541,63 @@ test('macros: invalid ones stay on the page with a red border and are not sent; 
   await p.close();
 });
 
+// Rows still being written are not in the file; no reload may take them off the screen.
+test('unfinished macro rows survive every reload until deleted, after the macros of a file changed elsewhere', async () => {
+  const p = await pagina({ relogio: true });
+  await mostrarApp(p);
+  await abrirPainel(p, 'comandos');
+  const campos = '#lista-comandos .cmd-linha input';
+  const linhas = () => p.$$eval('#lista-comandos .cmd-linha', (ls) =>
+    ls.map((l) => l.querySelector('select').value + ' ' + l.querySelector('input').value));
+  for (const [i, [tecla, comando]] of [['F5', '/home'], ['F9', '/'], ['F6', 'spawn']].entries()) {
+    await p.click('#bt-novo-macro');
+    await p.locator('#lista-comandos .cmd-linha select').nth(i).selectOption(tecla);
+    await p.locator(campos).nth(i).fill(comando);
+  }
+  // A half-typed interval (nothing saved for it) stays as typed too.
+  await p.clock.runFor(300);
+  await b.respondidas(p);
+  await p.fill('#ac-intervalo', '');
+  await p.focus(campos + ' >> nth=2');
+  await p.keyboard.press('End');
+  const recargas = [
+    ['window focus', () => p.evaluate(() => window.dispatchEvent(new Event('focus')))],
+    ['Modules tab shown', () => p.evaluate(() => QUORVEL_APP.trocarAba('modulos'))],
+  ];
+  for (const [como, recarregar] of recargas) {
+    const leituras = (await comandos('ler_config_jogo')).length;
+    await recarregar();
+    await esperarContagem('ler_config_jogo', leituras + 1);
+    await b.respondidas(p);
+    assert.deepEqual(await linhas(), ['F5 /home', 'F9 /', 'F6 spawn'], como);
+    assert.equal(await p.inputValue('#ac-intervalo'), '', como);
+  }
+  assert.deepEqual((await salvos()).at(-1).macros, [{ tecla: 'F5', comando: '/home' }]);
+  // The field being typed in keeps the focus and the caret: the next keys land in it.
+  await p.keyboard.type('x');
+  assert.equal(await p.inputValue(campos + ' >> nth=2'), 'spawnx');
+
+  // A profile rewrote the file: its macros come in, the unfinished rows stay after them.
+  await p.clock.runFor(300);
+  await b.respondidas(p);
+  const arquivo = await arquivoQuando((t) => t.includes('macro.1.'));
+  fs.writeFileSync(arquivoConfig(), arquivo.replace(/^macro\.1\.tecla=.*$/m, 'macro.1.tecla=F8')
+    .replace(/^macro\.1\.comando=.*$/m, 'macro.1.comando=/bau'));
+  await p.evaluate(() => QUORVEL_APP.trocarAba('modulos'));
+  await esperarNaPagina(p, () => document.querySelector('#lista-comandos select').value === 'F8');
+  assert.deepEqual(await linhas(), ['F8 /bau', 'F9 /', 'F6 spawnx']);
+  assert.equal(await texto(p, '#conta-comandos'), '1 de 20');
+
+  // Deleted, a row is gone for good.
+  await p.click('#lista-comandos .cmd-linha:nth-child(3) .cmd-apagar');
+  await p.clock.runFor(300);
+  await b.respondidas(p);
+  await p.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await b.respondidas(p);
+  assert.deepEqual(await linhas(), ['F8 /bau', 'F9 /']);
+  await p.close();
+});
+
 test('auto-click and module keys: menus, the switch, the interval and its label', async () => {
   const p = await pagina({ relogio: true });
   await mostrarApp(p);
