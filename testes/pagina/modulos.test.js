@@ -542,7 +542,7 @@ test('macros: invalid ones stay on the page with a red border and are not sent; 
 });
 
 // Rows still being written are not in the file; no reload may take them off the screen.
-test('unfinished macro rows survive every reload until deleted, after the macros of a file changed elsewhere', async () => {
+test('unfinished macro rows survive every reload until deleted, after a changed file\'s macros', async () => {
   const p = await pagina({ relogio: true });
   await mostrarApp(p);
   await abrirPainel(p, 'comandos');
