@@ -65,8 +65,8 @@ describe('módulos na janela real', () => {
     await v.avisoDe(s, () => s.clicar('#btn-jogar'),
       'Sumiu um arquivo do cliente instalado (cliente.jar). Clique em REPARAR para conferir o cliente de novo.');
     await s.capturar('janela-jogar-cliente-sumiu');
-    assert.deepEqual(await s.executar(`return [document.querySelector('#trilho .tr-cliente b').textContent, ${rotulo}];`),
-      ['Verificação pendente', 'REPARAR']);
+    const tela = await s.executar(`return [document.querySelector('#trilho .tr-cliente b').textContent, ${rotulo}];`);
+    assert.deepEqual(tela, ['Verificação pendente', 'REPARAR']);
   });
 
   // Every sample text on: none runs into another or out of the preview screen.
