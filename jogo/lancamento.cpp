@@ -173,6 +173,7 @@ comum::json_ordenado para_json(const ResultadoJogo& r) {
   j["comando_seguro"] = r.comando_seguro;
   j["jvm"] = r.jvm;
   j["atualizar"] = r.atualizar;
+  if (r.reparar) j["reparar"] = true;
   return j;
 }
 
@@ -363,8 +364,18 @@ ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, co
   std::string comando = java.string();                                              // L5
   for (const auto& a : argumentos) comando += " " + a;
 
-  if (!existe(raiz.cliente_jar()))  // L6
-    return falha("O cliente ainda não foi baixado. Feche e abra o launcher com internet.", comando);
+  if (!existe(raiz.cliente_jar())) {  // L6
+    // The class-path list is written at the end of a complete install: without it the client
+    // was never installed; with it, a file of the installed client went away.
+    auto r = existe(raiz.lista_de_bibliotecas())
+                 ? falha(
+                       "Sumiu um arquivo do cliente instalado (cliente.jar). Clique em REPARAR para conferir o "
+                       "cliente de novo.",
+                       comando)
+                 : falha("O cliente ainda não foi baixado. Feche e abra o launcher com internet.", comando);
+    r.reparar = true;
+    return r;
+  }
   if (jogo_rodando.exchange(true)) return falha("O jogo já está aberto.", comando);
   const bool absoluto = java.is_absolute();
   if (absoluto && !existe(java)) {

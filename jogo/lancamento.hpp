@@ -26,6 +26,8 @@ struct ResultadoJogo {
   std::string comando_seguro;  // never holds the ticket or the secret
   bool jvm = false;
   bool atualizar = false;
+  // A client file is missing: the page offers the client check (sent only when true).
+  bool reparar = false;
 };
 comum::json_ordenado para_json(const ResultadoJogo& r);
 

@@ -222,6 +222,16 @@ const CAPAS = {
       px.pixel(x + i, y + ((i * 5 + q * 4) % 10), C('#FFD08A'));
     }
   }, 4),
+  // Confetti over a wine-red cape, a cake with three candles in the middle.
+  'capa-aniversario.png': () => capa(208, C('#6A1230'), (px, [x, y]) => {
+    const confete = [C('#F4E35A'), C('#5AC8F4'), C('#FF7AB8'), C('#FFFFFF')];
+    for (let j = 0; j < 16; j++) {
+      for (let i = 0; i < 10; i++) if (px.r() < 0.12) px.pixel(x + i, y + j, confete[(i + j) % 4]);
+    }
+    px.ret([x + 2, y + 9, 6, 4], C('#F2D7B0'), 6);
+    px.ret([x + 2, y + 10, 6, 1], C('#E01B22'), 0);
+    for (const i of [3, 5, 7]) { px.pixel(x + i - 1, y + 8, C('#FFFFFF')); px.pixel(x + i - 1, y + 7, C('#FFB03A')); }
+  }),
   'capa-tempestade.png': () => capa(206, C('#2E3446'), (px, [x, y]) => {
     const raio = [[5, 1], [4, 2], [4, 3], [3, 4], [5, 5], [6, 6], [5, 7], [4, 8], [3, 9], [5, 10], [6, 11], [5, 12]];
     for (const [i, j] of raio) px.pixel(x + i, y + j + 1, C('#F4E35A'));

@@ -61,7 +61,9 @@ describe('aba jogar na janela real', () => {
     t.diagnostic(`versao_de_teste durante o pedido do bilhete: ${r.ms.toFixed(1)} ms`);
     // Answered while the ticket was still on its way.
     assert.deepEqual([r.resposta, r.rotulo], [false, 'INICIANDO…']);
-    // Without a client installed the launch then ends with its notice, and the button is free.
-    await s.esperarNaPagina('o fim do lançamento', `${ROTULO} === 'JOGAR'`, 60000);
+    // Without a client installed the launch then ends with its notice, and the button is free
+    // and offers the repair that fetches the client.
+    await s.esperarNaPagina('o fim do lançamento',
+      `${ROTULO} === 'REPARAR' && !document.getElementById('btn-jogar').disabled`, 60000);
   });
 });

@@ -259,6 +259,16 @@ TEST_F(Lancamento, RecusasAntesDoLancamento) {
   EXPECT_FALSE(fs::exists(agente() / "opcoes-pendentes.txt"));
   EXPECT_FALSE(jogo::jogo_rodando);
   EXPECT_TRUE(app_.dicas.empty());
+  EXPECT_TRUE(r.reparar);
+  EXPECT_TRUE(comum::escrever_json(jogo::para_json(r)).ends_with(R"("atualizar":false,"reparar":true})"));
+
+  // An installed client (its class-path list is there) whose jar went away says so.
+  ASSERT_TRUE(comum::gravar_arquivo(raiz_ / "bibliotecas.txt", "lwjgl.jar\n"));
+  r = iniciar();
+  EXPECT_EQ(r.mensagem,
+            "Sumiu um arquivo do cliente instalado (cliente.jar). Clique em REPARAR para conferir o cliente de novo.");
+  EXPECT_TRUE(r.reparar);
+  EXPECT_FALSE(jogo::jogo_rodando);
 }
 
 TEST_F(Lancamento, JavaAusenteOuQueNaoSobe) {

@@ -75,6 +75,13 @@ test('every built-in skin the catalogue lists: 64 x 64 or 64 x 32, at most 12,28
   assert.deepEqual([...alturas].sort(), [32, 64], 'os dois formatos');
 });
 
+test('every cape and wings of the page catalogue has its picture', () => {
+  const catalogo = fs.readFileSync(path.resolve(__dirname, '../../web/js/guarda-roupa.js'), 'utf8');
+  const ids = [...catalogo.matchAll(/item\('([a-z0-9-]+)'/g)].map((m) => m[1]);
+  assert.equal(ids.length, 11);
+  assert.deepEqual(CAPAS, ids.map((id) => id + '.png').sort());
+});
+
 test('capes are 64 x 32 frames with an opaque outer face; wings are one 32 x 32 wing', () => {
   for (const nome of CAPAS) {
     const { w, h, alfa } = lerPng(fs.readFileSync(path.join(ASSETS, 'capas', nome)));

@@ -270,6 +270,34 @@ test('saved looks: a look is worn in one click; saving replaces by name ignoring
   await q.close();
 });
 
+test('a look keeps its row until the save answers: one save at a time, a refusal keeps the name', async () => {
+  const p = await abrir({ roteiro: { salvar_visuais: { segurar: true } } });
+  await p.click('#bt-salvar-visual');
+  await p.fill('.gr-linha-nome input', 'Meu PvP');
+  await p.press('.gr-linha-nome input', 'Enter');
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_visuais'));
+  await p.press('.gr-linha-nome input', 'Enter');
+  await p.click('.gr-linha-nome button[type="submit"]', { force: true });
+  await b.calma(p);
+  assert.equal((await invocacoes('salvar_visuais')).length, 1, 'one save while one is on its way');
+  assert.equal(await p.inputValue('.gr-linha-nome input'), 'Meu PvP');
+
+  await b.soltar('salvar_visuais', { rejeitar: 'Sem espaço no disco' });
+  await esperarAviso(p, 'Sem espaço no disco');
+  assert.deepEqual(await p.evaluate(() => {
+    const c = document.querySelector('.gr-linha-nome input');
+    const salvar = document.querySelector('.gr-linha-nome button[type="submit"]');
+    return [c.value, document.activeElement === c, salvar.disabled];
+  }), ['Meu PvP', true, false]);
+
+  await b.roteiro({ salvar_visuais: { json: [{ nome: 'Meu PvP', skin: '', capa: '', asas: '' }] } });
+  await p.press('.gr-linha-nome input', 'Enter');
+  await esperarAviso(p, 'Visual “Meu PvP” salvo.');
+  assert.equal(await p.$$eval('.gr-linha-nome', (f) => f.length), 0);
+  assert.equal((await invocacoes('salvar_visuais')).length, 2);
+  await p.close();
+});
+
 test('"Enviar outra skin" wears the import at once; a cancelled pick clears the flag', async () => {
   const p = await abrir({ roteiro: { importar_skin: { json: { skin: { id: ID_A, nome: 'nova' }, ja_existia: false } } } });
   const boa = png(64, 32);

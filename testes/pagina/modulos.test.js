@@ -220,6 +220,29 @@ test('launch replies: refusals, an outdated launcher, a missing reply and a reje
   }
 });
 
+test('a client file gone: the notice says so, the rail stops claiming a verified client, JOGAR repairs', async () => {
+  const mensagem = 'Sumiu um arquivo do cliente instalado (cliente.jar). ' +
+    'Clique em REPARAR para conferir o cliente de novo.';
+  const p = await pagina({ roteiro: {
+    iniciar_jogo: { json: { ok: false, mensagem, comando_seguro: '', jvm: false, atualizar: false, reparar: true } },
+  } });
+  await mostrarApp(p);
+  await pintarCom(p, {});
+  const caixa = () => texto(p, '#trilho .tr-cliente');
+  assert.match(await caixa(), /^Cliente verificado/);
+  await p.click('#btn-jogar');
+  await esperarAviso(p, mensagem);
+  await b.respondidas(p);
+  assert.equal(await caixa(), 'Verificação pendenteArquivos faltando. Clique em REPARAR');
+  assert.deepEqual(await botaoJogar(p), { rotulo: 'REPARAR', travado: false, icone: false, selo: false });
+  await b.capturar(p, 'jogar-arquivo-do-cliente-sumiu');
+  await p.click('#btn-jogar');
+  await esperarContagem('preparar_cliente', 2);
+  await b.calma(p);
+  assert.equal((await comandos('iniciar_jogo')).length, 1);
+  await p.close();
+});
+
 test('a click with the client needing repair repairs and launches nothing', async () => {
   const p = await pagina();
   await mostrarApp(p);
@@ -515,6 +538,63 @@ test('macros: invalid ones stay on the page with a red border and are not sent; 
   await p.click('#bt-novo-macro');
   assert.deepEqual(await avisos(p), ['O máximo é 20 macros.']);
   assert.equal(await p.$$eval('#lista-comandos .cmd-linha', (ls) => ls.length), 20);
+  await p.close();
+});
+
+// Rows still being written are not in the file; no reload may take them off the screen.
+test('unfinished macro rows survive every reload until deleted, after a changed file\'s macros', async () => {
+  const p = await pagina({ relogio: true });
+  await mostrarApp(p);
+  await abrirPainel(p, 'comandos');
+  const campos = '#lista-comandos .cmd-linha input';
+  const linhas = () => p.$$eval('#lista-comandos .cmd-linha', (ls) =>
+    ls.map((l) => l.querySelector('select').value + ' ' + l.querySelector('input').value));
+  for (const [i, [tecla, comando]] of [['F5', '/home'], ['F9', '/'], ['F6', 'spawn']].entries()) {
+    await p.click('#bt-novo-macro');
+    await p.locator('#lista-comandos .cmd-linha select').nth(i).selectOption(tecla);
+    await p.locator(campos).nth(i).fill(comando);
+  }
+  // A half-typed interval (nothing saved for it) stays as typed too.
+  await p.clock.runFor(300);
+  await b.respondidas(p);
+  await p.fill('#ac-intervalo', '');
+  await p.focus(campos + ' >> nth=2');
+  await p.keyboard.press('End');
+  const recargas = [
+    ['window focus', () => p.evaluate(() => window.dispatchEvent(new Event('focus')))],
+    ['Modules tab shown', () => p.evaluate(() => QUORVEL_APP.trocarAba('modulos'))],
+  ];
+  for (const [como, recarregar] of recargas) {
+    const leituras = (await comandos('ler_config_jogo')).length;
+    await recarregar();
+    await esperarContagem('ler_config_jogo', leituras + 1);
+    await b.respondidas(p);
+    assert.deepEqual(await linhas(), ['F5 /home', 'F9 /', 'F6 spawn'], como);
+    assert.equal(await p.inputValue('#ac-intervalo'), '', como);
+  }
+  assert.deepEqual((await salvos()).at(-1).macros, [{ tecla: 'F5', comando: '/home' }]);
+  // The field being typed in keeps the focus and the caret: the next keys land in it.
+  await p.keyboard.type('x');
+  assert.equal(await p.inputValue(campos + ' >> nth=2'), 'spawnx');
+
+  // A profile rewrote the file: its macros come in, the unfinished rows stay after them.
+  await p.clock.runFor(300);
+  await b.respondidas(p);
+  const arquivo = await arquivoQuando((t) => t.includes('macro.1.'));
+  fs.writeFileSync(arquivoConfig(), arquivo.replace(/^macro\.1\.tecla=.*$/m, 'macro.1.tecla=F8')
+    .replace(/^macro\.1\.comando=.*$/m, 'macro.1.comando=/bau'));
+  await p.evaluate(() => QUORVEL_APP.trocarAba('modulos'));
+  await esperarNaPagina(p, () => document.querySelector('#lista-comandos select').value === 'F8');
+  assert.deepEqual(await linhas(), ['F8 /bau', 'F9 /', 'F6 spawnx']);
+  assert.equal(await texto(p, '#conta-comandos'), '1 de 20');
+
+  // Deleted, a row is gone for good.
+  await p.click('#lista-comandos .cmd-linha:nth-child(3) .cmd-apagar');
+  await p.clock.runFor(300);
+  await b.respondidas(p);
+  await p.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await b.respondidas(p);
+  assert.deepEqual(await linhas(), ['F8 /bau', 'F9 /']);
   await p.close();
 });
 

@@ -206,8 +206,6 @@
     prefs.ligarMemoria();
     modulos.montarComandos();
     montarLoja();
-    // Its script loads after the hub's: it is made at the first mount.
-    suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP);
     amigos.montar(chamar);
     conta.preencher();
     skins.carregarSkinVestida();
@@ -483,6 +481,8 @@
     amigos,
     get suporte() { return suporte; },
   };
+  // The one section that takes the hub itself: made as soon as the hub is published.
+  suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP);
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', iniciar);
   else iniciar();

@@ -74,6 +74,7 @@
         return;
       }
       if (r.ok === false) {
+        if (r.reparar === true) cliente.faltamArquivos();
         aviso(r.mensagem);
         chamar('sessao_ativa').then((ativa) => {
           if (ativa === false) sessaoTerminou();

@@ -83,7 +83,14 @@
       aviso(r.ok ? 'Cliente reparado. Pode jogar.' : 'Ainda não deu: ' + r.erro);
     }
 
-    return { preparar: prepararCliente, reparar: repararCliente, reparando: () => reparando };
+    // The launch found a client file missing: the rail stops claiming a verified client and
+    // JOGAR offers the repair, which checks every file again.
+    function faltamArquivos() {
+      estado.alerta = true;
+      montarTrilho();
+    }
+
+    return { preparar: prepararCliente, reparar: repararCliente, reparando: () => reparando, faltamArquivos };
   }
 
   window.QUORVEL_CLIENTE = { criar: criarCliente };

@@ -391,29 +391,36 @@
     const salvar = el('button', 'btn preto peq', 'Salvar');
     salvar.type = 'submit';
     form.append(campo, salvar, botao('btn fio peq', 'Cancelar', () => form.remove()));
+    // The row and its name stay until the save answers, so a refused save can be sent again;
+    // one save at a time.
     form.addEventListener('submit', async (e) => {
       e.preventDefault();
       const nome = campo.value.trim();
+      if (salvar.disabled) return;
       if (!nome) {
         campo.focus();
         return;
       }
-      form.remove();
       if (gr.visuais.length >= MAX_VISUAIS) {
         aviso('Já tem 12 visuais salvos. Apague um antes.');
         return;
       }
+      salvar.disabled = true;
+      const escolha = { capa: gr.sel.capa, asas: gr.sel.asas };
       let skinDados = gr.skinUrl ? await skinsDoApp().dataUrl(gr.skinUrl) : '';
       if (skinDados.length > LIMITE_SKIN_VISUAL) skinDados = '';
       const chave = nome.toLowerCase();
-      const lista = [{ nome, skin: skinDados, capa: gr.sel.capa, asas: gr.sel.asas },
+      const lista = [{ nome, skin: skinDados, ...escolha },
         ...gr.visuais.filter((v) => String(v.nome).toLowerCase() !== chave)];
       try {
         await gravarVisuais(lista);
       } catch (err) {
+        salvar.disabled = false;
         aviso(typeof err === 'string' ? err : String((err && err.message) || err));
+        if (form.isConnected) campo.focus();
         return;
       }
+      form.remove();
       trocarAbaGR('visuais');
       aviso('Visual “' + nome + '” salvo.');
     });

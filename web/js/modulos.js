@@ -3,8 +3,7 @@
 (function () {
   'use strict';
 
-  const { seHouver, definirTexto, textoDeRejeicao } = window.QUORVEL;
-  const $ = (id) => document.getElementById(id);
+  const { $, el, botao, seHouver, definirTexto, textoDeRejeicao } = window.QUORVEL;
 
   function criarModulos({ chamar, estado, aviso, redesenharSkins }) {
     const TECLAS = [
@@ -19,6 +18,8 @@
     const SALVAR_MS = 300;
     const INTERVALO_MAXIMO = 10000;
     const TECLAS_PADRAO = { zoomTecla: 'C', brilhoTecla: 'G', agacharTecla: 'V', andarTecla: 'B' };
+    // Width of the screen the HUD preview's texts are laid out on (.hud-camada).
+    const LARGURA_DA_CAMADA_HUD = 300;
 
     let salvarTimer = 0;
     // Bumped by every change of the settings on the page; a reload that started before the
@@ -36,7 +37,7 @@
     function abrirPainelModulo(nome) {
       const tela = telaModulos();
       if (!tela) return;
-      for (const el of tela.querySelectorAll('[data-mod]')) el.hidden = el.dataset.mod !== nome;
+      for (const painel of tela.querySelectorAll('[data-mod]')) painel.hidden = painel.dataset.mod !== nome;
       seHouver(window.QUORVEL_GR, 'abriu', nome);
       redesenharSkins();
     }
@@ -96,6 +97,8 @@
         salvarConfigJogo();
       });
       $('bt-novo-macro').addEventListener('click', novoMacro);
+      // The preview follows the window's size, and its panel being shown.
+      new ResizeObserver(escalarTelaJogo).observe($('tela-jogo'));
       pintarAutoClick();
       pintarTeclasDosModulos();
     }
@@ -103,38 +106,29 @@
     // -- HUD panel --
 
     function montarMacros() {
-      const el = $('lista-macros');
-      if (!el) return;
+      const lista = $('lista-macros');
+      if (!lista) return;
       const linhas = modulosDaLista().map((m) => {
-        const linha = document.createElement('div');
-        linha.className = 'mod-linha' + (m.on ? ' ligado' : '') + (m.id === estado.macro ? ' sel' : '');
+        const linha = el('div', 'mod-linha' + (m.on ? ' ligado' : '') + (m.id === estado.macro ? ' sel' : ''));
         linha.dataset.id = m.id;
         linha.title = m.desc;
-        const txt = document.createElement('span');
-        txt.className = 'ml-txt';
-        const nome = document.createElement('b');
-        nome.textContent = m.nome;
-        const sub = document.createElement('small');
-        sub.textContent = m.d;
-        txt.append(nome, sub);
-        const chave = document.createElement('button');
-        chave.type = 'button';
-        chave.className = 'chave';
-        chave.setAttribute('role', 'switch');
-        chave.setAttribute('aria-checked', m.on ? 'true' : 'false');
-        chave.setAttribute('aria-label', m.nome);
-        chave.addEventListener('click', () => {
+        const txt = el('span', 'ml-txt');
+        txt.append(el('b', null, m.nome), el('small', null, m.d));
+        const chave = botao('chave', null, () => {
           m.on = !m.on;
           linha.classList.toggle('ligado', m.on);
           chave.setAttribute('aria-checked', m.on ? 'true' : 'false');
           contarMacros();
           salvarConfigJogo();
         });
+        chave.setAttribute('role', 'switch');
+        chave.setAttribute('aria-checked', m.on ? 'true' : 'false');
+        chave.setAttribute('aria-label', m.nome);
         linha.append(txt, chave);
         linha.addEventListener('click', () => selecionarMacro(m.id));
         return linha;
       });
-      el.replaceChildren(...linhas);
+      lista.replaceChildren(...linhas);
       contarMacros();
       selecionarMacro(estado.macro);
     }
@@ -161,13 +155,20 @@
       const tela = $('tela-jogo');
       if (!tela) return;
       const textos = modulosDaLista().filter((m) => m.on && m.hud).map((m) => {
-        const s = document.createElement('span');
-        s.className = 'hud-txt' + (m.id === estado.macro ? ' sel' : '');
+        const s = el('span', 'hud-txt' + (m.id === estado.macro ? ' sel' : ''), m.hud.texto);
         s.style.cssText = m.hud.estilo;
-        s.textContent = m.hud.texto;
         return s;
       });
-      tela.replaceChildren(...textos);
+      const camada = el('div', 'hud-camada');
+      camada.append(...textos);
+      tela.replaceChildren(camada);
+      escalarTelaJogo();
+    }
+
+    function escalarTelaJogo() {
+      const tela = $('tela-jogo');
+      const camada = tela && tela.firstElementChild;
+      if (camada) camada.style.transform = 'scale(' + tela.clientWidth / LARGURA_DA_CAMADA_HUD + ')';
     }
 
     function falhaDoPreset(e) {
@@ -203,7 +204,8 @@
       return (c >= 10 ? String(Math.round(c)) : c.toFixed(1).replace('.', ',')) + ' por segundo';
     }
 
-    function pintarAutoClick() {
+    // manterIntervalo leaves the interval field as the player left it (a value being typed).
+    function pintarAutoClick(manterIntervalo) {
       const bloco = $('bloco-autoclick');
       if (!bloco) return;
       const ac = estado.autoclick;
@@ -211,6 +213,7 @@
       $('ac-ligar').setAttribute('aria-pressed', ac.ligado ? 'true' : 'false');
       $('ac-tecla').value = ac.tecla;
       $('ac-botao').value = ac.botao;
+      if (manterIntervalo) return;
       $('ac-intervalo').value = String(ac.intervalo);
       $('ac-por-segundo').textContent = rotuloIntervalo(ac.intervalo);
     }
@@ -220,27 +223,21 @@
     }
 
     function montarComandos() {
-      const el = $('lista-comandos');
-      if (!el) return;
+      const lista = $('lista-comandos');
+      if (!lista) return;
       if (!estado.comandos.length) {
-        const vazio = document.createElement('p');
-        vazio.className = 'cmd-vazio';
-        vazio.textContent = 'Nenhum macro ainda. Clique em “Novo macro”.';
-        el.replaceChildren(vazio);
+        lista.replaceChildren(el('p', 'cmd-vazio', 'Nenhum macro ainda. Clique em “Novo macro”.'));
         contarComandos();
         return;
       }
       const linhas = estado.comandos.map((m) => {
-        const linha = document.createElement('div');
-        linha.className = 'cmd-linha';
-        const sel = document.createElement('select');
-        sel.className = 'ctrl-campo';
+        const linha = el('div', 'cmd-linha');
+        const sel = el('select', 'ctrl-campo');
         sel.setAttribute('aria-label', 'Tecla do macro');
         preencherTeclas(sel);
         sel.value = m.tecla;
-        const campo = document.createElement('input');
+        const campo = el('input', 'ctrl-campo');
         campo.type = 'text';
-        campo.className = 'ctrl-campo';
         campo.maxLength = 100;
         campo.placeholder = '/bau';
         campo.spellcheck = false;
@@ -260,21 +257,17 @@
           contarComandos();
           salvarConfigJogo();
         });
-        const apagar = document.createElement('button');
-        apagar.type = 'button';
-        apagar.className = 'cmd-apagar';
-        apagar.title = 'Apagar este macro';
-        apagar.setAttribute('aria-label', 'Apagar este macro');
-        apagar.textContent = '×';
-        apagar.addEventListener('click', () => {
+        const apagar = botao('cmd-apagar', '×', () => {
           estado.comandos = estado.comandos.filter((x) => x !== m);
           montarComandos();
           salvarConfigJogo();
         });
+        apagar.title = 'Apagar este macro';
+        apagar.setAttribute('aria-label', 'Apagar este macro');
         linha.append(sel, campo, apagar);
         return linha;
       });
-      el.replaceChildren(...linhas);
+      lista.replaceChildren(...linhas);
       contarComandos();
     }
 
@@ -351,27 +344,43 @@
       salvarTimer = setTimeout(enviarConfig, SALVAR_MS);
     }
 
+    const mesmoMacro = (pagina, arquivo) => pagina.tecla === arquivo.tecla && pagina.comando.trim() === arquivo.comando;
+
+    // Rows the player has not finished (no valid command yet) are never written, so the file
+    // cannot hold them: they stay, after the file's macros. When the file holds what the page
+    // saved, the rows on screen stay as they are (null), and so do the field and caret in use.
+    function comandosDoArquivo(macros) {
+      const doArquivo = (Array.isArray(macros) ? macros : [])
+        .filter((m) => m && typeof m === 'object')
+        .map((m) => ({ tecla: String(m.tecla || ''), comando: String(m.comando || '') }));
+      const validos = estado.comandos.filter(comandoValido);
+      if (validos.length === doArquivo.length && validos.every((m, i) => mesmoMacro(m, doArquivo[i]))) return null;
+      return [...doArquivo, ...estado.comandos.filter((m) => !comandoValido(m))];
+    }
+
     function aplicarConfig(c) {
       const modulos = c.modulos && typeof c.modulos === 'object' ? c.modulos : {};
       for (const m of modulosDaLista()) {
         if (Object.prototype.hasOwnProperty.call(modulos, m.id)) m.on = modulos[m.id] === true;
       }
-      estado.comandos = (Array.isArray(c.macros) ? c.macros : [])
-        .filter((m) => m && typeof m === 'object')
-        .map((m) => ({ tecla: String(m.tecla || ''), comando: String(m.comando || '') }));
+      const comandos = comandosDoArquivo(c.macros);
+      if (comandos) estado.comandos = comandos;
       const ac = c.autoclick && typeof c.autoclick === 'object' ? c.autoclick : {};
+      const intervalo = Number(ac.intervalo) || 100;
+      const mesmoIntervalo = intervalo === estado.autoclick.intervalo;
       estado.autoclick.tecla = ac.tecla || 'MOUSE4';
       estado.autoclick.botao = ac.botao || 'esq';
-      estado.autoclick.intervalo = Number(ac.intervalo) || 100;
+      estado.autoclick.intervalo = intervalo;
       estado.autoclick.ligado = modulos.autoclick === true;
       estado.zoomTecla = c.zoom_tecla || TECLAS_PADRAO.zoomTecla;
       estado.brilhoTecla = c.brilho_tecla || TECLAS_PADRAO.brilhoTecla;
       estado.agacharTecla = c.agachar_tecla || TECLAS_PADRAO.agacharTecla;
       estado.andarTecla = c.andar_tecla || TECLAS_PADRAO.andarTecla;
-      pintarAutoClick();
+      pintarAutoClick(mesmoIntervalo);
       pintarTeclasDosModulos();
       montarMacros();
-      montarComandos();
+      if (comandos) montarComandos();
+      else contarComandos();
       return Object.keys(modulos).length === 0;
     }
 
