@@ -6,6 +6,7 @@
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
 #include "comum/texto.hpp"
+#include "comum/utf8.hpp"
 
 namespace api {
 
@@ -29,16 +30,12 @@ std::uint64_t natural(const comum::json& v, const char* chave, std::uint64_t tet
   return 0;
 }
 
-bool dentro_de_caractere(const std::string& s, std::size_t i) {
-  return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
-}
-
 // "AAAA-MM..." → "MM/AAAA"; a cut that would split a character gives "".
 std::string mes_e_ano(const std::optional<std::string>& desde) {
   if (!desde || desde->size() < 7) return {};
   const auto& s = *desde;
   for (std::size_t corte : {0, 4, 5, 7})
-    if (dentro_de_caractere(s, corte)) return {};
+    if (comum::dentro_de_caractere(s, corte)) return {};
   return s.substr(5, 2) + "/" + s.substr(0, 4);
 }
 

@@ -38,14 +38,11 @@ std::uint32_t contagem(const comum::json* v) {
 
 std::string texto_ou_vazio(const comum::json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
 
-bool continuacao_utf8(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // Bytes [ini, ini+n) of s; a cut that splits a character gives the empty text.
 std::string_view corte(std::string_view s, std::size_t ini, std::size_t n) {
   if (ini >= s.size()) return {};
   std::size_t fim = std::min(s.size(), ini + n);
-  if (continuacao_utf8(static_cast<unsigned char>(s[ini]))) return {};
-  if (fim < s.size() && continuacao_utf8(static_cast<unsigned char>(s[fim]))) return {};
+  if (comum::dentro_de_caractere(s, ini) || comum::dentro_de_caractere(s, fim)) return {};
   return s.substr(ini, fim - ini);
 }
 
@@ -60,17 +57,6 @@ std::optional<std::uint32_t> decimal_u32(std::string_view s) {
     if (n > MAX_U32) return std::nullopt;
   }
   return static_cast<std::uint32_t>(n);
-}
-
-// Well-formed UTF-16 (surrogates already paired) as UTF-8.
-std::string utf8_de(std::u16string_view t) {
-  std::string s;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    char32_t c = t[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.size()) c = 0x10000 + ((c - 0xD800) << 10) + (t[++i] - 0xDC00);
-    comum::anexar_utf8(s, c);
-  }
-  return s;
 }
 
 // Upper case by the Unicode simple mapping (the locale's own tables, never the process locale).
@@ -94,14 +80,9 @@ std::string maiusculas_unicode(const std::string& s) {
 constexpr std::array<const char*, 12> MESES{"jan", "fev", "mar", "abr", "mai", "jun",
                                             "jul", "ago", "set", "out", "nov", "dez"};
 
-bool branco_unicode(char16_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::optional<std::uint32_t> numero_do_campo(std::u16string_view f) {
-  while (!f.empty() && branco_unicode(f.front())) f.remove_prefix(1);
-  while (!f.empty() && branco_unicode(f.back())) f.remove_suffix(1);
+  while (!f.empty() && comum::espaco_unicode(f.front())) f.remove_prefix(1);
+  while (!f.empty() && comum::espaco_unicode(f.back())) f.remove_suffix(1);
   std::string ascii;
   for (char16_t c : f) {
     if (c > 0x7F) return std::nullopt;
@@ -208,7 +189,7 @@ std::optional<MedicaoServidor> ler_resposta_de_ping(std::u16string_view texto) {
   MedicaoServidor m;
   m.online = *online;
   m.maximo = *maximo;
-  m.versao = utf8_de(campos[2]);
+  m.versao = comum::utf8_de_utf16(campos[2]);
   return m;
 }
 
