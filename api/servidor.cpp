@@ -2,9 +2,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <wctype.h>
 
-#include <locale.h>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -13,7 +11,7 @@
 
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
-#include "comum/texto.hpp"
+#include "comum/caixa.hpp"
 #include "comum/utf8.hpp"
 #include "configuracao/configuracao.hpp"
 #include "sistema/tcp.hpp"
@@ -57,24 +55,6 @@ std::optional<std::uint32_t> decimal_u32(std::string_view s) {
     if (n > MAX_U32) return std::nullopt;
   }
   return static_cast<std::uint32_t>(n);
-}
-
-// Upper case by the Unicode simple mapping (the locale's own tables, never the process locale).
-std::string maiusculas_unicode(const std::string& s) {
-  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (!loc) return comum::maiusculas_ascii(s);
-  std::string r;
-  r.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (i + n > s.size()) n = s.size() - i;
-    char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    comum::anexar_utf8(r, static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc)));
-    i += n;
-  }
-  return r;
 }
 
 constexpr std::array<const char*, 12> MESES{"jan", "fev", "mar", "abr", "mai", "jun",
@@ -136,7 +116,7 @@ std::vector<Novidade> ler_novidades(const comum::json& r) {
     n.titulo = texto_ou_vazio(membro(el, "titulo"));
     if (auto* et = membro(el, "etiqueta"); et)
       if (auto* nome = membro(*et, "nome"); nome && nome->is_string())
-        n.etiqueta = maiusculas_unicode(nome->get<std::string>());
+        n.etiqueta = comum::maiusculas_unicode(nome->get<std::string>());
     n.url = texto_ou_vazio(membro(el, "url"));
     if (auto* b = membro(el, "banner"); b && b->is_string()) n.banner = b->get<std::string>();
     n.resumo = texto_ou_vazio(membro(el, "inicio"));

@@ -1,5 +1,6 @@
 #include "comum/utf8.hpp"
 
+#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -80,21 +81,7 @@ std::string utf8_de_utf16(std::u16string_view t) {
   return s;
 }
 
-bool espaco_unicode(char32_t c) {
-  if (c >= 0x09 && c <= 0x0D) return true;
-  switch (c) {
-    case 0x20:
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000: return true;
-    default: return c >= 0x2000 && c <= 0x200A;
-  }
-}
+bool espaco_unicode(char32_t c) { return c <= 0x10FFFF && u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
 char32_t proximo_codigo(std::string_view texto, std::size_t& pos) {
   const UChar32 c = passo(texto, pos);

@@ -1,7 +1,8 @@
 #pragma once
 // UTF-8 for bytes that arrive from sockets, files and vendor documents. Code points are
-// stepped by ICU's header-only macros (unicode/utf8.h); what is kept here is what ICU does not
-// do: the game's modified form, the Unicode white-space trims, the replacement of what fails.
+// stepped by ICU's header-only macros (unicode/utf8.h) and white space is ICU's property; what
+// is kept here is what ICU does not do: the game's modified form, the trims, the replacement of
+// what fails.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@ void anexar_utf8(std::string& saida, char32_t c);
 // UTF-16 as UTF-8; each unpaired surrogate becomes U+FFFD.
 std::string utf8_de_utf16(std::u16string_view texto);
 
-// Unicode White_Space (tab, LF, VT, FF, CR, blank, U+0085, U+00A0, U+1680, U+2000..U+200A,
-// U+2028, U+2029, U+202F, U+205F, U+3000).
+// Unicode White_Space, by ICU's tables (tab, LF, VT, FF, CR, blank, U+0085, U+00A0, U+1680,
+// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
 bool espaco_unicode(char32_t c);
 
 // Steps over one code point: a well-formed sequence gives its value, each maximal ill-formed

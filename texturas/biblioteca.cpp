@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <cwctype>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -19,6 +17,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/caixa.hpp"
 #include "comum/execucao.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
@@ -43,19 +42,6 @@ constexpr string_view SKIN = "skin:";
 
 bool termina_em_zip(string_view nome) {
   return nome.size() >= 4 && comum::iguais_sem_caixa_ascii(nome.substr(nome.size() - 4), ".zip");
-}
-
-// Unicode simple lower case, code point by code point, for the listing's order.
-string minusculas_unicode(string_view texto) {
-  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  string saida;
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    char32_t c = comum::proximo_codigo(texto, pos);
-    if (utf8) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), utf8));
-    comum::anexar_utf8(saida, c);
-  }
-  return saida;
 }
 
 enum class Tipo { nenhum, arquivo, pasta };
@@ -363,7 +349,7 @@ Listagem listar_texturas(const sistema::Raiz& raiz) {
   if (DIR* d = ::opendir(raiz.pacotes_de_textura().c_str())) {
     while (const dirent* e = ::readdir(d))
       if (auto nome = entrada_de_pacote(::dirfd(d), *e))
-        nomes.emplace_back(minusculas_unicode(*nome), std::move(*nome));
+        nomes.emplace_back(comum::minusculas_unicode(*nome), std::move(*nome));
     ::closedir(d);
   }
   std::ranges::stable_sort(nomes, {}, &std::pair<string, string>::first);
