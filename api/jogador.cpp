@@ -11,14 +11,9 @@
 namespace api {
 
 using aux::membro;
+using aux::texto;
 
 namespace {
-
-std::optional<std::string> texto(const comum::json& v, const char* chave) {
-  auto* m = membro(v, chave);
-  if (!m || !m->is_string()) return std::nullopt;
-  return m->get<std::string>();
-}
 
 // A JSON integer of 0 or more (not 2.0, not 1e3), capped at `teto`; else 0.
 std::uint64_t natural(const comum::json& v, const char* chave, std::uint64_t teto) {

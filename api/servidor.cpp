@@ -34,8 +34,6 @@ std::uint32_t contagem(const comum::json* v) {
   return 0;  // negative
 }
 
-std::string texto_ou_vazio(const comum::json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
-
 // Bytes [ini, ini+n) of s; a cut that splits a character gives the empty text.
 std::string_view corte(std::string_view s, std::size_t ini, std::size_t n) {
   if (ini >= s.size()) return {};
@@ -112,14 +110,14 @@ std::vector<Novidade> ler_novidades(const comum::json& r) {
   lista.reserve(itens->size());
   for (const auto& el : *itens) {
     Novidade n;
-    n.data = data_curta(texto_ou_vazio(membro(el, "criado_em")));
-    n.titulo = texto_ou_vazio(membro(el, "titulo"));
+    n.data = data_curta(aux::texto_ou_vazio(el, "criado_em"));
+    n.titulo = aux::texto_ou_vazio(el, "titulo");
     if (auto* et = membro(el, "etiqueta"); et)
       if (auto* nome = membro(*et, "nome"); nome && nome->is_string())
         n.etiqueta = comum::maiusculas_unicode(nome->get<std::string>());
-    n.url = texto_ou_vazio(membro(el, "url"));
-    if (auto* b = membro(el, "banner"); b && b->is_string()) n.banner = b->get<std::string>();
-    n.resumo = texto_ou_vazio(membro(el, "inicio"));
+    n.url = aux::texto_ou_vazio(el, "url");
+    n.banner = aux::texto(el, "banner");
+    n.resumo = aux::texto_ou_vazio(el, "inicio");
     if (auto* re = membro(el, "reacoes"); re) n.reacoes = contagem(membro(*re, "total"));
     n.comentarios = contagem(membro(el, "respostas"));
     lista.push_back(std::move(n));

@@ -523,10 +523,6 @@ Formato formato_de(std::span<const Nome> nomes) {
 Formato detectar_formato(std::span<const string> nomes) { return formato_de(nomes); }
 Formato detectar_formato(std::span<const string_view> nomes) { return formato_de(nomes); }
 
-std::optional<string> pasta_do_arquivo(std::span<const string> nomes, string_view arquivo) {
-  return pasta_de(nomes, arquivo);
-}
-
 std::uint32_t porcento_de(std::uint64_t contagem) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(100, (contagem * 100 + 226) / 452));
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -13,30 +15,34 @@
 
 namespace {
 
-// Runs `n` jobs through the queue, each held at a gate; the queue must run `limite` and keep
-// the rest waiting, then run them all once the gate opens, dropping what a job throws.
+// Runs N jobs through the queue, each held at a gate: the queue runs LIMITE and keeps the rest
+// waiting, then runs them all once the gate opens, dropping what a job throws. The state is
+// shared with the jobs, so one still running after a failed wait frees nothing.
 TEST(Limite, FilaRodaNoMaximoNEGuardaOResto) {
   constexpr int LIMITE = 3, N = 20;
-  comum::FilaLimitada fila(LIMITE);
-  std::atomic<int> dentro = 0, maximo = 0, feitos = 0;
-  teste::Sinal chegaram(LIMITE), portao, fim(N);
+  struct Estado {
+    comum::FilaLimitada fila{LIMITE};
+    std::atomic<int> dentro = 0, maximo = 0, feitos = 0;
+    teste::Sinal chegaram{LIMITE}, portao, fim{N};
+  };
+  auto e = std::make_shared<Estado>();
   for (int i = 0; i < N; ++i)
-    fila.executar([&, i] {
-      const int agora = ++dentro;
-      for (int m = maximo; agora > m && !maximo.compare_exchange_weak(m, agora);) {}
-      chegaram.contar();
-      const bool aberto = portao.esperar();
-      --dentro;
-      ++feitos;
-      fim.contar();
+    e->fila.executar([e, i] {
+      const int agora = ++e->dentro;
+      for (int m = e->maximo; agora > m && !e->maximo.compare_exchange_weak(m, agora);) {}
+      e->chegaram.contar();
+      const bool aberto = e->portao.esperar();
+      --e->dentro;
+      ++e->feitos;
+      e->fim.contar();
       if (!aberto || i % 2) throw std::runtime_error("falha de um trabalho");
     });
-  ASSERT_TRUE(chegaram.esperar()) << "os primeiros trabalhos não começaram";
-  EXPECT_EQ(fila.esperando(), static_cast<std::size_t>(N - LIMITE));
-  portao.contar();
-  ASSERT_TRUE(fim.esperar()) << feitos << " de " << N << " trabalhos feitos";
-  EXPECT_EQ(maximo, LIMITE);
-  EXPECT_EQ(fila.esperando(), 0u);
+  ASSERT_TRUE(e->chegaram.esperar()) << "os primeiros trabalhos não começaram";
+  EXPECT_EQ(e->fila.esperando(), static_cast<std::size_t>(N - LIMITE));
+  e->portao.contar();
+  ASSERT_TRUE(e->fim.esperar()) << e->feitos << " de " << N << " trabalhos feitos";
+  EXPECT_EQ(e->maximo, LIMITE);
+  EXPECT_EQ(e->fila.esperando(), 0u);
 }
 
 TEST(Limite, TurnosBloqueiamQuemPassaDoMaximo) {
@@ -53,13 +59,16 @@ TEST(Limite, TurnosBloqueiamQuemPassaDoMaximo) {
   std::mutex m;
   std::condition_variable cv;
   for (int i = 0; turnos.esperando() != 1; ++i) {
+    if (i == 6000) {
+      a.reset();  // lets the thread end before the test does
+      FAIL() << "o terceiro não chegou a esperar";
+    }
     std::unique_lock l(m);
-    ASSERT_LT(i, 6000) << "o terceiro não chegou a esperar";
     cv.wait_for(l, std::chrono::milliseconds(10));
   }
   EXPECT_FALSE(entrou.esperar(std::chrono::milliseconds(0)));
   a.reset();
-  ASSERT_TRUE(entrou.esperar()) << "o terceiro não teve sua vez";
+  EXPECT_TRUE(entrou.esperar()) << "o terceiro não teve sua vez";
   EXPECT_EQ(turnos.esperando(), 0u);
 }
 
