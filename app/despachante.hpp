@@ -1,7 +1,7 @@
 #pragma once
-// The page's named commands: exact name matching, argument extraction, the two ways a command
-// runs (on the main thread, or in the blocking pool), and the window commands the dispatcher
-// answers itself. The command table is the one list of the commands.
+// The page's named commands: exact name matching, argument extraction and the two ways a
+// command runs (on the main thread, or in the blocking pool). The command table is the one list
+// of the commands; the handlers are in app/comandos_<area>.cpp.
 #include <array>
 #include <cstdint>
 #include <expected>
