@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "api/auxiliares.hpp"
 #include "api/sessao.hpp"
 #include "configuracao/configuracao.hpp"
 
@@ -44,10 +45,7 @@ bool rota_valida(std::string_view rota) {
 
 CodigoDeErro codigo_da_resposta(const comum::http::Resposta& r) {
   auto j = comum::ler_json(r.corpo);
-  if (j && j->is_object()) {
-    auto it = j->find("erro");
-    if (it != j->end() && it->is_string()) return it->get<std::string>();
-  }
+  if (auto e = j ? aux::texto(*j, "erro") : std::nullopt) return *e;
   return erro::erro_interno;
 }
 
@@ -57,13 +55,6 @@ std::string mensagem_de_erro(std::string_view codigo) {
   for (auto& [c, m] : MENSAGENS)
     if (c == codigo) return std::string(m);
   return std::string(MENSAGEM_PADRAO);
-}
-
-std::string texto_do_campo(const comum::json& valor, std::string_view chave) {
-  if (!valor.is_object()) return {};
-  auto it = valor.find(chave);
-  if (it == valor.end() || !it->is_string()) return {};
-  return it->get<std::string>();
 }
 
 std::string url_base_da_api(const configuracao::Configuracao& c) { return c.origem_api; }

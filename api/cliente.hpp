@@ -30,9 +30,6 @@ std::expected<comum::json, CodigoDeErro> chamar_api(const configuracao::Configur
 // The Portuguese message shown for a code (exact, case-sensitive match).
 std::string mensagem_de_erro(std::string_view codigo);
 
-// The member `chave` of an object when it is a string, else "".
-std::string texto_do_campo(const comum::json& valor, std::string_view chave);
-
 // "https://host" of the API, without a trailing slash.
 std::string url_base_da_api(const configuracao::Configuracao& c);
 

@@ -6,18 +6,14 @@
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
 #include "comum/texto.hpp"
+#include "comum/utf8.hpp"
 
 namespace api {
 
 using aux::membro;
+using aux::texto;
 
 namespace {
-
-std::optional<std::string> texto(const comum::json& v, const char* chave) {
-  auto* m = membro(v, chave);
-  if (!m || !m->is_string()) return std::nullopt;
-  return m->get<std::string>();
-}
 
 // A JSON integer of 0 or more (not 2.0, not 1e3), capped at `teto`; else 0.
 std::uint64_t natural(const comum::json& v, const char* chave, std::uint64_t teto) {
@@ -29,16 +25,12 @@ std::uint64_t natural(const comum::json& v, const char* chave, std::uint64_t tet
   return 0;
 }
 
-bool dentro_de_caractere(const std::string& s, std::size_t i) {
-  return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
-}
-
 // "AAAA-MM..." → "MM/AAAA"; a cut that would split a character gives "".
 std::string mes_e_ano(const std::optional<std::string>& desde) {
   if (!desde || desde->size() < 7) return {};
   const auto& s = *desde;
   for (std::size_t corte : {0, 4, 5, 7})
-    if (dentro_de_caractere(s, corte)) return {};
+    if (comum::dentro_de_caractere(s, corte)) return {};
   return s.substr(5, 2) + "/" + s.substr(0, 4);
 }
 

@@ -2,9 +2,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <wctype.h>
 
-#include <locale.h>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -13,7 +11,7 @@
 
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
-#include "comum/texto.hpp"
+#include "comum/caixa.hpp"
 #include "comum/utf8.hpp"
 #include "configuracao/configuracao.hpp"
 #include "sistema/tcp.hpp"
@@ -36,16 +34,11 @@ std::uint32_t contagem(const comum::json* v) {
   return 0;  // negative
 }
 
-std::string texto_ou_vazio(const comum::json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
-
-bool continuacao_utf8(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // Bytes [ini, ini+n) of s; a cut that splits a character gives the empty text.
 std::string_view corte(std::string_view s, std::size_t ini, std::size_t n) {
   if (ini >= s.size()) return {};
   std::size_t fim = std::min(s.size(), ini + n);
-  if (continuacao_utf8(static_cast<unsigned char>(s[ini]))) return {};
-  if (fim < s.size() && continuacao_utf8(static_cast<unsigned char>(s[fim]))) return {};
+  if (comum::dentro_de_caractere(s, ini) || comum::dentro_de_caractere(s, fim)) return {};
   return s.substr(ini, fim - ini);
 }
 
@@ -62,46 +55,12 @@ std::optional<std::uint32_t> decimal_u32(std::string_view s) {
   return static_cast<std::uint32_t>(n);
 }
 
-// Well-formed UTF-16 (surrogates already paired) as UTF-8.
-std::string utf8_de(std::u16string_view t) {
-  std::string s;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    char32_t c = t[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < t.size()) c = 0x10000 + ((c - 0xD800) << 10) + (t[++i] - 0xDC00);
-    comum::anexar_utf8(s, c);
-  }
-  return s;
-}
-
-// Upper case by the Unicode simple mapping (the locale's own tables, never the process locale).
-std::string maiusculas_unicode(const std::string& s) {
-  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (!loc) return comum::maiusculas_ascii(s);
-  std::string r;
-  r.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (i + n > s.size()) n = s.size() - i;
-    char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    comum::anexar_utf8(r, static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc)));
-    i += n;
-  }
-  return r;
-}
-
 constexpr std::array<const char*, 12> MESES{"jan", "fev", "mar", "abr", "mai", "jun",
                                             "jul", "ago", "set", "out", "nov", "dez"};
 
-bool branco_unicode(char16_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::optional<std::uint32_t> numero_do_campo(std::u16string_view f) {
-  while (!f.empty() && branco_unicode(f.front())) f.remove_prefix(1);
-  while (!f.empty() && branco_unicode(f.back())) f.remove_suffix(1);
+  while (!f.empty() && comum::espaco_unicode(f.front())) f.remove_prefix(1);
+  while (!f.empty() && comum::espaco_unicode(f.back())) f.remove_suffix(1);
   std::string ascii;
   for (char16_t c : f) {
     if (c > 0x7F) return std::nullopt;
@@ -151,14 +110,14 @@ std::vector<Novidade> ler_novidades(const comum::json& r) {
   lista.reserve(itens->size());
   for (const auto& el : *itens) {
     Novidade n;
-    n.data = data_curta(texto_ou_vazio(membro(el, "criado_em")));
-    n.titulo = texto_ou_vazio(membro(el, "titulo"));
+    n.data = data_curta(aux::texto_ou_vazio(el, "criado_em"));
+    n.titulo = aux::texto_ou_vazio(el, "titulo");
     if (auto* et = membro(el, "etiqueta"); et)
       if (auto* nome = membro(*et, "nome"); nome && nome->is_string())
-        n.etiqueta = maiusculas_unicode(nome->get<std::string>());
-    n.url = texto_ou_vazio(membro(el, "url"));
-    if (auto* b = membro(el, "banner"); b && b->is_string()) n.banner = b->get<std::string>();
-    n.resumo = texto_ou_vazio(membro(el, "inicio"));
+        n.etiqueta = comum::maiusculas_unicode(nome->get<std::string>());
+    n.url = aux::texto_ou_vazio(el, "url");
+    n.banner = aux::texto(el, "banner");
+    n.resumo = aux::texto_ou_vazio(el, "inicio");
     if (auto* re = membro(el, "reacoes"); re) n.reacoes = contagem(membro(*re, "total"));
     n.comentarios = contagem(membro(el, "respostas"));
     lista.push_back(std::move(n));
@@ -208,7 +167,7 @@ std::optional<MedicaoServidor> ler_resposta_de_ping(std::u16string_view texto) {
   MedicaoServidor m;
   m.online = *online;
   m.maximo = *maximo;
-  m.versao = utf8_de(campos[2]);
+  m.versao = comum::utf8_de_utf16(campos[2]);
   return m;
 }
 

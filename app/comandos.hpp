@@ -99,6 +99,17 @@ Resposta pacote_grande_demais();
 std::shared_ptr<void> lugar_de_importacao();
 Resposta fila_de_importacao_cheia();
 
+// The window and the run, all main-thread commands (comandos_janela.cpp): the calling window's
+// buttons and sizes, the end of the program, and the two flags the page asks that this program
+// always answers false.
+Resposta minimizar(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta alternar_maximizada(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta esconder_janela(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta redimensionar(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta sair(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta modo_simulado(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta versao_de_teste(const Argumentos& a, ContextoDeComandos& ctx);
+
 // Self-update (comandos_atualizacao.cpp).
 Resposta verificar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta instalar_atualizacao(const Argumentos& a, ContextoDeComandos& ctx);

@@ -17,6 +17,8 @@ Resposta falha_de_preparar_cliente() {
   return Resposta::valor(instalador::para_json(r));
 }
 
+// A fixed progress answer, for a page that runs without the shell's events and so cannot hear
+// the install's progress; the launcher's own page always has them and never calls it.
 Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos&) {
   return Resposta::valor(instalador::para_json(instalador::conferir_cliente(a.u32("jaFeitos"))));
 }

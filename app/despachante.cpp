@@ -2,7 +2,6 @@
 
 #include "app/comandos.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -218,7 +217,7 @@ constexpr std::size_t maximo_do_argumento(const Argumento& arg) {
     case T::texto: return 6 * (arg.maximo ? arg.maximo : MAXIMO_DE_TEXTO) + 2;
     case T::u32: return 10;
     case T::booleano: return 5;
-    case T::bytes: return 4 * arg.maximo + 2;
+    case T::bytes: return 4 * arg.maximo + 1;
     case T::objeto:
     case T::lista:
     case T::valor: return arg.maximo ? arg.maximo : MAXIMO_DE_JSON;
@@ -308,74 +307,7 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
   return true;
 }
 
-// ---- Window commands ----
-
 namespace {
-
-using casca::Resultado;
-
-Resposta nulo_ou_erro(const Resultado<void>& r) { return r ? Resposta::nulo() : Resposta::erro(r.error()); }
-
-// Runs `fn` on the calling window; a call from anything but a window is refused.
-template <class F>
-Resposta na_janela(const Argumentos& a, ContextoDeComandos& ctx, F&& fn) {
-  casca::Janela* j = ctx.janela ? ctx.janela(a.invocacao().janela) : nullptr;
-  if (!j) return Resposta::erro("o comando " + a.invocacao().comando + " não veio de uma janela");
-  return nulo_ou_erro(fn(*j));
-}
-
-Resposta minimizar(const Argumentos& a, ContextoDeComandos& ctx) {
-  return na_janela(a, ctx, [](casca::Janela& j) { return j.minimizar(); });
-}
-
-Resposta alternar_maximizada(const Argumentos& a, ContextoDeComandos& ctx) {
-  return na_janela(a, ctx, [](casca::Janela& j) -> Resultado<void> {
-    auto maximizada = j.maximizada();
-    if (!maximizada) return std::unexpected(maximizada.error());
-    return *maximizada ? j.desmaximizar() : j.maximizar();
-  });
-}
-
-Resposta esconder_janela(const Argumentos& a, ContextoDeComandos& ctx) {
-  return na_janela(a, ctx, [](casca::Janela& j) { return j.esconder(); });
-}
-
-Resultado<void> aplicar_etapa(casca::Janela& j, const TamanhoDeEtapa& t) {
-  const bool app = t.etapa == "app";
-  auto escala = j.fator_de_escala();
-  if (!escala) return std::unexpected(escala.error());
-  auto interno = j.tamanho_interno_fisico();
-  if (!interno) return std::unexpected(interno.error());
-  if (auto r = j.definir_tamanho_minimo(std::nullopt); !r) return r;
-  if (auto r = j.definir_tamanho_maximo(std::nullopt); !r) return r;
-  if (auto r = j.definir_redimensionavel(app); !r) return r;
-  // Within 2 logical pixels on both axes the window stays where and as it is.
-  const bool ja_tem =
-      std::abs(interno->first / *escala - t.largura) < 2.0 && std::abs(interno->second / *escala - t.altura) < 2.0;
-  if (!ja_tem) {
-    if (auto r = j.definir_tamanho({t.largura, t.altura}); !r) return r;
-  }
-  if (app) {
-    if (auto r = j.definir_tamanho_minimo(MINIMO_APP); !r) return r;
-    if (auto r = j.definir_tamanho_maximo(MAXIMO_APP); !r) return r;
-  }
-  if (!ja_tem) return j.centralizar();
-  return {};
-}
-
-Resposta redimensionar(const Argumentos& a, ContextoDeComandos& ctx) {
-  const std::string& etapa = a.texto("etapa");
-  for (const TamanhoDeEtapa& t : TAMANHOS_DE_ETAPA)
-    if (t.etapa == etapa) return na_janela(a, ctx, [&](casca::Janela& j) { return aplicar_etapa(j, t); });
-  return Resposta::erro("etapa desconhecida: " + etapa);
-}
-
-Resposta sair(const Argumentos&, ContextoDeComandos& ctx) {
-  if (ctx.encerrar_launcher) ctx.encerrar_launcher();
-  return Resposta::nulo();
-}
-
-Resposta falso(const Argumentos&, ContextoDeComandos&) { return Resposta::valor(comum::json(false)); }
 
 using T = TipoDeArgumento;
 
@@ -411,7 +343,7 @@ constexpr Comando TABELA[] = {
      .tratador = c::abrir_prints},
     // Off the main thread: without a file manager, finding a program for folders takes seconds.
     {.nome = "abrir_texturas", .modo = Modo::pool, .tratador = c::abrir_texturas},
-    {.nome = "alternar_maximizada", .tratador = alternar_maximizada},
+    {.nome = "alternar_maximizada", .tratador = c::alternar_maximizada},
     {.nome = "amigos",
      .modo = Modo::pool,
      .argumentos = {{{"metodo", T::texto}, {"caminho", T::texto}, {"corpo", T::valor, true}}},
@@ -439,7 +371,7 @@ constexpr Comando TABELA[] = {
      .argumentos = {{{"codigo", T::texto}}},
      .tratador = c::entrar_codigo,
      .resposta_de_falha = c::falha_de_login},
-    {.nome = "esconder_janela", .tratador = esconder_janela},
+    {.nome = "esconder_janela", .tratador = c::esconder_janela},
     {.nome = "esquecer_desafio", .tratador = c::esquecer_desafio},
     {.nome = "estado_servidor",
      .modo = Modo::pool,
@@ -489,17 +421,17 @@ constexpr Comando TABELA[] = {
      .modo = Modo::pool,
      .tratador = c::medir_servidor,
      .resposta_de_falha = c::falha_de_medir_servidor},
-    {.nome = "minimizar", .tratador = minimizar},
-    {.nome = "modo_simulado", .tratador = falso},
+    {.nome = "minimizar", .tratador = c::minimizar},
+    {.nome = "modo_simulado", .tratador = c::modo_simulado},
     {.nome = "novidades", .modo = Modo::pool, .tratador = c::novidades, .resposta_de_falha = c::falha_de_novidades},
     {.nome = "perfil_atual", .tratador = c::perfil_atual},
     {.nome = "preparar_cliente",
      .modo = Modo::pool,
      .tratador = c::preparar_cliente,
      .resposta_de_falha = c::falha_de_preparar_cliente},
-    {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = redimensionar},
+    {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = c::redimensionar},
     {.nome = "renomear_skin", .argumentos = {{{"id", T::texto}, {"nome", T::texto}}}, .tratador = c::renomear_skin},
-    {.nome = "sair", .tratador = sair},
+    {.nome = "sair", .tratador = c::sair},
     {.nome = "salvar_config_jogo",
      .argumentos = {{{"config", T::objeto, false, MAX_CONFIG, VALORES_CONFIG}}},
      .tratador = c::salvar_config_jogo},
@@ -534,7 +466,7 @@ constexpr Comando TABELA[] = {
      .modo = Modo::pool,
      .argumentos = {{{"manual", T::booleano, true}}},
      .tratador = c::verificar_atualizacao},
-    {.nome = "versao_de_teste", .tratador = falso},
+    {.nome = "versao_de_teste", .tratador = c::versao_de_teste},
     {.nome = "vestir", .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}}, .tratador = c::vestir},
 };
 
@@ -555,7 +487,6 @@ consteval bool tabela_coerente() {
   }
   return true;
 }
-// Every row has a handler by its type.
 static_assert(tabela_coerente(), "byte bodies have a maximum, places an answer, names are sorted and distinct");
 
 }  // namespace

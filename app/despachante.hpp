@@ -1,7 +1,7 @@
 #pragma once
-// The page's named commands: exact name matching, argument extraction, the two ways a command
-// runs (on the main thread, or in the blocking pool), and the window commands the dispatcher
-// answers itself. The command table is the one list of the commands.
+// The page's named commands: exact name matching, argument extraction and the two ways a
+// command runs (on the main thread, or in the blocking pool). The command table is the one list
+// of the commands; the handlers are in app/comandos_<area>.cpp.
 #include <array>
 #include <cstdint>
 #include <expected>
@@ -195,7 +195,8 @@ std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const c
 std::string erro_de_argumento(std::string_view comando, std::string_view chave);
 
 // The most bytes a call's body may hold, from its row: each argument's key and the longest
-// JSON of its maximum (a byte array of N bytes in 4N + 1 characters, "255," per byte; a text
+// JSON of its maximum (a byte array of N bytes in 4N + 1 characters: "255," per byte, less the
+// last comma, and the brackets; a text
 // of N bytes in 6N + 2, each byte escaped at worst), and FOLGA_DO_CORPO for the braces and
 // blanks; a row without arguments takes FOLGA_DO_CORPO. A raw body holds the row's
 // `maximo_bruto`, sent raw or as a JSON array of byte values alike.
@@ -219,19 +220,5 @@ Resposta resposta_ao_excesso(const Comando& c);
 std::span<const Comando> tabela_de_comandos();
 bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv, casca::ResolvedorPtr r,
                           ContextoDeComandos& ctx);
-
-struct TamanhoDeEtapa {
-  std::string_view etapa;
-  double largura;
-  double altura;
-};
-inline constexpr std::array<TamanhoDeEtapa, 4> TAMANHOS_DE_ETAPA{{
-    {"atualizacao", 300, 340},
-    {"splash", 460, 300},
-    {"entrar", 1140, 740},
-    {"app", 1140, 740},
-}};
-inline constexpr casca::Tamanho MINIMO_APP{1000, 680};
-inline constexpr casca::Tamanho MAXIMO_APP{1680, 1020};
 
 }  // namespace app

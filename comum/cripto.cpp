@@ -1,7 +1,6 @@
 #include "comum/cripto.hpp"
 
 #include <brotli/decode.h>
-#include <brotli/encode.h>
 #include <openssl/evp.h>
 #include <sys/random.h>
 
@@ -91,18 +90,6 @@ std::expected<std::string, std::string> brotli_descomprimir(std::string_view dad
   } while (r == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
   BrotliDecoderDestroyInstance(st);
   if (r != BROTLI_DECODER_RESULT_SUCCESS) return std::unexpected(std::string("dados Brotli inválidos"));
-  return out;
-}
-
-std::string brotli_comprimir(std::string_view dados) {
-  size_t n = BrotliEncoderMaxCompressedSize(dados.size());
-  if (n == 0) n = dados.size() + 1024;
-  std::string out(n, '\0');
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, dados.size(),
-                             reinterpret_cast<const uint8_t*>(dados.data()), &n,
-                             reinterpret_cast<uint8_t*>(out.data())))
-    std::abort();
-  out.resize(n);
   return out;
 }
 

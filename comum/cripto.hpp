@@ -35,9 +35,8 @@ void bytes_aleatorios(std::span<std::uint8_t> destino);
 // Standard Base64 with padding.
 std::string base64(std::string_view dados);
 
-// Whole-buffer Brotli decode.
+// Whole-buffer Brotli decode (of the page's assets, compressed at build time).
 std::expected<std::string, std::string> brotli_descomprimir(std::string_view dados);
-std::string brotli_comprimir(std::string_view dados);
 
 // Constant-time comparison: the time does not depend on where the texts differ.
 bool iguais_tempo_constante(std::string_view a, std::string_view b);

@@ -1,12 +1,9 @@
 #include "comum/execucao.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "comum/threads.hpp"
 
@@ -25,42 +22,6 @@ void rodar(Trabalho& t) noexcept {
     t();
   } catch (...) {}
 }
-
-class PoolDeTarefas {
- public:
-  explicit PoolDeTarefas(std::size_t n) : n_(n) {
-    for (std::size_t i = 0; i < n; ++i) iniciar_thread_solta([this] { laco(); });
-  }
-
-  void enviar(Trabalho t) {
-    {
-      std::lock_guard l(m_);
-      fila_.push_back(std::move(t));
-    }
-    cv_.notify_one();
-  }
-
-  std::size_t tamanho() const { return n_; }
-
- private:
-  [[noreturn]] void laco() {
-    for (;;) {
-      Trabalho t;
-      {
-        std::unique_lock l(m_);
-        cv_.wait(l, [&] { return !fila_.empty(); });
-        t = std::move(fila_.front());
-        fila_.pop_front();
-      }
-      rodar(t);
-    }
-  }
-
-  const std::size_t n_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<Trabalho> fila_;
-};
 
 class PoolBloqueante {
  public:
@@ -103,12 +64,7 @@ class PoolBloqueante {
   std::size_t vivas_ = 0;
 };
 
-// Never destroyed: detached threads may still use them while the process exits.
-PoolDeTarefas& tarefas() {
-  static auto* p = new PoolDeTarefas(std::max(2u, std::thread::hardware_concurrency()));
-  return *p;
-}
-
+// Never destroyed: detached threads may still use it while the process exits.
 PoolBloqueante& bloqueante() {
   static auto* p = new PoolBloqueante;
   return *p;
@@ -116,10 +72,6 @@ PoolBloqueante& bloqueante() {
 
 }  // namespace
 
-void executar_tarefa(Trabalho fn) { tarefas().enviar(std::move(fn)); }
-
 void executar_bloqueante(Trabalho fn) { bloqueante().enviar(std::move(fn)); }
-
-std::size_t trabalhadores_de_tarefa() { return tarefas().tamanho(); }
 
 }  // namespace comum

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +9,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <cwctype>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <semaphore>
 #include <set>
 #include <system_error>
 
 #include "comum/arquivos.hpp"
-#include "comum/execucao.hpp"
+#include "comum/caixa.hpp"
+#include "comum/limite.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "comum/zip.hpp"
@@ -43,19 +40,6 @@ constexpr string_view SKIN = "skin:";
 
 bool termina_em_zip(string_view nome) {
   return nome.size() >= 4 && comum::iguais_sem_caixa_ascii(nome.substr(nome.size() - 4), ".zip");
-}
-
-// Unicode simple lower case, code point by code point, for the listing's order.
-string minusculas_unicode(string_view texto) {
-  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  string saida;
-  size_t pos = 0;
-  while (pos < texto.size()) {
-    char32_t c = comum::proximo_codigo(texto, pos);
-    if (utf8) c = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(c), utf8));
-    comum::anexar_utf8(saida, c);
-  }
-  return saida;
 }
 
 enum class Tipo { nenhum, arquivo, pasta };
@@ -363,7 +347,7 @@ Listagem listar_texturas(const sistema::Raiz& raiz) {
   if (DIR* d = ::opendir(raiz.pacotes_de_textura().c_str())) {
     while (const dirent* e = ::readdir(d))
       if (auto nome = entrada_de_pacote(::dirfd(d), *e))
-        nomes.emplace_back(minusculas_unicode(*nome), std::move(*nome));
+        nomes.emplace_back(comum::minusculas_unicode(*nome), std::move(*nome));
     ::closedir(d);
   }
   std::ranges::stable_sort(nomes, {}, &std::pair<string, string>::first);
@@ -418,7 +402,7 @@ CacheDeIcones& cache_de_icones() {
 }
 
 // Icons read from disk at once: each holds its pack's list of names.
-std::counting_semaphore<LEITURAS_DE_ICONE_JUNTAS> leituras_de_icone(LEITURAS_DE_ICONE_JUNTAS);
+comum::Turnos leituras_de_icone(LEITURAS_DE_ICONE_JUNTAS);
 
 #ifdef QUORVEL_TESTES
 std::mutex trava_da_espera;
@@ -465,44 +449,14 @@ IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
 
 namespace {
 
-struct FilaDeIcones {
-  std::mutex trava;
-  std::deque<std::move_only_function<void()>> esperando;
-  std::ptrdiff_t rodando = 0;
-};
-FilaDeIcones& fila_de_icones() {
-  static auto* f = new FilaDeIcones;  // pool threads may still use it while the process exits
+comum::FilaLimitada& fila_de_icones() {
+  static auto* f = new comum::FilaLimitada(LEITURAS_DE_ICONE_JUNTAS);  // pool threads may still use it at exit
   return *f;
 }
 
 }  // namespace
 
-void na_fila_de_icones(std::move_only_function<void()> trabalho) {
-  auto& f = fila_de_icones();
-  {
-    std::lock_guard l(f.trava);
-    if (f.rodando >= LEITURAS_DE_ICONE_JUNTAS) {
-      f.esperando.push_back(std::move(trabalho));
-      return;
-    }
-    ++f.rodando;
-  }
-  // Each of the few running ones goes on with the queue before it gives its thread back.
-  comum::executar_bloqueante([&f, t = std::move(trabalho)]() mutable {
-    for (;;) {
-      try {
-        t();
-      } catch (...) {}
-      std::lock_guard l(f.trava);
-      if (f.esperando.empty()) {
-        --f.rodando;
-        return;
-      }
-      t = std::move(f.esperando.front());
-      f.esperando.pop_front();
-    }
-  });
-}
+void na_fila_de_icones(std::move_only_function<void()> trabalho) { fila_de_icones().executar(std::move(trabalho)); }
 
 #ifdef QUORVEL_TESTES
 void segurar_leituras_de_icone(std::function<void()> espera) {
@@ -510,10 +464,7 @@ void segurar_leituras_de_icone(std::function<void()> espera) {
   espera_de_teste = std::move(espera);
 }
 
-std::size_t icones_na_fila() {
-  std::lock_guard l(fila_de_icones().trava);
-  return fila_de_icones().esperando.size();
-}
+std::size_t icones_na_fila() { return fila_de_icones().esperando(); }
 #endif
 
 string icone_textura(const sistema::Raiz& raiz, string_view arquivo) {
@@ -531,10 +482,7 @@ string icone_textura(const sistema::Raiz& raiz, string_view arquivo) {
   }
   IconeGuardado novo;
   {
-    leituras_de_icone.acquire();
-    struct Soltar {
-      ~Soltar() { leituras_de_icone.release(); }
-    } soltar;
+    const auto vez = leituras_de_icone.vez();
 #ifdef QUORVEL_TESTES
     std::function<void()> espera;
     {

@@ -63,12 +63,9 @@ constexpr size_t MAX_NOME_DE_ENTRADA = 255;  // bytes, what ZIP readers and file
 
 // A control character, C1 ones included (as UTF-8).
 bool tem_controle(string_view n) {
-  for (size_t i = 0; i < n.size(); ++i) {
-    auto c = static_cast<unsigned char>(n[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-    if (c == 0xC2 && i + 1 < n.size() && static_cast<unsigned char>(n[i + 1]) <= 0x9F &&
-        static_cast<unsigned char>(n[i + 1]) >= 0x80)
-      return true;
+  for (size_t i = 0; i < n.size();) {
+    const char32_t c = comum::proximo_codigo(n, i);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
   }
   return false;
 }
@@ -451,16 +448,7 @@ int erro_ao_ler_ate_o_fim(const std::filesystem::path& p) {
 // Code points of UTF-8 text; invalid bytes come out as U+FFFD.
 template <typename F>
 void por_caractere(string_view texto, F&& f) {
-  auto valido = comum::utf8_com_substituicao(texto);
-  string_view s = valido;
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-    for (int k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    f(c);
-    i += n;
-  }
+  for (size_t i = 0; i < texto.size();) f(comum::proximo_codigo(texto, i));
 }
 
 }  // namespace
@@ -534,10 +522,6 @@ Formato formato_de(std::span<const Nome> nomes) {
 
 Formato detectar_formato(std::span<const string> nomes) { return formato_de(nomes); }
 Formato detectar_formato(std::span<const string_view> nomes) { return formato_de(nomes); }
-
-std::optional<string> pasta_do_arquivo(std::span<const string> nomes, string_view arquivo) {
-  return pasta_de(nomes, arquivo);
-}
 
 std::uint32_t porcento_de(std::uint64_t contagem) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(100, (contagem * 100 + 226) / 452));

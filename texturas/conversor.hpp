@@ -59,7 +59,6 @@ std::expected<PacoteConvertido, std::string> converter_arquivo(const std::filesy
 
 Formato detectar_formato(std::span<const std::string> nomes);
 Formato detectar_formato(std::span<const std::string_view> nomes);
-std::optional<std::string> pasta_do_arquivo(std::span<const std::string> nomes, std::string_view arquivo);
 std::uint32_t porcentagem_152(std::span<const std::string> nomes, std::string_view raiz);
 // Share of the 452 textures a 1.5.2 pack can hold, from how many were written (at most 100).
 std::uint32_t porcento_de(std::uint64_t contagem);

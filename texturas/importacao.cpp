@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
+#include "comum/limite.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "comum/zip.hpp"
@@ -63,40 +63,21 @@ bool existe(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Who holds a turn and who waits for one.
-struct Turnos {
-  std::mutex trava;
-  std::condition_variable livre;
-  int ativas = 0, esperando = 0;
-  int importacoes = 0;  // places held (lugar_de_importacao)
-};
-Turnos& turnos() {
-  static Turnos t;
+// The turns of the imports and conversions: each runs on a pool thread of its own.
+comum::Turnos& turnos() {
+  static comum::Turnos t(MAX_CONVERSOES_JUNTAS);
   return t;
 }
 
-// The turn of one import or conversion.
-class Vez {
- public:
-  Vez() {
-    auto& t = turnos();
-    std::unique_lock l(t.trava);
-    ++t.esperando;
-    t.livre.wait(l, [&] { return t.ativas < MAX_CONVERSOES_JUNTAS; });
-    --t.esperando;
-    ++t.ativas;
-  }
-  Vez(const Vez&) = delete;
-  Vez& operator=(const Vez&) = delete;
-  ~Vez() {
-    auto& t = turnos();
-    {
-      std::lock_guard l(t.trava);
-      --t.ativas;
-    }
-    t.livre.notify_one();
-  }
+// Places held by lugar_de_importacao.
+struct Lugares {
+  std::mutex trava;
+  int ocupados = 0;
 };
+Lugares& lugares() {
+  static Lugares l;
+  return l;
+}
 
 // A folder pack as a ZIP in memory; symbolic links and special files are left out. The walk
 // sums the sizes first: nothing is read of a folder over the limits.
@@ -299,13 +280,13 @@ std::optional<string> nome_livre(const fs::path& pasta, string_view nome) {
 }
 
 std::shared_ptr<void> lugar_de_importacao() {
-  auto& t = turnos();
+  auto& t = lugares();
   std::lock_guard l(t.trava);
-  if (t.importacoes >= MAX_IMPORTACOES_NA_FILA) return nullptr;
-  ++t.importacoes;
-  return std::shared_ptr<void>(&t, [](Turnos* x) {
+  if (t.ocupados >= MAX_IMPORTACOES_NA_FILA) return nullptr;
+  ++t.ocupados;
+  return std::shared_ptr<void>(&t, [](Lugares* x) {
     std::lock_guard trava(x->trava);
-    --x->importacoes;
+    --x->ocupados;
   });
 }
 
@@ -316,15 +297,12 @@ void segurar_importacoes(AoChegar f) {
 }
 #endif
 
-int conversoes_esperando() {
-  std::lock_guard l(turnos().trava);
-  return turnos().esperando;
-}
+int conversoes_esperando() { return static_cast<int>(turnos().esperando()); }
 
 std::expected<Pacote, string> importar_textura(const sistema::Raiz& raiz, string_view bytes, string_view nome,
                                                const Limites& limites, const AoChegar& ao_chegar) {
   if (bytes.size() > MAX_IMPORTACAO) return std::unexpected(string(PACOTE_GRANDE));
-  Vez vez;
+  const auto vez = turnos().vez();
   avisar(ao_chegar, Etapa::vez);
   auto convertido = converter_pacote(bytes, nome, limites);
   if (!convertido) return std::unexpected(convertido.error());
@@ -352,7 +330,7 @@ std::expected<Pacote, string> converter_textura(const sistema::Raiz& raiz, strin
   const bool e_pasta = S_ISDIR(st.st_mode);
   if (!e_pasta && !S_ISREG(st.st_mode)) return std::unexpected(string(PACOTE_SUMIU));
 
-  Vez vez;
+  const auto vez = turnos().vez();
   avisar(ao_chegar, Etapa::vez);
   std::expected<PacoteConvertido, string> convertido;
   if (e_pasta) {

@@ -9,7 +9,7 @@
 
 namespace texturas {
 
-const std::array<LinhaDeNomes, 250> TABELA_BLOCOS = {{
+constexpr auto BLOCOS = std::to_array<LinhaDeNomes>({
     {"activatorRail", "rail_activator", "activator_rail"},
     {"activatorRail_powered", "rail_activator_powered", "activator_rail_on"},
     {"anvil_base", "anvil_base", "anvil"},
@@ -260,9 +260,9 @@ const std::array<LinhaDeNomes, 250> TABELA_BLOCOS = {{
     {"workbench_front", "crafting_table_front", "crafting_table_front"},
     {"workbench_side", "crafting_table_side", "crafting_table_side"},
     {"workbench_top", "crafting_table_top", "crafting_table_top"},
-}};
+});
 
-const std::array<LinhaDeNomes, 201> TABELA_ITENS = {{
+constexpr auto ITENS = std::to_array<LinhaDeNomes>({
     {"apple", "apple", "apple"},
     {"appleGold", "apple_golden", "golden_apple"},
     {"arrow", "arrow", "arrow"},
@@ -468,11 +468,11 @@ const std::array<LinhaDeNomes, 201> TABELA_ITENS = {{
     {"writingBook", "book_writable", "writable_book"},
     {"writtenBook", "book_written", "written_book"},
     {"yellowDust", "glowstone_dust", "glowstone_dust"},
-}};
+});
 
 // Target in a 1.5.2 pack, then the candidates below "assets/minecraft/textures/" in order of
 // preference; "!" marks a candidate taken only from packs older than format 4.
-const std::array<LinhaOutros, 123> TABELA_OUTROS = {{
+constexpr auto OUTROS = std::to_array<LinhaOutros>({
     {"achievement/bg.png", {"!gui/achievement/achievement_background.png"}},
     {"armor/chain_1.png", {"models/armor/chainmail_layer_1.png"}},
     {"armor/chain_2.png", {"models/armor/chainmail_layer_2.png"}},
@@ -597,6 +597,10 @@ const std::array<LinhaOutros, 123> TABELA_OUTROS = {{
     {"title/bg/panorama5.png", {"gui/title/background/panorama_5.png"}},
     {"title/mclogo.png", {"!gui/title/minecraft.png"}},
     {"title/mojang.png", {"!gui/title/mojang.png"}},
-}};
+});
+
+const std::span<const LinhaDeNomes> TABELA_BLOCOS = BLOCOS;
+const std::span<const LinhaDeNomes> TABELA_ITENS = ITENS;
+const std::span<const LinhaOutros> TABELA_OUTROS = OUTROS;
 
 }  // namespace texturas

@@ -41,9 +41,10 @@ struct LinhaOutros {
   std::array<std::string_view, 3> candidatos;
 };
 
-// Rows in ascending byte order of the 1.5.2 name (of the target for TABELA_OUTROS).
-extern const std::array<LinhaDeNomes, 250> TABELA_BLOCOS;
-extern const std::array<LinhaDeNomes, 201> TABELA_ITENS;
-extern const std::array<LinhaOutros, 123> TABELA_OUTROS;
+// Rows in ascending byte order of the 1.5.2 name (of the target for TABELA_OUTROS); their sizes
+// follow the rows in tabelas.cpp.
+extern const std::span<const LinhaDeNomes> TABELA_BLOCOS;
+extern const std::span<const LinhaDeNomes> TABELA_ITENS;
+extern const std::span<const LinhaOutros> TABELA_OUTROS;
 
 }  // namespace texturas

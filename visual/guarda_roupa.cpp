@@ -1,12 +1,10 @@
 #include "visual/guarda_roupa.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/caixa.hpp"
 #include "comum/utf8.hpp"
 #include "visual/texto.hpp"
 
@@ -69,12 +67,6 @@ Escolha ler_escolha(const sistema::Raiz& raiz) {
     else if (l.starts_with("asas=")) e.asas = std::string(comum::aparar(l.substr(5)));
   }
   return e;
-}
-
-std::string minusculas_unicode(const std::string& texto) {
-  std::string saida;
-  icu::UnicodeString::fromUTF8(texto).toLower(icu::Locale::getRoot()).toUTF8String(saida);
-  return saida;
 }
 
 std::string skin_do_visual(const std::string& skin) {
@@ -227,7 +219,7 @@ std::vector<Visual> sanear_visuais(std::vector<Visual> lista) {
         v.nome, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     v.nome = primeiros_caracteres(comum::aparar(v.nome), MAX_NOME_VISUAL);
     if (v.nome.empty()) continue;
-    std::string chave = minusculas_unicode(v.nome);
+    std::string chave = comum::minusculas_unicode(v.nome);
     if (std::ranges::find(nomes, chave) != nomes.end()) continue;
     nomes.push_back(std::move(chave));
     v.skin = skin_do_visual(v.skin);

@@ -1,4 +1,4 @@
-// The run time's hand-off cost, side by side with the standard library doing the same job:
+// The blocking pool's hand-off cost, side by side with the standard library doing the same job:
 // a thread of our own per job (std::async with launch::async).
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,6 @@ void std_async(benchmark::State& s) {
   s.SetItemsProcessed(s.iterations() * n);
 }
 
-BENCHMARK(pool<comum::executar_tarefa>)->Name("executar_tarefa")->Arg(1)->Arg(64);
 BENCHMARK(pool<comum::executar_bloqueante>)->Name("executar_bloqueante")->Arg(1)->Arg(64);
 BENCHMARK(std_async)->Name("std_async_referencia")->Arg(1)->Arg(64);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "api/auxiliares.hpp"
 #include "api/sessao.hpp"
 #include "configuracao/configuracao.hpp"
 #include "rede.hpp"
@@ -173,9 +174,11 @@ TEST(MensagemDeErro, TextosExatosEPadrao) {
 
 TEST(TextoDoCampo, SoStringsDeObjetos) {
   auto j = comum::json::parse(R"({"a":"x","b":1,"c":null,"d":""})");
-  EXPECT_EQ(api::texto_do_campo(j, "a"), "x");
-  for (const char* k : {"b", "c", "d", "z"}) EXPECT_EQ(api::texto_do_campo(j, k), "") << k;
-  EXPECT_EQ(api::texto_do_campo(comum::json::parse(R"(["a"])"), "a"), "");
+  EXPECT_EQ(api::aux::texto_ou_vazio(j, "a"), "x");
+  EXPECT_EQ(api::aux::texto(j, "d"), "");
+  for (const char* k : {"b", "c", "d", "z"}) EXPECT_EQ(api::aux::texto_ou_vazio(j, k), "") << k;
+  for (const char* k : {"b", "c", "z"}) EXPECT_EQ(api::aux::texto(j, k), std::nullopt) << k;
+  EXPECT_EQ(api::aux::texto_ou_vazio(comum::json::parse(R"(["a"])"), "a"), "");
 }
 
 }  // namespace

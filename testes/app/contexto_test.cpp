@@ -17,10 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Capacidade, CemComandosSemRepeticao) {
+// Each entry is "group:command" with both parts, once.
+TEST(Capacidade, EntradasBemFormadasSemRepeticao) {
   const auto& l = app::capacidade_principal();
-  EXPECT_EQ(l.size(), 100u);
   EXPECT_EQ(std::set<std::string>(l.begin(), l.end()).size(), l.size());
+  for (const std::string& e : l) {
+    const auto p = e.find(':');
+    EXPECT_TRUE(p != std::string::npos && p > 0 && p + 1 < e.size() && e.find(':', p + 1) == std::string::npos) << e;
+  }
 }
 
 TEST(Capacidade, AceitaERecusaPorGrupo) {

@@ -5,17 +5,18 @@
 
 #include "casca/nucleo.hpp"
 #include "comum/arquivos.hpp"
+#include "testes/espera.hpp"
 
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
-#include <latch>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
@@ -24,16 +25,18 @@ using app::Resposta;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// Records every answer; `esperar` blocks until the first one arrives.
+// Records every answer; `esperar` waits for the first one up to teste::PRAZO.
 class ResolvedorFalso : public casca::Resolvedor {
  public:
   void json(std::string t) override { guardar({Resposta::Tipo::json, std::move(t)}); }
   void bytes(std::string d) override { guardar({Resposta::Tipo::bytes, std::move(d)}); }
   void rejeitar(std::string t) override { guardar({Resposta::Tipo::rejeicao, std::move(t)}); }
 
-  Resposta esperar() {
+  Resposta esperar(const std::string& o_que = "a resposta do comando") {
     std::unique_lock l(m_);
-    cv_.wait(l, [&] { return !respostas_.empty(); });
+    if (!teste::esperar_ate(
+            l, cv_, [&] { return !respostas_.empty(); }, o_que))
+      return Resposta::erro("sem " + o_que);
     return respostas_.front();
   }
   std::size_t quantas() {
@@ -164,7 +167,7 @@ class Despachante : public ::testing::Test {
       EXPECT_EQ(ultimo->quantas(), 0u);
       return std::nullopt;
     }
-    return ultimo->esperar();
+    return ultimo->esperar("a resposta de " + inv.comando);
   }
 
   std::optional<Resposta> redimensionar(const std::string& etapa) {
@@ -191,12 +194,10 @@ TEST_F(Despachante, SoNomesExatosSaoComandos) {
   EXPECT_THAT(janela.chamadas, IsEmpty());
 }
 
-TEST(TabelaDeComandos, OrdenadaSemRepeticaoECobreOQueAPaginaChama) {
+// Every command a page script names in a call is a row (the build keeps the rows sorted).
+TEST(TabelaDeComandos, CobreOQueAPaginaChama) {
   std::vector<std::string_view> nomes;
   for (const app::Comando& c : app::tabela_de_comandos()) nomes.push_back(c.nome);
-  EXPECT_TRUE(std::ranges::is_sorted(nomes)) << "rows out of name order";
-  EXPECT_EQ(std::ranges::adjacent_find(nomes), nomes.end()) << "names repeat";
-  // Every command a page script names in a call is a row.
   const std::regex chamada(R"((?:chamar|pedir)\(\s*'([a-z_]+)')");
   std::set<std::string> chamados;
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QUORVEL_FONTE) / "web" / "js")) {
@@ -396,9 +397,9 @@ Resposta falha_interna() { return Resposta::valor(comum::json{{"erro", "erro_int
 
 Resposta grande_demais() { return Resposta::erro("grande demais"); }
 
-std::latch* liberar_pool = nullptr;
+teste::Sinal* liberar_pool = nullptr;
 Resposta espera_liberar(const app::Argumentos& a, app::ContextoDeComandos& ctx) {
-  liberar_pool->wait();
+  if (!liberar_pool->esperar()) return Resposta::erro("o teste não liberou o corpo");
   return eco(a, ctx);
 }
 
@@ -665,13 +666,13 @@ TEST_F(Despachante, ComandosAssincronosRespondemDeOutraThread) {
 }
 
 TEST_F(Despachante, PoolDevolveAntesDoCorpoTerminar) {
-  std::latch liberar(1);
+  teste::Sinal liberar;
   liberar_pool = &liberar;
   auto r = std::make_shared<ResolvedorFalso>();
   casca::Invocacao inv{"pool_espera", "principal", "{}", {}};
   ASSERT_TRUE(app::despachar_com_tabela(TESTE, inv, r, ctx));
   EXPECT_EQ(r->quantas(), 0u);  // the body is still waiting for us
-  liberar.count_down();
+  liberar.contar();
   EXPECT_EQ(r->esperar(), Resposta::valor(comum::json::object()));
   liberar_pool = nullptr;
 }

@@ -6,15 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
-#include "comum/execucao.hpp"
 #include "configuracao/configuracao.hpp"
 #include "testes/app/resolvedor.hpp"
 
@@ -68,9 +69,9 @@ TEST(TarefasQueEsperam, EntrarRespondeComTodasAsVerificacoesPresas) {
         app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
     return r;
   };
-  // One stuck check per task worker, and one more.
+  // More stuck checks than a fixed pool of one thread per core would hold.
   std::vector<std::shared_ptr<teste::Resolvedor>> presas;
-  for (std::size_t i = 0; i <= comum::trabalhadores_de_tarefa(); ++i)
+  for (std::size_t i = 0; i <= std::max(2u, std::thread::hardware_concurrency()); ++i)
     presas.push_back(despachar("verificar_atualizacao", "{}"));
   // The API is a closed port: sign-in fails at once with its own answer.
   auto entrar = despachar("entrar", R"({"email":"a@b.c","senha":"x"})");

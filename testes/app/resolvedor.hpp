@@ -10,18 +10,22 @@
 #include <string>
 
 #include "app/despachante.hpp"
+#include "testes/espera.hpp"
 
 namespace teste {
 
-// Keeps the first answer; `esperar` blocks until it arrives.
+// Keeps the first answer; `esperar` waits for it up to teste::PRAZO, then fails the test and
+// gives a rejection naming the wait, so a hung handler is a failure instead of ctest's time-out.
 class Resolvedor : public casca::Resolvedor {
  public:
   void json(std::string t) override { guardar({app::Resposta::Tipo::json, std::move(t)}); }
   void bytes(std::string d) override { guardar({app::Resposta::Tipo::bytes, std::move(d)}); }
   void rejeitar(std::string t) override { guardar({app::Resposta::Tipo::rejeicao, std::move(t)}); }
-  app::Resposta esperar() {
+  app::Resposta esperar(const std::string& o_que = "a resposta do comando") {
     std::unique_lock l(m_);
-    cv_.wait(l, [&] { return r_.has_value(); });
+    if (!esperar_ate(
+            l, cv_, [&] { return r_.has_value(); }, o_que))
+      return app::Resposta::erro("sem " + o_que);
     return *r_;
   }
   // The answer, if it arrives within `prazo`.
@@ -50,7 +54,7 @@ inline app::Resposta chamar(app::ContextoDeComandos& ctx, const std::string& com
   auto r = std::make_shared<Resolvedor>();
   EXPECT_TRUE(
       app::despachar_comando({.comando = comando, .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r, ctx));
-  return r->esperar();
+  return r->esperar("a resposta de " + comando);
 }
 
 }  // namespace teste

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <brotli/encode.h>
+
+#include <cstdint>
 #include <filesystem>
 
 #include "comum/cripto.hpp"
@@ -93,6 +96,17 @@ TEST(Json, SaidaTrocaUtf8InvalidoSemLancar) {
             "b\"");
 }
 
+// The page's assets are compressed at build time; this stands for that step.
+std::string brotli(std::string_view dados) {
+  std::size_t n = BrotliEncoderMaxCompressedSize(dados.size());
+  std::string saida(n, '\0');
+  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, dados.size(),
+                                    reinterpret_cast<const std::uint8_t*>(dados.data()), &n,
+                                    reinterpret_cast<std::uint8_t*>(saida.data())));
+  saida.resize(n);
+  return saida;
+}
+
 TEST(Cripto, DigestsBase64BrotliEComparacao) {
   EXPECT_EQ(comum::sha1_hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
   EXPECT_EQ(comum::sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -103,7 +117,7 @@ TEST(Cripto, DigestsBase64BrotliEComparacao) {
   EXPECT_EQ(comum::base64("fo"), "Zm8=");
   std::string grande(300000, 'x');
   for (size_t i = 0; i < grande.size(); i += 7) grande[i] = static_cast<char>(i);
-  EXPECT_EQ(*comum::brotli_descomprimir(comum::brotli_comprimir(grande)), grande);
+  EXPECT_EQ(*comum::brotli_descomprimir(brotli(grande)), grande);
   EXPECT_FALSE(comum::brotli_descomprimir("nao e brotli"));
   EXPECT_TRUE(comum::iguais_tempo_constante("abc", "abc"));
   EXPECT_FALSE(comum::iguais_tempo_constante("abc", "abd"));

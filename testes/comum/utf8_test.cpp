@@ -43,7 +43,24 @@ TEST(Utf8, ValidacaoESubstituicao) {
     for (std::size_t pos = 0; pos < c.entrada.size();)
       comum::anexar_utf8(passos, comum::proximo_codigo(c.entrada, pos));
     EXPECT_EQ(passos, c.substituido);
+    // Each replacement counts as one code point, as the steps above meet it.
+    EXPECT_EQ(comum::contar_codigos(c.entrada), comum::contar_codigos(c.substituido));
   }
+}
+
+TEST(Utf8, ContaCortaEConverteDeUtf16) {
+  EXPECT_EQ(comum::contar_codigos("\xE2\x82"), 1u);  // one maximal subpart, not two bytes
+  EXPECT_EQ(comum::contar_codigos("a\xE2\x82\xAC\xFF"), 3u);
+  const std::string euro = "\xE2\x82\xAC!";
+  for (std::size_t pos : {0u, 1u, 2u, 3u, 4u})
+    EXPECT_EQ(comum::dentro_de_caractere(euro, pos), pos == 1 || pos == 2) << pos;
+  std::string texto;
+  comum::anexar_utf8(texto, 0xD800);  // not a scalar value
+  comum::anexar_utf8(texto, 0x110000);
+  EXPECT_EQ(texto, "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(comum::utf8_de_utf16(u"a\U0001F600\u00E9"), "a\xF0\x9F\x98\x80\xC3\xA9");
+  const char16_t soltas[] = {u'x', 0xD83D, u'y', 0xDE00};
+  EXPECT_EQ(comum::utf8_de_utf16({soltas, 4}), "x\xEF\xBF\xBDy\xEF\xBF\xBD");
 }
 
 TEST(Utf8, AparaEspacosUnicode) {

@@ -22,18 +22,16 @@ TEST(Ajudas, DeteccaoDeFormato) {
       {{"textures/items/apple.png"}, {TipoFormato::Antigo152, ""}},
       {{"terrain.png", "gui/gui.png"}, {TipoFormato::Antigo14, ""}},
       {{"Y/pack.txt", "Y/gui/gui.png"}, {TipoFormato::Antigo152, "Y/"}},
+      // The pack's folder is the shortest one that holds the file itself, not a longer name.
+      {{"b/c/pack.txt", "xpack.txt", "a/pack.txt", "z/pack.txt", "a/gui/gui.png"}, {TipoFormato::Antigo152, "a/"}},
+      {{"a/pack.txt", "pack.txt", "gui/gui.png"}, {TipoFormato::Antigo152, ""}},
+      {{"xpack.txt", "gui/gui.png"}, {TipoFormato::NaoEPacote, ""}},
+      {{"b/c/pack.mcmeta", "xpack.mcmeta", "a/pack.mcmeta", "a/b/assets/minecraft/textures/a.png"},
+       {TipoFormato::Moderno, "a/"}},
       {{"Y/pack.txt", "Y/sons/a.ogg"}, {TipoFormato::NaoEPacote, ""}},
       {{}, {TipoFormato::NaoEPacote, ""}},
   };
   for (auto& c : casos) EXPECT_EQ(texturas::detectar_formato(c.nomes), c.esperado) << c.nomes.size();
-}
-
-TEST(Ajudas, PastaDoArquivoEscolheOMaisCurtoEAcabadoEmBarra) {
-  std::vector<std::string> nomes = {"b/c/pack.mcmeta", "xpack.mcmeta", "a/pack.mcmeta", "z/pack.mcmeta"};
-  EXPECT_EQ(texturas::pasta_do_arquivo(nomes, "pack.mcmeta"), "a/");
-  nomes.push_back("pack.mcmeta");
-  EXPECT_EQ(texturas::pasta_do_arquivo(nomes, "pack.mcmeta"), "");
-  EXPECT_EQ(texturas::pasta_do_arquivo(std::vector<std::string>{"xpack.txt"}, "pack.txt"), std::nullopt);
 }
 
 TEST(Ajudas, PorcentoArredondadoELimitadoA100) {

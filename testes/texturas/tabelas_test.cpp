@@ -21,8 +21,7 @@ struct Contagens {
 };
 
 // The counts are over each cell's first name, the table's own.
-template <size_t N>
-Contagens contar(const std::array<LinhaDeNomes, N>& t) {
+Contagens contar(std::span<const LinhaDeNomes> t) {
   Contagens c{};
   for (auto& l : t) {
     auto col2 = l.intermediaria.primeiro(), col3 = l.nova.primeiro();
@@ -35,9 +34,8 @@ Contagens contar(const std::array<LinhaDeNomes, N>& t) {
   return c;
 }
 
-template <size_t N>
-void conferir_ordem_e_unicidade(const std::array<LinhaDeNomes, N>& t, const char* nome) {
-  for (size_t i = 1; i < N; ++i) EXPECT_LT(t[i - 1].antiga, t[i].antiga) << nome << " linha " << i;
+void conferir_ordem_e_unicidade(std::span<const LinhaDeNomes> t, const char* nome) {
+  for (size_t i = 1; i < t.size(); ++i) EXPECT_LT(t[i - 1].antiga, t[i].antiga) << nome << " linha " << i;
   std::span<const std::string_view> (*colunas[])(const LinhaDeNomes&) = {
       [](const LinhaDeNomes& l) { return std::span<const std::string_view>(&l.antiga, 1); },
       [](const LinhaDeNomes& l) { return l.intermediaria.todos(); },
@@ -64,8 +62,7 @@ struct Esperado {
   std::set<std::string> sem_col2, sem_col3;
 };
 
-template <size_t N>
-void conferir_tabela(const std::array<LinhaDeNomes, N>& t, const char* nome, const Esperado& e) {
+void conferir_tabela(std::span<const LinhaDeNomes> t, const char* nome, const Esperado& e) {
   conferir_ordem_e_unicidade(t, nome);
   auto c = contar(t);
   EXPECT_EQ(c.col2_igual_col1, e.col2_igual_col1) << nome;
