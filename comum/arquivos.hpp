@@ -13,6 +13,13 @@ namespace comum {
 
 namespace fs = std::filesystem;
 
+// The words a player reads for a system error (an errno value): Portuguese, never the system's
+// own text, which belongs in the diagnostic line only.
+std::string palavras_do_erro(int erro);
+// A refusal of work on a file, "<acao> <caminho>: <palavras_do_erro>"; the system's own text goes
+// to the diagnostic line ([arquivos]).
+std::string recusa_de_arquivo(std::string_view acao, const fs::path& caminho, int erro);
+
 // Reads the whole file. The error is a short Portuguese text naming the file.
 std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho);
 // At most `maximo` bytes of the file, never through a link at its name.

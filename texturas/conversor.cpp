@@ -429,7 +429,7 @@ std::expected<PacoteConvertido, string> converter(const comum::zip::Leitor& z, s
 }
 
 string erro_de_leitura(const std::filesystem::path& p, int erro) {
-  return "não foi possível ler " + p.string() + ": " + std::strerror(erro);
+  return comum::recusa_de_arquivo("não foi possível ler", p, erro);
 }
 
 // errno of the first failing read of the file, 0 when it reads to its end.

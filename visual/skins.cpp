@@ -209,7 +209,7 @@ std::expected<bool, std::string> excluir_skin(const sistema::Raiz& raiz, std::st
   const fs::path arquivo = arquivo_da_skin(raiz, id);
   std::error_code ec;
   if (existe(arquivo) && !fs::remove(arquivo, ec) && ec)
-    return std::unexpected("Não consegui apagar a skin: " + ec.message());
+    return std::unexpected("Não consegui apagar a skin: " + comum::palavras_do_erro(ec.value()));
   if (auto r = gravar_lista_skins(raiz, lista); !r) return std::unexpected(r.error());
   return vestida;
 }

@@ -268,7 +268,7 @@ TEST_F(Importacao, ArquivoVazioOuQueNaoAbre) {
   EXPECT_EQ(texturas::importar_textura(raiz_, "", "v.zip").error(), "Esse arquivo não é um .zip válido.");
   gravar(pacotes() / "Vazio.zip", "");
   EXPECT_EQ(texturas::converter_textura(raiz_, "Vazio.zip").error(), "Esse arquivo não é um .zip válido.");
-  // A file the launcher may not read: the system's text, not a verdict on the archive.
+  // A file the launcher may not read: the reason in the player's words, not a verdict on the archive.
   gravar(pacotes() / "Fechado.zip", pacote_novo());
   fs::permissions(pacotes() / "Fechado.zip", fs::perms::none);
   auto [erro, mib] = no_filho([&] {
@@ -276,7 +276,8 @@ TEST_F(Importacao, ArquivoVazioOuQueNaoAbre) {
     auto r = texturas::converter_textura(raiz_, "Fechado.zip");
     return r ? std::string("convertido") : r.error();
   });
-  EXPECT_NE(erro.find(std::strerror(EACCES)), std::string::npos) << erro;
+  EXPECT_NE(erro.find(": sem permissão"), std::string::npos) << erro;
+  EXPECT_EQ(erro.find(std::strerror(EACCES)), std::string::npos) << erro;
   EXPECT_NE(erro.find("Fechado.zip"), std::string::npos) << erro;
 }
 
