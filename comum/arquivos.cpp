@@ -42,7 +42,8 @@ std::string palavras_do_erro(int erro) {
 
 std::string recusa_de_arquivo(std::string_view acao, const fs::path& caminho, int erro) {
   std::string inicio = std::string(acao) + " " + caminho.string() + ": ";
-  registrar("arquivos", inicio + std::strerror(erro));
+  // A missing file is what many reads probe for; its words already say all the system's text does.
+  if (erro != ENOENT) registrar("arquivos", inicio + std::strerror(erro));
   return inicio + palavras_do_erro(erro);
 }
 

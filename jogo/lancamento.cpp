@@ -304,7 +304,7 @@ void aplicar_opcoes_pendentes(const sistema::Raiz& raiz) {
   } else if (ec) {
     return;
   }
-  if (!comum::gravar_arquivo(opcoes, mesclar_linhas(atual, ':', novos))) return;
+  if (!gravar_options_txt(raiz, mesclar_linhas(atual, ':', novos))) return;
   fs::remove(pendentes, ec);
 }
 

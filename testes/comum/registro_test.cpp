@@ -73,8 +73,11 @@ TEST(RecusaDeArquivo, PalavrasDoJogadorETextoDoSistemaSoNoRegistro) {
     const auto linha =
         capturar([&] { recusa = comum::recusa_de_arquivo("não foi possível gravar", "/d/p.json", c.erro); });
     EXPECT_EQ(recusa, std::string("não foi possível gravar /d/p.json: ") + c.palavras) << c.erro;
-    EXPECT_EQ(linha, std::string("[arquivos] não foi possível gravar /d/p.json: ") + std::strerror(c.erro) + "\n")
-        << c.erro;
+    // A missing file, which many reads probe for, writes no line.
+    const std::string esperada =
+        c.erro == ENOENT ? ""
+                         : std::string("[arquivos] não foi possível gravar /d/p.json: ") + std::strerror(c.erro) + "\n";
+    EXPECT_EQ(linha, esperada) << c.erro;
   }
 
   // The file helpers refuse in those words.
@@ -92,7 +95,7 @@ TEST(RecusaDeArquivo, PalavrasDoJogadorETextoDoSistemaSoNoRegistro) {
   EXPECT_EQ(gravada, "não foi possível gravar " + (pasta / "arquivo" / "p.json.tmp").string() +
                          ": uma parte do caminho não é uma pasta");
   EXPECT_TRUE(criada.ends_with(": uma parte do caminho não é uma pasta")) << criada;
-  EXPECT_NE(linhas.find(std::strerror(ENOENT)), std::string::npos) << linhas;
+  EXPECT_EQ(linhas.find(std::strerror(ENOENT)), std::string::npos) << linhas;
   EXPECT_NE(linhas.find(std::strerror(ENOTDIR)), std::string::npos) << linhas;
 }
 
