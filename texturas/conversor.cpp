@@ -37,6 +37,8 @@ const string ERRO_NADA_USAVEL =
 
 // JSON from a pack, with its nesting bounded.
 std::optional<comum::json> ler_json_raso(string_view texto) {
+  // The parser would take a NUL for the end of the text.
+  if (comum::medir_json(texto).nulo) return std::nullopt;
   try {
     comum::json::parser_callback_t limite = [](int profundidade, comum::json::parse_event_t, comum::json&) {
       if (profundidade > static_cast<int>(PROFUNDIDADE_JSON)) throw std::length_error("json fundo demais");
