@@ -24,6 +24,7 @@
 #include "jogo/config_jogo.hpp"
 #include "jogo/lancamento.hpp"
 #include "jogo/perfis.hpp"
+#include "testes/comum/filho.hpp"
 #include "texturas/biblioteca.hpp"
 
 namespace {
@@ -93,30 +94,6 @@ std::set<std::string> nomes(const fs::path& raiz) {
   return r;
 }
 
-// Runs f in a child and returns what it wrote, with how the child ended.
-struct Filho {
-  std::string saida;
-  int estado = 0;
-};
-Filho no_filho(const std::function<std::string()>& f) {
-  int tubo[2];
-  if (::pipe(tubo) != 0) return {"<sem tubo>", 0};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(tubo[0]);
-    auto r = f();
-    (void)!::write(tubo[1], r.data(), r.size());
-    std::_Exit(0);
-  }
-  ::close(tubo[1]);
-  Filho filho;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) filho.saida.append(buf, static_cast<size_t>(n));
-  ::close(tubo[0]);
-  ::waitpid(pid, &filho.estado, 0);
-  return filho;
-}
-
 class Gravacoes : public testing::Test {
  protected:
   void SetUp() override {
@@ -134,7 +111,7 @@ TEST_F(Gravacoes, DiscoCheioMantemOArquivoAntigo) {
   for (const auto& g : GRAVACOES) {
     const fs::path raiz = base_ / "cheio";
     fs::create_directories(raiz);
-    auto filho = no_filho([&]() -> std::string {
+    auto filho = testes::no_filho([&]() -> std::string {
       if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
           ::mount("tmpfs", raiz.c_str(), "tmpfs", 0, "size=256k") != 0)
         return "<sem tmpfs>";
@@ -185,7 +162,7 @@ TEST_F(Gravacoes, MortaNoMeioDaGravacaoDeixaOArquivoAntigo) {
     preparar(raiz);
     const std::string velho = ler(raiz / g.alvo);
     const auto antes = nomes(raiz);
-    auto filho = no_filho([&] {
+    auto filho = testes::no_filho([&] {
       const rlimit r{limite, limite}, sem_core{0, 0};
       ::signal(SIGXFSZ, SIG_DFL);
       if (::setrlimit(RLIMIT_CORE, &sem_core) != 0 || ::setrlimit(RLIMIT_FSIZE, &r) != 0)
