@@ -364,11 +364,20 @@ ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, co
   std::string comando = java.string();                                              // L5
   for (const auto& a : argumentos) comando += " " + a;
 
-  const bool sem_cliente = !existe(raiz.cliente_jar());  // L6
-  const bool ja_rodando = !sem_cliente && jogo_rodando.exchange(true);
-  if (reservado) reservado();
-  if (sem_cliente) return falha("O cliente ainda não foi baixado. Feche e abra o launcher com internet.", comando);
-  if (ja_rodando) return falha("O jogo já está aberto.", comando);
+  // `reservado` runs once the running flag is claimed, or when the launch stops before that.
+  struct Reserva {
+    const std::function<void()>& aviso;
+    bool feita = false;
+    void operator()() {
+      if (!feita && aviso) aviso();
+      feita = true;
+    }
+    ~Reserva() { (*this)(); }
+  } reserva{reservado};
+  if (!existe(raiz.cliente_jar()))  // L6
+    return falha("O cliente ainda não foi baixado. Feche e abra o launcher com internet.", comando);
+  if (jogo_rodando.exchange(true)) return falha("O jogo já está aberto.", comando);
+  reserva();
   const bool absoluto = java.is_absolute();
   if (absoluto && !existe(java)) {
     jogo_rodando.store(false);
