@@ -20,9 +20,7 @@ std::expected<bool, std::string> gravar_agente(const std::filesystem::path& raiz
   const auto destino = raiz / "korrin-cliente.jar";
   // An unreadable file counts as different and is replaced.
   if (auto atual = comum::ler_arquivo(destino); atual && comum::sha256(*atual) == comum::sha256(bytes)) return false;
-  std::error_code ec;
-  std::filesystem::create_directories(raiz, ec);
-  if (ec) return std::unexpected("não foi possível criar " + raiz.string() + ": " + ec.message());
+  if (auto r = comum::criar_pastas(raiz); !r) return std::unexpected(r.error());
   // Rename over the old file: a reader never sees it missing or half written.
   auto r = comum::substituir_arquivo(destino, sistema::Raiz(raiz).agente_jar_temporario(), bytes);
   if (!r) return std::unexpected(r.error());

@@ -22,20 +22,14 @@ std::mutex& trava_dos_arquivos_do_jogo() {
 
 Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx) {
   if (!ctx.aplicacao) return Resposta::erro("erro interno no comando iniciar_jogo");
-  // Once the ticket is in, the launch writes the game's files and starts it under the lock, so a
-  // profile or settings saved meanwhile on the main thread is neither lost nor half merged.
-  std::unique_lock arquivos(trava_dos_arquivos_do_jogo(), std::defer_lock);
   const jogo::FontesDoLancamento fontes{
       .nick = api::nick_da_sessao,
-      .bilhete =
-          [&arquivos] {
-            auto b = api::pedir_bilhete(configuracao::atual());
-            arquivos.lock();
-            return b;
-          },
+      .bilhete = [] { return api::pedir_bilhete(configuracao::atual()); },
       .mensagem_de_erro = api::mensagem_de_erro,
       .servidor_local_ligado = [] { return servidor_local_ligado.load(); },
       .endereco_servidor = configuracao::atual().endereco_jogo(),
+      // A profile or settings saved on the main thread meanwhile is neither lost nor half merged.
+      .trava_dos_arquivos = &trava_dos_arquivos_do_jogo(),
   };
   return Resposta::valor(
       jogo::para_json(jogo::iniciar_jogo(sistema::raiz_atual(), a.u32("memoriaMb"), fontes, *ctx.aplicacao)));
@@ -51,6 +45,8 @@ Resposta salvar_preferencias(const Argumentos& a, ContextoDeComandos&) {
 }
 
 Resposta ler_config_jogo(const Argumentos&, ContextoDeComandos&) {
+  // The read may restore config.properties and the preferences' copy, as the launch does.
+  std::lock_guard arquivos(trava_dos_arquivos_do_jogo());
   return Resposta::valor(jogo::para_json(jogo::ler_config_jogo(sistema::raiz_atual())));
 }
 

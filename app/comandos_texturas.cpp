@@ -22,6 +22,8 @@ Resposta sem_icone() { return Resposta::dados(std::string()); }
 void fila_de_icones(std::move_only_function<void()> corpo) { texturas::na_fila_de_icones(std::move(corpo)); }
 
 Resposta usar_textura(const Argumentos& a, ContextoDeComandos&) {
+  // options.txt is the launch's too: a launch under way decides first whether the game runs.
+  std::lock_guard arquivos(trava_dos_arquivos_do_jogo());
   const bool rodando = jogo::jogo_rodando.load();
   auto r = texturas::aplicar_pacote(sistema::raiz_atual(), a.texto("arquivo"), rodando);
   if (!r) return Resposta::erro(std::move(r.error()));
@@ -29,6 +31,8 @@ Resposta usar_textura(const Argumentos& a, ContextoDeComandos&) {
 }
 
 Resposta apagar_textura(const Argumentos& a, ContextoDeComandos&) {
+  // Deleting the pack in use puts the default back in options.txt.
+  std::lock_guard arquivos(trava_dos_arquivos_do_jogo());
   const bool rodando = jogo::jogo_rodando.load();
   return valor_ou_erro(texturas::apagar_textura(sistema::raiz_atual(), a.texto("arquivo"), rodando));
 }

@@ -77,7 +77,9 @@ void registrar_protocolo() {
   std::error_code ec;
   std::filesystem::create_directories(pasta / "applications", ec);
   if (ec) return;
-  if (!comum::gravar_arquivo(pasta / "applications" / "quorvel.desktop", *texto)) return;
+  // Every start writes it again, over what a killed start may have left at the temporary name.
+  const auto entrada = pasta / "applications" / "quorvel.desktop";
+  if (!comum::substituir_arquivo(entrada, entrada.string() + ".tmp", *texto)) return;
 
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);

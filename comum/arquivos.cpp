@@ -12,13 +12,42 @@
 #include <fstream>
 #include <system_error>
 
+#include "comum/registro.hpp"
+
 namespace comum {
 
-namespace {
-std::string texto_de_erro(const char* acao, const fs::path& caminho, int erro) {
-  return std::string(acao) + " " + caminho.string() + ": " + std::strerror(erro);
+std::string palavras_do_erro(int erro) {
+  switch (erro) {
+    case ENOSPC: return "sem espaço no disco";
+    case EDQUOT: return "cota de disco esgotada";
+    case EACCES:
+    case EPERM: return "sem permissão";
+    case EROFS: return "disco somente para leitura";
+    case ENOENT: return "arquivo ou pasta não encontrado";
+    case ENOTDIR: return "uma parte do caminho não é uma pasta";
+    case EISDIR: return "é uma pasta";
+    case EEXIST: return "já existe";
+    case ELOOP: return "é um link";
+    case ENAMETOOLONG: return "nome longo demais";
+    case EFBIG: return "arquivo grande demais";
+    case EMFILE:
+    case ENFILE: return "arquivos abertos demais";
+    case EBUSY:
+    case ETXTBSY: return "arquivo em uso";
+    case EIO: return "erro de leitura ou gravação no disco";
+    case ENOMEM: return "memória insuficiente";
+    default: return "erro do sistema (código " + std::to_string(erro) + ")";
+  }
 }
 
+std::string recusa_de_arquivo(std::string_view acao, const fs::path& caminho, int erro) {
+  std::string inicio = std::string(acao) + " " + caminho.string() + ": ";
+  // A missing file is what many reads probe for; its words already say all the system's text does.
+  if (erro != ENOENT) registrar("arquivos", inicio + std::strerror(erro));
+  return inicio + palavras_do_erro(erro);
+}
+
+namespace {
 std::expected<void, std::string> gravar_todo(int fd, std::string_view dados, const fs::path& caminho) {
   const char* p = dados.data();
   size_t falta = dados.size();
@@ -26,7 +55,7 @@ std::expected<void, std::string> gravar_todo(int fd, std::string_view dados, con
     ssize_t n = ::write(fd, p, falta);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(texto_de_erro("não foi possível gravar", caminho, errno));
+      return std::unexpected(recusa_de_arquivo("não foi possível gravar", caminho, errno));
     }
     p += n;
     falta -= static_cast<size_t>(n);
@@ -38,7 +67,7 @@ std::expected<void, std::string> gravar_todo(int fd, std::string_view dados, con
 namespace {
 std::expected<std::string, std::string> ler_com(const fs::path& caminho, int flags, std::uint64_t maximo) {
   int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | flags);
-  if (fd < 0) return std::unexpected(texto_de_erro("não foi possível ler", caminho, errno));
+  if (fd < 0) return std::unexpected(recusa_de_arquivo("não foi possível ler", caminho, errno));
   std::string dados;
   char buf[65536];
   while (dados.size() < maximo) {
@@ -47,7 +76,7 @@ std::expected<std::string, std::string> ler_com(const fs::path& caminho, int fla
       if (errno == EINTR) continue;
       int e = errno;
       ::close(fd);
-      return std::unexpected(texto_de_erro("não foi possível ler", caminho, e));
+      return std::unexpected(recusa_de_arquivo("não foi possível ler", caminho, e));
     }
     if (n == 0) break;
     dados.append(buf, static_cast<size_t>(n));
@@ -66,15 +95,15 @@ std::expected<std::string, std::string> ler_arquivo_ate(const fs::path& caminho,
 std::expected<void, std::string> criar_pastas(const fs::path& pasta) {
   std::error_code ec;
   fs::create_directories(pasta, ec);
-  if (ec) return std::unexpected("não foi possível criar " + pasta.string() + ": " + ec.message());
+  if (ec) return std::unexpected(recusa_de_arquivo("não foi possível criar", pasta, ec.value()));
   return {};
 }
 
 std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::string_view dados) {
   int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::unexpected(texto_de_erro("não foi possível gravar", caminho, errno));
+  if (fd < 0) return std::unexpected(recusa_de_arquivo("não foi possível gravar", caminho, errno));
   auto r = gravar_todo(fd, dados, caminho);
-  if (::close(fd) != 0 && r) return std::unexpected(texto_de_erro("não foi possível gravar", caminho, errno));
+  if (::close(fd) != 0 && r) return std::unexpected(recusa_de_arquivo("não foi possível gravar", caminho, errno));
   return r;
 }
 
@@ -87,7 +116,7 @@ std::expected<Substituicao, Substituicao::Erro> Substituicao::abrir(fs::path des
     fd = ::open(temporario.c_str(), FLAGS, static_cast<mode_t>(modo));
   if (fd < 0) {
     int e = errno;
-    return std::unexpected(Erro{e, texto_de_erro("não foi possível gravar", temporario, e)});
+    return std::unexpected(Erro{e, recusa_de_arquivo("não foi possível gravar", temporario, e)});
   }
   return Substituicao(std::move(destino), std::move(temporario), fd);
 }
@@ -104,18 +133,18 @@ Substituicao::~Substituicao() {
 }
 
 std::expected<void, std::string> Substituicao::gravar(std::string_view pedaco) {
-  if (fd_ < 0) return std::unexpected(texto_de_erro("não foi possível gravar", temporario_, EBADF));
+  if (fd_ < 0) return std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, EBADF));
   return gravar_todo(fd_, pedaco, temporario_);
 }
 
 std::expected<void, std::string> Substituicao::fechar(Descarga descarga) {
-  if (fd_ < 0) return std::unexpected(texto_de_erro("não foi possível gravar", temporario_, EBADF));
+  if (fd_ < 0) return std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, EBADF));
   std::expected<void, std::string> r;
   if (descarga == Descarga::agora && ::fsync(fd_) != 0)
-    r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
+    r = std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, errno));
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && r) r = std::unexpected(texto_de_erro("não foi possível gravar", temporario_, errno));
+  if (::close(fd) != 0 && r) r = std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, errno));
   return r;
 }
 
@@ -134,7 +163,7 @@ void gravar_pasta(const fs::path& arquivo) {
 std::expected<void, std::string> Substituicao::concluir(Descarga descarga) {
   auto r = fechar(descarga);
   if (r && ::rename(temporario_.c_str(), destino_.c_str()) != 0)
-    r = std::unexpected(texto_de_erro("não foi possível substituir", destino_, errno));
+    r = std::unexpected(recusa_de_arquivo("não foi possível substituir", destino_, errno));
   if (!r) return r;
   entregue_ = true;
   if (descarga == Descarga::agora) gravar_pasta(destino_);
@@ -148,7 +177,7 @@ std::expected<std::optional<fs::path>, std::string> Substituicao::concluir_sem_s
     auto candidato = nome(n);
     if (!candidato) return std::nullopt;
     auto r = renomear_sem_substituir(temporario_, *candidato);
-    if (!r) return std::unexpected(texto_de_erro("não foi possível gravar", *candidato, r.error()));
+    if (!r) return std::unexpected(recusa_de_arquivo("não foi possível gravar", *candidato, r.error()));
     if (*r) {
       entregue_ = true;
       gravar_pasta(*candidato);
@@ -159,9 +188,9 @@ std::expected<std::optional<fs::path>, std::string> Substituicao::concluir_sem_s
 
 std::expected<void, std::string> descarregar_sistema_de_arquivos(const fs::path& pasta) {
   int d = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d < 0) return std::unexpected(texto_de_erro("não foi possível abrir", pasta, errno));
+  if (d < 0) return std::unexpected(recusa_de_arquivo("não foi possível abrir", pasta, errno));
   std::expected<void, std::string> r;
-  if (::syncfs(d) != 0) r = std::unexpected(texto_de_erro("não foi possível gravar", pasta, errno));
+  if (::syncfs(d) != 0) r = std::unexpected(recusa_de_arquivo("não foi possível gravar", pasta, errno));
   ::close(d);
   return r;
 }

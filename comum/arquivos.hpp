@@ -13,6 +13,13 @@ namespace comum {
 
 namespace fs = std::filesystem;
 
+// The words a player reads for a system error (an errno value): Portuguese, never the system's
+// own text, which belongs in the diagnostic line only.
+std::string palavras_do_erro(int erro);
+// A refusal of work on a file, "<acao> <caminho>: <palavras_do_erro>"; the system's own text goes
+// to the diagnostic line ([arquivos]), but for a missing file.
+std::string recusa_de_arquivo(std::string_view acao, const fs::path& caminho, int erro);
+
 // Reads the whole file. The error is a short Portuguese text naming the file.
 std::expected<std::string, std::string> ler_arquivo(const fs::path& caminho);
 // At most `maximo` bytes of the file, never through a link at its name.
@@ -21,7 +28,9 @@ std::expected<std::string, std::string> ler_arquivo_ate(const fs::path& caminho,
 // Creates the folder and its parents; the error names the folder.
 std::expected<void, std::string> criar_pastas(const fs::path& pasta);
 
-// Writes the whole file in place (created or truncated).
+// Writes the whole file in place (created or truncated): a crash or a full disk can leave it
+// empty, so only for files no reader relies on (tests' fixtures); others are replaced
+// (Substituicao, substituir_arquivo).
 std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::string_view dados);
 
 // When a replacement reaches the disk. `agora`: the temporary is flushed before the rename

@@ -21,6 +21,7 @@ MedidaDoJson medir_json(std::string_view texto) {
   bool em_texto = false;
   for (std::size_t i = 0; i < texto.size(); ++i) {
     const char c = texto[i];
+    if (c == '\0') m.nulo = true;
     if (em_texto) {
       if (c == '\\') ++i;
       else if (c == '"') em_texto = false;
@@ -40,15 +41,20 @@ MedidaDoJson medir_json(std::string_view texto) {
 
 bool aninhamento_aceito(std::string_view texto) { return medir_json(texto).profundidade <= PROFUNDIDADE_MAXIMA_JSON; }
 
+bool texto_json_aceito(std::string_view texto) {
+  const auto m = medir_json(texto);
+  return m.profundidade <= PROFUNDIDADE_MAXIMA_JSON && !m.nulo;
+}
+
 std::expected<json, std::string> ler_json(std::string_view texto) {
-  if (!aninhamento_aceito(texto)) return std::unexpected(std::string("JSON inválido"));
+  if (!texto_json_aceito(texto)) return std::unexpected(std::string("JSON inválido"));
   json v = json::parse(texto, nullptr, false);
   if (v.is_discarded()) return std::unexpected(std::string("JSON inválido"));
   return v;
 }
 
 std::expected<json, std::string> ler_json_estrito(std::string_view texto) {
-  if (!aninhamento_aceito(texto)) return std::unexpected(std::string("JSON inválido"));
+  if (!texto_json_aceito(texto)) return std::unexpected(std::string("JSON inválido"));
   // One set of member names per open object; a repeated key fails the parse.
   std::vector<std::set<std::string>> abertos;
   bool duplicado = false;

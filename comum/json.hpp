@@ -22,22 +22,27 @@ std::string escrever_json_bonito(const json_ordenado& valor);
 inline constexpr std::size_t PROFUNDIDADE_MAXIMA_JSON = 256;
 
 // What one scan of the bytes tells of a JSON text before any parser builds (or anything walks)
-// a tree: how deep its arrays and objects nest, and an upper bound of its values (one, plus one
-// per opening and per comma outside strings).
+// a tree: how deep its arrays and objects nest, an upper bound of its values (one, plus one
+// per opening and per comma outside strings), and whether it holds a NUL byte, which the parser
+// takes for the end of the input ("3\0[[[" would read as 3) and JSON allows nowhere.
 struct MedidaDoJson {
   std::size_t profundidade = 0;
   std::size_t valores = 1;
+  bool nulo = false;
 };
 MedidaDoJson medir_json(std::string_view texto);
 
 // Whether the text's arrays and objects nest at most PROFUNDIDADE_MAXIMA_JSON deep.
 bool aninhamento_aceito(std::string_view texto);
+// Whether the whole text may go to the parser: nesting within the bound and no NUL byte.
+bool texto_json_aceito(std::string_view texto);
 
-// Lenient parse: nothing on any syntax error or nesting past the bound (never throws).
+// Lenient parse of the whole text: nothing on any syntax error, a NUL byte or nesting past the
+// bound (never throws).
 std::expected<json, std::string> ler_json(std::string_view texto);
 
-// Strict parse for stores: refuses duplicate object members, trailing text and nesting past
-// the bound.
+// Strict parse for stores: refuses duplicate object members, trailing text (after a NUL byte
+// too) and nesting past the bound.
 std::expected<json, std::string> ler_json_estrito(std::string_view texto);
 
 // Integers as stores ask for them: a JSON integer (not 2.0, not 1e3) within the range.

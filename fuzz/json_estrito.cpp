@@ -15,6 +15,8 @@ void percorrer(const comum::json& v) {
 
 QUORVEL_ALVO_FUZZ(texto) {
   const auto leniente = comum::ler_json(texto);
+  // A NUL byte would end the parser's input early: no document holding one is read.
+  EXIGIR(!leniente || texto.find('\0') == std::string_view::npos);
   if (leniente) (void)comum::escrever_json(*leniente);
   const auto estrito = comum::ler_json_estrito(texto);
   if (!estrito) return;

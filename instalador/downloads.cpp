@@ -161,8 +161,11 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
   if (!r) return std::unexpected("não consegui abrir " + url + ": " + r.error());
   if (sha1 && !comum::iguais_sem_caixa_ascii(comum::sha1_hex(corpo), *sha1))
     return std::unexpected("manifesto alterado (SHA-1 não bate): " + url);
-  if (!comum::aninhamento_aceito(corpo))
+  const auto medida = comum::medir_json(corpo);
+  if (medida.profundidade > comum::PROFUNDIDADE_MAXIMA_JSON)
     return std::unexpected("resposta inválida de " + url + ": aninhamento fundo demais");
+  // The parser would stop at a NUL and take what came before it for the whole document.
+  if (medida.nulo) return std::unexpected("resposta inválida de " + url + ": byte nulo");
   try {
     return comum::json::parse(corpo);
   } catch (const comum::json::exception& ex) {

@@ -266,6 +266,10 @@ std::expected<void, std::string> regravar_config_properties(const sistema::Raiz&
   return comum::substituir_arquivo(raiz.config_properties(), raiz.config_properties_temporario(), texto);
 }
 
+std::expected<void, std::string> gravar_options_txt(const sistema::Raiz& raiz, std::string_view texto) {
+  return comum::substituir_arquivo(raiz.options_txt(), raiz.options_txt_temporario(), texto);
+}
+
 void restaurar_config_properties(const sistema::Raiz& raiz) {
   std::error_code ec;
   // When we cannot even tell whether the file is there, leave it alone. An empty file is what
@@ -327,7 +331,9 @@ std::expected<ConfigJogo, std::string> salvar_config_jogo(const sistema::Raiz& r
   // The agent re-reads the file at any moment: it must never see it half written.
   std::string texto = texto_config_properties(c, endereco_servidor, anterior);
   if (auto r = regravar_config_properties(raiz, texto); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(raiz.launcher_json(), comum::escrever_json_bonito(para_json(c))); !r)
+  if (auto r = comum::substituir_arquivo(raiz.launcher_json(), raiz.launcher_json_temporario(),
+                                         comum::escrever_json_bonito(para_json(c)));
+      !r)
     return std::unexpected(r.error());
   copiar_pares_para_preferencias(raiz, ler_properties(texto));
   return c;

@@ -77,6 +77,9 @@ std::expected<std::optional<std::string>, std::string> ler_config_properties(con
 // Replaces config.properties whole through config.properties.novo (written, flushed, then
 // renamed): the agent re-reads it at any moment and must never see it half written.
 std::expected<void, std::string> regravar_config_properties(const sistema::Raiz& raiz, std::string_view texto);
+// Replaces the game's options.txt (through options.txt.quorvel, flushed, then renamed): an empty
+// options.txt would reset every option of the game.
+std::expected<void, std::string> gravar_options_txt(const sistema::Raiz& raiz, std::string_view texto);
 
 void restaurar_config_properties(const sistema::Raiz& raiz);
 

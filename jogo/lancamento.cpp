@@ -305,7 +305,7 @@ void aplicar_opcoes_pendentes(const sistema::Raiz& raiz) {
   } else if (ec) {
     return;
   }
-  if (!comum::gravar_arquivo(opcoes, mesclar_linhas(atual, ':', novos))) return;
+  if (!gravar_options_txt(raiz, mesclar_linhas(atual, ':', novos))) return;
   fs::remove(pendentes, ec);
 }
 
@@ -358,12 +358,23 @@ void vigiar_jogo(pid_t filho, sistema::Aplicacao& app) {
 }
 
 ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
-                          std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app) {
+                          std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app,
+                          const std::function<void()>& reservado) {
   const fs::path java = escolher_java(raiz);                                        // L1
   const auto argumentos = argumentos_do_jogo(raiz, nick, memoria_mb, porta_local);  // L2–L4
   std::string comando = java.string();                                              // L5
   for (const auto& a : argumentos) comando += " " + a;
 
+  // `reservado` runs once the running flag is claimed, or when the launch stops before that.
+  struct Reserva {
+    const std::function<void()>& aviso;
+    bool feita = false;
+    void operator()() {
+      if (!feita && aviso) aviso();
+      feita = true;
+    }
+    ~Reserva() { (*this)(); }
+  } reserva{reservado};
   if (!existe(raiz.cliente_jar())) {  // L6
     // The class-path list is written at the end of a complete install: without it the client
     // was never installed; with it, a file of the installed client went away.
@@ -377,6 +388,7 @@ ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, co
     return r;
   }
   if (jogo_rodando.exchange(true)) return falha("O jogo já está aberto.", comando);
+  reserva();
   const bool absoluto = java.is_absolute();
   if (absoluto && !existe(java)) {
     jogo_rodando.store(false);
@@ -417,13 +429,22 @@ ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, 
     return falha(f.mensagem_de_erro(bilhete.error()), {}, bilhete.error() == api::erro::launcher_desatualizado);
 
   (void)agente::gravar_agente(raiz.pasta());
+  // From the settings file to the claim of the running flag a save waits, so that it lands either
+  // before the game reads its files or in the pending options; the lock is let go before the
+  // process start and the tray, which waits for the main thread, where the saves wait for it.
+  std::unique_lock<std::mutex> arquivos;
+  if (f.trava_dos_arquivos) arquivos = std::unique_lock(*f.trava_dos_arquivos);
   restaurar_config_properties(raiz);
   // A running game reads these files; its pending options wait for it to close.
   if (!jogo_rodando.load()) {
     atualizar_linha_de_servidor(raiz, f.endereco_servidor);
     aplicar_opcoes_pendentes(raiz);
   }
-  auto r = lancar_jogo(raiz, *nick, *bilhete, memoria_mb, f.servidor_local_ligado(), f.porta_local, app);
+  auto soltar = [&arquivos] {
+    if (arquivos.owns_lock()) arquivos.unlock();
+  };
+  auto r = lancar_jogo(raiz, *nick, *bilhete, memoria_mb, f.servidor_local_ligado(), f.porta_local, app, soltar);
+  soltar();
   if (r.jvm) app.definir_dica_bandeja("Quorvel · jogando");
   return r;
 }

@@ -8,6 +8,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,15 +40,20 @@ struct FontesDoLancamento {
   std::function<bool()> servidor_local_ligado;
   std::string endereco_servidor;                        // "host:port"
   int porta_local = configuracao::atual().porta_local;  // the agent asks this endpoint for tickets
+  // The lock the settings saves take around their writes. Held from the settings file to the claim of
+  // the running flag only, never while the ticket, the process start or the main thread is waited for.
+  std::mutex* trava_dos_arquivos = nullptr;
 };
 
 // The whole command; `raiz` is the data root.
 ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, const FontesDoLancamento& f,
                            sistema::Aplicacao& app);
 
-// From the Java choice to the watcher's start.
+// From the Java choice to the watcher's start. `reservado` runs once the running flag is claimed
+// (or the launch stopped before that), before the process is started.
 ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
-                          std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app);
+                          std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app,
+                          const std::function<void()>& reservado = {});
 
 // ---- Pieces, public for the tests ----
 

@@ -188,7 +188,8 @@ std::vector<Perfil> ler_perfis(const sistema::Raiz& raiz) {
 std::expected<std::vector<Perfil>, std::string> salvar_perfis(const sistema::Raiz& raiz, std::vector<Perfil> lista) {
   lista = sanear_perfis(std::move(lista));
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(raiz.perfis_json(), texto_de_perfis(lista)); !r) return std::unexpected(r.error());
+  if (auto r = comum::substituir_arquivo(raiz.perfis_json(), raiz.perfis_json_temporario(), texto_de_perfis(lista)); !r)
+    return std::unexpected(r.error());
   return lista;
 }
 
@@ -208,15 +209,15 @@ std::expected<bool, std::string> aplicar_perfil(const sistema::Raiz& raiz, const
   if (jogo_rodando) {
     std::string texto;
     for (auto& [k, v] : p->opcoes) texto.append(k).append(1, ':').append(v).append(1, '\n');
-    if (auto r = comum::gravar_arquivo(pendentes, texto); !r) return std::unexpected(r.error());
+    if (auto r = comum::substituir_arquivo(pendentes, raiz.opcoes_pendentes_temporario(), texto); !r)
+      return std::unexpected(r.error());
     return false;
   }
   std::error_code ec;
   fs::remove(pendentes, ec);
   auto opcoes = ler_ou_vazio(raiz.options_txt());
   if (!opcoes) return std::unexpected(opcoes.error());
-  if (auto r = comum::gravar_arquivo(raiz.options_txt(), mesclar_linhas(*opcoes, ':', p->opcoes)); !r)
-    return std::unexpected(r.error());
+  if (auto r = gravar_options_txt(raiz, mesclar_linhas(*opcoes, ':', p->opcoes)); !r) return std::unexpected(r.error());
   return true;
 }
 

@@ -5,8 +5,10 @@
 namespace jogo {
 
 void limpar_temporarios(const sistema::Raiz& raiz) {
-  comum::apagar_temporario(raiz.preferencias_temporario());
-  comum::apagar_temporario(raiz.config_properties_temporario());
+  for (const auto& t :
+       {raiz.preferencias_temporario(), raiz.config_properties_temporario(), raiz.options_txt_temporario(),
+        raiz.perfis_json_temporario(), raiz.launcher_json_temporario(), raiz.opcoes_pendentes_temporario()})
+    comum::apagar_temporario(t);
 }
 
 }  // namespace jogo

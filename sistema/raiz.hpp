@@ -34,6 +34,7 @@ class Raiz {
 
   // The game's own files.
   std::filesystem::path options_txt() const { return pasta_ / "options.txt"; }
+  std::filesystem::path options_txt_temporario() const { return pasta_ / "options.txt.quorvel"; }
   std::filesystem::path prints() const { return pasta_ / "screenshots"; }
   std::filesystem::path pacotes_de_textura() const { return pasta_ / "texturepacks"; }
   std::filesystem::path originais_de_textura() const { return pacotes_de_textura() / "originais"; }
@@ -49,8 +50,11 @@ class Raiz {
   std::filesystem::path config_properties() const { return pasta_agente() / "config.properties"; }
   std::filesystem::path config_properties_temporario() const { return pasta_agente() / "config.properties.novo"; }
   std::filesystem::path launcher_json() const { return pasta_agente() / "launcher.json"; }
+  std::filesystem::path launcher_json_temporario() const { return pasta_agente() / "launcher.json.tmp"; }
   std::filesystem::path perfis_json() const { return pasta_agente() / "perfis.json"; }
+  std::filesystem::path perfis_json_temporario() const { return pasta_agente() / "perfis.json.tmp"; }
   std::filesystem::path opcoes_pendentes() const { return pasta_agente() / "opcoes-pendentes.txt"; }
+  std::filesystem::path opcoes_pendentes_temporario() const { return pasta_agente() / "opcoes-pendentes.txt.tmp"; }
   std::filesystem::path textura_properties() const { return pasta_agente() / "textura.properties"; }
   std::filesystem::path textura_properties_temporario() const { return pasta_agente() / ".textura.properties.tmp"; }
   std::filesystem::path texturas_json() const { return pasta_agente() / "texturas.json"; }

@@ -20,6 +20,7 @@
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "comum/zip.hpp"
+#include "jogo/config_jogo.hpp"
 #include "jogo/propriedades.hpp"
 #include "sistema/gerenciador_de_arquivos.hpp"
 #include "texturas/conversor.hpp"
@@ -545,9 +546,7 @@ std::expected<bool, string> aplicar_pacote(const sistema::Raiz& raiz, string_vie
     return std::unexpected(r.error());
   if (jogo_rodando) return false;
   string options = comum::ler_arquivo(raiz.options_txt()).value_or(string());
-  if (auto r =
-          comum::gravar_arquivo(raiz.options_txt(), com_linha_skin(options, arquivo.empty() ? "Default" : arquivo));
-      !r)
+  if (auto r = jogo::gravar_options_txt(raiz, com_linha_skin(options, arquivo.empty() ? "Default" : arquivo)); !r)
     return std::unexpected(r.error());
   return true;
 }

@@ -37,6 +37,8 @@ const string ERRO_NADA_USAVEL =
 
 // JSON from a pack, with its nesting bounded.
 std::optional<comum::json> ler_json_raso(string_view texto) {
+  // The parser would take a NUL for the end of the text.
+  if (comum::medir_json(texto).nulo) return std::nullopt;
   try {
     comum::json::parser_callback_t limite = [](int profundidade, comum::json::parse_event_t, comum::json&) {
       if (profundidade > static_cast<int>(PROFUNDIDADE_JSON)) throw std::length_error("json fundo demais");
@@ -426,7 +428,7 @@ std::expected<PacoteConvertido, string> converter(const comum::zip::Leitor& z, s
 }
 
 string erro_de_leitura(const std::filesystem::path& p, int erro) {
-  return "não foi possível ler " + p.string() + ": " + std::strerror(erro);
+  return comum::recusa_de_arquivo("não foi possível ler", p, erro);
 }
 
 // errno of the first failing read of the file, 0 when it reads to its end.

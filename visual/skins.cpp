@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::size_t TAMANHO_ID = 16;
 constexpr std::string_view EXTENSAO = ".png";
+constexpr const char SUFIXO_TEMPORARIO[] = ".tmp";
 
 fs::path arquivo_da_skin(const sistema::Raiz& raiz, std::string_view id) {
   return raiz.pasta_skins() / (std::string(id) + std::string(EXTENSAO));
@@ -59,6 +60,14 @@ std::optional<std::vector<SkinImportada>> lista_do_arquivo(const sistema::Raiz& 
     lista.push_back(std::move(*s));
   }
   return lista;
+}
+
+// Through "<id>.png.tmp", flushed and renamed: a half-written skin would fail its check and
+// drop out of the list.
+std::expected<void, std::string> gravar_skin_importada(const sistema::Raiz& raiz, std::string_view id,
+                                                       std::string_view png) {
+  const fs::path arquivo = arquivo_da_skin(raiz, id);
+  return comum::substituir_arquivo(arquivo, arquivo.string() + SUFIXO_TEMPORARIO, png);
 }
 
 // An entry whose status cannot be had counts as there: nothing is written over it.
@@ -124,7 +133,7 @@ std::vector<SkinImportada> ler_lista_skins(const sistema::Raiz& raiz) {
     std::string id = id_da_skin(*bytes);
     if (tem_id(lista, id)) continue;
     // The file was replaced by other bytes: the entry follows its content.
-    if (id != e.id && !comum::gravar_arquivo(arquivo_da_skin(raiz, id), *bytes)) continue;
+    if (id != e.id && !gravar_skin_importada(raiz, id, *bytes)) continue;
     lista.push_back({std::move(id), nome_ou_padrao(e.nome)});
   }
 
@@ -169,6 +178,7 @@ void limpar_temporarios(const sistema::Raiz& raiz) {
   for (const auto& t : {raiz.skin_png_temporario(), raiz.lista_skins_temporario(), raiz.visual_properties_temporario(),
                         raiz.visuais_json_temporario()})
     comum::apagar_temporario(t);
+  comum::apagar_temporarios(raiz.pasta_skins(), std::string(EXTENSAO) + SUFIXO_TEMPORARIO);
 }
 
 std::expected<SkinDoImporte, std::string> importar_skin(const sistema::Raiz& raiz, std::string_view png,
@@ -182,7 +192,7 @@ std::expected<SkinDoImporte, std::string> importar_skin(const sistema::Raiz& rai
     return std::unexpected("Você já tem " + std::to_string(MAX_SKINS) +
                            " skins importadas. Exclua uma antes de importar outra.");
   if (auto r = comum::criar_pastas(raiz.pasta_skins()); !r) return std::unexpected(r.error());
-  if (auto r = comum::gravar_arquivo(arquivo_da_skin(raiz, id), png); !r) return std::unexpected(r.error());
+  if (auto r = gravar_skin_importada(raiz, id, png); !r) return std::unexpected(r.error());
   lista.push_back({std::move(id), nome_ou_padrao(nome)});
   if (auto r = gravar_lista_skins(raiz, lista); !r) return std::unexpected(r.error());
   return SkinDoImporte{lista.back(), false};
@@ -209,7 +219,7 @@ std::expected<bool, std::string> excluir_skin(const sistema::Raiz& raiz, std::st
   const fs::path arquivo = arquivo_da_skin(raiz, id);
   std::error_code ec;
   if (existe(arquivo) && !fs::remove(arquivo, ec) && ec)
-    return std::unexpected("Não consegui apagar a skin: " + ec.message());
+    return std::unexpected("Não consegui apagar a skin: " + comum::palavras_do_erro(ec.value()));
   if (auto r = gravar_lista_skins(raiz, lista); !r) return std::unexpected(r.error());
   return vestida;
 }

@@ -87,6 +87,30 @@ TEST(Json, AninhamentoAlemDoLimiteRecusadoPorAmbosOsLeitores) {
   }
 }
 
+// The parser takes a NUL byte for the end of the input: neither reader may stop there and take
+// what came before for the whole document.
+TEST(Json, ByteNuloNaoEncerraODocumento) {
+  using namespace std::string_literals;
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    bool aceito;
+  } casos[] = {
+      {"número e lixo", "3\0[[["s, false},
+      {"número e nulo", "3\0"s, false},
+      {"membro repetido depois do nulo", "{\"a\":1}\0{\"a\":1,\"a\":2}"s, false},
+      {"nulo entre valores", "[1,\0 2]"s, false},
+      {"só o nulo", "\0"s, false},
+      {"nulo cru num texto", "\"a\0b\""s, false},
+      {"nulo escapado num texto", "\"a\\u0000b\"", true},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(comum::ler_json(c.texto).has_value(), c.aceito) << c.nome;
+    EXPECT_EQ(comum::ler_json_estrito(c.texto).has_value(), c.aceito) << c.nome;
+  }
+  EXPECT_EQ(comum::ler_json_estrito("\"a\\u0000b\"")->get<std::string>(), "a\0b"s);
+}
+
 TEST(Json, SaidaTrocaUtf8InvalidoSemLancar) {
   comum::json j = std::string(
       "a\xff"

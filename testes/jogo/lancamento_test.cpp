@@ -10,11 +10,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
+#include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
+#include "jogo/perfis.hpp"
+#include "jogo/preferencias.hpp"
 #include "testes/jogo/aplicacao_de_teste.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 
@@ -149,6 +155,7 @@ class Lancamento : public testes::PastaTemporaria {
   bool servidor_local_ = true;
   int pedidos_de_bilhete_ = 0;
   jogo::FontesDoLancamento fontes_;
+  std::mutex trava_;  // the settings saves' lock, when a test hands it to the launch
   testes::AplicacaoDeTeste app_;
 };
 
@@ -324,6 +331,60 @@ TEST_F(Lancamento, JogoComAgenteReceBilheteESegredoEOVigiaAvisaOFim) {
             (comum::json{"ana", "0", "--gameDir", raiz_.string(), "--assetsDir", (raiz_ / "resources").string()}));
   // The server line was written into the restored or existing settings file only.
   EXPECT_FALSE(fs::exists(agente() / "config.properties"));
+}
+
+// JOGAR while a profile, the module settings or a preference is saved on the main thread: the
+// saves take the launch's file lock, and the launch waits for the main thread to set the tray
+// text, so neither may hold what the other waits for.
+TEST_F(Lancamento, SalvarDuranteOLancamentoNaoTravaNinguem) {
+  instalar_cliente();
+  std::mutex& trava = trava_;
+  fontes_.trava_dos_arquivos = &trava_;
+  struct Caso {
+    const char* comando;
+    std::function<bool()> salvar;
+  } casos[] = {
+      {"aplicar_perfil",
+       [&] {
+         return jogo::aplicar_perfil(raiz_, {"Leve", {}, {{"particles", "2"}}}, jogo::jogo_rodando.load()).has_value();
+       }},
+      {"salvar_config_jogo",
+       [&] { return jogo::salvar_config_jogo(raiz_, jogo::ConfigJogo{}, "jogo.teste:25603").has_value(); }},
+      {"salvar_preferencias",
+       [&] {
+         return jogo::aplicar_mudanca_preferencias(raiz_, comum::json{{"memoria_mb", 3000}}).has_value();
+       }},
+  };
+  for (auto& c : casos) {
+    {
+      std::lock_guard l(app_.m_);
+      app_.eventos.clear();
+    }
+    bool salvo = false;
+    fontes_.bilhete = [&]() -> std::expected<std::string, std::string> {
+      // The save reaches the lock while the launch holds it, or once the launch waits for the main thread.
+      app_.executar_na_principal([&] {
+        const auto prazo = std::chrono::steady_clock::now() + 30s;
+        while (!app_.fila_pendente() && std::chrono::steady_clock::now() < prazo && trava.try_lock()) {
+          trava.unlock();
+          std::this_thread::yield();
+        }
+        std::lock_guard l(trava);
+        salvo = c.salvar();
+      });
+      return bilhete_;
+    };
+    auto lancamento = std::async(std::launch::async, [&] { return iniciar(); });
+    if (lancamento.wait_for(60s) != std::future_status::ready) {
+      ADD_FAILURE() << "iniciar_jogo não respondeu com " << c.comando << " na thread principal";
+      app_.soltar_esperas();
+    }
+    auto r = lancamento.get();
+    EXPECT_TRUE(r.ok) << c.comando << ": " << r.mensagem;
+    EXPECT_TRUE(app_.na_principal([] {}, 60s)) << "a thread principal não voltou depois de " << c.comando;
+    EXPECT_TRUE(salvo) << c.comando;
+    EXPECT_EQ(app_.esperar_fim(), "0") << c.comando;
+  }
 }
 
 TEST_F(Lancamento, CodigosDeSaida) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gerador.hpp"
+#include "testes/comum/filho.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 #include "texturas/importacao.hpp"
 
@@ -213,28 +214,6 @@ TEST_F(Importacao, FalhaDeixaOOriginalComoEstava) {
   EXPECT_FALSE(texturas::converter_textura(raiz_, "sumiu.zip"));
 }
 
-// Runs `f` in a child process: its answer and the child's peak resident memory in MiB.
-std::pair<std::string, long> no_filho(const std::function<std::string()>& f) {
-  int tubo[2];
-  if (::pipe(tubo) != 0) return {"<sem tubo>", 0};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(tubo[0]);
-    auto r = f();
-    (void)!::write(tubo[1], r.data(), r.size());
-    std::_Exit(0);
-  }
-  ::close(tubo[1]);
-  std::string r;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
-  ::close(tubo[0]);
-  int status = 0;
-  rusage uso{};
-  ::wait4(pid, &status, 0, &uso);
-  return {r, uso.ru_maxrss / 1024};
-}
-
 TEST_F(Importacao, PastaGrandeDemaisSemLerNada) {
   // Sparse files: their sizes count, not the disk they take; a reader would hold them whole.
   struct Caso {
@@ -254,7 +233,7 @@ TEST_F(Importacao, PastaGrandeDemaisSemLerNada) {
     fs::resize_file(pasta / "textures" / "blocks" / "grande.png", c.tamanho);
     texturas::Limites l;
     l.entradas = c.entradas;
-    auto [erro, mib] = no_filho([&] {
+    auto [erro, estado, mib] = testes::no_filho([&] {
       auto r = texturas::converter_textura(raiz_, c.pasta, l);
       return r ? std::string("convertido") : r.error();
     });
@@ -268,15 +247,16 @@ TEST_F(Importacao, ArquivoVazioOuQueNaoAbre) {
   EXPECT_EQ(texturas::importar_textura(raiz_, "", "v.zip").error(), "Esse arquivo não é um .zip válido.");
   gravar(pacotes() / "Vazio.zip", "");
   EXPECT_EQ(texturas::converter_textura(raiz_, "Vazio.zip").error(), "Esse arquivo não é um .zip válido.");
-  // A file the launcher may not read: the system's text, not a verdict on the archive.
+  // A file the launcher may not read: the reason in the player's words, not a verdict on the archive.
   gravar(pacotes() / "Fechado.zip", pacote_novo());
   fs::permissions(pacotes() / "Fechado.zip", fs::perms::none);
-  auto [erro, mib] = no_filho([&] {
+  auto [erro, estado, mib] = testes::no_filho([&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("<sem usuário>");
     auto r = texturas::converter_textura(raiz_, "Fechado.zip");
     return r ? std::string("convertido") : r.error();
   });
-  EXPECT_NE(erro.find(std::strerror(EACCES)), std::string::npos) << erro;
+  EXPECT_NE(erro.find(": sem permissão"), std::string::npos) << erro;
+  EXPECT_EQ(erro.find(std::strerror(EACCES)), std::string::npos) << erro;
   EXPECT_NE(erro.find("Fechado.zip"), std::string::npos) << erro;
 }
 
@@ -310,7 +290,7 @@ TEST_F(Importacao, InterrompidaEmCadaEtapa) {
     }
     const std::string rotulo =
         std::to_string(static_cast<int>(c.tipo)) + "/" + std::to_string(static_cast<int>(c.etapa));
-    auto [saida, mib] = no_filho([&] {
+    auto [saida, estado, mib] = testes::no_filho([&] {
       texturas::AoChegar matar = [&](Etapa e) {
         if (e == c.etapa) std::_Exit(0);
       };
