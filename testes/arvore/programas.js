@@ -123,8 +123,8 @@ for (const [programa, onde] of nomeados) {
 // --- scripts/simular with only those programs ---------------------------------------------
 const build = path.join(tmp, 'build');
 fs.mkdirSync(path.join(build, 'app'), { recursive: true });
-fs.writeFileSync(path.join(build, 'app', 'quorvel'),
-  '#!/bin/sh\n[ -s "$QUORVEL_CONFIG_TESTE" ] || { echo "sem configuração de teste" >&2; exit 3; }\n', { mode: 0o755 });
+const falso = '#!/bin/sh\n[ -s "$QUORVEL_CONFIG_TESTE" ] || { echo "sem configuração de teste" >&2; exit 3; }\n';
+fs.writeFileSync(path.join(build, 'app', 'quorvel'), falso, { mode: 0o755 });
 const ambiente = { PATH: bin, LANG: 'C.UTF-8' };
 const r = spawnSync(path.join(bin, 'bash'), [path.join(fonte, 'scripts/simular'), build],
   { cwd: fonte, env: ambiente, encoding: 'utf8', timeout: 120_000 });
