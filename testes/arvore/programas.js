@@ -53,10 +53,9 @@ for (const p of lista) {
 }
 for (const [p, i] of instalados) if (i.essencial) incluir(p);
 while (fila.length) {
-  for (const alt of instalados.get(fila.shift()).depende) {
-    // apt takes the first alternative it can; here, every installed one counts.
-    for (const a of alt) for (const r of resolver(a)) incluir(r);
-  }
+  // apt takes the first alternative on a fresh machine; one installed here for another
+  // reason (a test tool) may satisfy a later one, so only the first counts.
+  for (const alt of instalados.get(fila.shift()).depende) for (const r of resolver(alt[0])) incluir(r);
 }
 
 const donos = new Set(execFileSync('dpkg-query', ['-L', ...fechamento], { encoding: 'utf8', maxBuffer: 256 << 20 })
@@ -110,6 +109,9 @@ for (const pasta of ['app', 'casca', 'comum', 'jogo', 'sistema', 'instalador', '
   if (!fs.existsSync(path.join(fonte, pasta))) continue;
   for (const f of arquivos(pasta, (n) => /\.(cpp|hpp)$/.test(n))) colher(f, CPP);
 }
+// GLib starts a session bus for the launcher's tray and desktop calls when the desktop has
+// none (DBUS_SESSION_BUS_ADDRESS unset).
+nomeados.set('dbus-launch', 'a GLib do launcher (sem barramento de sessão)');
 // The collectors still see what they were written for.
 for (const esperado of ['openssl', 'minisign', 'xdg-mime', 'xdg-open', 'java']) {
   if (!nomeados.has(esperado)) falhar(`a coleta não achou ${esperado}: o padrão que o acha mudou?`);
