@@ -73,23 +73,26 @@ std::optional<std::uint64_t> tamanho_anunciado(const comum::http::Resposta& cabe
   return numero(*v);
 }
 
-// The player's log gets the cause in Portuguese, not libcurl's text.
-std::string texto_da_falha(const comum::http::Erro& e, std::uint64_t recebidos, const RitmoDoDownload& ritmo) {
+// The player's log gets the cause in Portuguese, not libcurl's text; a time-out is named by
+// the caller, who knows which bound it was.
+std::string texto_da_rede(const comum::http::Erro& e) {
   using comum::http::Falha;
   switch (e.falha) {
-    case Falha::tempo_esgotado:
-      if (recebidos == 0) return "o servidor não mandou a atualização a tempo";
-      return "o servidor mandou menos de " + std::to_string(ritmo.taxa_minima) + " bytes/s por " +
-             std::to_string(ritmo.janela.count()) + " s";
     case Falha::conexao: return "a conexão com o servidor caiu ou não abriu";
     case Falha::tls: return "a conexão segura com o servidor falhou";
     case Falha::url_invalida: return "endereço inválido";
     case Falha::redirecionamentos_demais:
     case Falha::redirecionamento_recusado: return e.texto;  // already ours
+    case Falha::tempo_esgotado: return "o servidor não respondeu a tempo";
     case Falha::abortado:
     case Falha::outra: break;
   }
   return "erro de rede";
+}
+
+std::string texto_do_piso(const RitmoDoDownload& ritmo) {
+  return "o servidor mandou menos de " + std::to_string(ritmo.taxa_minima) + " bytes/s por " +
+         std::to_string(ritmo.janela.count()) + " s";
 }
 
 // The running executable's permission bits, executable for its owner; 0755 when unknown.
@@ -172,21 +175,38 @@ Resultado<Lancamento> ler_manifesto(std::string_view texto, const std::string& p
 
 Resultado<std::optional<Lancamento>> Atualizador::verificar() {
   using namespace std::chrono;
-  const auto fim = steady_clock::now() + a_.prazos.total;
+  const auto fim = agora() + a_.prazos.total;
+  const auto minimo = std::min({a_.prazos.minimo, a_.prazos.por_endereco, a_.prazos.total});
+  const std::string passou = "sem tempo: a verificação passou de " + std::to_string(a_.prazos.total.count()) + " ms";
+  // A request that ran to the end of the check leaves nothing for the next, whatever the
+  // clock says a moment later.
+  bool acabou = false;
   std::string erros;
   for (const auto& endpoint : a_.config.endpoints) {
     auto falha = [&](const std::string& texto) { erros += (erros.empty() ? "" : "; ") + endpoint + ": " + texto; };
-    const auto resta = duration_cast<milliseconds>(fim - steady_clock::now());
-    if (resta.count() <= 0) {
-      falha("sem tempo: a verificação passou de " + std::to_string(a_.prazos.total.count()) + " ms");
+    const auto resta = duration_cast<milliseconds>(fim - agora());
+    if (acabou || resta.count() <= 0) {
+      falha(passou);
+      continue;
+    }
+    if (resta < minimo) {
+      falha("sem tempo: restavam " + std::to_string(resta.count()) + " ms dos " +
+            std::to_string(a_.prazos.total.count()) + " ms da verificação");
       continue;
     }
     comum::http::Opcoes o = a_.http;
-    o.prazo_total = std::min(a_.prazos.por_endereco, resta);
+    const bool pelo_total = resta <= a_.prazos.por_endereco;
+    o.prazo_total = pelo_total ? resta : a_.prazos.por_endereco;
     comum::http::Cliente cliente(std::move(o));
     auto r = cliente.enviar({"GET", endpoint, {{"Accept", "application/json"}}, std::nullopt});
+    if (!r && r.error().falha == comum::http::Falha::tempo_esgotado) {
+      acabou = pelo_total;
+      falha(pelo_total ? passou
+                       : "o servidor não respondeu em " + std::to_string(a_.prazos.por_endereco.count()) + " ms");
+      continue;
+    }
     if (!r) {
-      falha(r.error().texto);
+      falha(texto_da_rede(r.error()));
       continue;
     }
     if (r->status != 200) {
@@ -205,22 +225,35 @@ Resultado<std::optional<Lancamento>> Atualizador::verificar() {
 }
 
 Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progresso, comum::Substituicao& destino) {
+  const auto& ritmo = a_.ritmo;
+  std::uint64_t recebidos = 0;
+  // The floor over tumbling windows, on every piece and on libcurl's ticks while none comes.
+  auto inicio_da_janela = agora();
+  std::uint64_t na_janela = 0;
+  bool abaixo_do_piso = false;
+  auto no_piso = [&] {
+    const auto t = agora();
+    if (t - inicio_da_janela < ritmo.janela) return true;
+    if (na_janela < std::uint64_t{ritmo.taxa_minima} * static_cast<std::uint64_t>(ritmo.janela.count())) {
+      abaixo_do_piso = true;
+      return false;
+    }
+    inicio_da_janela = t;
+    na_janela = 0;
+    return true;
+  };
   comum::http::Opcoes o = a_.http;
   o.gzip = false;  // the announced length is then the length of what arrives
-  const auto& ritmo = a_.ritmo;
-  o.taxa_minima = ritmo.taxa_minima;
+  // libcurl ends a transfer on which nothing at all arrives for the read time-out.
+  o.taxa_minima = 1;
   o.tempo_leitura = std::min<std::chrono::milliseconds>(o.tempo_leitura, ritmo.janela);
-  // The longest any release may take; once the length is announced, the bound for it.
-  o.prazo_total = ritmo.prazo(a_.limite_do_artefato);
+  o.prazo_total.reset();
+  o.vigia = no_piso;
   comum::http::Cliente cliente(std::move(o));
-  const auto inicio = std::chrono::steady_clock::now();
-  auto prazo = *cliente.opcoes().prazo_total;
   long status_recusado = 0;
   bool primeiro = true;
   bool grande_demais = false;
-  bool fora_do_prazo = false;
   std::string erro_de_gravacao;
-  std::uint64_t recebidos = 0;
   std::optional<std::uint64_t> total;
   auto r = cliente.enviar(
       {"GET", l.url, {}, std::nullopt}, [&](const comum::http::Resposta& cabeca, std::string_view pedaco) {
@@ -230,12 +263,7 @@ Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progre
         }
         if (primeiro) {
           total = tamanho_anunciado(cabeca);
-          if (total) prazo = std::min(prazo, ritmo.prazo(*total));
           primeiro = false;
-        }
-        if (std::chrono::steady_clock::now() - inicio > prazo) {
-          fora_do_prazo = true;
-          return false;
         }
         // The transfer stops at the limit, announced or not.
         if ((total && *total > a_.limite_do_artefato) || pedaco.size() > a_.limite_do_artefato - recebidos) {
@@ -247,18 +275,19 @@ Resultado<void> Atualizador::baixar(const Lancamento& l, const Progresso& progre
           return false;
         }
         recebidos += pedaco.size();
+        na_janela += pedaco.size();
         if (progresso) progresso(pedaco.size(), total);
-        return true;
+        return no_piso();
       });
   const std::string prefixo = "o download da atualização falhou: ";
   if (status_recusado) return std::unexpected(prefixo + "HTTP " + std::to_string(status_recusado));
   if (grande_demais) return std::unexpected(prefixo + "maior que " + std::to_string(a_.limite_do_artefato) + " bytes");
   if (!erro_de_gravacao.empty()) return std::unexpected(prefixo + erro_de_gravacao);
-  const auto segundos = [](std::chrono::milliseconds t) { return std::to_string((t.count() + 999) / 1000) + " s"; };
-  if (fora_do_prazo || (!r && r.error().falha == comum::http::Falha::tempo_esgotado &&
-                        std::chrono::steady_clock::now() - inicio >= prazo))
-    return std::unexpected(prefixo + "passou de " + segundos(prazo) + " sem terminar");
-  if (!r) return std::unexpected(prefixo + texto_da_falha(r.error(), recebidos, ritmo));
+  const std::string nada = "o servidor não mandou a atualização a tempo";
+  if (abaixo_do_piso) return std::unexpected(prefixo + (recebidos == 0 ? nada : texto_do_piso(ritmo)));
+  if (!r && r.error().falha == comum::http::Falha::tempo_esgotado)
+    return std::unexpected(prefixo + (recebidos == 0 ? nada : "o servidor parou de mandar a atualização"));
+  if (!r) return std::unexpected(prefixo + texto_da_rede(r.error()));
   if (r->status != 200) return std::unexpected(prefixo + "HTTP " + std::to_string(r->status));
   return {};
 }

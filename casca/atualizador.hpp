@@ -61,24 +61,24 @@ struct FimDaInstalacao {
 inline constexpr std::uint64_t LIMITE_DO_ARTEFATO = 256u << 20;  // 256 MiB
 
 // Bounds of one check: each manifest request, and all of them together. A host that accepts
-// and never answers, or sends a byte now and then, holds the check no longer than this.
+// and never answers, or sends a byte now and then, holds the check no longer than this. No
+// request starts with less than `minimo` of the total left: that endpoint is out of time.
 struct PrazosDaVerificacao {
   std::chrono::milliseconds por_endereco{5'000};
   std::chrono::milliseconds total{8'000};
+  std::chrono::milliseconds minimo{1'000};
 };
 
-// Bounds of the download. A host that sends fewer than `taxa_minima` bytes per second for
-// `janela` (whole seconds) ends it; so does one that takes longer than `base` plus the
-// announced length (or, with none, the artifact's limit) at `taxa_do_prazo` bytes per second.
+// The download's floor: a host that sends fewer than `taxa_minima` bytes per second over a
+// `janela` ends it, checked as bytes arrive and on a timer while none do. A transfer that
+// keeps the floor runs to its end, however long that takes (the artifact's limit bounds it).
 struct RitmoDoDownload {
   std::uint32_t taxa_minima = 1024;
   std::chrono::seconds janela{15};
-  std::chrono::milliseconds base{60'000};
-  std::uint64_t taxa_do_prazo = 16u << 10;
-  std::chrono::milliseconds prazo(std::uint64_t tamanho) const {
-    return base + std::chrono::milliseconds(tamanho * 1000 / std::max<std::uint64_t>(1, taxa_do_prazo));
-  }
 };
+
+// The clock the check's total and the download's floor are measured on.
+using Relogio = std::function<std::chrono::steady_clock::time_point()>;
 
 struct Ajustes {
   ConfigAtualizador config;  // endpoints, public key, Windows install mode
@@ -88,9 +88,10 @@ struct Ajustes {
   // manifest's version, so a signed artifact cannot be served under another label.
   std::string produto;
   std::uint64_t limite_do_artefato = LIMITE_DO_ARTEFATO;
-  comum::http::Opcoes http;  // its read time-out also bounds the download's rate window
+  comum::http::Opcoes http;  // its read time-out (nothing arrives) also bounds the download
   PrazosDaVerificacao prazos;
   RitmoDoDownload ritmo;
+  Relogio relogio;  // empty: std::chrono::steady_clock
   Comparador comparador;
   std::function<void()> antes_de_sair;  // the shell's clean-up
   FimDaInstalacao fim;
@@ -120,6 +121,9 @@ class Atualizador {
   Atualizador(Ajustes a, minisign::ChavePublica chave, Versao atual)
       : a_(std::move(a)), chave_(chave), atual_(std::move(atual)) {}
   Resultado<void> baixar(const Lancamento& l, const Progresso& progresso, comum::Substituicao& destino);
+  std::chrono::steady_clock::time_point agora() const {
+    return a_.relogio ? a_.relogio() : std::chrono::steady_clock::now();
+  }
 
   Ajustes a_;
   minisign::ChavePublica chave_;

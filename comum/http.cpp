@@ -55,9 +55,17 @@ struct Transferencia {
   Resposta cabeca;
   std::string* destino = nullptr;      // whole-body mode
   const Receptor* receptor = nullptr;  // streaming mode
-  bool descartar = false;              // a redirect we will follow: its body is dropped
+  const std::function<bool()>* vigia = nullptr;
+  bool descartar = false;  // a redirect we will follow: its body is dropped
   bool abortou = false;
 };
+
+int ao_progresso(void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transferencia*>(u);
+  if (!t->vigia || (*t->vigia)()) return 0;
+  t->abortou = true;
+  return 1;
+}
 
 size_t ao_cabecalho(char* dados, size_t, size_t n, void* u) {
   auto* t = static_cast<Transferencia*>(u);
@@ -237,6 +245,10 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 8L);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ao_cabecalho);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ao_corpo);
+    if (o.vigia) {
+      curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ao_progresso);
+      curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
   }
   ~Estado() {
     if (h) curl_easy_cleanup(h);
@@ -310,6 +322,8 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cab.p);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    if (o.vigia) t.vigia = &o.vigia;
 
     exigir_loopback_de(p.url);
     CURLcode c = curl_easy_perform(h);

@@ -56,6 +56,9 @@ struct Opcoes {
   std::vector<std::string> resolver;
   // None: the client keeps its TLS sessions to itself.
   std::shared_ptr<Compartilhamento> compartilhado;
+  // Asked about once a second while a request runs, also while nothing arrives; false ends
+  // it (Falha::abortado). Lets a caller hold a transfer to bounds of its own on a timer.
+  std::function<bool()> vigia;
 };
 
 // The settings' network members copied into client options (works with

@@ -204,7 +204,10 @@ TEST_F(Plugin, EndpointsNaOrdemEOSegundoSoQuandoOPrimeiroFalha) {
 }
 
 // A manifest host that accepts and never answers, or trickles the manifest, holds the check
-// only as long as its bounds: each endpoint, then all of them together.
+// only as long as its bounds: each endpoint, then all of them together. Each outcome follows
+// from the bounds alone (the trickled manifest never arrives inside them), not from how fast
+// the machine is: the check's clock stands still, so only a request that ran to the check's
+// end can leave the next endpoint no time.
 TEST_F(Plugin, VerificacaoTemPrazoPorEnderecoEEmTudo) {
   using std::chrono::milliseconds;
   struct Caso {
@@ -212,27 +215,31 @@ TEST_F(Plugin, VerificacaoTemPrazoPorEnderecoEEmTudo) {
     json roteiro;
     bool segurar_api;  // the API host accepts the manifest request and never answers
     casca::atualizador::PrazosDaVerificacao prazos;
-    const char* erro_api;   // in the error after "<API>: ", nullptr: the release is offered
-    const char* erro_site;  // after "<SITE>: "
+    const char* erro_api;              // in the error after "<API>: ", nullptr: the release is offered
+    const char* erro_site;             // after "<SITE>: "
+    std::vector<std::string> pedidos;  // the hosts asked for the manifest
   } casos[] = {
       {"a API segura, o site responde",
        {{"versao", "1.20.1"}},
        true,
-       {milliseconds(1000), milliseconds(60'000)},
+       {milliseconds(3000), milliseconds(60'000)},
        nullptr,
-       nullptr},
+       nullptr,
+       {"api.quorvel.test", "quorvel.test"}},
       {"os dois gotejam",
        {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}},
        false,
        {milliseconds(1000), milliseconds(60'000)},
-       "Operation timed out",
-       "Operation timed out"},
+       "o servidor não respondeu em 1000 ms",
+       "o servidor não respondeu em 1000 ms",
+       {"api.quorvel.test", "quorvel.test"}},
       {"o total acaba no primeiro",
        {{"versao", "1.20.1"}, {"gotejar", {{"api", 100}, {"site", 100}}}},
        false,
        {milliseconds(60'000), milliseconds(1500)},
-       "Operation timed out",
-       "sem tempo: a verificação passou de 1500 ms"},
+       "sem tempo: a verificação passou de 1500 ms",
+       "sem tempo: a verificação passou de 1500 ms",
+       {"api.quorvel.test"}},
   };
   for (auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -245,18 +252,55 @@ TEST_F(Plugin, VerificacaoTemPrazoPorEnderecoEEmTudo) {
     publicar(c.roteiro);
     auto a = ajustes();
     a.prazos = c.prazos;
+    a.relogio = [zero = std::chrono::steady_clock::now()] { return zero; };
     auto at = Atualizador::montar(std::move(a));
     ASSERT_TRUE(at) << at.error();
     auto r = at->verificar();
+    EXPECT_EQ(manifestos_pedidos(), c.pedidos);
     if (!c.erro_api) {
       ASSERT_TRUE(r && *r) << (r ? "nada" : r.error());
       EXPECT_EQ((*r)->versao, "1.20.1");
-      EXPECT_EQ(manifestos_pedidos(), (std::vector<std::string>{"api.quorvel.test", "quorvel.test"}));
       continue;
     }
     ASSERT_FALSE(r) << "a versão chegou inteira";
-    EXPECT_NE(r.error().find(API + ": " + c.erro_api), std::string::npos) << r.error();
-    EXPECT_NE(r.error().find(SITE + ": " + c.erro_site), std::string::npos) << r.error();
+    EXPECT_EQ(r.error(), API + ": " + c.erro_api + "; " + SITE + ": " + c.erro_site);
+  }
+  ASSERT_TRUE(rede.controle("limpar"));
+}
+
+// No request starts with less than the floor of the check's total left; time moves on a
+// clock of the test's once the first endpoint (down) was asked.
+TEST_F(Plugin, VerificacaoSemOPisoDoTotalNaoComecaPedido) {
+  using std::chrono::milliseconds;
+  const std::string caiu = API + ": a conexão com o servidor caiu ou não abriu";
+  struct Caso {
+    milliseconds gasto;     // on the clock once the API was asked
+    const char* erro_site;  // nullptr: the site is asked and the release offered
+  } casos[] = {
+      {milliseconds(0), nullptr},
+      {milliseconds(30'000), nullptr},  // exactly the floor left
+      {milliseconds(30'001), "sem tempo: restavam 29999 ms dos 60000 ms da verificação"},
+      {milliseconds(60'000), "sem tempo: a verificação passou de 60000 ms"},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.gasto.count());
+    ASSERT_TRUE(rede.controle("limpar"));
+    publicar({{"versao", "1.20.1"}, {"fora", {"api"}}});
+    auto a = ajustes();
+    a.prazos = {milliseconds(60'000), milliseconds(60'000), milliseconds(30'000)};
+    const auto zero = std::chrono::steady_clock::now();
+    a.relogio = [&] { return zero + (manifestos_pedidos().empty() ? milliseconds(0) : c.gasto); };
+    auto at = Atualizador::montar(std::move(a));
+    ASSERT_TRUE(at) << at.error();
+    auto r = at->verificar();
+    if (!c.erro_site) {
+      ASSERT_TRUE(r && *r) << (r ? "nada" : r.error());
+      EXPECT_EQ(manifestos_pedidos(), (std::vector<std::string>{"api.quorvel.test", "quorvel.test"}));
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), caiu + "; " + SITE + ": " + c.erro_site);
+    EXPECT_EQ(manifestos_pedidos(), (std::vector<std::string>{"api.quorvel.test"}));
   }
   ASSERT_TRUE(rede.controle("limpar"));
 }
@@ -291,10 +335,9 @@ TEST_F(Plugin, DownloadSoParaQuandoTrava) {
   intacto();
 }
 
-// A host that trickles, or takes too long for the announced length, ends the download with
-// the cause in Portuguese; the launcher stays as it was.
-TEST_F(Plugin, DownloadQueGotejaOuDemoraFalha) {
-  using std::chrono::milliseconds;
+// A host that trickles below the floor ends the download with the cause in Portuguese; the
+// launcher stays as it was.
+TEST_F(Plugin, DownloadAbaixoDoPisoFalha) {
   struct Caso {
     const char* nome;
     std::size_t tamanho;
@@ -313,12 +356,6 @@ TEST_F(Plugin, DownloadQueGotejaOuDemoraFalha) {
        500,
        {.janela = std::chrono::seconds(2)},
        "o download da atualização falhou: o servidor mandou menos de 1024 bytes/s por 2 s"},
-      // 400 bytes/s passes the rate rule, but 800 bytes may take 1 s at most.
-      {"acima do piso, além do prazo",
-       800,
-       20,
-       {.taxa_minima = 1, .base = milliseconds(600), .taxa_do_prazo = 2000},
-       "o download da atualização falhou: passou de 1 s sem terminar"},
   };
   for (auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -333,6 +370,48 @@ TEST_F(Plugin, DownloadQueGotejaOuDemoraFalha) {
     EXPECT_EQ(r.error(), c.erro);
     intacto();
   }
+}
+
+// The floor is all that bounds a transfer: one that keeps it runs to its end however long it
+// takes. On the test's clock the trickle below comes at twice the floor, 8 KiB in 64 s: more
+// than a bound of a minute plus the length at 16 KiB/s would have allowed.
+TEST_F(Plugin, DownloadLentoNoPisoTermina) {
+  using namespace std::chrono;
+  const std::string novo(8 << 10, 'l');
+  auto l = oferecida({{"versao", "1.20.1"}, {"artefato", novo}, {"gotejarArtefato", 1}});
+  auto a = ajustes();
+  a.ritmo = {.taxa_minima = 64, .janela = seconds(15)};
+  std::uint64_t chegou = 0;
+  const auto zero = steady_clock::now();
+  a.relogio = [&] { return zero + milliseconds(chegou * 1000 / 128); };
+  auto at = Atualizador::montar(std::move(a));
+  ASSERT_TRUE(at) << at.error();
+  auto r = at->instalar(l, [&](std::size_t n, std::optional<std::uint64_t>) { chegou += n; });
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(conteudo(exe), novo);
+  EXPECT_EQ(chegou, novo.size());
+}
+
+// A host that sends the head and a few bytes, then nothing, is ended by the floor on a timer:
+// no byte arrives to trigger the check, and on the test's clock each look after the first
+// bytes takes 10 s.
+TEST_F(Plugin, DownloadParadoAcabaPeloRelogio) {
+  using namespace std::chrono;
+  auto l = oferecida({{"versao", "1.20.1"}});
+  ASSERT_TRUE(rede.controle(
+      "falha", {{"caminho", "/baixar/v2/artefatos/quorvel-1.20.1-linux-x86_64"}, {"travar", true}, {"corpo", "meio"}}));
+  auto a = ajustes();
+  a.http.tempo_leitura = minutes(10);  // libcurl's own stall bound stays out of the way
+  auto t = steady_clock::now();
+  bool chegou = false;
+  a.relogio = [&] { return chegou ? t += seconds(10) : t; };
+  auto at = Atualizador::montar(std::move(a));
+  ASSERT_TRUE(at) << at.error();
+  auto r = at->instalar(l, [&](std::size_t, std::optional<std::uint64_t>) { chegou = true; });
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "o download da atualização falhou: o servidor mandou menos de 1024 bytes/s por 15 s");
+  intacto();
+  ASSERT_TRUE(rede.controle("limpar"));
 }
 
 TEST_F(Plugin, ManifestoRuimEFalhaDeVerificacaoNuncaInstalacao) {
