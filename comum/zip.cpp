@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -317,7 +318,8 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
   // libzip reads the data only when the archive is finished, so it gets its own copy: deflated
   // here, an empty entry stored (deflate would only add its two bytes).
   Pedaco* pedaco = nullptr;
-  if (dados.empty()) {
+  const bool guardar = dados.empty() || nivel == GUARDAR;
+  if (guardar) {
     pedaco = Pedaco::criar(dados);
   } else {
     // libzip's own default, for 0 and anything out of range, is the best compression.
@@ -364,7 +366,7 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
     zip_source_free(fonte);
     return std::unexpected(std::string(zip_strerror(e_->z)));
   }
-  if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), dados.empty() ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+  if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), guardar ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                static_cast<zip_uint32_t>(nivel)) != 0)
     return std::unexpected(std::string(zip_strerror(e_->z)));
   // Headers, names and a little room for data that deflate cannot shrink.
@@ -378,6 +380,31 @@ std::expected<std::string, std::string> Escritor::terminar() {
   if (zip_close(e_->z) != 0) return std::unexpected(std::string(zip_strerror(e_->z)));
   e_->z = nullptr;
   return std::move(e_->destino.dados);
+}
+
+}  // namespace comum::zip
+
+namespace comum::zip {
+
+std::optional<std::string> fuso_a_fixar(const char* tz, const std::filesystem::path& localtime,
+                                        const std::filesystem::path& zonas) {
+  if (tz) return std::nullopt;
+  std::error_code ec;
+  auto alvo = std::filesystem::read_symlink(localtime, ec);
+  if (ec) return std::nullopt;
+  if (alvo.is_relative()) alvo = localtime.parent_path() / alvo;
+  auto nome = alvo.lexically_normal().lexically_relative(zonas.lexically_normal()).string();
+  if (nome.empty() || nome == "." || nome.starts_with("..") || !std::filesystem::is_regular_file(alvo, ec))
+    return std::nullopt;
+  if (!std::ranges::all_of(
+          nome, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/_+-.", c); }))
+    return std::nullopt;
+  return nome;
+}
+
+void fixar_fuso_horario() {
+  if (auto nome = fuso_a_fixar(std::getenv("TZ"))) ::setenv("TZ", nome->c_str(), 0);
+  ::tzset();
 }
 
 }  // namespace comum::zip

@@ -80,8 +80,12 @@ class Diretorio {
   std::vector<Entrada> entradas_;
 };
 
+// `nivel` of an entry whose data are compressed already (PNG): kept as they are, which
+// deflating again would shrink by one or two per cent at the cost of most of the time.
+inline constexpr int GUARDAR = 0;
+
 // A new archive built in memory; every entry is compressed with Deflate at `nivel` (1 to 9;
-// 0 is libzip's default).
+// anything else but GUARDAR is the best compression), or stored with GUARDAR.
 class Escritor {
  public:
   static std::expected<Escritor, std::string> criar();
@@ -97,5 +101,15 @@ class Escritor {
   };
   std::unique_ptr<Estado, Apagar> e_;
 };
+
+// The zone TZ can name so that the C library reads its time-zone file once: with TZ unset,
+// glibc's mktime looks at /etc/localtime again on every call, and libzip's open calls mktime
+// once per entry. Nothing when TZ is set (the player's own) or `localtime` is not a link to a
+// file below `zonas`: only a zone name reads the same in every program the launcher starts
+// (Java takes no file path in TZ, and finds the same name through the link itself).
+std::optional<std::string> fuso_a_fixar(const char* tz, const std::filesystem::path& localtime = "/etc/localtime",
+                                        const std::filesystem::path& zonas = "/usr/share/zoneinfo");
+// Sets TZ to fuso_a_fixar's name, if any; called at start-up, before any other thread.
+void fixar_fuso_horario();
 
 }  // namespace comum::zip
