@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -437,6 +438,22 @@ bool ler_em(int fd, std::uint64_t pos, void* destino, std::size_t n) {
   return true;
 }
 
+// The directory's fixed fields, read at their width (one load each where the machine is
+// little-endian, as ZIP is).
+template <typename T>
+T le_de(const unsigned char* p) {
+  T v;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    v = 0;
+    for (int i = sizeof(T) - 1; i >= 0; --i) v = static_cast<T>(v << 8 | p[i]);
+  }
+  return v;
+}
+std::uint16_t le16(const unsigned char* p) { return le_de<std::uint16_t>(p); }
+std::uint32_t le32(const unsigned char* p) { return le_de<std::uint32_t>(p); }
+
 const std::string NAO_E_ZIP = "não é um arquivo zip";
 
 }  // namespace
@@ -450,6 +467,8 @@ Diretorio& Diretorio::operator=(Diretorio&& o) noexcept {
   tamanho_do_arquivo_ = o.tamanho_do_arquivo_;
   diretorio_ = std::move(o.diretorio_);
   entradas_ = std::move(o.entradas_);
+  nomes_ = std::move(o.nomes_);
+  com_barra_invertida_ = o.com_barra_invertida_;
   return *this;
 }
 
@@ -504,20 +523,26 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
   unsigned char* dir = d.diretorio_.get();
   if (!ler_em(d.fd_, inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
 
-  // Each entry takes at least 46 bytes, so a count the directory cannot hold reserves nothing more.
-  d.entradas_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(quantas, tamanho / 46)));
+  // One scan of the whole directory: most archives have no '\\' at all, and then no name is searched.
+  const bool algum_barra = std::memchr(dir, '\\', tamanho) != nullptr;
+  // Each entry takes at least 46 bytes, so a count the directory cannot hold sizes nothing more
+  // (and its entries run out below before the last place).
+  const auto cabem = static_cast<std::size_t>(std::min<std::uint64_t>(quantas, tamanho / 46));
+  d.entradas_.resize(cabem);
+  d.nomes_.resize(cabem);
   std::size_t p = 0;
   for (std::uint64_t n = 0; n < quantas; ++n) {
-    if (tamanho - p < 46 || le(&dir[p], 4) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
+    if (tamanho - p < 46 || le32(&dir[p]) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
     const unsigned char* r = &dir[p];
-    Entrada e;
-    e.flags = static_cast<std::uint16_t>(le(r + 8, 2));
-    e.metodo = static_cast<std::uint16_t>(le(r + 10, 2));
-    e.crc = static_cast<std::uint32_t>(le(r + 16, 4));
-    e.comprimido = le(r + 20, 4);
-    e.tamanho = le(r + 24, 4);
-    e.local = le(r + 42, 4);
-    const std::size_t nome = le(r + 28, 2), extra = le(r + 30, 2), comentario = le(r + 32, 2);
+    if (n >= cabem) return std::unexpected(NAO_E_ZIP);
+    Entrada& e = d.entradas_[n];
+    e.flags = le16(r + 8);
+    e.metodo = le16(r + 10);
+    e.crc = le32(r + 16);
+    e.comprimido = le32(r + 20);
+    e.tamanho = le32(r + 24);
+    e.local = le32(r + 42);
+    const std::size_t nome = le16(r + 28), extra = le16(r + 30), comentario = le16(r + 32);
     if (tamanho - p - 46 < nome + extra + comentario) return std::unexpected(NAO_E_ZIP);
     // ZIP64: the 64-bit values stand in the extra field, in this order, for each one that is full.
     for (std::size_t x = 46 + nome; x + 4 <= 46 + nome + extra;) {
@@ -536,22 +561,19 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
       }
       x += 4 + n_x;
     }
-    e.nome = p + 46;
-    e.nome_tamanho = nome;
-    d.entradas_.push_back(e);
+    const std::string_view este(reinterpret_cast<const char*>(r + 46), nome);
+    d.com_barra_invertida_ += algum_barra && este.find('\\') != std::string_view::npos;
+    d.nomes_[n] = este;
     p += 46 + nome + extra + comentario;
   }
   return d;
 }
 
-std::string_view Diretorio::nome(std::size_t indice) const {
-  const Entrada& e = entradas_.at(indice);
-  return {reinterpret_cast<const char*>(diretorio_.get() + e.nome), e.nome_tamanho};
-}
+std::string_view Diretorio::nome(std::size_t indice) const { return nomes_.at(indice); }
 
 std::optional<std::size_t> Diretorio::procurar(std::string_view nome) const {
-  for (std::size_t i = 0; i < entradas_.size(); ++i)
-    if (this->nome(i) == nome) return i;
+  for (std::size_t i = 0; i < nomes_.size(); ++i)
+    if (nomes_[i] == nome) return i;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,10 @@ class Diretorio {
   // directory (no name is copied).
   std::size_t quantidade() const { return entradas_.size(); }
   std::string_view nome(std::size_t indice) const;
+  // Every name, in archive order (the same views as nome).
+  std::span<const std::string_view> nomes() const { return nomes_; }
+  // How many names hold a '\\' (which some archivers write for '/').
+  std::size_t com_barra_invertida() const { return com_barra_invertida_; }
   // The first entry of that stored name.
   std::optional<std::size_t> procurar(std::string_view nome) const;
   std::uint64_t tamanho_declarado(std::size_t indice) const;
@@ -71,13 +76,14 @@ class Diretorio {
     std::uint16_t flags = 0, metodo = 0;
     std::uint32_t crc = 0;
     std::uint64_t comprimido = 0, tamanho = 0, local = 0;
-    std::size_t nome = 0, nome_tamanho = 0;  // in diretorio_
   };
   Diretorio() = default;
   int fd_ = -1;
   std::uint64_t tamanho_do_arquivo_ = 0;
   std::unique_ptr<unsigned char[]> diretorio_;
   std::vector<Entrada> entradas_;
+  std::vector<std::string_view> nomes_;  // into diretorio_
+  std::size_t com_barra_invertida_ = 0;
 };
 
 // `nivel` of an entry whose data are compressed already (PNG): kept as they are, which

@@ -165,6 +165,9 @@ TEST(Zip, DiretorioLeComoOLeitor) {
       ASSERT_TRUE(dados) << d->nome(i) << ": " << dados.error();
       EXPECT_EQ(*dados, l->ler(i, 1 << 20).value_or("?"));
     }
+    EXPECT_TRUE(
+        std::ranges::equal(d->nomes(), std::vector<std::string_view>{"a.txt", "pasta/", "pasta\\b.bin", "vazio"}));
+    EXPECT_EQ(d->com_barra_invertida(), 1u);
     EXPECT_EQ(d->procurar("pasta\\b.bin"), 2u);
     EXPECT_EQ(d->procurar("pasta/b.bin"), std::nullopt);
     EXPECT_FALSE(d->ler(2, grande.size() - 1)) << "declarada maior que o pedido";
