@@ -103,6 +103,7 @@ struct Medida {
 Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComandos& ctx) {
   Laco laco;
   std::atomic<std::size_t> respondidos{0}, bytes{0};
+  std::atomic<double> ultimo_ms{0};  // when the last icon answered, not when the loop noticed
   std::atomic<bool> acabou{false};
   std::mutex m;
   double maior = 0;
@@ -112,7 +113,7 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
     laco.postar([&, corpo = comum::escrever_json(comum::json{{"arquivo", n}})] {
       auto r = std::make_shared<Resolvedor>([&](std::size_t b) {
         bytes += b;
-        ++respondidos;
+        if (++respondidos == nomes.size()) ultimo_ms = ms_desde(inicio);
       });
       app::despachar_comando({.comando = "icone_textura", .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r,
                              ctx);
@@ -138,7 +139,7 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
   laco.rodar([&] { return acabou.load(); });
   pagina.join();
   Medida md;
-  md.ultimo_icone_ms = ms_desde(inicio);
+  md.ultimo_icone_ms = ultimo_ms;
   md.maior_espera_ms = maior;
   md.outros = outros;
   md.bytes = bytes;
