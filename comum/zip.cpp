@@ -454,6 +454,20 @@ T le_de(const unsigned char* p) {
 std::uint16_t le16(const unsigned char* p) { return le_de<std::uint16_t>(p); }
 std::uint32_t le32(const unsigned char* p) { return le_de<std::uint32_t>(p); }
 
+// Eight bytes at a time, inline: a call to memchr for each of 20,000 short names was a tenth of
+// reading an icon.
+bool tem_barra_invertida(const unsigned char* p, std::size_t n) {
+  constexpr std::uint64_t UNS = 0x0101010101010101ull, ALTOS = 0x8080808080808080ull, BARRAS = UNS * '\\';
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t x = le_de<std::uint64_t>(p + i) ^ BARRAS;
+    if ((x - UNS) & ~x & ALTOS) return true;
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\\') return true;
+  return false;
+}
+
 const std::string NAO_E_ZIP = "não é um arquivo zip";
 
 }  // namespace
@@ -523,8 +537,6 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
   unsigned char* dir = d.diretorio_.get();
   if (!ler_em(d.fd_, inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
 
-  // One scan of the whole directory: most archives have no '\\' at all, and then no name is searched.
-  const bool algum_barra = std::memchr(dir, '\\', tamanho) != nullptr;
   // Each entry takes at least 46 bytes, so a count the directory cannot hold sizes nothing more
   // (and its entries run out below before the last place).
   const auto cabem = static_cast<std::size_t>(std::min<std::uint64_t>(quantas, tamanho / 46));
@@ -562,7 +574,7 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
       x += 4 + n_x;
     }
     const std::string_view este(reinterpret_cast<const char*>(r + 46), nome);
-    d.com_barra_invertida_ += algum_barra && este.find('\\') != std::string_view::npos;
+    d.com_barra_invertida_ += tem_barra_invertida(r + 46, nome);
     d.nomes_[n] = este;
     p += 46 + nome + extra + comentario;
   }

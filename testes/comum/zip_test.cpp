@@ -175,6 +175,30 @@ TEST(Zip, DiretorioLeComoOLeitor) {
   std::filesystem::remove_all(dir);
 }
 
+// Names of every length around a word, with the '\' at each place and nowhere.
+TEST(Zip, DiretorioContaOsNomesComBarraInvertida) {
+  auto arquivo = std::filesystem::path(testing::TempDir()) / "barras.zip";
+  auto w = comum::zip::Escritor::criar();
+  ASSERT_TRUE(w);
+  std::size_t com = 0;
+  for (std::size_t tamanho = 1; tamanho <= 17; ++tamanho)
+    for (std::size_t onde = 0; onde <= tamanho; ++onde) {
+      std::string nome(tamanho, 'n');
+      nome[tamanho - 1] = static_cast<char>('a' + onde % 26);  // every name its own
+      nome[0] = static_cast<char>('A' + tamanho);
+      if (onde < tamanho) nome[onde] = '\\', ++com;
+      ASSERT_TRUE(w->adicionar(nome + (onde == tamanho ? "/x" : ""), "d", 1));
+    }
+  ASSERT_TRUE(comum::gravar_arquivo(arquivo, *w->terminar()));
+  auto d = comum::zip::Diretorio::abrir(arquivo);
+  ASSERT_TRUE(d) << d.error();
+  std::size_t esperado = 0;
+  for (auto n : d->nomes()) esperado += n.find('\\') != std::string_view::npos;
+  EXPECT_EQ(esperado, com);
+  EXPECT_EQ(d->com_barra_invertida(), com);
+  std::filesystem::remove(arquivo);
+}
+
 TEST(Zip, DiretorioRecusaOQueNaoConfere) {
   auto dir = std::filesystem::temp_directory_path() / ("q-zip-ruim-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
