@@ -19,6 +19,7 @@
 #include "casca/casca.hpp"
 #include "comum/registro.hpp"
 #include "comum/threads.hpp"
+#include "comum/zip.hpp"
 #include "configuracao/configuracao.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "sistema/pasta_raiz.hpp"
@@ -42,6 +43,7 @@ casca::Contexto contexto_em_thread_propria() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::zip::fixar_fuso_horario();  // before any thread reads the environment
   const auto& cfg = configuracao::atual();
   int escuta = app::ligar_escuta(cfg.porta_local);
   if (escuta < 0) {

@@ -8,6 +8,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -317,7 +319,8 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
   // libzip reads the data only when the archive is finished, so it gets its own copy: deflated
   // here, an empty entry stored (deflate would only add its two bytes).
   Pedaco* pedaco = nullptr;
-  if (dados.empty()) {
+  const bool guardar = dados.empty() || nivel == GUARDAR;
+  if (guardar) {
     pedaco = Pedaco::criar(dados);
   } else {
     // libzip's own default, for 0 and anything out of range, is the best compression.
@@ -364,7 +367,7 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
     zip_source_free(fonte);
     return std::unexpected(std::string(zip_strerror(e_->z)));
   }
-  if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), dados.empty() ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+  if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), guardar ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                static_cast<zip_uint32_t>(nivel)) != 0)
     return std::unexpected(std::string(zip_strerror(e_->z)));
   // Headers, names and a little room for data that deflate cannot shrink.
@@ -378,6 +381,31 @@ std::expected<std::string, std::string> Escritor::terminar() {
   if (zip_close(e_->z) != 0) return std::unexpected(std::string(zip_strerror(e_->z)));
   e_->z = nullptr;
   return std::move(e_->destino.dados);
+}
+
+}  // namespace comum::zip
+
+namespace comum::zip {
+
+std::optional<std::string> fuso_a_fixar(const char* tz, const std::filesystem::path& localtime,
+                                        const std::filesystem::path& zonas) {
+  if (tz) return std::nullopt;
+  std::error_code ec;
+  auto alvo = std::filesystem::read_symlink(localtime, ec);
+  if (ec) return std::nullopt;
+  if (alvo.is_relative()) alvo = localtime.parent_path() / alvo;
+  auto nome = alvo.lexically_normal().lexically_relative(zonas.lexically_normal()).string();
+  if (nome.empty() || nome == "." || nome.starts_with("..") || !std::filesystem::is_regular_file(alvo, ec))
+    return std::nullopt;
+  if (!std::ranges::all_of(
+          nome, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/_+-.", c); }))
+    return std::nullopt;
+  return nome;
+}
+
+void fixar_fuso_horario() {
+  if (auto nome = fuso_a_fixar(std::getenv("TZ"))) ::setenv("TZ", nome->c_str(), 0);
+  ::tzset();
 }
 
 }  // namespace comum::zip
@@ -410,6 +438,36 @@ bool ler_em(int fd, std::uint64_t pos, void* destino, std::size_t n) {
   return true;
 }
 
+// The directory's fixed fields, read at their width (one load each where the machine is
+// little-endian, as ZIP is).
+template <typename T>
+T le_de(const unsigned char* p) {
+  T v;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    v = 0;
+    for (int i = sizeof(T) - 1; i >= 0; --i) v = static_cast<T>(v << 8 | p[i]);
+  }
+  return v;
+}
+std::uint16_t le16(const unsigned char* p) { return le_de<std::uint16_t>(p); }
+std::uint32_t le32(const unsigned char* p) { return le_de<std::uint32_t>(p); }
+
+// Eight bytes at a time, inline: a call to memchr for each of 20,000 short names was a tenth of
+// reading an icon.
+bool tem_barra_invertida(const unsigned char* p, std::size_t n) {
+  constexpr std::uint64_t UNS = 0x0101010101010101ull, ALTOS = 0x8080808080808080ull, BARRAS = UNS * '\\';
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t x = le_de<std::uint64_t>(p + i) ^ BARRAS;
+    if ((x - UNS) & ~x & ALTOS) return true;
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\\') return true;
+  return false;
+}
+
 const std::string NAO_E_ZIP = "não é um arquivo zip";
 
 }  // namespace
@@ -423,6 +481,8 @@ Diretorio& Diretorio::operator=(Diretorio&& o) noexcept {
   tamanho_do_arquivo_ = o.tamanho_do_arquivo_;
   diretorio_ = std::move(o.diretorio_);
   entradas_ = std::move(o.entradas_);
+  nomes_ = std::move(o.nomes_);
+  com_barra_invertida_ = o.com_barra_invertida_;
   return *this;
 }
 
@@ -477,20 +537,24 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
   unsigned char* dir = d.diretorio_.get();
   if (!ler_em(d.fd_, inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
 
-  // Each entry takes at least 46 bytes, so a count the directory cannot hold reserves nothing more.
-  d.entradas_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(quantas, tamanho / 46)));
+  // Each entry takes at least 46 bytes, so a count the directory cannot hold sizes nothing more
+  // (and its entries run out below before the last place).
+  const auto cabem = static_cast<std::size_t>(std::min<std::uint64_t>(quantas, tamanho / 46));
+  d.entradas_.resize(cabem);
+  d.nomes_.resize(cabem);
   std::size_t p = 0;
   for (std::uint64_t n = 0; n < quantas; ++n) {
-    if (tamanho - p < 46 || le(&dir[p], 4) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
+    if (tamanho - p < 46 || le32(&dir[p]) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
     const unsigned char* r = &dir[p];
-    Entrada e;
-    e.flags = static_cast<std::uint16_t>(le(r + 8, 2));
-    e.metodo = static_cast<std::uint16_t>(le(r + 10, 2));
-    e.crc = static_cast<std::uint32_t>(le(r + 16, 4));
-    e.comprimido = le(r + 20, 4);
-    e.tamanho = le(r + 24, 4);
-    e.local = le(r + 42, 4);
-    const std::size_t nome = le(r + 28, 2), extra = le(r + 30, 2), comentario = le(r + 32, 2);
+    if (n >= cabem) return std::unexpected(NAO_E_ZIP);
+    Entrada& e = d.entradas_[n];
+    e.flags = le16(r + 8);
+    e.metodo = le16(r + 10);
+    e.crc = le32(r + 16);
+    e.comprimido = le32(r + 20);
+    e.tamanho = le32(r + 24);
+    e.local = le32(r + 42);
+    const std::size_t nome = le16(r + 28), extra = le16(r + 30), comentario = le16(r + 32);
     if (tamanho - p - 46 < nome + extra + comentario) return std::unexpected(NAO_E_ZIP);
     // ZIP64: the 64-bit values stand in the extra field, in this order, for each one that is full.
     for (std::size_t x = 46 + nome; x + 4 <= 46 + nome + extra;) {
@@ -509,22 +573,19 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
       }
       x += 4 + n_x;
     }
-    e.nome = p + 46;
-    e.nome_tamanho = nome;
-    d.entradas_.push_back(e);
+    const std::string_view este(reinterpret_cast<const char*>(r + 46), nome);
+    d.com_barra_invertida_ += tem_barra_invertida(r + 46, nome);
+    d.nomes_[n] = este;
     p += 46 + nome + extra + comentario;
   }
   return d;
 }
 
-std::string_view Diretorio::nome(std::size_t indice) const {
-  const Entrada& e = entradas_.at(indice);
-  return {reinterpret_cast<const char*>(diretorio_.get() + e.nome), e.nome_tamanho};
-}
+std::string_view Diretorio::nome(std::size_t indice) const { return nomes_.at(indice); }
 
 std::optional<std::size_t> Diretorio::procurar(std::string_view nome) const {
-  for (std::size_t i = 0; i < entradas_.size(); ++i)
-    if (this->nome(i) == nome) return i;
+  for (std::size_t i = 0; i < nomes_.size(); ++i)
+    if (nomes_[i] == nome) return i;
   return std::nullopt;
 }
 

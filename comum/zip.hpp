@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,10 @@ class Diretorio {
   // directory (no name is copied).
   std::size_t quantidade() const { return entradas_.size(); }
   std::string_view nome(std::size_t indice) const;
+  // Every name, in archive order (the same views as nome).
+  std::span<const std::string_view> nomes() const { return nomes_; }
+  // How many names hold a '\\' (which some archivers write for '/').
+  std::size_t com_barra_invertida() const { return com_barra_invertida_; }
   // The first entry of that stored name.
   std::optional<std::size_t> procurar(std::string_view nome) const;
   std::uint64_t tamanho_declarado(std::size_t indice) const;
@@ -71,17 +76,22 @@ class Diretorio {
     std::uint16_t flags = 0, metodo = 0;
     std::uint32_t crc = 0;
     std::uint64_t comprimido = 0, tamanho = 0, local = 0;
-    std::size_t nome = 0, nome_tamanho = 0;  // in diretorio_
   };
   Diretorio() = default;
   int fd_ = -1;
   std::uint64_t tamanho_do_arquivo_ = 0;
   std::unique_ptr<unsigned char[]> diretorio_;
   std::vector<Entrada> entradas_;
+  std::vector<std::string_view> nomes_;  // into diretorio_
+  std::size_t com_barra_invertida_ = 0;
 };
 
+// `nivel` of an entry whose data are compressed already (PNG): kept as they are, which
+// deflating again would shrink by one or two per cent at the cost of most of the time.
+inline constexpr int GUARDAR = 0;
+
 // A new archive built in memory; every entry is compressed with Deflate at `nivel` (1 to 9;
-// 0 is libzip's default).
+// anything else but GUARDAR is the best compression), or stored with GUARDAR.
 class Escritor {
  public:
   static std::expected<Escritor, std::string> criar();
@@ -97,5 +107,15 @@ class Escritor {
   };
   std::unique_ptr<Estado, Apagar> e_;
 };
+
+// The zone TZ can name so that the C library reads its time-zone file once: with TZ unset,
+// glibc's mktime looks at /etc/localtime again on every call, and libzip's open calls mktime
+// once per entry. Nothing when TZ is set (the player's own) or `localtime` is not a link to a
+// file below `zonas`: only a zone name reads the same in every program the launcher starts
+// (Java takes no file path in TZ, and finds the same name through the link itself).
+std::optional<std::string> fuso_a_fixar(const char* tz, const std::filesystem::path& localtime = "/etc/localtime",
+                                        const std::filesystem::path& zonas = "/usr/share/zoneinfo");
+// Sets TZ to fuso_a_fixar's name, if any; called at start-up, before any other thread.
+void fixar_fuso_horario();
 
 }  // namespace comum::zip

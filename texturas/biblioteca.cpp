@@ -418,16 +418,20 @@ IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
   IconeGuardado g{marca, {}, std::nullopt, {}, 0};
   if (!marca.pasta) {
     if (auto d = comum::zip::Diretorio::abrir(caminho)) {
-      // Views into the directory; only a name with '\\' is copied, to its '/' form.
+      // Views into the directory; only a name with '\\' is copied, to its '/' form (and the
+      // directory's own list serves when none has one).
       std::vector<string_view> nomes;
-      nomes.reserve(d->quantidade());
       std::vector<string> trocados;
-      for (std::size_t i = 0; i < d->quantidade(); ++i)
-        if (d->nome(i).find('\\') != string_view::npos) trocados.emplace_back(d->nome(i));
-      for (auto& n : trocados) std::ranges::replace(n, '\\', '/');
-      for (std::size_t i = 0, t = 0; i < d->quantidade(); ++i)
-        nomes.push_back(d->nome(i).find('\\') != string_view::npos ? string_view(trocados[t++]) : d->nome(i));
-      auto i = d->procurar(raiz_do_formato(detectar_formato(std::span<const string_view>(nomes))) + "pack.png");
+      if (d->com_barra_invertida()) {
+        nomes.reserve(d->quantidade());
+        for (auto n : d->nomes())
+          if (n.find('\\') != string_view::npos) trocados.emplace_back(n);
+        for (auto& n : trocados) std::ranges::replace(n, '\\', '/');
+        for (std::size_t t = 0; auto n : d->nomes())
+          nomes.push_back(n.find('\\') != string_view::npos ? string_view(trocados[t++]) : n);
+      }
+      auto todos = d->com_barra_invertida() ? std::span<const string_view>(nomes) : d->nomes();
+      auto i = d->procurar(raiz_do_formato(detectar_formato(todos)) + "pack.png");
       if (!i) return g;
       if (auto png = d->ler(*i, MAX_ICONE)) {
         g.bytes = std::move(*png);

@@ -665,10 +665,14 @@ std::optional<string> texto_de_animacao(std::optional<string_view> mcmeta, std::
   return linhas_seguidas(quadros, t);
 }
 
+int nivel_da_entrada(string_view bytes, int nivel) {
+  return bytes.starts_with("\x89PNG\r\n\x1a\n") ? comum::zip::GUARDAR : nivel;
+}
+
 std::expected<bool, string> gravar_entrada_unica(comum::zip::Escritor& saida, std::set<string>& gravados,
                                                  string_view nome, string_view bytes, int nivel) {
   if (!gravados.emplace(nome).second) return false;
-  if (auto r = saida.adicionar(nome, bytes, nivel); !r) return std::unexpected(r.error());
+  if (auto r = saida.adicionar(nome, bytes, nivel_da_entrada(bytes, nivel)); !r) return std::unexpected(r.error());
   return true;
 }
 

@@ -32,7 +32,7 @@ struct Limites {
   std::uint64_t pacote = 1ull << 30;        // the archive itself
   std::uint32_t quadros = 4'096;            // lines of one animation text
   std::uint64_t faixa = 256ull << 20;       // a decoded clock or compass strip
-  int nivel_deflate = 1;                    // the entries are PNGs, already deflated
+  int nivel_deflate = 1;                    // entries other than PNGs (those are stored)
 };
 
 enum class TipoFormato { Moderno, Antigo152, Antigo14, NaoEPacote };
@@ -73,7 +73,11 @@ std::optional<std::string> texto_de_animacao(std::optional<std::string_view> mcm
 // Frames stacked in an image, from its PNG header (1 when it is not a square multiple).
 std::uint64_t quadros_da_imagem(std::string_view png);
 
-// Adds the entry unless its name was written already in this conversion.
+// The level an entry goes into a pack at: a PNG is stored (comum::zip::GUARDAR), as its
+// image data are deflated already; anything else at `nivel`.
+int nivel_da_entrada(std::string_view bytes, int nivel);
+
+// Adds the entry unless its name was written already in this conversion, at nivel_da_entrada.
 std::expected<bool, std::string> gravar_entrada_unica(comum::zip::Escritor& saida, std::set<std::string>& gravados,
                                                       std::string_view nome, std::string_view bytes, int nivel);
 bool tem_subpasta(const std::set<std::string>& gravados);

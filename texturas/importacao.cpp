@@ -107,7 +107,8 @@ std::expected<string, string> zipar_pasta(const fs::path& pasta, const Limites& 
     if (!dados) return std::unexpected(dados.error());
     lido += dados->size();
     if (lido > MAX_IMPORTACAO) return std::unexpected(string(PASTA_GRANDE));
-    if (auto w = z->adicionar(a.relativo, *dados, limites.nivel_deflate); !w) return std::unexpected(w.error());
+    if (auto w = z->adicionar(a.relativo, *dados, nivel_da_entrada(*dados, limites.nivel_deflate)); !w)
+      return std::unexpected(w.error());
   }
   return z->terminar();
 }

@@ -55,6 +55,11 @@ bool gravar(png_structp png, png_infop info, const Imagem& im, png_bytepp linhas
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, im.largura, im.altura, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The images made here are a pack's few changed ones: level 1 with the SUB filter encodes
+  // them several times faster than libpng's level 6 with a filter chosen per row, for a few
+  // per cent of their size.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   png_write_image(png, linhas);
   png_write_end(png, nullptr);

@@ -20,7 +20,7 @@ inline constexpr std::uint64_t MAXIMO_DECODIFICADO = 64ull << 20;
 // The first image of a PNG as RGBA; nothing on any error or above `maximo` decoded bytes.
 std::optional<Imagem> decodificar_png(std::string_view bytes, std::uint64_t maximo = MAXIMO_DECODIFICADO);
 
-// An 8-bit RGBA PNG; nothing when libpng fails or the pixel buffer does not fit the size.
+// An 8-bit RGBA PNG, deflated at level 1 with every row SUB-filtered; nothing when libpng fails or the pixel buffer does not fit the size.
 std::optional<std::string> codificar_png(const Imagem& imagem);
 
 }  // namespace texturas

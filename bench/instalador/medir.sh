@@ -3,7 +3,8 @@
 # the same URLs (documents included), then a verify-only pass next to the five documents with
 # curl + find | xargs -P6 -n64 sha1sum on the same tree (warm cache). Every side is timed as a
 # whole process, pinned to the same cores; the two sides alternate which goes first; a first,
-# cold round is run and dropped. Ends with the medians and their ratios (ours / reference).
+# cold round is run and dropped. Ends with the medians and their ratios (ours / reference), and
+# the reference's fixed cost (the same commands for one document) with the ratio without it.
 # Usage: bench/instalador/medir.sh [build folder]
 #   QUORVEL_RODADAS          measured rounds (pairs), 7 by default
 #   QUORVEL_FORNECEDOR_OBJETOS  asset objects of the fake vendor (1000 by default)
@@ -68,8 +69,11 @@ curl_de() {
     "${conecta[@]}" -K "$1"
 }
 instalar_ref() { curl_de "$tmp/urls.cfg" && find "$tmp/c" -type f -print0 | xargs -0 -P6 -n64 sha1sum >/dev/null; }
+# The reference's fixed cost: the same commands for one document (curl's start, its CA bundle,
+# one connection, one sha1sum), whatever the number of files.
+fixo_ref() { curl_de "$tmp/um.cfg" && find "$tmp/u" -type f -print0 | xargs -0 -P6 -n64 sha1sum >/dev/null; }
 conferir_ref() { curl_de "$tmp/docs.cfg" && find "$tmp/r" -type f -print0 | xargs -0 -P6 -n64 sha1sum >/dev/null; }
-export -f curl_de instalar_ref conferir_ref
+export -f curl_de instalar_ref conferir_ref fixo_ref
 export tmp
 export conecta_txt="${conecta[*]}"
 
@@ -83,9 +87,10 @@ node -e "
   fs.writeFileSync('$tmp/docs.cfg', l.filter((p) => p.caminho.endsWith('.json')).map((p) => cfg(p, 'd')).join('\n') + '\n');
 "
 arquivos=$(grep -c '^url' "$tmp/urls.cfg")
+sed "/^output/ s|\"$tmp/d/|\"$tmp/u/|" "$tmp/docs.cfg" | head -2 > "$tmp/um.cfg"
 rm -rf "$tmp/r"
 
-: > "$tmp/instalar.txt"; : > "$tmp/curl.txt"; : > "$tmp/conferir.txt"; : > "$tmp/xargs.txt"
+: > "$tmp/instalar.txt"; : > "$tmp/curl.txt"; : > "$tmp/conferir.txt"; : > "$tmp/xargs.txt"; : > "$tmp/fixo.txt"
 for i in $(seq 0 "$rodadas"); do
   # Round 0 is the cold one, run and dropped.
   nosso_i() { medir sujo "$bin" "$tmp/rede" "$tmp/r"; }
@@ -94,9 +99,11 @@ for i in $(seq 0 "$rodadas"); do
   nosso_c() { medir "$bin" "$tmp/rede" "$tmp/r"; }
   ref_c() { medir bash -c conferir_ref; }
   if (( i % 2 )); then c=$(nosso_c); d=$(ref_c); else d=$(ref_c); c=$(nosso_c); fi
-  rm -rf "$tmp/r" "$tmp/c" "$tmp/d"
-  echo "{\"rodada\":$i,\"instalacao_ms\":$a,\"curl_ms\":$b,\"conferencia_ms\":$c,\"xargs_ms\":$d}"
+  f=$(medir bash -c fixo_ref)
+  rm -rf "$tmp/r" "$tmp/c" "$tmp/d" "$tmp/u"
+  echo "{\"rodada\":$i,\"instalacao_ms\":$a,\"curl_ms\":$b,\"conferencia_ms\":$c,\"xargs_ms\":$d,\"fixo_ms\":$f}"
   [ "$i" = 0 ] && continue
+  echo "$f" >> "$tmp/fixo.txt"
   echo "$a $b" >> "$tmp/instalar.txt"
   echo "$c $d" >> "$tmp/conferir.txt"
 done
@@ -112,3 +119,7 @@ resumo() {
 echo "== medianas de $rodadas pares ($arquivos URLs, núcleos $nucleos, carga suja ${suja_mb} MiB)"
 resumo "$tmp/instalar.txt" instalacao "curl --parallel --parallel-max 6 + xargs -P6 -n64 sha1sum"
 resumo "$tmp/conferir.txt" conferencia "curl dos 5 documentos + xargs -P6 -n64 sha1sum"
+# What the reference's fixed cost is, and the install's ratio against the reference without it.
+fixo=$(mediana < "$tmp/fixo.txt")
+razao_sem=$(awk -v f="$fixo" '$2 > f {printf "%.3f\n", $1 / ($2 - f)}' "$tmp/instalar.txt" | mediana)
+echo "{\"custo_fixo_da_referencia_ms\":$fixo,\"razao_instalacao_sem_o_custo_fixo\":${razao_sem:-null}}"

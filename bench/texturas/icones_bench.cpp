@@ -1,11 +1,12 @@
-// The texture panel's icon requests through the real dispatcher: 200 packs of 20,000 entries,
-// one icone_textura each, sent together as the panel sends them, while another command
+// The texture panel's icon requests through the real dispatcher: distinct packs of 20,000
+// entries, one icone_textura each, sent together as the panel sends them, while another command
 // (listar_skins) arrives every 10 ms on the same thread, the way the shell hands each call to
-// the main loop in turn. It prints the longest wait of that other command, the time until the
-// last icon, the most threads the process had meanwhile, and the same for a second opening of
-// the panel. Each first opening runs in a child of its own (a cold icon cache), in 7 pairs
-// alternating with the reference, `unzip -p` of each pack's pack.png four at a time; the median
-// ratio is printed.
+// the main loop in turn. It prints the longest wait of that other command (checked against
+// 50 ms), the time until the last icon, the most threads the process had meanwhile, and the
+// same for a second opening of the panel. Each first opening runs in a child of its own (a
+// cold icon cache), in 7 pairs alternating with the reference, four `unzip -p` processes that
+// each read pack.png of a quarter of the packs, as the panel reads four at a time; the median
+// ratio is printed for 50, 200 and 800 packs (or the number given).
 //   build/bench/texturas/bench_icones [folder] [packs] [entries]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +103,7 @@ struct Medida {
 Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComandos& ctx) {
   Laco laco;
   std::atomic<std::size_t> respondidos{0}, bytes{0};
+  std::atomic<double> ultimo_ms{0};  // when the last icon answered, not when the loop noticed
   std::atomic<bool> acabou{false};
   std::mutex m;
   double maior = 0;
@@ -111,7 +113,7 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
     laco.postar([&, corpo = comum::escrever_json(comum::json{{"arquivo", n}})] {
       auto r = std::make_shared<Resolvedor>([&](std::size_t b) {
         bytes += b;
-        ++respondidos;
+        if (++respondidos == nomes.size()) ultimo_ms = ms_desde(inicio);
       });
       app::despachar_comando({.comando = "icone_textura", .janela = "principal", .corpo = corpo, .cabecalhos = {}}, r,
                              ctx);
@@ -137,7 +139,7 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
   laco.rodar([&] { return acabou.load(); });
   pagina.join();
   Medida md;
-  md.ultimo_icone_ms = ms_desde(inicio);
+  md.ultimo_icone_ms = ultimo_ms;
   md.maior_espera_ms = maior;
   md.outros = outros;
   md.bytes = bytes;
@@ -145,86 +147,122 @@ Medida abrir_painel(const std::vector<std::string>& nomes, app::ContextoDeComand
   return md;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const fs::path pasta = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench-icones";
-  const int pacotes = argc > 2 ? std::atoi(argv[2]) : 200;
-  const int entradas = argc > 3 ? std::atoi(argv[3]) : 20'000;
-  fs::remove_all(pasta);
-  fs::create_directories(pasta);
-  ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
-  const fs::path dir = sistema::raiz_atual().pacotes_de_textura();
-  fs::create_directories(dir);
-
-  const std::string pedra = gerador::png(16, 16, {9, 9, 9, 255});
-  gerador::Entradas e = {{"pack.txt", "Pacote de banco\n"}, {"pack.png", gerador::png(64, 64, {200, 30, 30, 255})}};
-  for (int i = 0; static_cast<int>(e.size()) < entradas; ++i) {
-    char nome[64];
-    std::snprintf(nome, sizeof nome, "textures/blocks/bloco_%05d.png", i);
-    e.emplace_back(nome, pedra);
-  }
-  const std::string zip = gerador::zip(e);
+// Distinct packs (no two share their data, as in a real folder), four threads writing them.
+std::vector<std::string> gerar_pacotes(const fs::path& dir, int pacotes, int entradas) {
   std::vector<std::string> nomes;
   for (int i = 0; i < pacotes; ++i) {
-    char nome[32];
-    std::snprintf(nome, sizeof nome, "pacote-%03d.zip", i);
+    char nome[40];
+    std::snprintf(nome, sizeof nome, "pacote-%03d-%c.zip", i, "abcd"[i % 4]);
     nomes.emplace_back(nome);
-    std::error_code ec;
-    if (i > 0) fs::create_hard_link(dir / nomes[0], dir / nome, ec);
-    if (i == 0 || ec) (void)comum::gravar_arquivo(dir / nome, zip);
   }
-  std::printf("%d pacotes de %d entradas (%zu bytes cada)\n", pacotes, entradas, zip.size());
+  std::atomic<int> proximo{0};
+  std::vector<std::thread> ts;
+  for (int t = 0; t < 4; ++t)
+    ts.emplace_back([&] {
+      for (int i; (i = proximo++) < pacotes;) {
+        const auto c = static_cast<std::uint8_t>(i);
+        gerador::Entradas e = {{"pack.txt", "Pacote de banco " + std::to_string(i) + "\n"},
+                               {"pack.png", gerador::png(64, 64, {200, c, static_cast<std::uint8_t>(i >> 8), 255})}};
+        const std::string pedra = gerador::png(16, 16, {c, 9, 9, 255});
+        for (int k = 0; static_cast<int>(e.size()) < entradas; ++k) {
+          char nome[64];
+          std::snprintf(nome, sizeof nome, "textures/blocks/bloco_%05d.png", k);
+          e.emplace_back(nome, pedra);
+        }
+        (void)comum::gravar_arquivo(dir / nomes[i], gerador::zip(e));
+      }
+    });
+  for (auto& t : ts) t.join();
+  return nomes;
+}
 
-  // Each opening in a child: the icon cache starts empty, and the pools are the child's own.
+struct Resultado {
+  double razao, maior_espera_ms;
+};
+
+// One size of the texturepacks folder: 7 pairs of the panel's first opening (each in a child of
+// its own: an empty icon cache, pools of its own) and the reference, four `unzip -p` processes
+// reading pack.png of a quarter of the packs each (unzip takes a wildcard of archives).
+Resultado medir(const fs::path& dir, int pacotes, int entradas) {
+  for (auto& f : fs::directory_iterator(dir)) fs::remove(f.path());
+  const auto nomes = gerar_pacotes(dir, pacotes, entradas);
+  std::printf("== %d pacotes distintos de %d entradas (%.1f MB cada)\n", pacotes, entradas,
+              fs::file_size(dir / nomes[0]) / 1e6);
   auto nosso = [&](bool imprimir) {
     int tubo[2];
-    if (::pipe(tubo) != 0) return 0.0;
+    if (::pipe(tubo) != 0) return std::pair{0.0, 0.0};
     std::fflush(stdout);
     pid_t pid = ::fork();
     if (pid == 0) {
       app::ContextoDeComandos ctx;
-      double primeiro = 0;
+      double r[2] = {0, 0};
       for (const char* vez : {"primeira abertura", "segunda abertura"}) {
         Medida md = abrir_painel(nomes, ctx);
-        if (!primeiro) primeiro = md.ultimo_icone_ms;
+        if (!r[0]) r[0] = md.ultimo_icone_ms, r[1] = md.maior_espera_ms;
         if (imprimir)
           std::printf(
               "%s: último ícone em %.0f ms (%zu bytes); listar_skins %d vezes, maior espera %.1f ms; até %d threads\n",
               vez, md.ultimo_icone_ms, md.bytes, md.outros, md.maior_espera_ms, md.threads);
       }
       std::fflush(stdout);
-      (void)!::write(tubo[1], &primeiro, sizeof primeiro);
+      (void)!::write(tubo[1], r, sizeof r);
       std::_Exit(0);
     }
     ::close(tubo[1]);
-    double ms = 0;
-    (void)!::read(tubo[0], &ms, sizeof ms);
+    double r[2] = {0, 0};
+    (void)!::read(tubo[0], r, sizeof r);
     ::close(tubo[0]);
     ::waitpid(pid, nullptr, 0);
-    return ms;
+    return std::pair{r[0], r[1]};
   };
   const std::string ref =
-      "cd '" + dir.string() + "' && printf '%s\\n' *.zip | xargs -P4 -I{} unzip -p {} pack.png >/dev/null 2>&1";
+      "cd '" + dir.string() +
+      "' && for g in a b c d; do unzip -p \"pacote-*-$g.zip\" pack.png >/dev/null 2>&1 & done; wait";
   auto referencia = [&] {
     const auto t = Relogio::now();
     (void)std::system(ref.c_str());
     return ms_desde(t);
   };
-  std::vector<double> nossos, refs, razoes;
+  std::vector<double> nossos, refs, razoes, esperas;
   for (int i = 0; i < 7; ++i) {
-    double a, b;
+    std::pair<double, double> a;
+    double b;
     if (i % 2 == 0) a = nosso(i == 0), b = referencia();
     else b = referencia(), a = nosso(false);
-    nossos.push_back(a), refs.push_back(b), razoes.push_back(a / b);
+    nossos.push_back(a.first), refs.push_back(b), razoes.push_back(a.first / b), esperas.push_back(a.second);
   }
   auto mediana = [](std::vector<double> v) {
     std::ranges::sort(v);
     return v[v.size() / 2];
   };
+  const double espera = *std::ranges::max_element(esperas);
   std::printf(
-      "7 pares: último ícone %.0f ms, unzip -p pack.png de cada pacote, 4 de cada vez, %.0f ms (medianas); "
-      "razão nosso/referência %.2f\n",
-      mediana(nossos), mediana(refs), mediana(razoes));
+      "%d pacotes, 7 pares: último ícone %.0f ms, 4 unzip -p pack.png de um quarto dos pacotes cada %.0f ms "
+      "(medianas); razão nosso/referência %.2f; listar_skins esperou no máximo %.1f ms [%s]\n",
+      pacotes, mediana(nossos), mediana(refs), mediana(razoes), espera, espera <= 50 ? "ok" : "FALHOU: mais de 50 ms");
+  std::fflush(stdout);
+  return {mediana(razoes), espera};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path pasta = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench-icones";
+  const int entradas = argc > 3 ? std::atoi(argv[3]) : 20'000;
+  fs::remove_all(pasta);
+  fs::create_directories(pasta);
+  ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
+  const fs::path dir = sistema::raiz_atual().pacotes_de_textura();
+  fs::create_directories(dir);
+  std::vector<int> tamanhos = {50, 200, 800};
+  if (argc > 2) tamanhos = {std::atoi(argv[2])};
+  std::string resumo;
+  for (int n : tamanhos) {
+    auto r = medir(dir, n, entradas);
+    char linha[96];
+    std::snprintf(linha, sizeof linha, "%s%d: %.2f", resumo.empty() ? "" : ", ", n, r.razao);
+    resumo += linha;
+  }
+  std::printf("razões nosso/referência por pacotes: %s\n", resumo.c_str());
   fs::remove_all(pasta);
 }

@@ -1,8 +1,9 @@
-// Converting generated packs of the newest naming next to `unzip` of the same pack plus
-// `zip -r -1` of the converted files. Packs shaped like real art (thousands of small tiles of
-// a few shades each, 16 x 16, 32 x 32 and 64 x 64) in alternating pairs, the median ratio
-// printed; then every table texture as 512 x 512 and 16 x 16 noise, from its file and from its
-// bytes in memory, each in a child process for its own peak memory.
+// Converting generated packs of the newest naming, shaped like real ones (grey water strips,
+// clock and compass frame files, drawn, pixel-scaled and smoothly scaled tiles), each run as a
+// process of its own, next to `unzip` of the same pack plus `zip -r -1` of the converted files
+// and next to the same for only the entries the conversion reads; alternating pairs, the
+// median ratios printed. Then every table texture as 512 x 512 and 16 x 16 noise, from its file
+// and from its bytes in memory, each in a child process for its own peak memory.
 //   build/bench/texturas/bench_texturas [folder] [arte|ruido|tudo]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "comum/arquivos.hpp"
@@ -54,28 +56,64 @@ std::string ruido(std::uint32_t lado, std::uint64_t semente) {
   }));
 }
 
+using Pixel = std::array<std::uint8_t, 4>;
+
+std::uint64_t misturar(std::uint64_t v) {
+  v ^= v >> 33, v *= 0xff51afd7ed558ccdull, v ^= v >> 33, v *= 0xc4ceb9fe1a85ec53ull;
+  return v ^ (v >> 33);
+}
+
 // A tile as artists draw them: one hue in three or four shades laid in small patches, a few
-// pixels of an accent, some of it transparent.
-std::string arte(std::uint32_t lado, std::uint64_t semente) {
-  auto h = [](std::uint64_t v) {
-    v ^= v >> 33, v *= 0xff51afd7ed558ccdull, v ^= v >> 33, v *= 0xc4ceb9fe1a85ec53ull;
-    return v ^ (v >> 33);
+// pixels of an accent, some of it transparent; grey (water, for the biome tint) when asked.
+Pixel tom(std::uint64_t semente, std::uint32_t x, std::uint32_t y, bool cinza) {
+  const std::uint64_t base = misturar(semente);
+  int r = static_cast<int>(base & 0xFF), g = static_cast<int>(base >> 8 & 0xFF),
+      b = static_cast<int>(base >> 16 & 0xFF);
+  if (cinza) g = b = r = 96 + r / 2;
+  const bool vazado = !cinza && (base >> 24 & 1);
+  const std::uint64_t v = misturar(semente * 1000003 + (y / 2) * 4099 + x / 2 + (misturar(x * 31 + y) & 1));
+  if (vazado && v % 7 == 0) return {0, 0, 0, 0};
+  if (v % 23 == 0)
+    return {static_cast<std::uint8_t>(255 - r), static_cast<std::uint8_t>(255 - g), static_cast<std::uint8_t>(255 - b),
+            255};
+  const int t = static_cast<int>(v % 4) * 18 - 27;
+  auto c = [&](int x0) { return static_cast<std::uint8_t>(std::clamp(x0 + t, 0, 255)); };
+  return {c(r), c(g), c(b), 255};
+}
+
+// How a pack's tiles reach their size: drawn at it, a 16x drawing scaled by whole pixels, or a
+// 16x drawing scaled smoothly (the gradients of "HD" packs, which PNG compresses least).
+enum class Estilo { Desenhado, Pontos, Suave };
+
+// Saved at libpng's defaults, as drawing programs save them (whatever the converter's own
+// encoder does).
+std::string arte(std::uint32_t lado, std::uint32_t altura, std::uint64_t semente, Estilo estilo, bool cinza = false) {
+  const std::uint32_t escala = estilo == Estilo::Desenhado ? 1 : std::max(1u, lado / 16);
+  auto px = [&](std::uint32_t x, std::uint32_t y) -> Pixel {
+    if (estilo != Estilo::Suave) return tom(semente, x / escala, y / escala, cinza);
+    // Bilinear between the centres of the drawing's pixels, with the slight noise of scaled art.
+    const double fx = (x + 0.5) / escala - 0.5, fy = (y + 0.5) / escala - 0.5;
+    const auto x0 = static_cast<std::uint32_t>(std::max(0.0, fx)), y0 = static_cast<std::uint32_t>(std::max(0.0, fy));
+    const std::uint32_t x1 = std::min(x0 + 1, lado / escala - 1), y1 = std::min(y0 + 1, altura / escala - 1);
+    const double ax = std::clamp(fx - x0, 0.0, 1.0), ay = std::clamp(fy - y0, 0.0, 1.0);
+    const Pixel a = tom(semente, x0, y0, cinza), b = tom(semente, x1, y0, cinza), c = tom(semente, x0, y1, cinza),
+                d = tom(semente, x1, y1, cinza);
+    const std::uint64_t ruido = misturar(semente ^ (std::uint64_t{y} << 32 | x));
+    Pixel p;
+    for (int k = 0; k < 4; ++k) {
+      const double v = (a[k] * (1 - ax) + b[k] * ax) * (1 - ay) + (c[k] * (1 - ax) + d[k] * ax) * ay;
+      const int tremor = k == 3 || cinza ? 0 : static_cast<int>(ruido >> (8 * k) & 7) - 3;
+      p[k] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(v + 0.5) + tremor, 0, 255));
+    }
+    return p;
   };
-  const std::uint64_t base = h(semente);
-  const int r = static_cast<int>(base & 0xFF), g = static_cast<int>(base >> 8 & 0xFF),
-            b = static_cast<int>(base >> 16 & 0xFF);
-  const bool vazado = base >> 24 & 1;
-  return *texturas::codificar_png(
-      gerador::imagem(lado, lado, [&](std::uint32_t x, std::uint32_t y) -> std::array<std::uint8_t, 4> {
-        const std::uint64_t v = h(semente * 1000003 + (y / 2) * 4099 + x / 2 + (h(x * 31 + y) & 1));
-        if (vazado && v % 7 == 0) return {0, 0, 0, 0};
-        if (v % 23 == 0)
-          return {static_cast<std::uint8_t>(255 - r), static_cast<std::uint8_t>(255 - g),
-                  static_cast<std::uint8_t>(255 - b), 255};
-        const int tom = static_cast<int>(v % 4) * 18 - 27;
-        auto c = [&](int x0) { return static_cast<std::uint8_t>(std::clamp(x0 + tom, 0, 255)); };
-        return {c(r), c(g), c(b), 255};
-      }));
+  std::vector<std::vector<std::uint8_t>> linhas(altura);
+  for (std::uint32_t y = 0; y < altura; ++y)
+    for (std::uint32_t x = 0; x < lado; ++x) {
+      auto p = px(x, y);
+      linhas[y].insert(linhas[y].end(), p.begin(), p.end());
+    }
+  return gerador::png_bruto(lado, altura, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, linhas);
 }
 
 double mediana(std::vector<double> v) {
@@ -83,59 +121,106 @@ double mediana(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// A modern pack of about 3,300 files: the table textures, the later blocks and items no table
-// names, their models and a few animation files.
-void medir_arte(const fs::path& pasta, std::uint32_t lado, int pares) {
-  auto fonte = pasta / ("arte-" + std::to_string(lado) + ".zip");
-  no_filho([&] {
-    auto e = gerador::pacote_moderno(texturas::Nomenclatura::Nova, 1);
-    std::uint64_t s = 0;
-    for (auto& [n, d] : e)
-      if (n.ends_with(".png")) d = arte(lado, ++s);
-    for (int i = 0; e.size() < 3'299 - 2; ++i) {
-      const std::string id = std::to_string(i);
-      if (i % 3 == 2)
-        e.emplace_back("assets/minecraft/models/block/extra_" + id + ".json",
-                       R"({"parent":"block/cube_all","textures":{"all":"block/extra_)" + id + R"("}})");
-      else
-        e.emplace_back("assets/minecraft/textures/" + std::string(i % 3 ? "item/" : "block/") + "extra_" + id + ".png",
-                       arte(lado, ++s));
-    }
-    e.emplace_back("pack.png", arte(64, ++s));
-    e.emplace_back("pack.mcmeta", gerador::mcmeta(34, R"("Banco de arte")"));
-    return comum::gravar_arquivo(fonte, gerador::zip(e, 6)) ? 0 : 1;
+Medida programa(const std::vector<std::string>& argv) {
+  return no_filho([&] {
+    std::vector<char*> a;
+    for (auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    ::execv(a[0], a.data());
+    return 127;
   });
-  auto saida = pasta / ("arte-convertido-" + std::to_string(lado) + ".zip");
-  auto nosso = [&] {
-    return no_filho([&] {
-      auto r = texturas::converter_arquivo(fonte, "arte.zip");
-      if (!r) return std::fprintf(stderr, "%s\n", r.error().c_str()), 1;
-      return comum::gravar_arquivo(saida, r->bytes) ? 0 : 1;
-    });
+}
+
+struct Forma {
+  const char* nome;
+  std::uint32_t lado;
+  Estilo estilo;
+};
+
+// A modern pack of about 3,300 files as real ones are: the table textures, grey water in
+// strips of 32 frames, the clock and the compass as 64 and 32 frame files, the later blocks
+// and items no table names and their models. `lidas` gets a pack of only the entries the
+// conversion reads: all but those last ones and the sound.
+void gerar_arte(const fs::path& fonte, const fs::path& lidas, const Forma& f) {
+  auto e = gerador::pacote_moderno(texturas::Nomenclatura::Nova, 1);
+  std::erase_if(e,
+                [](auto& x) { return x.first.ends_with("/item/clock.png") || x.first.ends_with("/item/compass.png"); });
+  const std::string base = "assets/minecraft/textures/";
+  std::uint64_t s = 0;
+  for (auto& [n, d] : e) {
+    if (!n.ends_with(".png")) continue;
+    const bool agua = n == base + "block/water_still.png" || n == base + "block/water_flow.png";
+    d = arte(f.lado, agua ? f.lado * 32 : f.lado, ++s, f.estilo, agua);
+  }
+  for (auto agua : {"water_still", "water_flow"})
+    e.emplace_back(base + "block/" + agua + ".png.mcmeta", R"({"animation":{"frametime":2}})");
+  for (auto [item, quadros] : {std::pair{"clock", 64}, {"compass", 32}})
+    for (int q = 0; q < quadros; ++q) {
+      char num[12];
+      std::snprintf(num, sizeof num, "%02d", q);
+      e.emplace_back(base + "item/" + item + "_" + num + ".png", arte(f.lado, f.lado, ++s, f.estilo));
+    }
+  for (int i = 0; e.size() < 3'299 - 2; ++i) {
+    const std::string id = std::to_string(i);
+    if (i % 3 == 2)
+      e.emplace_back("assets/minecraft/models/block/extra_" + id + ".json",
+                     R"({"parent":"block/cube_all","textures":{"all":"block/extra_)" + id + R"("}})");
+    else
+      e.emplace_back(base + (i % 3 ? "item/" : "block/") + "extra_" + id + ".png", arte(f.lado, f.lado, ++s, f.estilo));
+  }
+  e.emplace_back("pack.png", arte(64, 64, ++s, Estilo::Desenhado));
+  e.emplace_back("pack.mcmeta", gerador::mcmeta(34, R"("Banco de arte")"));
+  if (!comum::gravar_arquivo(fonte, gerador::zip(e, 6))) std::fprintf(stderr, "  (não gravou %s)\n", fonte.c_str());
+  std::erase_if(e, [](auto& x) { return x.first.contains("/extra_") || x.first.ends_with(".ogg"); });
+  if (!comum::gravar_arquivo(lidas, gerador::zip(e, 6))) std::fprintf(stderr, "  (não gravou %s)\n", lidas.c_str());
+}
+
+// Each pair runs the conversion (this program again, a process of its own), `unzip` of the
+// whole pack plus `zip -r -1` of the converted files, and `unzip` of a pack of only the entries
+// the conversion reads plus the same `zip`; the order turns each pair.
+void medir_arte(const fs::path& pasta, const Forma& f, int pares) {
+  auto fonte = pasta / "arte.zip", saida = pasta / "arte-convertido.zip";
+  auto lidas = pasta / "arte-lidas.zip";
+  no_filho([&] { return gerar_arte(fonte, lidas, f), 0; });  // its pixels are not kept here
+  auto entradas = [](const fs::path& z) {
+    auto l = comum::zip::Leitor::abrir_arquivo(z);
+    return static_cast<std::size_t>(l ? l->quantidade() : 0);
   };
+  const std::string eu = fs::read_symlink("/proc/self/exe");
+  auto nosso = [&] { return programa({eu, "--converter", fonte, saida}); };
   (void)nosso();
-  auto tu = pasta / "unzip-arte", tz = pasta / "saida-arte";
+  auto tu = pasta / "unzip-arte", tz = pasta / "saida-arte", ref = pasta / "ref.zip";
   fs::remove_all(tz);
-  (void)comando("unzip -q '" + saida.string() + "' -d '" + tz.string() + "'");
-  auto referencia = [&] {
-    fs::remove_all(tu), fs::remove(pasta / "ref.zip");
-    return comando("unzip -q '" + fonte.string() + "' -d '" + tu.string() + "' && cd '" + tz.string() +
-                   "' && zip -q -r -1 ../ref.zip .");
+  (void)programa({"/usr/bin/unzip", "-q", saida, "-d", tz});
+  auto rezipar = [&] {
+    return programa({"/bin/sh", "-c", "cd '" + tz.string() + "' && exec zip -q -r -1 ../ref.zip ."});
   };
-  std::vector<double> razoes, nossos, refs;
+  auto inteiro = [&] {
+    fs::remove_all(tu), fs::remove(ref);
+    return programa({"/usr/bin/unzip", "-q", fonte, "-d", tu}).segundos + rezipar().segundos;
+  };
+  auto so_lidas = [&] {
+    fs::remove_all(tu), fs::remove(ref);
+    return programa({"/usr/bin/unzip", "-q", lidas, "-d", tu}).segundos + rezipar().segundos;
+  };
+  std::vector<double> nossos, inteiros, parciais, r_inteiro, r_lidas;
   for (int i = 0; i < pares; ++i) {
-    double a, b;
-    if (i % 2 == 0) a = nosso().segundos, b = referencia().segundos;
-    else b = referencia().segundos, a = nosso().segundos;
-    nossos.push_back(a * 1e3), refs.push_back(b * 1e3), razoes.push_back(a / b);
+    double a = 0, b = 0, c = 0;
+    switch (i % 3) {
+      case 0: a = nosso().segundos, b = inteiro(), c = so_lidas(); break;
+      case 1: b = inteiro(), c = so_lidas(), a = nosso().segundos; break;
+      default: c = so_lidas(), a = nosso().segundos, b = inteiro(); break;
+    }
+    nossos.push_back(a * 1e3), inteiros.push_back(b * 1e3), parciais.push_back(c * 1e3);
+    r_inteiro.push_back(a / b), r_lidas.push_back(a / c);
   }
   std::printf(
-      "arte %ux%u: %zu bytes, %d pares; converter_arquivo %.0f ms, unzip + zip -r -1 %.0f ms (medianas); "
-      "razão nosso/referência %.2f\n",
-      lado, lado, static_cast<std::size_t>(fs::file_size(fonte)), pares, mediana(nossos), mediana(refs),
-      mediana(razoes));
+      "%s: %.1f MB, %zu de %zu entradas lidas, %d pares; converter_arquivo %.0f ms, unzip + zip -r -1 %.0f ms, "
+      "só das lidas %.0f ms (medianas); razão nosso/referência %.2f, nosso/só as lidas %.2f\n",
+      f.nome, fs::file_size(fonte) / 1e6, entradas(lidas), entradas(fonte), pares, mediana(nossos), mediana(inteiros),
+      mediana(parciais), mediana(r_inteiro), mediana(r_lidas));
   std::fflush(stdout);
-  fs::remove_all(tu), fs::remove_all(tz), fs::remove(pasta / "ref.zip");
+  fs::remove_all(tu), fs::remove_all(tz), fs::remove(ref), fs::remove(fonte), fs::remove(lidas), fs::remove(saida);
 }
 
 void medir(const fs::path& pasta, std::uint32_t lado) {
@@ -187,11 +272,19 @@ void medir(const fs::path& pasta, std::uint32_t lado) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--converter") {
+    comum::zip::fixar_fuso_horario();  // as the launcher's start-up does
+    auto r = texturas::converter_arquivo(argv[2], "arte.zip");
+    if (!r) return std::fprintf(stderr, "%s\n", r.error().c_str()), 1;
+    return comum::gravar_arquivo(argv[3], r->bytes) ? 0 : 1;
+  }
   fs::path pasta = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench-texturas";
   fs::create_directories(pasta);
   const std::string o_que = argc > 2 ? argv[2] : "tudo";
   if (o_que != "ruido")
-    for (std::uint32_t lado : {16u, 32u, 64u}) medir_arte(pasta, lado, 7);
+    for (const Forma& f : {Forma{"arte 16x", 16, Estilo::Desenhado}, Forma{"arte 32x", 32, Estilo::Desenhado},
+                           Forma{"64x por pontos", 64, Estilo::Pontos}, Forma{"HD 64x suave", 64, Estilo::Suave}})
+      medir_arte(pasta, f, 7);
   if (o_que != "arte") {
     medir(pasta, 512);
     medir(pasta, 16);

@@ -51,6 +51,62 @@ TEST(Zip, EscreveELeDeVoltaNomesTamanhosEDados) {
   }
 }
 
+TEST(Zip, GuardarMantemOsBytesComCrcQueOsLeitoresConferem) {
+  std::string png = "\x89PNG\r\n\x1a\n" + std::string(70000, 'p');
+  auto w = comum::zip::Escritor::criar();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(w->adicionar("a.png", png, comum::zip::GUARDAR));
+  ASSERT_TRUE(w->adicionar("b.txt", std::string(70000, 't'), 1));
+  auto bytes = w->terminar();
+  ASSERT_TRUE(bytes) << bytes.error();
+  EXPECT_NE(bytes->find(png), std::string::npos) << "os bytes foram guardados como vieram";
+  EXPECT_LT(bytes->size(), png.size() + 2000) << "o texto foi comprimido";
+  auto arquivo = std::filesystem::path(testing::TempDir()) / "guardado.zip";
+  ASSERT_TRUE(comum::gravar_arquivo(arquivo, *bytes));
+  auto d = comum::zip::Diretorio::abrir(arquivo);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->ler(*d->procurar("a.png"), 1 << 20).value_or("?"), png);
+  EXPECT_EQ(std::system(("unzip -tqq '" + arquivo.string() + "'").c_str()), 0);
+  std::filesystem::remove(arquivo);
+}
+
+// Only a link into the zone folder gives a name, and a TZ already set is never replaced.
+TEST(Zip, FusoAFixarSoDeUmLinkParaAPastaDeZonas) {
+  namespace fs = std::filesystem;
+  const fs::path raiz = fs::path(testing::TempDir()) / "fuso";
+  fs::remove_all(raiz);
+  fs::create_directories(raiz / "etc");
+  fs::create_directories(raiz / "zonas/America");
+  fs::create_directories(raiz / "outra");
+  ASSERT_TRUE(comum::gravar_arquivo(raiz / "zonas/America/Sao_Paulo", "TZif"));
+  ASSERT_TRUE(comum::gravar_arquivo(raiz / "outra/Lugar", "TZif"));
+  ASSERT_TRUE(comum::gravar_arquivo(raiz / "etc/copia", "TZif"));
+  struct Caso {
+    const char* tz;
+    const char* link;  // nullptr: `localtime` is a plain file
+    std::optional<std::string> nome;
+  } casos[] = {
+      {nullptr, "../zonas/America/Sao_Paulo", "America/Sao_Paulo"},
+      {nullptr, "ZONAS/America/Sao_Paulo", "America/Sao_Paulo"},  // absolute, below
+      {"Europe/Lisbon", "../zonas/America/Sao_Paulo", std::nullopt},
+      {"", "../zonas/America/Sao_Paulo", std::nullopt},  // TZ empty is UTC, the player's own
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "../outra/Lugar", std::nullopt},
+      {nullptr, "../zonas/America/Nenhum", std::nullopt},
+      {nullptr, "../zonas/America", std::nullopt},
+  };
+  for (auto& c : casos) {
+    const fs::path localtime = raiz / "etc/localtime";
+    fs::remove(localtime);
+    std::string link = c.link ? c.link : "";
+    if (link.starts_with("ZONAS")) link = (raiz / "zonas").string() + link.substr(5);
+    if (c.link) fs::create_symlink(link, localtime);
+    else fs::copy_file(raiz / "etc/copia", localtime);
+    EXPECT_EQ(comum::zip::fuso_a_fixar(c.tz, localtime, raiz / "zonas"), c.nome) << (c.link ? c.link : "arquivo");
+  }
+  fs::remove_all(raiz);
+}
+
 TEST(Zip, LeituraParaNoMaximoPedido) {
   std::string dados(200000, 'y');
   auto bytes = montar({{"d", dados}});
@@ -109,11 +165,38 @@ TEST(Zip, DiretorioLeComoOLeitor) {
       ASSERT_TRUE(dados) << d->nome(i) << ": " << dados.error();
       EXPECT_EQ(*dados, l->ler(i, 1 << 20).value_or("?"));
     }
+    EXPECT_TRUE(
+        std::ranges::equal(d->nomes(), std::vector<std::string_view>{"a.txt", "pasta/", "pasta\\b.bin", "vazio"}));
+    EXPECT_EQ(d->com_barra_invertida(), 1u);
     EXPECT_EQ(d->procurar("pasta\\b.bin"), 2u);
     EXPECT_EQ(d->procurar("pasta/b.bin"), std::nullopt);
     EXPECT_FALSE(d->ler(2, grande.size() - 1)) << "declarada maior que o pedido";
   }
   std::filesystem::remove_all(dir);
+}
+
+// Names of every length around a word, with the '\' at each place and nowhere.
+TEST(Zip, DiretorioContaOsNomesComBarraInvertida) {
+  auto arquivo = std::filesystem::path(testing::TempDir()) / "barras.zip";
+  auto w = comum::zip::Escritor::criar();
+  ASSERT_TRUE(w);
+  std::size_t com = 0;
+  for (std::size_t tamanho = 1; tamanho <= 17; ++tamanho)
+    for (std::size_t onde = 0; onde <= tamanho; ++onde) {
+      std::string nome(tamanho, 'n');
+      nome[tamanho - 1] = static_cast<char>('a' + onde % 26);  // every name its own
+      nome[0] = static_cast<char>('A' + tamanho);
+      if (onde < tamanho) nome[onde] = '\\', ++com;
+      ASSERT_TRUE(w->adicionar(nome + (onde == tamanho ? "/x" : ""), "d", 1));
+    }
+  ASSERT_TRUE(comum::gravar_arquivo(arquivo, *w->terminar()));
+  auto d = comum::zip::Diretorio::abrir(arquivo);
+  ASSERT_TRUE(d) << d.error();
+  std::size_t esperado = 0;
+  for (auto n : d->nomes()) esperado += n.find('\\') != std::string_view::npos;
+  EXPECT_EQ(esperado, com);
+  EXPECT_EQ(d->com_barra_invertida(), com);
+  std::filesystem::remove(arquivo);
 }
 
 TEST(Zip, DiretorioRecusaOQueNaoConfere) {

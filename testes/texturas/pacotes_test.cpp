@@ -194,6 +194,62 @@ TEST(Pacotes, RelogioEBussolaViramFaixas) {
   EXPECT_FALSE(abrir(texturas::converter_pacote(relogio(64), "r.zip", l)->bytes).contains("textures/items/clock.png"));
 }
 
+// Each entry's method, from its local header.
+std::map<std::string, int> metodos(const std::string& zip) {
+  std::map<std::string, int> r;
+  auto u16 = [&](size_t o) { return static_cast<unsigned char>(zip[o]) | static_cast<unsigned char>(zip[o + 1]) << 8; };
+  for (size_t p = 0; (p = zip.find("PK\x03\x04", p)) != std::string::npos; p += 4)
+    r[zip.substr(p + 30, u16(p + 26))] = u16(p + 8);
+  return r;
+}
+
+// The level class of a PNG's zlib stream (0: the fastest) and each row's filter type.
+std::pair<int, std::string> nivel_e_filtros(const std::string& png) {
+  auto im = decodificar(png);
+  std::string idat;
+  auto be32 = [&](size_t o) {
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(png[o + k]);
+    return v;
+  };
+  for (size_t p = 8; p + 8 <= png.size(); p += 12 + be32(p))
+    if (png.compare(p + 4, 4, "IDAT") == 0) idat += png.substr(p + 8, be32(p));
+  std::string linhas(static_cast<size_t>(im.altura) * (1 + im.largura * 4), '\0');
+  uLongf n = linhas.size();
+  if (idat.size() < 2 || uncompress(reinterpret_cast<Bytef*>(linhas.data()), &n,
+                                    reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK)
+    return {-1, ""};
+  std::string filtros;
+  for (size_t y = 0; y < im.altura; ++y) filtros += static_cast<char>('0' + linhas[y * (1 + im.largura * 4)]);
+  return {static_cast<unsigned char>(idat[1]) >> 6, filtros};
+}
+
+// PNG entries go in as they are (their data are deflated already), the rest deflated; the
+// PNGs the conversion draws are written at the fastest level with one fixed filter.
+TEST(Pacotes, PngsGuardadosEOsDesenhadosNoNivelRapido) {
+  const std::string frames = relogio(64);
+  auto z = comum::zip::Leitor::abrir_bytes(frames);
+  ASSERT_TRUE(z);
+  Entradas e;
+  for (std::uint64_t i = 0; i < z->quantidade(); ++i) e.emplace_back(z->nome(i), *z->ler(i, 1 << 20));
+  e.emplace_back(
+      "assets/minecraft/textures/block/water_still.png",
+      gerador::png_bruto(2, 64, PNG_COLOR_TYPE_GRAY, 8, false, std::vector(64, std::vector<std::uint8_t>{90, 91})));
+  const std::string tabua = gerador::png(16, 16, {1, 2, 3, 255});
+  e.emplace_back("assets/minecraft/textures/block/oak_planks.png", tabua);
+  auto r = texturas::converter_pacote(gerador::zip(e), "r.zip");
+  ASSERT_TRUE(r) << r.error();
+  auto saida = abrir(r->bytes);
+  EXPECT_EQ(saida["textures/blocks/wood.png"], tabua);
+  for (auto& [nome, metodo] : metodos(r->bytes)) EXPECT_EQ(metodo, nome.ends_with(".png") ? 0 : 8) << nome;
+  EXPECT_TRUE(saida.contains("textures/blocks/water.txt") && saida.contains("pack.txt"));
+  for (auto nome : {"textures/items/clock.png", "textures/items/compass.png", "textures/blocks/water.png"}) {
+    auto [nivel, filtros] = nivel_e_filtros(saida[nome]);
+    EXPECT_EQ(nivel, 0) << nome;
+    EXPECT_EQ(filtros, std::string(decodificar(saida[nome]).altura, '1')) << nome;
+  }
+}
+
 TEST(Pacotes, AguaTingidaSoQuandoCinzaENaNomenclaturaNova) {
   auto agua = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return gerador::imagem(16, 512, [=](std::uint32_t x, std::uint32_t) -> std::array<std::uint8_t, 4> {
