@@ -82,7 +82,11 @@ void em_paralelo(int n, Relogio::time_point fim, Placar& placar, const std::func
 
 double vazao(int porta, std::string_view pedido, std::chrono::seconds duracao, Placar& placar) {
   const auto ini = Relogio::now();
-  em_paralelo(8, ini + duracao, placar, [&] { return tem_marca(teste::trocar(porta, pedido)); });
+  // The busy answer carries the marker too, but is no status reply.
+  em_paralelo(8, ini + duracao, placar, [&] {
+    const auto resposta = teste::trocar(porta, pedido);
+    return tem_marca(resposta) && resposta != app::OCUPADO;
+  });
   return placar.bons / std::chrono::duration<double>(Relogio::now() - ini).count();
 }
 
