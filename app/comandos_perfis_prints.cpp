@@ -58,8 +58,11 @@ Resposta abrir_prints(const Argumentos& a, ContextoDeComandos&) {
   return valor_ou_erro(jogo::abrir_prints(sistema::raiz_atual(), nome));
 }
 
-Resposta copiar_print(const Argumentos& a, ContextoDeComandos&) {
-  return valor_ou_erro(jogo::copiar_print(sistema::raiz_atual(), a.texto("nome")));
+Resposta copiar_print(const Argumentos& a, ContextoDeComandos& ctx) {
+  const auto na_principal = [&ctx](const std::function<void()>& f) {
+    ctx.aplicacao->executar_na_principal_e_esperar(f);
+  };
+  return valor_ou_erro(jogo::copiar_print(sistema::raiz_atual(), a.texto("nome"), na_principal));
 }
 
 }  // namespace app::comandos

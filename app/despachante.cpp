@@ -360,7 +360,8 @@ constexpr Comando TABELA[] = {
      .modo = Modo::pool,
      .argumentos = {{{"arquivo", T::texto}}},
      .tratador = c::converter_textura},
-    {.nome = "copiar_print", .argumentos = {{{"nome", T::texto}}}, .tratador = c::copiar_print},
+    // Off the main thread: the file is read there; only the clipboard step runs on the main one.
+    {.nome = "copiar_print", .modo = Modo::pool, .argumentos = {{{"nome", T::texto}}}, .tratador = c::copiar_print},
     {.nome = "entrar",
      .modo = Modo::pool,
      .argumentos = {{{"email", T::texto}, {"senha", T::texto}}},
@@ -408,7 +409,8 @@ constexpr Comando TABELA[] = {
     {.nome = "ler_guarda_roupa", .tratador = c::ler_guarda_roupa},
     {.nome = "ler_perfis", .tratador = c::ler_perfis},
     {.nome = "ler_preferencias", .tratador = c::ler_preferencias},
-    {.nome = "ler_print", .argumentos = {{{"nome", T::texto}}}, .tratador = c::ler_print},
+    // Off the main thread: a screenshot of a large screen is tens of MB from the disk.
+    {.nome = "ler_print", .modo = Modo::pool, .argumentos = {{{"nome", T::texto}}}, .tratador = c::ler_print},
     {.nome = "ler_visuais", .tratador = c::ler_visuais},
     {.nome = "listar_prints", .tratador = c::listar_prints},
     {.nome = "listar_skins", .tratador = c::listar_skins},

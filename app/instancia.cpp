@@ -1,9 +1,13 @@
 #include "app/instancia.hpp"
 
+#include <fcntl.h>
 #include <netdb.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 
 #include <array>
+#include <cerrno>
+#include <thread>
 
 #include "comum/utf8.hpp"
 #include "sistema/tcp.hpp"
@@ -16,6 +20,8 @@ constexpr std::string_view MARCA = R"("app":"quorvel-launcher")";
 constexpr std::size_t MAXIMO_RESPOSTA = 16384;
 constexpr sistema::Milissegundos LIMITE_CONEXAO{800};
 constexpr sistema::Milissegundos LIMITE_LEITURA{2000};
+constexpr auto INTERVALO_DE_NOVA_TENTATIVA = std::chrono::milliseconds(250);
+constexpr std::string_view OCUPADO_503 = "HTTP/1.1 503 ";
 
 }  // namespace
 
@@ -62,5 +68,36 @@ std::optional<std::string> consultar_instancia(std::string_view pedido, int port
 }
 
 bool resposta_do_launcher(std::string_view resposta) { return resposta.find(MARCA) != std::string_view::npos; }
+
+bool entregar_ao_launcher(int porta, std::chrono::milliseconds prazo) {
+  const auto fim = std::chrono::steady_clock::now() + prazo;
+  const auto ocupado = [](const std::optional<std::string>& r) { return !r || r->starts_with(OCUPADO_503); };
+  const auto esperar = [&] {
+    if (std::chrono::steady_clock::now() >= fim) return false;
+    std::this_thread::sleep_for(INTERVALO_DE_NOVA_TENTATIVA);
+    return true;
+  };
+  for (;;) {
+    const auto estado = consultar_instancia(PEDIDO_ESTADO, porta);
+    if (estado && resposta_do_launcher(*estado)) break;
+    // Another program's answer: no launcher there.
+    if (estado && !estado->empty()) return false;
+    if (!esperar()) return false;
+  }
+  // The window is shown once the launcher has room for the request; the hand-over stands either way.
+  while (ocupado(consultar_instancia(PEDIDO_MOSTRAR, porta)) && esperar()) {}
+  return true;
+}
+
+bool travar_raiz(const std::filesystem::path& raiz) {
+  std::error_code ec;
+  std::filesystem::create_directories(raiz, ec);
+  const int fd = ::open(raiz.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;  // a root that cannot be opened fails where it is written, with its own message
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // fd stays open: the lock lives with the process
+  const int erro = errno;
+  ::close(fd);
+  return erro != EWOULDBLOCK;
+}
 
 }  // namespace app

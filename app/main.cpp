@@ -46,16 +46,17 @@ int main(int argc, char** argv) {
   comum::zip::fixar_fuso_horario();  // before any thread reads the environment
   const auto& cfg = configuracao::atual();
   int escuta = app::ligar_escuta(cfg.porta_local);
-  if (escuta < 0) {
-    auto resposta = app::consultar_instancia(app::PEDIDO_ESTADO, cfg.porta_local);
-    if (resposta && app::resposta_do_launcher(*resposta)) {
-      (void)app::consultar_instancia(app::PEDIDO_MOSTRAR, cfg.porta_local);
-      return 0;
-    }
+  if (escuta < 0 && app::entregar_ao_launcher(cfg.porta_local)) return 0;
+  // The port alone does not tell: another program may hold it while a launcher without its
+  // endpoint runs. Two launchers never install into or write one data root.
+  const auto raiz = sistema::pasta_raiz();
+  if (!app::travar_raiz(raiz)) {
+    comum::registrar("inicio", "outro launcher do Quorvel já usa " + raiz.string() + "; este início termina");
+    return 0;
   }
 
-  // Only a launcher that holds the instance port knows no other one is writing.
-  if (escuta >= 0) app::limpar_temporarios(sistema::raiz_atual());
+  // Only the launcher that owns the data root knows no other one is writing.
+  app::limpar_temporarios(sistema::raiz_atual());
 
   static Launcher l;
   casca::Montagem m;

@@ -204,6 +204,18 @@ std::optional<std::string> ler_cabeca(int fd) {
   }
 }
 
+static_assert(OCUPADO.size() - OCUPADO.find("\r\n\r\n") - 4 == 41, "Content-Length of OCUPADO");
+
+// Past the cap, on the accept thread: the busy answer, written without waiting (it fits an
+// empty send buffer). What already arrived is read first, so the close ends the stream
+// instead of resetting it under the answer.
+void responder_ocupado(sistema::Descritor conexao) {
+  std::array<char, BLOCO_LEITURA> descarte{};
+  for (int i = 0; i < 8 && ::recv(conexao.fd(), descarte.data(), descarte.size(), MSG_DONTWAIT) > 0; ++i) {}
+  (void)::send(conexao.fd(), OCUPADO.data(), OCUPADO.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  sistema::encerrar_tcp(conexao);
+}
+
 void atender_conexao(sistema::Descritor conexao, std::shared_ptr<const FontesDoServidorLocal> fontes) {
   if (const auto cabeca = ler_cabeca(conexao.fd()))
     if (const auto resposta = responder_cabeca(*cabeca, *fontes))
@@ -225,7 +237,7 @@ void aceitar_conexoes(int escuta, std::shared_ptr<const FontesDoServidorLocal> f
     }
     if (conexoes_locais.fetch_add(1) >= MAXIMO_CONEXOES) {
       conexoes_locais.fetch_sub(1);
-      sistema::encerrar_tcp(conexao);
+      responder_ocupado(std::move(conexao));
       continue;
     }
     comum::iniciar_thread_solta(

@@ -23,11 +23,19 @@ struct FontesDoServidorLocal {
   std::function<void()> mostrar_janela_na_thread_principal;                // posts, does not wait
 };
 
+// The answer to every connection past the cap, whatever it asks: it still carries the
+// launcher's marker, so a second start hands over to a busy launcher instead of running beside it.
+inline constexpr std::string_view OCUPADO =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nCache-Control: no-store\r\n"
+    "Retry-After: 1\r\nContent-Length: 41\r\nConnection: close\r\n\r\n"
+    R"({"app":"quorvel-launcher","ocupado":true})";
+
 // The reply to one request head (at most 8 KiB as read), or nothing when it is not a request.
 // A head that does not end in an empty line within 8 KiB is forbidden, whatever the route.
 std::optional<std::string> responder_cabeca(std::string_view cabeca, const FontesDoServidorLocal& fontes);
 
-// Body of the accept thread: serves at most 8 connections at a time, one thread each.
+// Body of the accept thread: serves at most 8 connections at a time, one thread each; any
+// other is answered OCUPADO at once and closed.
 [[noreturn]] void aceitar_conexoes(int escuta, std::shared_ptr<const FontesDoServidorLocal> fontes);
 
 }  // namespace app

@@ -178,9 +178,9 @@ Compartilhamento::Compartilhamento() : e_(std::make_unique<Estado>()) {
   curl_share_setopt(sh, CURLSHOPT_USERDATA, e_.get());
   curl_share_setopt(sh, CURLSHOPT_LOCKFUNC, &Estado::travar);
   curl_share_setopt(sh, CURLSHOPT_UNLOCKFUNC, &Estado::destravar);
-  // Connections themselves stay with each client: libcurl does not share them between
-  // threads safely.
-  curl_share_setopt(sh, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  // Only name answers. Connections stay with each client, and so do TLS sessions: libcurl
+  // 7.88 hands the one OpenSSL session object to every thread that resumes it, and a handshake
+  // on one thread frees or changes it while another copies it, outside the share's lock.
   curl_share_setopt(sh, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   e_->sh = sh;
 }

@@ -19,9 +19,10 @@
 
 namespace comum::http {
 
-// What the clients of one job share: TLS sessions and DNS answers, so a worker that opens a
-// connection to a host another client already met resumes the TLS session instead of a full
-// handshake. Safe to use from the threads of all of them at once.
+// What the clients of one job share: DNS answers, so a worker that opens a connection to a
+// host another client already met does not look it up again. Each client keeps its own TLS
+// sessions (its next connection to a host resumes them). Safe to use from the threads of all
+// of them at once.
 class Compartilhamento {
  public:
   Compartilhamento();
@@ -54,7 +55,7 @@ struct Opcoes {
   // see opcoes_da_configuracao.
   std::string ca_extra;
   std::vector<std::string> resolver;
-  // None: the client keeps its TLS sessions to itself.
+  // None: the client keeps its name answers to itself.
   std::shared_ptr<Compartilhamento> compartilhado;
   // Asked about once a second while a request runs, also while nothing arrives; false ends
   // it (Falha::abortado). Lets a caller hold a transfer to bounds of its own on a timer.

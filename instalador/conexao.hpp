@@ -30,7 +30,7 @@ class ConexaoHttp {
 };
 
 // The installer's client: one per run, shared by every request of the run. Its connections
-// (the documents' one and each worker's) share their TLS sessions.
+// (the documents' one and each worker's) share their DNS answers.
 struct ClienteHttp {
   ClienteHttp(comum::http::Opcoes o, Prefixos p) : opcoes(compartilhando(std::move(o))), prefixos(std::move(p)) {}
   comum::http::Opcoes opcoes;

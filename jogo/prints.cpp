@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "comum/arquivos.hpp"
@@ -13,6 +16,7 @@
 #include "jogo/propriedades.hpp"
 #include "sistema/area_de_transferencia.hpp"
 #include "sistema/gerenciador_de_arquivos.hpp"
+#include "sistema/tcp.hpp"
 
 namespace jogo {
 
@@ -67,8 +71,9 @@ fs::path pasta_de_prints(const sistema::Raiz& raiz) { return raiz.prints(); }
 std::expected<fs::path, std::string> caminho_do_print(const sistema::Raiz& raiz, std::string_view nome) {
   if (!nome_de_print_valido(nome)) return std::unexpected(std::string(NOME_DE_PRINT_INVALIDO));
   fs::path arquivo = pasta_de_prints(raiz) / nome;
+  // As listed: a link is no screenshot, wherever it leads.
   std::error_code ec;
-  if (!fs::is_regular_file(arquivo, ec)) return std::unexpected(std::string(PRINT_SUMIU));
+  if (!fs::is_regular_file(fs::symlink_status(arquivo, ec))) return std::unexpected(std::string(PRINT_SUMIU));
   return arquivo;
 }
 
@@ -105,9 +110,40 @@ comum::json_ordenado para_json(const std::vector<InfoPrint>& lista) {
 }
 
 std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome) {
-  auto arquivo = caminho_do_print(raiz, nome);
-  if (!arquivo) return std::unexpected(arquivo.error());
-  return comum::ler_arquivo(*arquivo);
+  if (!nome_de_print_valido(nome)) return std::unexpected(std::string(NOME_DE_PRINT_INVALIDO));
+  const fs::path pasta = pasta_de_prints(raiz);
+  const fs::path arquivo = pasta / nome;
+  const auto falha = [&](int erro) -> std::unexpected<std::string> {
+    // A link (ELOOP) is hidden by the listing as a missing file is.
+    if (erro == ENOENT || erro == ENOTDIR || erro == ELOOP) return std::unexpected(std::string(PRINT_SUMIU));
+    return std::unexpected("não foi possível ler " + arquivo.string() + ": " + std::strerror(erro));
+  };
+  sistema::Descritor d(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!d) return falha(errno);
+  // Never through a link at the name, and a FIFO named .png does not hold the open.
+  sistema::Descritor f(::openat(d.fd(), std::string(nome).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!f) return falha(errno);
+  struct stat st;
+  if (::fstat(f.fd(), &st) != 0) return falha(errno);
+  if (!S_ISREG(st.st_mode)) return std::unexpected(std::string(PRINT_SUMIU));
+  if (static_cast<std::uint64_t>(st.st_size) > MAX_TAMANHO_PRINT)
+    return std::unexpected(std::string(PRINT_GRANDE_DEMAIS));
+  // A file still growing past the bound is refused too, before it is held whole.
+  std::string dados(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  std::size_t lido = 0;
+  for (;;) {
+    if (lido == dados.size()) {
+      if (dados.size() > MAX_TAMANHO_PRINT) return std::unexpected(std::string(PRINT_GRANDE_DEMAIS));
+      dados.resize(std::min<std::size_t>(dados.size() * 2, MAX_TAMANHO_PRINT + 1));
+    }
+    const ssize_t n = ::read(f.fd(), dados.data() + lido, dados.size() - lido);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return falha(errno);
+    if (n == 0) break;
+    lido += static_cast<std::size_t>(n);
+  }
+  dados.resize(lido);
+  return dados;
 }
 
 std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const std::optional<std::string>& nome) {
@@ -121,11 +157,13 @@ std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const s
   return sistema::mostrar_arquivo(*arquivo);
 }
 
-std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome) {
-  auto arquivo = caminho_do_print(raiz, nome);
-  if (!arquivo) return std::unexpected(arquivo.error());
-  auto png = comum::ler_arquivo(*arquivo);
-  if (!png || !sistema::copiar_imagem_png(*png)) return std::unexpected(std::string(PRINT_NAO_COPIADO));
+std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome,
+                                              const NaPrincipal& na_principal) {
+  auto png = ler_print(raiz, nome);
+  if (!png) return std::unexpected(png.error());
+  bool copiado = false;
+  na_principal([&] { copiado = sistema::copiar_imagem_png(*png); });
+  if (!copiado) return std::unexpected(std::string(PRINT_NAO_COPIADO));
   return {};
 }
 

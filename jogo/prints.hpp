@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,12 +26,17 @@ inline constexpr std::size_t MAX_PRINTS = 300;
 inline constexpr std::string_view NOME_DE_PRINT_INVALIDO = "Nome de print inválido.";
 inline constexpr std::string_view PRINT_SUMIU = "Esse print não existe mais.";
 inline constexpr std::string_view PRINT_NAO_COPIADO = "Não consegui copiar a imagem.";
+// A screenshot of an 8K screen stored without compression (7680×4320 RGB) is 100 MB;
+// anything larger is no screenshot.
+inline constexpr std::uint64_t MAX_TAMANHO_PRINT = 128ull << 20;
+inline constexpr std::string_view PRINT_GRANDE_DEMAIS = "Esse arquivo é grande demais para ser um print.";
 
 // 1 to 80 bytes, ends in ".png" in any case, no "/", "\", ":", "..", nor control characters.
 bool nome_de_print_valido(std::string_view nome);
 
 std::filesystem::path pasta_de_prints(const sistema::Raiz& raiz);
-// The screenshot's file, which must be a regular file (a link counts by its target).
+// The screenshot's file, which must be a regular file itself (a link is refused, as the
+// listing hides it).
 std::expected<std::filesystem::path, std::string> caminho_do_print(const sistema::Raiz& raiz, std::string_view nome);
 
 // A time since 1970 as listed: 0 before 1970, else whole milliseconds.
@@ -41,13 +47,21 @@ std::uint64_t milissegundos_de(std::int64_t segundos, long nanossegundos);
 std::vector<InfoPrint> listar_prints(const sistema::Raiz& raiz);
 comum::json_ordenado para_json(const std::vector<InfoPrint>& lista);
 
+// The screenshot's bytes, opened without following a link at its name; a file past
+// MAX_TAMANHO_PRINT is refused before it is read. Waits on the disk: off the main thread.
 std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome);
 
 // Opens the folder in the desktop's file manager, with the screenshot selected when named.
 // The folder is created first.
 std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const std::optional<std::string>& nome);
 
-// Puts the screenshot on the clipboard as an image, in this process (main thread).
-std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome);
+// Runs a step on the main thread and waits for it.
+using NaPrincipal = std::function<void(const std::function<void()>&)>;
+
+// Puts the screenshot on the clipboard as an image, held by this process: read as ler_print
+// reads it, on the calling thread (off the main one), then handed to the clipboard through
+// `na_principal`.
+std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome,
+                                              const NaPrincipal& na_principal);
 
 }  // namespace jogo

@@ -293,6 +293,17 @@ void limpar_temporarios(const sistema::Raiz& raiz) {
 
 // ---- listing and inspecting ----
 
+namespace {
+
+// Decided by the reader that serves the icon, with its bounds: a pack.png listed but
+// unreadable (declared past MAX_ICONE, a broken entry) is no icon. The read stays in the
+// icon cache for the panel's own call.
+bool tem_icone_servido(const sistema::Raiz& raiz, string_view arquivo, const FontePacote& fonte, const string& r) {
+  return fonte.tem(r + "pack.png") && !icone_textura(raiz, arquivo).empty();
+}
+
+}  // namespace
+
 Pacote inspecionar_pacote(const sistema::Raiz& raiz, string_view arquivo, const Registros& registros) {
   Pacote p;
   p.arquivo = string(arquivo);
@@ -316,13 +327,13 @@ Pacote inspecionar_pacote(const sistema::Raiz& raiz, string_view arquivo, const 
       auto mcmeta = meta ? ler_pack_mcmeta(*meta) : PackMcmeta{};
       p.origem = versao_do_formato(mcmeta.pack_format);
       p.descricao = limpar_descricao(mcmeta.descricao);
-      p.tem_icone = fonte->tem(r + "pack.png");
+      p.tem_icone = tem_icone_servido(raiz, arquivo, *fonte, r);
       p.precisa_converter = true;
       break;
     }
     case TipoFormato::Antigo152: {
       p.descricao = descricao_de_pack_txt(fonte->ler(r + "pack.txt", MAX_PACK_TXT));
-      p.tem_icone = fonte->tem(r + "pack.png");
+      p.tem_icone = tem_icone_servido(raiz, arquivo, *fonte, r);
       // Only the header is needed of the stone texture.
       p.resolucao = largura_do_png(fonte->ler(r + "textures/blocks/stone.png", MAX_PEDRA, 24));
       if (auto it = registros.find(p.arquivo); it != registros.end()) {

@@ -8,8 +8,9 @@
 //      well-formed requests) for a fixed time, while a prober runs the second-start probe;
 //      once with enough slow heads to hold every slot, once with a few.
 // It checks that the endpoint never holds more than 8 served connections at once, that every
-// status request it routes is delivered, that the probe still finds the launcher, and that
-// threads and descriptors come back to their starting counts.
+// status request it routes is delivered, that the probe finds the launcher even with every
+// slot held (past the cap by its busy answer), and that threads and descriptors come back to
+// their starting counts.
 //
 // Usage: bench_servidor_local [seconds of load, default 20] [seconds of throughput, default 5]
 #include <fcntl.h>
@@ -81,7 +82,11 @@ void em_paralelo(int n, Relogio::time_point fim, Placar& placar, const std::func
 
 double vazao(int porta, std::string_view pedido, std::chrono::seconds duracao, Placar& placar) {
   const auto ini = Relogio::now();
-  em_paralelo(8, ini + duracao, placar, [&] { return tem_marca(teste::trocar(porta, pedido)); });
+  // The busy answer carries the marker too, but is no status reply.
+  em_paralelo(8, ini + duracao, placar, [&] {
+    const auto resposta = teste::trocar(porta, pedido);
+    return tem_marca(resposta) && resposta != app::OCUPADO;
+  });
   return placar.bons / std::chrono::duration<double>(Relogio::now() - ini).count();
 }
 
@@ -128,6 +133,7 @@ struct Mistura {
 struct Resultado {
   Placar lentos, lixo, bons, sondas;
   std::atomic<long> mostrar_ok{0};
+  std::atomic<long> bons_ocupados{0}, sondas_ocupadas{0};  // turned away with the busy answer
   long estados = 0, mostradas = 0;
   long max_tarefas = 0, max_fds = 0, tarefas_depois = 0, fds_depois = 0;
 };
@@ -161,7 +167,8 @@ std::unique_ptr<Resultado> carregar(int porta, const Processo& servidor, const C
         std::this_thread::sleep_for(200ms);
         if (Relogio::now() >= fim) break;
       }
-      return teste::ler_ate_o_fim(c->fd()).empty();
+      const auto resposta = teste::ler_ate_o_fim(c->fd());
+      return resposta.empty() || resposta == app::OCUPADO;
     });
   });
   grupos.emplace_back([&] {
@@ -184,13 +191,19 @@ std::unique_ptr<Resultado> carregar(int porta, const Processo& servidor, const C
       return resposta.empty() || resposta.starts_with("HTTP/1.1 4");
     });
   });
-  grupos.emplace_back(
-      [&] { em_paralelo(m.bons, fim, r->bons, [&] { return tem_marca(teste::trocar(porta, app::PEDIDO_ESTADO)); }); });
+  grupos.emplace_back([&] {
+    em_paralelo(m.bons, fim, r->bons, [&] {
+      const auto resposta = teste::trocar(porta, app::PEDIDO_ESTADO);
+      if (resposta == app::OCUPADO) r->bons_ocupados++;
+      return tem_marca(resposta) && resposta != app::OCUPADO;
+    });
+  });
   grupos.emplace_back([&] {
     em_paralelo(1, fim, r->sondas, [&] {
       std::this_thread::sleep_for(250ms);
       const auto estado = app::consultar_instancia(app::PEDIDO_ESTADO, porta);
       if (!estado || !tem_marca(*estado)) return false;
+      if (*estado == app::OCUPADO) r->sondas_ocupadas++;
       const auto mostrar = app::consultar_instancia(app::PEDIDO_MOSTRAR, porta);
       if (mostrar && mostrar->starts_with("HTTP/1.1 204")) r->mostrar_ok++;
       return true;
@@ -276,14 +289,15 @@ int main(int argc, char** argv) {
     const Resultado& r = *rp;
     std::printf("carga %s de %llds (%d cabecas lentas, %d de lixo, %d pedidos bons, 1 sonda):\n", m.nome,
                 static_cast<long long>(carga.count()), m.lentos, m.lixo, m.bons);
-    std::printf("  cabecas lentas: %ld sem resposta (ou fila cheia), %ld com resposta\n", r.lentos.bons.load(),
-                r.lentos.vazios.load());
+    std::printf("  cabecas lentas: %ld sem resposta (ou ocupado, ou fila cheia), %ld com resposta\n",
+                r.lentos.bons.load(), r.lentos.vazios.load());
     std::printf("  lixo:           %ld recusados ou sem resposta, %ld outros\n", r.lixo.bons.load(),
                 r.lixo.vazios.load());
-    std::printf("  pedidos bons:   %ld respondidos, %ld fechados sem resposta\n", r.bons.bons.load(),
-                r.bons.vazios.load());
-    std::printf("  sonda:          %ld de %ld acharam o launcher; %ld mostrar com 204 (%ld mostradas)\n",
-                r.sondas.bons.load(), r.sondas.bons + r.sondas.vazios, r.mostrar_ok.load(), r.mostradas);
+    std::printf("  pedidos bons:   %ld respondidos, %ld ocupados, %ld fechados sem resposta\n", r.bons.bons.load(),
+                r.bons_ocupados.load(), r.bons.vazios - r.bons_ocupados);
+    std::printf("  sonda:          %ld de %ld acharam o launcher (%ld ocupado); %ld mostrar com 204 (%ld mostradas)\n",
+                r.sondas.bons.load(), r.sondas.bons + r.sondas.vazios, r.sondas_ocupadas.load(), r.mostrar_ok.load(),
+                r.mostradas);
     std::printf("  pico: %ld threads, %ld descritores (%ld de conexao); depois: %ld threads, %ld descritores\n",
                 r.max_tarefas, r.max_fds, r.max_fds - fds_antes, r.tarefas_depois, r.fds_depois);
     // A connection's descriptor is closed before its slot is given back, so open connection
@@ -291,10 +305,11 @@ int main(int argc, char** argv) {
     // the instant it takes to turn it away. Threads are only reported: a finished one may
     // linger a moment after giving its slot back.
     checar(r.max_fds - fds_antes <= 8 + 1, "nunca mais de 8 conexoes atendidas ao mesmo tempo");
-    checar(r.estados == r.bons.bons + r.sondas.bons, "cada estado montado foi entregue");
+    checar(r.estados == r.bons.bons + r.sondas.bons - r.sondas_ocupadas, "cada estado montado foi entregue");
     checar(r.mostradas == r.mostrar_ok, "cada mostrar atendido chegou ao cliente");
-    checar(r.lentos.vazios == 0, "nenhuma cabeca lenta recebeu resposta");
-    if (m.lentos < 8) checar(r.sondas.bons > 0, "a sonda achou o launcher durante a carga");
+    checar(r.lentos.vazios == 0, "nenhuma cabeca lenta recebeu resposta alem do ocupado");
+    // Slots held or not, a second start finds the launcher.
+    checar(r.sondas.bons > 0, "a sonda achou o launcher durante a carga");
     checar(r.tarefas_depois == tarefas_antes && r.fds_depois == fds_antes, "sem threads nem descritores sobrando");
   }
 

@@ -170,6 +170,46 @@ TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
   std::filesystem::remove_all(dir);
 }
 
+// A screenshot is read from disk off the thread that dispatches (the main thread in the
+// launcher), to show it and to copy it: each answer comes from another thread.
+TEST(ComandosDasAreas, PrintLidoForaDaThreadPrincipal) {
+  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-print-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / ".quorvel" / "screenshots");
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "screenshots" / "a.png", "\x89PNG"));
+  struct DeQualThread : teste::Resolvedor {
+    std::mutex m;
+    std::optional<std::thread::id> thread;
+    void anotar() {
+      std::lock_guard l(m);
+      thread = std::this_thread::get_id();
+    }
+    void json(std::string t) override { anotar(), teste::Resolvedor::json(std::move(t)); }
+    void bytes(std::string d) override { anotar(), teste::Resolvedor::bytes(std::move(d)); }
+    void rejeitar(std::string t) override { anotar(), teste::Resolvedor::rejeitar(std::move(t)); }
+  };
+  struct Caso {
+    const char* comando;
+    const char* corpo;
+    app::Resposta esperada;
+  } casos[] = {
+      {"ler_print", R"({"nome":"a.png"})", app::Resposta::dados("\x89PNG")},
+      {"copiar_print", R"({"nome":"b.png"})", app::Resposta::erro("Esse print não existe mais.")},
+  };
+  app::ContextoDeComandos ctx;
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.comando);
+    auto r = std::make_shared<DeQualThread>();
+    ASSERT_TRUE(app::despachar_comando(
+        {.comando = c.comando, .janela = "principal", .corpo = c.corpo, .cabecalhos = {}}, r, ctx));
+    EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), c.esperada);
+    std::lock_guard l(r->m);
+    EXPECT_NE(r->thread, std::this_thread::get_id());
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // The largest arguments the areas take fit their rows' body maximum and are taken: 10 profiles
 // with every module switch and game option, one of them applied, the game's settings with 40
 // long macros, and 12 saved looks, each with a 20,000-byte skin.

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -77,6 +79,32 @@ TEST(Instancia, SondaContraDetentores) {
     EXPECT_EQ(resposta, c.esperado);
     EXPECT_EQ(resposta && app::resposta_do_launcher(*resposta), c.launcher);
   }
+}
+
+// Only a launcher's answer hands over: another program's reply at once, a port nobody answers
+// on once the wait runs out.
+TEST(Instancia, EntregaSoAUmLauncher) {
+  {
+    Detentor d("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", true);
+    EXPECT_FALSE(app::entregar_ao_launcher(d.porta, std::chrono::minutes(5)));
+  }
+  int porta;
+  {
+    sistema::Descritor e(app::ligar_escuta(0));
+    porta = sistema::porta_local_tcp(e.fd());
+  }
+  EXPECT_FALSE(app::entregar_ao_launcher(porta, std::chrono::milliseconds(0)));
+}
+
+// A data root is owned by one process: a second owner is refused, another root is not.
+TEST(Instancia, UmDonoPorRaiz) {
+  const auto base = std::filesystem::temp_directory_path() / ("q-raiz-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(base);
+  EXPECT_TRUE(app::travar_raiz(base / "a"));
+  EXPECT_TRUE(std::filesystem::is_directory(base / "a"));
+  EXPECT_FALSE(app::travar_raiz(base / "a"));
+  EXPECT_TRUE(app::travar_raiz(base / "b"));
+  std::filesystem::remove_all(base);
 }
 
 TEST(Instancia, NinguemEscutando) {

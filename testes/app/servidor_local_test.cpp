@@ -28,6 +28,7 @@ const std::string PROIBIDO = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nCon
 const std::string NAO_ACHADO = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 const std::string MOSTRADA = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 const std::string DEMAIS = "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+const std::string OCUPADO = std::string(app::OCUPADO);
 const std::string GATEWAY_RUIM = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 std::string cors(const std::string& origem) {
@@ -238,7 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
              {CABECA_DE_8192, pedido_longo_de_pagina("/mostrar"), pedido_longo_de_pagina("/estado")},
              {PROIBIDO, PROIBIDO, PROIBIDO}},
         Caso{"CabecaInteiraNoLimiteAtendida", {CABECA_INTEIRA_DE_8192}, {ESTADO}},
-        Caso{"NonaConexaoFechadaSemResposta", {std::string(app::PEDIDO_MOSTRAR)}, {""}, {}, 8, 0}),
+        Caso{"NonaConexaoRecebeOcupadoComAMarca",
+             {std::string(app::PEDIDO_MOSTRAR), std::string(app::PEDIDO_ESTADO), POST_BILHETE},
+             {OCUPADO, OCUPADO, OCUPADO},
+             {},
+             8,
+             0}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 TEST(Endpoint, BilheteLiberadoDepoisDeTresSegundos) {
@@ -256,17 +262,32 @@ TEST(Endpoint, VagasVoltamQuandoAsConexoesAcabam) {
     std::vector<sistema::Descritor> ocupadas;
     for (int i = 0; i < 8; ++i)
       ocupadas.push_back(*sistema::conectar_tcp("127.0.0.1", s.porta, sistema::Milissegundos(5000)));
-    EXPECT_EQ(teste::trocar(s.porta, app::PEDIDO_ESTADO), "");
+    EXPECT_EQ(teste::trocar(s.porta, app::PEDIDO_ESTADO), OCUPADO);
     for (auto& d : ocupadas) ::shutdown(d.fd(), SHUT_WR);
     for (auto& d : ocupadas) EXPECT_EQ(teste::ler_ate_o_fim(d.fd()), "");  // given up: no reply
   }
   // Each slot is given back just after its connection closes; wait for the last one.
-  std::string resposta;
-  for (int tentativa = 0; tentativa < 200 && resposta.empty(); ++tentativa) {
+  std::string resposta = OCUPADO;
+  for (int tentativa = 0; tentativa < 200 && resposta == OCUPADO; ++tentativa) {
     resposta = teste::trocar(s.porta, app::PEDIDO_ESTADO);
-    if (resposta.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (resposta == OCUPADO) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(resposta, ESTADO);
+}
+
+// Any local program holding eight idle connections fills the endpoint: a second start still
+// finds a launcher there and hands over instead of running a second one, and the window is
+// shown once a slot is free again (each idle connection is given up after 3 seconds).
+TEST(Endpoint, SegundoInicioComOitoConexoesParadasEntrega) {
+  Servidor s({});
+  std::vector<sistema::Descritor> ocupadas;
+  for (int i = 0; i < 8; ++i)
+    ocupadas.push_back(*sistema::conectar_tcp("127.0.0.1", s.porta, sistema::Milissegundos(5000)));
+  const auto resposta = app::consultar_instancia(app::PEDIDO_ESTADO, s.porta);
+  ASSERT_TRUE(resposta);
+  EXPECT_TRUE(app::resposta_do_launcher(*resposta)) << *resposta;
+  EXPECT_TRUE(app::entregar_ao_launcher(s.porta, std::chrono::seconds(60)));
+  EXPECT_EQ(s.contagem->mostradas.load(), 1);
 }
 
 // The game is started from this process later: no socket may be inherited by it.

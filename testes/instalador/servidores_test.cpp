@@ -12,8 +12,15 @@
 #include "comum/arquivos.hpp"
 
 // Largest single allocation while a test watches, to catch lengths trusted from the file.
+// ThreadSanitizer's runtime defines operator new itself: there the watch is off.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUORVEL_SEM_NEW_PROPRIO
+#endif
+#endif
 static std::atomic<bool> vigiando{false};
-static std::atomic<size_t> maior_alocacao{0};
+[[maybe_unused]] static std::atomic<size_t> maior_alocacao{0};
+#ifndef QUORVEL_SEM_NEW_PROPRIO
 void* operator new(size_t n) {
   if (vigiando.load(std::memory_order_relaxed) && n > maior_alocacao.load(std::memory_order_relaxed))
     maior_alocacao.store(n, std::memory_order_relaxed);
@@ -26,6 +33,7 @@ void* operator new(size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace instalador {
 namespace {
@@ -224,7 +232,9 @@ TEST(LeitorNbt, MutacoesNaoDerrubamNemAlocamMuito) {
     (void)ler_arquivo_nbt(m);
   }
   vigiando = false;
+#ifndef QUORVEL_SEM_NEW_PROPRIO
   EXPECT_LT(maior_alocacao.load(), size_t{64} * 1024);
+#endif
 }
 
 }  // namespace

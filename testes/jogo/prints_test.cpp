@@ -13,6 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using jogo::InfoPrint;
 
+// The test has no main loop: the clipboard step runs at once on the calling thread.
+const jogo::NaPrincipal NA_HORA = [](const std::function<void()>& f) { f(); };
+
 template <class T>
 std::string erro_de(const std::expected<T, std::string>& r) {
   return r ? "" : r.error();
@@ -122,15 +125,22 @@ TEST_F(Prints, PastaIlegivelDaListaVazia) {
 TEST_F(Prints, LerAbrirECopiarConferemONome) {
   print("a.png", 1700000000, 3);
   fs::create_directories(pasta() / "f.png");
-  fs::create_symlink(pasta() / "a.png", pasta() / "link.png");
   gravar(raiz_ / "fora.png", "segredo");
+  // Links are hidden by the listing, wherever they lead: none is read, copied or shown.
+  fs::create_symlink(pasta() / "a.png", pasta() / "link.png");
+  fs::create_symlink(raiz_ / "fora.png", pasta() / "fora-link.png");
+  fs::create_symlink(raiz_ / "sumiu.png", pasta() / "quebrado.png");
+  ASSERT_EQ(::mkfifo((pasta() / "cano.png").c_str(), 0600), 0);
 
   EXPECT_EQ(jogo::ler_print(raiz_, "a.png"), "xxx");
-  EXPECT_EQ(jogo::ler_print(raiz_, "link.png"), "xxx");  // a link counts by its target
   struct Caso {
     std::string nome;
     std::string_view erro;
   } casos[] = {
+      {"link.png", jogo::PRINT_SUMIU},
+      {"fora-link.png", jogo::PRINT_SUMIU},
+      {"quebrado.png", jogo::PRINT_SUMIU},
+      {"cano.png", jogo::PRINT_SUMIU},
       {"f.png", jogo::PRINT_SUMIU},
       {"b.png", jogo::PRINT_SUMIU},
       {"A.png", jogo::PRINT_SUMIU},
@@ -141,11 +151,28 @@ TEST_F(Prints, LerAbrirECopiarConferemONome) {
   };
   for (auto& c : casos) {
     EXPECT_EQ(erro_de(jogo::ler_print(raiz_, c.nome)), c.erro) << c.nome;
-    EXPECT_EQ(erro_de(jogo::copiar_print(raiz_, c.nome)), c.erro) << c.nome;
+    EXPECT_EQ(erro_de(jogo::copiar_print(raiz_, c.nome, NA_HORA)), c.erro) << c.nome;
     EXPECT_EQ(erro_de(jogo::abrir_prints(raiz_, c.nome)), c.erro) << c.nome;
   }
   // Not an image, whatever its name says.
-  EXPECT_EQ(erro_de(jogo::copiar_print(raiz_, "a.png")), jogo::PRINT_NAO_COPIADO);
+  EXPECT_EQ(erro_de(jogo::copiar_print(raiz_, "a.png", NA_HORA)), jogo::PRINT_NAO_COPIADO);
+}
+
+// A file far larger than any screenshot is refused by its size, before it is held whole.
+TEST_F(Prints, ArquivoGrandeDemaisRecusadoPeloTamanho) {
+  for (std::uint64_t tamanho : {jogo::MAX_TAMANHO_PRINT, jogo::MAX_TAMANHO_PRINT + 1, std::uint64_t{300} << 20}) {
+    SCOPED_TRACE(tamanho);
+    print("grande.png", 1700000000);
+    fs::resize_file(pasta() / "grande.png", tamanho);  // sparse: nothing is written
+    auto lido = jogo::ler_print(raiz_, "grande.png");
+    if (tamanho <= jogo::MAX_TAMANHO_PRINT) {
+      ASSERT_TRUE(lido) << lido.error();
+      EXPECT_EQ(lido->size(), tamanho);
+    } else {
+      EXPECT_EQ(erro_de(lido), jogo::PRINT_GRANDE_DEMAIS);
+      EXPECT_EQ(erro_de(jogo::copiar_print(raiz_, "grande.png", NA_HORA)), jogo::PRINT_GRANDE_DEMAIS);
+    }
+  }
 }
 
 TEST_F(Prints, AbrirCriaAPastaAntesDeConferirONome) {

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "comum/zip.hpp"
 #include "gerador.hpp"
@@ -283,6 +286,67 @@ TEST_F(Biblioteca, IconeQueODiretorioNaoLeVemDoLibzip) {
   ASSERT_EQ(l.pacotes.size(), 1u);
   EXPECT_TRUE(l.pacotes[0].tem_icone);
   EXPECT_EQ(texturas::icone_textura(raiz_, "b.zip"), png);
+}
+
+// Crafted archives whose pack.png is listed but cannot be served: the listing's tem_icone says
+// what the icon reader gives, for each of them.
+TEST_F(Biblioteca, ListagemEIconeConcordam) {
+  const std::string png = gerador::png(8, 8, {1, 2, 3, 255});
+  // Patches pack.png's fields in its local header and in the central directory.
+  struct Remendo {
+    std::optional<std::uint32_t> tamanho{}, crc{};
+    std::optional<std::uint16_t> flags{}, metodo{};
+  };
+  const auto remendado = [](std::string z, const Remendo& r) {
+    auto gravar32 = [&](std::size_t em, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) z[em + i] = static_cast<char>(v >> (8 * i));
+    };
+    auto gravar16 = [&](std::size_t em, std::uint16_t v) {
+      z[em] = static_cast<char>(v), z[em + 1] = static_cast<char>(v >> 8);
+    };
+    // Local header fields start at 6 (flags), central ones at 8; name at 30 and 46.
+    for (auto [assinatura, base, nome] : {std::tuple{"PK\3\4", 6u, 30u}, std::tuple{"PK\1\2", 8u, 46u}})
+      for (auto em = z.find(assinatura); em != std::string::npos; em = z.find(assinatura, em + 1)) {
+        if (z.compare(em + nome, 8, "pack.png") != 0) continue;
+        if (r.flags) gravar16(em + base, *r.flags);
+        if (r.metodo) gravar16(em + base + 2, *r.metodo);
+        if (r.crc) gravar32(em + base + 8, *r.crc);
+        if (r.tamanho) gravar32(em + base + 16, *r.tamanho);
+      }
+    return z;
+  };
+  std::string grande(texturas::MAX_ICONE + 4096, '\0');
+  std::uint32_t x = 1;
+  for (char& c : grande) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const auto com = [&](const std::string& icone) {
+    return gerador::zip({{"pack.png", icone}, {"textures/blocks/stone.png", png}});
+  };
+  struct Caso {
+    const char* nome;
+    std::string arquivo;
+    bool tem_icone;
+  } casos[] = {
+      {"comum.zip", com(png), true},
+      {"declara-4-GiB.zip", remendado(com(png), {.tamanho = 0xFFFF'FFF0u}), false},
+      {"crc-errado.zip", remendado(com(png), {.crc = 0x1234'5678u}), false},
+      {"cifrado.zip", remendado(com(png), {.flags = 1}), false},
+      {"metodo-desconhecido.zip", remendado(com(png), {.metodo = 97}), false},
+      {"grande-demais.zip", com(grande), false},
+  };
+  for (auto& c : casos) gravar(pacotes() / c.nome, c.arquivo);
+  pasta("Pasta grande", {{"pack.png", grande}, {"textures/blocks/stone.png", png}});
+
+  std::map<std::string, bool> listado;
+  for (auto& p : texturas::listar_texturas(raiz_).pacotes) listado[p.arquivo] = p.tem_icone;
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(listado.contains(c.nome));
+    EXPECT_EQ(listado[c.nome], c.tem_icone);
+    EXPECT_EQ(texturas::icone_textura(raiz_, c.nome).empty(), !c.tem_icone);
+  }
+  EXPECT_FALSE(listado["Pasta grande"]);
+  EXPECT_EQ(texturas::icone_textura(raiz_, "Pasta grande"), "");
+  EXPECT_EQ(texturas::icone_textura(raiz_, "comum.zip"), png);
 }
 
 TEST_F(Biblioteca, UsarEscreveOsDoisArquivos) {
