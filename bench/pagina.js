@@ -14,11 +14,13 @@ const estatistica = (t) => {
 
 async function abrirBancada(roteiro) {
   const proc = spawn(BANCADA, [], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const porta = await new Promise((ok) => proc.stdout.on('data', (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
+  const porta = await new Promise((ok) => proc.stdout.on('data',
+      (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
   const base = `http://127.0.0.1:${porta}`;
   await fetch(base + '/__bancada/roteiro', { method: 'POST', body: JSON.stringify(roteiro) });
   const nav = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update',
       '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'] });
   const contexto = await nav.newContext({ viewport: { width: 1140, height: 740 } });
   // A fresh page signed in as a test player on tab `aba`.

@@ -16,11 +16,13 @@ const assets = (a) => [...fs.readFileSync(path.join(raiz, 'web/assets', a))];
 
 async function main() {
   const lista = Array.from({ length: 12 }, (_, i) => ({ id: i.toString(16).repeat(16), nome: 'Skin ' + (i + 1) }));
-  const itens = ['capa-brasa', 'capa-inverno', 'asas-fenix'].map((id) => ({ id, nome: id, tipo: id.startsWith('asas') ? 1 : 0, imagem: false }));
+  const itens = ['capa-brasa', 'capa-inverno', 'asas-fenix'].map((id) =>
+      ({ id, nome: id, tipo: id.startsWith('asas') ? 1 : 0, imagem: false }));
   const roteiro = {
     preparar_cliente: { segurar: true }, verificar_atualizacao: { json: null },
     listar_skins: { json: lista }, skin_importada: { bytes: assets('skins/safira.png') }, skin_atual: { bytes: [] },
-    ler_guarda_roupa: { json: { capa: 'capa-brasa', asas: 'asas-fenix', atualizado: 1, itens } }, ler_visuais: { json: [] },
+    ler_guarda_roupa: { json: { capa: 'capa-brasa', asas: 'asas-fenix', atualizado: 1, itens } },
+        ler_visuais: { json: [] },
     imagem_item: { bytes: [] },
   };
   const { base, contexto, paginaNaAba, fechar } = await abrirBancada(roteiro);
@@ -77,7 +79,9 @@ async function main() {
     }, 2600 + segundos * 1000);
   }), SEGUNDOS);
 
-  const linha = (nome, v) => console.log(`${nome.padEnd(58)} n=${String(v.n).padStart(4)}  mediana ${v.mediana.toFixed(2)} ms  p95 ${v.p95.toFixed(2)} ms`);
+  const linha = (nome, v) =>
+      console.log(`${nome.padEnd(58)} n=${String(v.n).padStart(4)}  mediana ${v.mediana.toFixed(2)} ms  p95 ` +
+          `${v.p95.toFixed(2)} ms`);
   linha('grade: montagem até a última cabeça (12 importadas + catálogo)', estatistica(grade));
   linha('provador: pintura de um quadro (skin, capa animada, asas)', estatistica(quadros.custo));
   linha('provador: intervalo entre quadros', estatistica(quadros.intervalo));

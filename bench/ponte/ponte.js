@@ -21,12 +21,14 @@ async function main() {
   fs.writeFileSync(path.join(web, 'ref-1mib.bin'), Buffer.alloc(MIB, 113));
 
   const proc = spawn(BANCADA, ['--referencia', web], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const porta = await new Promise((ok) => proc.stdout.on('data', (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
+  const porta = await new Promise((ok) => proc.stdout.on('data',
+      (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
   const base = `http://127.0.0.1:${porta}`;
   await fetch(base + '/__bancada/roteiro', { method: 'POST', body: JSON.stringify({ skin_atual: { bytes: MIB } }) });
 
   const nav = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'] });
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'] });
   const p = await (await nav.newContext()).newPage();
   await p.goto(base + '/');
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
@@ -42,13 +44,17 @@ async function main() {
     const { chamar } = QUORVEL_APP;
     return {
       'comando trivial (modo_simulado)': await medir(() => chamar('modo_simulado'), voltas),
-      'resposta de 1 MiB em bytes (skin_atual)': await medir(async () => { const b = await chamar('skin_atual'); if (b.byteLength !== 1048576) throw new Error('tamanho'); }, Math.ceil(voltas / 3)),
-      'referência: fetch de arquivo estático de 1 MiB': await medir(async () => { const b = await (await fetch('/__referencia/ref-1mib.bin', { cache: 'no-store' })).arrayBuffer(); if (b.byteLength !== 1048576) throw new Error('tamanho'); }, Math.ceil(voltas / 3)),
+      'resposta de 1 MiB em bytes (skin_atual)': await medir(async () => { const b = await chamar('skin_atual');
+          if (b.byteLength !== 1048576) throw new Error('tamanho'); }, Math.ceil(voltas / 3)),
+      'referência: fetch de arquivo estático de 1 MiB': await medir(async () =>
+          { const b = await (await fetch('/__referencia/ref-1mib.bin', { cache: 'no-store' })).arrayBuffer();
+          if (b.byteLength !== 1048576) throw new Error('tamanho'); }, Math.ceil(voltas / 3)),
     };
   }, VOLTAS);
 
   for (const [nome, v] of Object.entries(r)) {
-    console.log(`${nome.padEnd(48)} n=${String(v.n).padStart(4)}  mediana ${v.mediana.toFixed(2)} ms  p95 ${v.p95.toFixed(2)} ms`);
+    console.log(`${nome.padEnd(48)} n=${String(v.n).padStart(4)}  mediana ${v.mediana.toFixed(2)} ms  p95 ` +
+        `${v.p95.toFixed(2)} ms`);
   }
   await nav.close();
   proc.kill();

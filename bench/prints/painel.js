@@ -48,7 +48,8 @@ async function main() {
   fs.mkdirSync(prints, { recursive: true });
   fs.mkdirSync(path.join(web, 'ref'), { recursive: true });
 
-  const imagens = Array.from({ length: VARIANTES }, (_, i) => png(LARGURA, ALTURA, { cor: [(i * 53) % 256, 90, 160], ruido: true }));
+  const imagens = Array.from({ length: VARIANTES }, (_, i) =>
+      png(LARGURA, ALTURA, { cor: [(i * 53) % 256, 90, 160], ruido: true }));
   const nomes = [];
   const inicio = Date.UTC(2024, 0, 1) / 1000;
   for (let i = 0; i < N; i++) {
@@ -61,7 +62,8 @@ async function main() {
   }
   // Newest first, as the panel lists them; the grid matches the panel's (columns of at least
   // 150 px, 10 px gaps, 16:9 cover thumbnails) and its size on this window.
-  const celulas = nomes.slice().reverse().map((n) => `<div class="m"><img src="ref/${n}" alt=""><span>01/01/2024</span></div>`).join('\n');
+  const celulas = nomes.slice().reverse().map((n) =>
+      `<div class="m"><img src="ref/${n}" alt=""><span>01/01/2024</span></div>`).join('\n');
   fs.writeFileSync(path.join(web, 'ref.html'), `<!doctype html><meta charset="utf-8"><title>ref</title>
 <style>
 html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
@@ -73,14 +75,17 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
 <div id="g">${celulas}</div>`);
   const megas = (imagens.reduce((s, b) => s + b.length, 0) / VARIANTES) * N / 1048576;
 
-  const proc = spawn(BANCADA, ['--referencia', web], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, XDG_DATA_HOME: dados } });
-  const porta = await new Promise((ok) => proc.stdout.on('data', (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
+  const proc = spawn(BANCADA, ['--referencia', web], { stdio: ['ignore', 'pipe', 'inherit'],
+      env: { ...process.env, XDG_DATA_HOME: dados } });
+  const porta = await new Promise((ok) => proc.stdout.on('data',
+      (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
   const base = `http://127.0.0.1:${porta}`;
   const pedir = (c, corpo) => fetch(base + c, { method: 'POST', body: JSON.stringify(corpo) }).then((r) => r.json());
   await pedir('/__bancada/roteiro', { preparar_cliente: { segurar: true } });
 
   const nav = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'] });
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'] });
 
   // The panel.
   const p = await (await nav.newContext({ viewport: TELA })).newPage();
@@ -90,10 +95,13 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
     QUORVEL_APP.estado.jogador = { nick: 'Corvo' };
     QUORVEL_APP.abrirAplicativo();
     QUORVEL_APP.trocarAba('modulos');
-    for (const el of document.querySelectorAll('[data-tela="modulos"] [data-mod]')) el.hidden = el.dataset.mod !== 'prints';
+    for (const el of document.querySelectorAll('[data-tela="modulos"] [data-mod]')) {
+      el.hidden = el.dataset.mod !== 'prints';
+    }
   });
   const painel = await p.evaluate(medir, { seletor: '#grade-prints', abrir: true });
-  const lidos = (await (await fetch(base + '/__bancada/registro')).json()).invocacoes.filter((i) => i.comando === 'ler_print').length;
+  const lidos = (await (await fetch(base + '/__bancada/registro')).json()).invocacoes.filter((i) =>
+      i.comando === 'ler_print').length;
   // Where the first screen's time goes: the listing's round trip, one file's read through the
   // bridge, and decoding it (median of 5 each, the panel idle).
   const partes = await p.evaluate(async () => {
@@ -107,7 +115,8 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
     return {
       listar: await med(() => QUORVEL_APP.chamar('listar_prints')),
       ler: await med(() => QUORVEL_APP.chamar('ler_print', { nome })),
-      decodificar: await med(() => { const i = new Image(); i.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' })); return i.decode(); }),
+      decodificar: await med(() => { const i = new Image();
+          i.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' })); return i.decode(); }),
     };
   });
 
@@ -121,10 +130,12 @@ html, body { margin: 0; height: 100%; overflow: hidden; font: 11px sans-serif; }
     return performance.getEntriesByType('navigation')[0].loadEventStart;
   });
 
-  console.log(`${N} prints de ${LARGURA}x${ALTURA} (${megas.toFixed(0)} MiB no total), janela ${TELA.width}x${TELA.height}, uma rodada`);
+  console.log(`${N} prints de ${LARGURA}x${ALTURA} (${megas.toFixed(0)} MiB no total), janela ` +
+      `${TELA.width}x${TELA.height}, uma rodada`);
   console.log(`painel de prints: abriu('prints') -> miniaturas visíveis decodificadas  ${painel.ms.toFixed(1)} ms` +
     `  (${painel.visiveis} visíveis de ${painel.itens}; ${lidos} arquivos lidos)`);
-  console.log(`  partes: listar_prints ${partes.listar.toFixed(1)} ms, ler_print de um arquivo ${partes.ler.toFixed(1)} ms, ` +
+  console.log(`  partes: listar_prints ${partes.listar.toFixed(1)} ms, ler_print de um arquivo ` +
+      `${partes.ler.toFixed(1)} ms, ` +
     `decodificar um ${partes.decodificar.toFixed(1)} ms`);
   console.log(`referência: página estática com ${N} <img> -> as visíveis decodificadas  ${ref.ms.toFixed(1)} ms` +
     `  (${ref.visiveis} visíveis; evento load, com as ${N} carregadas, em ${ref.carga.toFixed(1)} ms)`);

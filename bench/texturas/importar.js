@@ -27,12 +27,16 @@ async function main() {
   const tamanho = fs.statSync(arquivo).size;
   console.log(`pacote: ${(tamanho / 1e6).toFixed(1)} MB`);
 
-  const proc = spawn(BANCADA, ['--referencia', web], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, XDG_DATA_HOME: dados } });
-  const porta = await new Promise((ok) => proc.stdout.on('data', (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
+  const proc = spawn(BANCADA, ['--referencia', web], { stdio: ['ignore', 'pipe', 'inherit'],
+      env: { ...process.env, XDG_DATA_HOME: dados } });
+  const porta = await new Promise((ok) => proc.stdout.on('data',
+      (b) => { const m = /porta (\d+)/.exec(String(b)); if (m) ok(m[1]); }));
   const base = `http://127.0.0.1:${porta}`;
-  await fetch(base + '/__bancada/roteiro', { method: 'POST', body: JSON.stringify({ verificar_atualizacao: { json: null }, preparar_cliente: { segurar: true } }) });
+  await fetch(base + '/__bancada/roteiro', { method: 'POST',
+      body: JSON.stringify({ verificar_atualizacao: { json: null }, preparar_cliente: { segurar: true } }) });
   const nav = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync',
       '--disable-dev-shm-usage', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'] });
   const p = await (await nav.newContext()).newPage();
   await p.goto(base + '/');
@@ -41,11 +45,13 @@ async function main() {
     const r = await p.evaluate(async () => {
       const bytes = await (await fetch('/__referencia/grande.zip', { cache: 'no-store' })).arrayBuffer();
       const a = performance.now();
-      const pacote = await window.__CASCA__.invocar('importar_textura', {}, { cabecalhos: { 'x-nome': 'Grande.zip' }, corpo: bytes });
+      const pacote = await window.__CASCA__.invocar('importar_textura', {},
+          { cabecalhos: { 'x-nome': 'Grande.zip' }, corpo: bytes });
       return { ms: performance.now() - a, arquivo: pacote.arquivo };
     });
     voltas.push(r.ms);
-    console.log(`importar_textura pela ponte: ${(r.ms / 1000).toFixed(2)} s, ${(tamanho / 1e6 / (r.ms / 1000)).toFixed(0)} MB/s (${r.arquivo})`);
+    console.log(`importar_textura pela ponte: ${(r.ms / 1000).toFixed(2)} s, ` +
+        `${(tamanho / 1e6 / (r.ms / 1000)).toFixed(0)} MB/s (${r.arquivo})`);
   }
   const pasta = path.join(dados, '.quorvel', 'texturepacks');
   for (let i = 0; i < 3; i++) {

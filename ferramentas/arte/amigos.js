@@ -3,7 +3,8 @@
 const { Tela, cor, elipse } = require('./raster.js');
 
 // Plan, badge colour, star colour (the rail's plan plate colours).
-const PLANOS = [['esmeralda', '#15803D', '#4ACB7F'], ['safira', '#1E6FD9', '#6FAEFA'], ['ametista', '#7A3BC4', '#BE95F2'],
+const PLANOS = [['esmeralda', '#15803D', '#4ACB7F'], ['safira', '#1E6FD9', '#6FAEFA'],
+    ['ametista', '#7A3BC4', '#BE95F2'],
   ['topazio', '#B8860B', '#E8BE55'], ['turquesa', '#0F766E', '#3FC7BA']];
 
 function estrela(cx, cy, r, ri) {

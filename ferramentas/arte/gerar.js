@@ -31,7 +31,8 @@ function retCantos(x, y, w, h, [a, b, c, d]) {
   const pts = [];
   const canto = (cx, cy, r, a0) => {
     if (r <= 0) { pts.push([cx, cy]); return; }
-    for (let i = 0; i <= 8; i++) { const t = a0 + (i / 8) * Math.PI / 2; pts.push([cx + Math.cos(t) * r, cy + Math.sin(t) * r]); }
+    for (let i = 0; i <= 8; i++) { const t = a0 + (i / 8) * Math.PI / 2;
+        pts.push([cx + Math.cos(t) * r, cy + Math.sin(t) * r]); }
   };
   canto(b ? x + w - b : x + w, b ? y + b : y, b, -Math.PI / 2);
   canto(c ? x + w - c : x + w, c ? y + h - c : y + h, c, 0);
@@ -64,10 +65,12 @@ function letra(m, ch, x, y, H) {
       break;
     }
     case 'V':
-      m.somar([at([[0, 0], [s * 1.05, 0], [W / 2, H - s * 1.3], [W - s * 1.05, 0], [W, 0], [W / 2 + s * 0.62, H], [W / 2 - s * 0.62, H]])]);
+      m.somar([at([[0, 0], [s * 1.05, 0], [W / 2, H - s * 1.3], [W - s * 1.05, 0], [W, 0], [W / 2 + s * 0.62, H],
+          [W / 2 - s * 0.62, H]])]);
       break;
     case 'E':
-      m.somar([at(ret(0, 0, s, H)), at(ret(0, 0, W, s)), at(ret(0, (H - s * 0.92) / 2, W * 0.86, s * 0.92)), at(ret(0, H - s, W, s))]);
+      m.somar([at(ret(0, 0, s, H)), at(ret(0, 0, W, s)), at(ret(0, (H - s * 0.92) / 2, W * 0.86, s * 0.92)),
+          at(ret(0, H - s, W, s))]);
       break;
     case 'L':
       m.somar([at(ret(0, 0, s, H)), at(ret(0, H - s, W, s))]);
@@ -135,7 +138,8 @@ function corvo(t, dx, dy, e, opcoes = {}) {
   for (const p of PENAS) t.forma([at(p)], cor('#1A1A1F'));
   // Rim light along the back.
   const costas = [[18, 150], [58, 127], [78, 100], [104, 80], [118, 60], [128, 48], [146, 43]];
-  for (let i = 0; i + 1 < costas.length; i++) t.forma([at(traco(costas[i], costas[i + 1], 2.4))], transp(opcoes.borda || P.verm, 0.9));
+  for (let i = 0; i + 1 < costas.length; i++) t.forma([at(traco(costas[i], costas[i + 1], 2.4))],
+      transp(opcoes.borda || P.verm, 0.9));
   if (opcoes.pernas !== false) {
     t.forma([at(traco([108, 144], [105, 168], 4)), at(traco([122, 138], [124, 168], 4))], cor('#3A3A40'));
   }
@@ -258,7 +262,8 @@ function splashKorrin() {
       const d = Math.hypot(x - W / 2, y - H * 0.34) / (W * 0.6);
       if (d > 1) continue;
       const hex = [];
-      for (let k = 0; k < 6; k++) { const a = Math.PI / 6 + k * Math.PI / 3; hex.push([x + Math.cos(a) * lado * 0.92, y + Math.sin(a) * lado * 0.92]); }
+      for (let k = 0; k < 6; k++) { const a = Math.PI / 6 + k * Math.PI / 3;
+          hex.push([x + Math.cos(a) * lado * 0.92, y + Math.sin(a) * lado * 0.92]); }
       const dentro = hex.map(([a, b]) => [x + (a - x) * 0.9, y + (b - y) * 0.9]);
       t.anel([hex, dentro], transp(P.verm, 0.16 * (1 - d) + (r() < 0.04 ? 0.25 : 0)));
     }
@@ -267,7 +272,8 @@ function splashKorrin() {
   // The shield with the crow.
   const cy = H * 0.34;
   t.forma([escudo(W / 2, cy, 330, 380)], linear(0, cy - 190, 0, cy + 190, [[0, cor('#F5333A')], [1, cor('#8A0C12')]]));
-  t.forma([mover(escudo(0, 0, 290, 340), W / 2, cy - 4)], linear(0, cy - 170, 0, cy + 170, [[0, cor('#18181C')], [1, cor('#0A0A0C')]]));
+  t.forma([mover(escudo(0, 0, 290, 340), W / 2, cy - 4)],
+      linear(0, cy - 170, 0, cy + 170, [[0, cor('#18181C')], [1, cor('#0A0A0C')]]));
   corvo(t, W / 2 - 150, cy - 150, 1.5, { pernas: false });
   // Scan line across the shield.
   t.forma([ret(W / 2 - 240, cy + 40, 480, 3)], transp(P.vermVivo, 0.8));
@@ -287,7 +293,8 @@ function splashPaisagem() {
   t.forma([serra(r, W, H, H * 0.62, 80, 40)], cor('#1F0A0D'));
   // The castle on the middle ridge.
   const bx = W * 0.3, by = H * 0.6;
-  t.forma([ret(bx - 120, by - 140, 240, 300), ret(bx - 150, by - 220, 70, 380), ret(bx + 80, by - 200, 70, 360)], cor('#0D0D10'));
+  t.forma([ret(bx - 120, by - 140, 240, 300), ret(bx - 150, by - 220, 70, 380), ret(bx + 80, by - 200, 70, 360)],
+      cor('#0D0D10'));
   for (const [x, y, w] of [[bx - 150, by - 220, 70], [bx + 80, by - 200, 70], [bx - 120, by - 140, 240]]) {
     for (let k = 0; k < w; k += 28) t.forma([ret(x + k, y - 20, 16, 22)], cor('#0D0D10'));
   }
@@ -321,7 +328,8 @@ function arteArena() {
   }
   // Sand floor.
   t.forma([ret(0, H * 0.62, W, H * 0.38)], linear(0, H * 0.62, 0, H, [[0, cor('#2B1A18')], [1, cor('#0A0809')]]));
-  for (let i = 0; i < 50; i++) t.forma([ret(r() * W, H * 0.64 + r() * H * 0.34, 12 + r() * 20, 3)], transp(P.preto, 0.35));
+  for (let i = 0; i < 50; i++) t.forma([ret(r() * W, H * 0.64 + r() * H * 0.34, 12 + r() * 20, 3)],
+      transp(P.preto, 0.35));
   // The two fighters meeting around the focus at 32 %.
   lutador(t, W * 0.2, H * 0.86, 2.2, 1, cor('#0A0A0C'), P.branco);
   lutador(t, W * 0.46, H * 0.88, 2.3, -1, cor('#0A0A0C'), cor('#D8D8DC'));
@@ -329,7 +337,8 @@ function arteArena() {
   t.brilho(fx, fy, 120, [255, 240, 220], 0.9);
   for (let i = 0; i < 18; i++) {
     const a = r() * Math.PI * 2, l = 30 + r() * 90;
-    t.forma([traco([fx, fy], [fx + Math.cos(a) * l, fy + Math.sin(a) * l], 2.5)], transp(r() < 0.5 ? P.branco : P.brasa, 0.9));
+    t.forma([traco([fx, fy], [fx + Math.cos(a) * l, fy + Math.sin(a) * l], 2.5)],
+        transp(r() < 0.5 ? P.branco : P.brasa, 0.9));
   }
   brasas(t, r, 60, [0, H * 0.3, W, H * 0.5]);
   t.vinheta(0.75).grao(9, 22);
@@ -343,7 +352,8 @@ function arteCidade() {
   // Smoke columns.
   for (let i = 0; i < 7; i++) {
     const x = W * (0.1 + r() * 0.8);
-    for (let k = 0; k < 6; k++) t.forma([elipse(x + k * 30 - r() * 40, H * (0.5 - k * 0.08), 90 + k * 30, 60 + k * 16)], transp(cor('#120A0B'), 0.18));
+    for (let k = 0; k < 6; k++) t.forma([elipse(x + k * 30 - r() * 40, H * (0.5 - k * 0.08), 90 + k * 30,
+        60 + k * 16)], transp(cor('#120A0B'), 0.18));
   }
   // Back and front rows of block towers.
   for (const [base, escala, c, janela] of [[0.7, 0.8, cor('#2A0C0E'), 0.12], [0.86, 1.1, cor('#0B0709'), 0.2]]) {
@@ -392,7 +402,8 @@ function arteMesa() {
   t.forma([pergaminho], cor('#E9E2DA'));
   for (let k = 0; k < 5; k++) {
     const y0 = 0.705 + k * 0.022, y1 = 0.67 + k * 0.022;
-    t.forma([traco([W * (0.33 + k * 0.004), H * (y0 + 0.01)], [W * (0.5 + k * 0.004), H * (y1 + 0.01)], 3)], transp(cor('#6B5E57'), 0.7));
+    t.forma([traco([W * (0.33 + k * 0.004), H * (y0 + 0.01)], [W * (0.5 + k * 0.004), H * (y1 + 0.01)], 3)],
+        transp(cor('#6B5E57'), 0.7));
   }
   t.forma([elipse(W * 0.52, H * 0.79, 26, 20)], P.verm);
   t.forma([elipse(W * 0.52, H * 0.79, 14, 10)], cor('#9A1016'));
@@ -405,7 +416,8 @@ function arteMesa() {
     }
     t.brilho(W * x, H * y - n * 9, 60, [255, 230, 180], 0.35);
   }
-  for (let i = 0; i < 25; i++) t.forma([elipse(W * (0.12 + r() * 0.76), H * (0.62 + r() * 0.32), 16, 5)], cor('#B8966A'));
+  for (let i = 0; i < 25; i++) t.forma([elipse(W * (0.12 + r() * 0.76), H * (0.62 + r() * 0.32), 16, 5)],
+      cor('#B8966A'));
   t.vinheta(0.75).grao(8, 42);
   return t;
 }
@@ -432,7 +444,8 @@ function arteMina() {
     const e = 1 - k * 0.13, w = W * 0.62 * e, h = H * 0.72 * e;
     const c = 10 + k * 6;
     t.forma([ret(fx - w / 2, fy - h / 2, w, h)], [c + 6, c, c, 1]);
-    t.forma([ret(fx - w / 2, fy - h / 2, w * 0.06, h), ret(fx + w / 2 - w * 0.06, fy - h / 2, w * 0.06, h), ret(fx - w / 2, fy - h / 2, w, h * 0.05)],
+    t.forma([ret(fx - w / 2, fy - h / 2, w * 0.06, h), ret(fx + w / 2 - w * 0.06, fy - h / 2, w * 0.06, h),
+        ret(fx - w / 2, fy - h / 2, w, h * 0.05)],
       [34 - k * 2, 22 - k, 18 - k, 1]);
   }
   t.brilho(fx, fy + 40, 420, [255, 120, 90], 0.55);
@@ -462,7 +475,8 @@ function arteTaverna() {
     t.forma([ret(0, H * y, W, 14)], cor('#2E1512'));
     for (let x = 20; x < W; x += 44 + r() * 30) {
       const h = 50 + r() * 40, w = 18 + r() * 10;
-      t.forma([retCantos(x, H * y - h, w, h, [6, 6, 0, 0]), ret(x + w / 2 - 4, H * y - h - 18, 8, 20)], r() < 0.3 ? cor('#4A1212') : cor('#2E1A18'));
+      t.forma([retCantos(x, H * y - h, w, h, [6, 6, 0, 0]), ret(x + w / 2 - 4, H * y - h - 18, 8, 20)],
+          r() < 0.3 ? cor('#4A1212') : cor('#2E1A18'));
       t.forma([ret(x + 3, H * y - h + 8, 3, h - 16)], transp(r() < 0.5 ? P.vermVivo : cor('#E9D6CC'), 0.55));
     }
   }
@@ -471,9 +485,11 @@ function arteTaverna() {
   // Korrin at the counter: hood, shoulders, red eyes, at 42 %.
   const kx = W * 0.42, ky = H * 0.66;
   t.brilho(kx, ky - 160, 360, [160, 30, 24], 0.35);
-  t.forma([[[kx - 200, ky + 40], [kx - 150, ky - 130], [kx - 70, ky - 190], [kx - 90, ky - 300], [kx, ky - 380], [kx + 90, ky - 300],
+  t.forma([[[kx - 200, ky + 40], [kx - 150, ky - 130], [kx - 70, ky - 190], [kx - 90, ky - 300], [kx, ky - 380],
+      [kx + 90, ky - 300],
     [kx + 70, ky - 190], [kx + 150, ky - 130], [kx + 200, ky + 40]]], cor('#08080A'));
-  t.forma([[[kx - 60, ky - 210], [kx - 64, ky - 300], [kx, ky - 344], [kx + 64, ky - 300], [kx + 60, ky - 210], [kx, ky - 180]]], cor('#020203'));
+  t.forma([[[kx - 60, ky - 210], [kx - 64, ky - 300], [kx, ky - 344], [kx + 64, ky - 300], [kx + 60, ky - 210],
+      [kx, ky - 180]]], cor('#020203'));
   for (const d of [-22, 22]) {
     t.forma([ret(kx + d - 9, ky - 272, 18, 7)], P.vermVivo);
     t.brilho(kx + d, ky - 268, 40, [255, 50, 50], 0.9);
@@ -497,7 +513,8 @@ function arteTesouro() {
   // Light rays from the open chest.
   for (let k = 0; k < 9; k++) {
     const a = -Math.PI / 2 + (k - 4) * 0.16, l = 700;
-    t.forma([[[cx - 60, cy - 40], [cx + 60, cy - 40], [cx + Math.cos(a + 0.05) * l, cy + Math.sin(a + 0.05) * l], [cx + Math.cos(a - 0.05) * l, cy + Math.sin(a - 0.05) * l]]],
+    t.forma([[[cx - 60, cy - 40], [cx + 60, cy - 40], [cx + Math.cos(a + 0.05) * l, cy + Math.sin(a + 0.05) * l],
+        [cx + Math.cos(a - 0.05) * l, cy + Math.sin(a - 0.05) * l]]],
       transp(cor('#FFB0A0'), 0.06));
   }
   t.brilho(cx, cy - 40, 460, [255, 120, 100], 0.6);
@@ -538,13 +555,15 @@ function iconeTextura() {
     for (let j = 0; j < 4; j++) {
       if (r() < 0.4) {
         const x0 = 8 + i * 6, y0 = 18 + i * 3 + j * 7;
-        pixels.push(face([[x0, y0], [x0 + 6, y0 + 3], [x0 + 6, y0 + 10], [x0, y0 + 7]], r() < 0.5 ? '#C2121B' : '#7A0C10'));
+        pixels.push(face([[x0, y0], [x0 + 6, y0 + 3], [x0 + 6, y0 + 10], [x0, y0 + 7]],
+            r() < 0.5 ? '#C2121B' : '#7A0C10'));
       }
     }
   }
   return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64" width="64" height="64">` +
     face(topo, '#E01B22') + face(esq, '#2A2A2A') + face(dir, '#1B1B1B') + pixels.join('') +
-    `<path d="M32 6L56 18L56 46L32 58L8 46L8 18Z M32 30L8 18 M32 30L56 18 M32 30L32 58" fill="none" stroke="#101010" stroke-width="1.5" stroke-linejoin="round"/>` +
+    `<path d="M32 6L56 18L56 46L32 58L8 46L8 18Z M32 30L8 18 M32 30L56 18 M32 30L32 58" fill="none" ` +
+        `stroke="#101010" stroke-width="1.5" stroke-linejoin="round"/>` +
     `</svg>\n`;
 }
 

@@ -9,7 +9,8 @@ const { Tela, aleatorio, cor } = require('./raster.js');
 function faces(u, v, w, h, d) {
   return {
     topo: [u + d, v, w, d], baixo: [u + d + w, v, w, d],
-    dir: [u, v + d, d, h], frente: [u + d, v + d, w, h], esq: [u + d + w, v + d, d, h], costas: [u + 2 * d + w, v + d, w, h],
+    dir: [u, v + d, d, h], frente: [u + d, v + d, w, h], esq: [u + d + w, v + d, d, h],
+        costas: [u + 2 * d + w, v + d, w, h],
   };
 }
 const CAIXAS = {
@@ -97,7 +98,8 @@ const PELE = C('#C8906A'), PELE_CLARA = C('#E6B48E'), PELE_ESC = C('#8A5A3C');
 
 const SKINS = {
   padrao: { moderna: true, semente: 101, o: {
-    pele: PELE, cabelo: C('#4A2E1E'), olhos: C('#2F5FA8'), camisa: C('#2C7DA0'), calca: C('#2B2F4A'), sapato: C('#3A3A3E'),
+    pele: PELE, cabelo: C('#4A2E1E'), olhos: C('#2F5FA8'), camisa: C('#2C7DA0'), calca: C('#2B2F4A'),
+        sapato: C('#3A3A3E'),
     detalhe: (px, [x, y]) => px.ret([x + 3, y, 2, 3], C('#E9E2DA'), 0),
   } },
   fundador: { moderna: false, semente: 102, o: {
@@ -106,28 +108,36 @@ const SKINS = {
     detalhe: (px, [x, y]) => { px.ret([x + 3, y, 2, 10], C('#2A2A30'), 4); px.pixel(x + 4, y + 2, C('#E01B22')); },
   }, fora: (px) => sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas'], (r) => px.ret(r, C('#0C0C0E'), 6)) },
   'campeao-sky': { moderna: true, semente: 103, o: {
-    pele: PELE_CLARA, cabelo: C('#D9B25A'), olhos: C('#3A8A4A'), camisa: C('#9EA4AC'), calca: C('#7C828A'), sapato: C('#4E5358'), manga: 5,
-    detalhe: (px, [x, y]) => { px.ret([x + 1, y + 1, 6, 1], C('#D8DCE0'), 0); px.ret([x + 3, y + 3, 2, 5], C('#2F8FD6'), 0); },
+    pele: PELE_CLARA, cabelo: C('#D9B25A'), olhos: C('#3A8A4A'), camisa: C('#9EA4AC'), calca: C('#7C828A'),
+        sapato: C('#4E5358'), manga: 5,
+    detalhe: (px, [x, y]) => { px.ret([x + 1, y + 1, 6, 1], C('#D8DCE0'), 0);
+        px.ret([x + 3, y + 3, 2, 5], C('#2F8FD6'), 0); },
   }, fora: (px) => {
-    sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas'], (r, lado) => (lado === 'topo' ? px.ret(r, C('#B8BEC6'), 8) : px.faixa(r, 0, 3, C('#B8BEC6'), 8)));
+    sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas'],
+        (r, lado) => (lado === 'topo' ? px.ret(r, C('#B8BEC6'), 8) : px.faixa(r, 0, 3, C('#B8BEC6'), 8)));
     sobre(px, 'chapeu', ['frente'], (r) => px.faixa(r, 0, 2, C('#B8BEC6'), 8));
     sobre(px, 'jaqueta', ['frente'], ([x, y]) => px.ret([x, y, 8, 2], C('#C9CED4'), 6));
   } },
   'guardiao-inverno': { moderna: true, semente: 104, o: {
-    pele: PELE_CLARA, cabelo: C('#E9EEF2'), olhos: C('#4FA7D8'), camisa: C('#DCE8F0'), calca: C('#4A6A8A'), sapato: C('#2E3E52'),
+    pele: PELE_CLARA, cabelo: C('#E9EEF2'), olhos: C('#4FA7D8'), camisa: C('#DCE8F0'), calca: C('#4A6A8A'),
+        sapato: C('#2E3E52'),
     cinto: C('#9CC7E0'), manga: 12,
     detalhe: (px, [x, y]) => { for (let k = 0; k < 10; k += 3) px.pixel(x + 3 + (k % 2), y + k, C('#7FB8DA')); },
   }, fora: (px) => {
-    sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas', 'frente'], (r, lado) => (lado === 'topo' ? px.ret(r, C('#FAFCFD'), 5) : px.faixa(r, 0, 2, C('#FAFCFD'), 5)));
+    sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas', 'frente'],
+        (r, lado) => (lado === 'topo' ? px.ret(r, C('#FAFCFD'), 5) : px.faixa(r, 0, 2, C('#FAFCFD'), 5)));
     sobre(px, 'mangaD', ['frente', 'dir', 'esq', 'costas'], (r) => px.faixa(r, 10, 2, C('#FAFCFD'), 5));
     sobre(px, 'mangaE', ['frente', 'dir', 'esq', 'costas'], (r) => px.faixa(r, 10, 2, C('#FAFCFD'), 5));
   } },
   'cavaleiro-rubro': { moderna: false, semente: 105, o: {
-    pele: PELE, cabelo: C('#2A1A14'), olhos: C('#1A1A1A'), camisa: C('#A8141B'), calca: C('#5A5A62'), sapato: C('#2E2E34'), manga: 12,
-    detalhe: (px, [x, y]) => { px.ret([x + 1, y + 1, 6, 6], C('#C81E26'), 8); px.ret([x + 3, y + 2, 2, 4], C('#E8C45A'), 0); },
+    pele: PELE, cabelo: C('#2A1A14'), olhos: C('#1A1A1A'), camisa: C('#A8141B'), calca: C('#5A5A62'),
+        sapato: C('#2E2E34'), manga: 12,
+    detalhe: (px, [x, y]) => { px.ret([x + 1, y + 1, 6, 6], C('#C81E26'), 8);
+        px.ret([x + 3, y + 2, 2, 4], C('#E8C45A'), 0); },
   }, fora: (px) => {
     sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas'], (r) => px.ret(r, C('#8A8A94'), 8));
-    sobre(px, 'chapeu', ['frente'], ([x, y, w, h]) => { px.ret([x, y, w, h], C('#8A8A94'), 8); px.ret([x + 1, y + 4, 6, 1], C('#141416'), 0); });
+    sobre(px, 'chapeu', ['frente'], ([x, y, w, h]) => { px.ret([x, y, w, h], C('#8A8A94'), 8);
+        px.ret([x + 1, y + 4, 6, 1], C('#141416'), 0); });
   } },
   sombra: { moderna: false, semente: 106, o: {
     pele: C('#B88462'), cabelo: C('#151517'), olhos: C('#F4F4F4'), branco: C('#1F1F22'), boca: false, franja: 3,
@@ -135,16 +145,22 @@ const SKINS = {
     detalhe: (px, [x, y]) => px.ret([x, y + 4, 8, 1], C('#2A2A30'), 0),
   }, fora: (px) => sobre(px, 'chapeu', ['frente', 'dir', 'esq', 'costas'], (r) => px.faixa(r, 5, 3, C('#202024'), 4)) },
   veterano: { moderna: false, semente: 107, o: {
-    pele: PELE_ESC, cabelo: C('#5E5E5E'), olhos: C('#4A3A22'), camisa: C('#4A6A2E'), calca: C('#3C3A2A'), sapato: C('#2A2218'),
+    pele: PELE_ESC, cabelo: C('#5E5E5E'), olhos: C('#4A3A22'), camisa: C('#4A6A2E'), calca: C('#3C3A2A'),
+        sapato: C('#2A2218'),
     detalhe: (px, [x, y]) => { px.ret([x, y + 2, 8, 1], C('#6A4A22'), 0); px.ret([x + 5, y, 1, 8], C('#6A4A22'), 0); },
-  }, fora: (px) => sobre(px, 'chapeu', ['frente'], ([x, y]) => { px.pixel(x + 5, y + 2, C('#D88A7A')); px.pixel(x + 6, y + 3, C('#D88A7A')); }) },
+  }, fora: (px) => sobre(px, 'chapeu', ['frente'], ([x, y]) => { px.pixel(x + 5, y + 2, C('#D88A7A'));
+      px.pixel(x + 6, y + 3, C('#D88A7A')); }) },
   safira: { moderna: true, semente: 108, o: {
-    pele: PELE_CLARA, cabelo: C('#1E2C4A'), olhos: C('#6FAEFA'), camisa: C('#1E6FD9'), calca: C('#12233A'), sapato: C('#0C1626'),
+    pele: PELE_CLARA, cabelo: C('#1E2C4A'), olhos: C('#6FAEFA'), camisa: C('#1E6FD9'), calca: C('#12233A'),
+        sapato: C('#0C1626'),
     cinto: C('#6FAEFA'),
-    detalhe: (px, [x, y]) => { px.ret([x + 2, y + 2, 4, 4], C('#6FAEFA'), 6); px.ret([x + 3, y + 3, 2, 2], C('#FFFFFF'), 0); },
-  }, fora: (px) => sobre(px, 'jaqueta', ['frente', 'costas', 'dir', 'esq'], (r) => px.faixa(r, 0, 1, C('#9CC8FF'), 4)) },
+    detalhe: (px, [x, y]) => { px.ret([x + 2, y + 2, 4, 4], C('#6FAEFA'), 6);
+        px.ret([x + 3, y + 3, 2, 2], C('#FFFFFF'), 0); },
+  }, fora: (px) => sobre(px, 'jaqueta', ['frente', 'costas', 'dir', 'esq'],
+      (r) => px.faixa(r, 0, 1, C('#9CC8FF'), 4)) },
   'mago-ametista': { moderna: true, semente: 109, o: {
-    pele: PELE, cabelo: C('#D8D4E0'), olhos: C('#BE95F2'), camisa: C('#5A2A9A'), calca: C('#4A2280'), sapato: C('#2A1448'),
+    pele: PELE, cabelo: C('#D8D4E0'), olhos: C('#BE95F2'), camisa: C('#5A2A9A'), calca: C('#4A2280'),
+        sapato: C('#2A1448'),
     cinto: C('#E0A82E'), manga: 12, boca: C('#D8D4E0'),
     detalhe: (px, [x, y]) => { for (const [i, j] of [[2, 2], [5, 4], [3, 7]]) px.pixel(x + i, y + j, C('#E8C8FF')); },
   }, fora: (px) => {
@@ -152,14 +168,17 @@ const SKINS = {
     sobre(px, 'jaqueta', ['frente', 'costas', 'dir', 'esq'], (r) => px.faixa(r, 10, 2, C('#7A3BC4'), 6));
   } },
   'arqueira-ametista': { moderna: true, semente: 110, o: {
-    pele: PELE_CLARA, cabelo: C('#8A3A1E'), olhos: C('#3A7A3A'), camisa: C('#7A3BC4'), calca: C('#3A2A1E'), sapato: C('#2A1E14'), franja: 3,
+    pele: PELE_CLARA, cabelo: C('#8A3A1E'), olhos: C('#3A7A3A'), camisa: C('#7A3BC4'), calca: C('#3A2A1E'),
+        sapato: C('#2A1E14'), franja: 3,
     detalhe: (px, [x, y]) => { for (let k = 0; k < 8; k++) px.pixel(x + k, y + k, C('#6A4A2E')); },
   }, fora: (px) => {
-    sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas'], (r, lado) => (lado === 'topo' ? px.ret(r, C('#5A2A9A'), 6) : px.faixa(r, 0, 5, C('#5A2A9A'), 6)));
+    sobre(px, 'chapeu', ['topo', 'dir', 'esq', 'costas'],
+        (r, lado) => (lado === 'topo' ? px.ret(r, C('#5A2A9A'), 6) : px.faixa(r, 0, 5, C('#5A2A9A'), 6)));
     sobre(px, 'jaqueta', ['costas'], ([x, y]) => px.ret([x + 5, y, 2, 9], C('#8A5A2E'), 6));
   } },
   'rei-topazio': { moderna: true, semente: 111, o: {
-    pele: PELE, cabelo: C('#6A4A22'), olhos: C('#3A2A14'), camisa: C('#A8141B'), calca: C('#8A6612'), sapato: C('#3A2A10'),
+    pele: PELE, cabelo: C('#6A4A22'), olhos: C('#3A2A14'), camisa: C('#A8141B'), calca: C('#8A6612'),
+        sapato: C('#3A2A10'),
     cinto: C('#E0A82E'), manga: 12,
     detalhe: (px, [x, y]) => { px.ret([x + 3, y, 2, 12], C('#F4E6C8'), 4); px.pixel(x + 4, y + 3, C('#E0A82E')); },
   }, fora: (px) => {
@@ -202,7 +221,8 @@ const CAPAS = {
     px.pixel(x + 4, y + 6, C('#FF4D55'));
   }),
   'capa-inverno.png': () => capa(202, C('#3A7AB8'), (px, [x, y]) => {
-    for (const [i, j] of [[2, 3], [7, 5], [4, 8], [1, 11], [8, 12], [5, 14]]) { px.pixel(x + i, y + j, C('#FFFFFF')); px.pixel(x + i, y + j - 1, C('#CDE6F8')); }
+    for (const [i, j] of [[2, 3], [7, 5], [4, 8], [1, 11], [8, 12], [5, 14]]) { px.pixel(x + i, y + j, C('#FFFFFF'));
+        px.pixel(x + i, y + j - 1, C('#CDE6F8')); }
     px.ret([x, y + 15, 10, 1], C('#FFFFFF'), 0);
   }),
   'capa-torneio.png': () => capa(203, C('#E9E2DA'), (px, [x, y]) => {
@@ -253,7 +273,8 @@ function asa(semente, penas, borda, ponta) {
   t.forma([[[0, 8], [10, 4], [22, 2], [31, 1], [31, 5], [22, 8], [10, 11], [0, 14]]], borda);
   for (let k = 0; k < 6; k++) {
     const x = 2 + k * 5, topo = 9 - k, comprimento = 20 - k * 2;
-    t.forma([[[x, topo], [x + 6, topo - 1], [x + 5, topo + comprimento], [x + 1, topo + comprimento + 2]]], k % 2 ? penas : ponta);
+    t.forma([[[x, topo], [x + 6, topo - 1], [x + 5, topo + comprimento], [x + 1, topo + comprimento + 2]]],
+        k % 2 ? penas : ponta);
   }
   return px;
 }

@@ -43,8 +43,10 @@ function escudo(cx, cy, w, h) {
 // A cut gem: the outline, a lighter table on top and one dark facet.
 function gema(t, cx, cy, r, base, claro) {
   const c = cor(base), l = cor(claro);
-  t.forma([[[cx - r, cy - r * 0.35], [cx - r * 0.55, cy - r * 0.8], [cx + r * 0.55, cy - r * 0.8], [cx + r, cy - r * 0.35], [cx, cy + r]]], c);
-  t.forma([[[cx - r * 0.55, cy - r * 0.8], [cx + r * 0.55, cy - r * 0.8], [cx + r * 0.35, cy - r * 0.35], [cx - r * 0.35, cy - r * 0.35]]], l);
+  t.forma([[[cx - r, cy - r * 0.35], [cx - r * 0.55, cy - r * 0.8], [cx + r * 0.55, cy - r * 0.8],
+      [cx + r, cy - r * 0.35], [cx, cy + r]]], c);
+  t.forma([[[cx - r * 0.55, cy - r * 0.8], [cx + r * 0.55, cy - r * 0.8], [cx + r * 0.35, cy - r * 0.35],
+      [cx - r * 0.35, cy - r * 0.35]]], l);
   t.forma([[[cx + r * 0.35, cy - r * 0.35], [cx + r, cy - r * 0.35], [cx, cy + r]]], transp(PRETO, 0.25));
   t.forma([[[cx - r * 0.35, cy - r * 0.35], [cx + r * 0.35, cy - r * 0.35], [cx, cy + r]]], transp(l, 0.35));
 }
@@ -81,7 +83,8 @@ function fundoLoja(w, h, semente, centro) {
   const t = new Tela(w, h);
   t.preencher(radial(w * 0.5, h * 0.55, w * 0.8, [[0, cor(centro)], [1, cor('#08080A')]]));
   const r = aleatorio(semente);
-  for (let i = 0; i < 40; i++) t.forma([elipse(r() * w, r() * h, 1.2 + r() * 1.5, 1.2 + r() * 1.5)], transp(BRANCO, 0.15 + r() * 0.3));
+  for (let i = 0; i < 40; i++) t.forma([elipse(r() * w, r() * h, 1.2 + r() * 1.5, 1.2 + r() * 1.5)],
+      transp(BRANCO, 0.15 + r() * 0.3));
   return t;
 }
 
@@ -93,7 +96,8 @@ function catVips() {
   t.forma([escudo(240, 152, 150, 190)], linear(0, 60, 0, 250, [[0, cor('#F5333A')], [1, cor('#7A0C10')]]));
   t.forma([escudo(240, 150, 118, 156)], PRETO);
   gema(t, 240, 140, 42, '#7A3BC4', '#BE95F2');
-  for (const [x, y, s] of [[120, 90, 14], [370, 80, 10], [390, 210, 16], [96, 220, 9]]) t.forma([estrela(x, y, s)], OURO_CL);
+  for (const [x, y, s] of [[120, 90, 14], [370, 80, 10], [390, 210, 16], [96, 220, 9]]) t.forma([estrela(x, y, s)],
+      OURO_CL);
   return t.vinheta(0.6);
 }
 
@@ -120,7 +124,8 @@ function catExtras() {
   t.brilho(240, 150, 180, [255, 255, 255], 0.3);
   t.forma([estrela(240, 156, 92)], linear(0, 60, 0, 250, [[0, OURO_CL], [1, OURO_ESC]]));
   t.forma([estrela(240, 156, 56)], transp(BRANCO, 0.25));
-  for (const [x, y, s] of [[110, 90, 26], [380, 96, 30], [370, 230, 18], [112, 230, 20]]) t.forma([estrela(x, y, s)], cor('#E01B22'));
+  for (const [x, y, s] of [[110, 90, 26], [380, 96, 30], [370, 230, 18], [112, 230, 20]]) t.forma([estrela(x, y, s)],
+      cor('#E01B22'));
   return t.vinheta(0.6);
 }
 
@@ -166,11 +171,15 @@ function booster(k) {
 // Extras: a round badge in one colour with its own symbol.
 const EXTRAS = [
   ['#E01B22', (t) => t.forma([retRedondo(44, 66, 72, 28, 8)], BRANCO)],
-  ['#7A3BC4', (t) => { for (let i = 0; i < 3; i++) t.forma([elipse(58 + i * 22, 80, 10, 10)], [cor('#FFB0A0'), cor('#6FAEFA'), cor('#4ACB7F')][i]); }],
-  ['#B8860B', (t) => { t.forma([elipse(80, 88, 26, 20)], BRANCO); t.forma([elipse(66, 64, 8, 10), elipse(94, 64, 8, 10)], BRANCO); }],
+  ['#7A3BC4', (t) => { for (let i = 0; i < 3; i++) t.forma([elipse(58 + i * 22, 80, 10, 10)],
+      [cor('#FFB0A0'), cor('#6FAEFA'), cor('#4ACB7F')][i]); }],
+  ['#B8860B', (t) => { t.forma([elipse(80, 88, 26, 20)], BRANCO);
+      t.forma([elipse(66, 64, 8, 10), elipse(94, 64, 8, 10)], BRANCO); }],
   ['#1E6FD9', (t) => { for (let i = 0; i < 5; i++) t.forma([estrela(46 + i * 17, 100 - i * 10, 6 + i)], BRANCO); }],
-  ['#15803D', (t) => { t.forma([traco([50, 70], [110, 70], 8), [[104, 58], [120, 70], [104, 82]]], BRANCO); t.forma([traco([110, 96], [50, 96], 8), [[56, 84], [40, 96], [56, 108]]], BRANCO); }],
-  ['#0F766E', (t) => { t.forma([ret(48, 72, 64, 40)], cor('#7A4A2A')); t.forma([ret(46, 62, 68, 14)], cor('#5A3A20')); t.forma([ret(74, 70, 12, 14)], OURO); }],
+  ['#15803D', (t) => { t.forma([traco([50, 70], [110, 70], 8), [[104, 58], [120, 70], [104, 82]]], BRANCO);
+      t.forma([traco([110, 96], [50, 96], 8), [[56, 84], [40, 96], [56, 108]]], BRANCO); }],
+  ['#0F766E', (t) => { t.forma([ret(48, 72, 64, 40)], cor('#7A4A2A')); t.forma([ret(46, 62, 68, 14)], cor('#5A3A20'));
+      t.forma([ret(74, 70, 12, 14)], OURO); }],
 ];
 function extra(k) {
   return () => {
@@ -184,7 +193,8 @@ function extra(k) {
 }
 
 const quadros = {
-  'cat-vips.png': catVips, 'cat-creditos.png': catCreditos, 'cat-boosters.png': catBoosters, 'cat-extras.png': catExtras,
+  'cat-vips.png': catVips, 'cat-creditos.png': catCreditos, 'cat-boosters.png': catBoosters,
+      'cat-extras.png': catExtras,
 };
 for (const [id, base, claro] of PLANOS) {
   quadros[`plano-${id}.png`] = plano(base, claro);

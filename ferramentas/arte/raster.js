@@ -29,7 +29,8 @@ class Mascara {
   incluir(x0, y0, x1, y1) {
     const c = this.caixa;
     c[0] = Math.max(0, Math.min(c[0], Math.floor(x0))); c[1] = Math.max(0, Math.min(c[1], Math.floor(y0)));
-    c[2] = Math.min(this.w, Math.max(c[2], Math.ceil(x1) + 1)); c[3] = Math.min(this.h, Math.max(c[3], Math.ceil(y1) + 1));
+    c[2] = Math.min(this.w, Math.max(c[2], Math.ceil(x1) + 1));
+        c[3] = Math.min(this.h, Math.max(c[3], Math.ceil(y1) + 1));
   }
 
   // Coverage of the contours (even-odd) in a fresh buffer.
@@ -79,7 +80,8 @@ class Mascara {
   // The contours together under the even-odd rule (rings, holes).
   somarParImpar(contornos) {
     let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-    for (const pts of contornos) for (const [x, y] of pts) { x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y); }
+    for (const pts of contornos) for (const [x, y] of pts) { x0 = Math.min(x0, x); y0 = Math.min(y0, y);
+        x1 = Math.max(x1, x); y1 = Math.max(y1, y); }
     this.incluir(x0, y0, x1, y1);
     const c = Mascara.cobertura(this.w, this.h, contornos);
     for (let i = 0; i < c.length; i++) this.v[i] = Math.max(this.v[i], c[i]);
@@ -218,12 +220,14 @@ function crc32(b) {
 const ret = (x, y, w, h) => [[x, y], [x + w, y], [x + w, y + h], [x, y + h]];
 function elipse(cx, cy, rx, ry, n = 96) {
   const pts = [];
-  for (let i = 0; i < n; i++) { const a = (i / n) * Math.PI * 2; pts.push([cx + Math.cos(a) * rx, cy + Math.sin(a) * ry]); }
+  for (let i = 0; i < n; i++) { const a = (i / n) * Math.PI * 2;
+      pts.push([cx + Math.cos(a) * rx, cy + Math.sin(a) * ry]); }
   return pts;
 }
 function retRedondo(x, y, w, h, r) {
   const pts = [];
-  const canto = (cx, cy, a0) => { for (let i = 0; i <= 8; i++) { const a = a0 + (i / 8) * Math.PI / 2; pts.push([cx + Math.cos(a) * r, cy + Math.sin(a) * r]); } };
+  const canto = (cx, cy, a0) => { for (let i = 0; i <= 8; i++) { const a = a0 + (i / 8) * Math.PI / 2;
+      pts.push([cx + Math.cos(a) * r, cy + Math.sin(a) * r]); } };
   canto(x + w - r, y + r, -Math.PI / 2); canto(x + w - r, y + h - r, 0);
   canto(x + r, y + h - r, Math.PI / 2); canto(x + r, y + r, Math.PI);
   return pts;
@@ -265,4 +269,5 @@ function degrade(paradas, t) {
   return paradas[paradas.length - 1][1];
 }
 
-module.exports = { Tela, Mascara, aleatorio, cor, misturar, ret, elipse, retRedondo, traco, arco, mover, linear, radial };
+module.exports = { Tela, Mascara, aleatorio, cor, misturar, ret, elipse, retRedondo, traco, arco, mover, linear,
+    radial };

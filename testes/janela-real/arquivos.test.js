@@ -19,7 +19,8 @@ describe('arquivos e imagens na janela real', () => {
     opcoes: {
       dados: (raiz) => {
         fs.mkdirSync(path.join(raiz, 'screenshots'));
-        fs.writeFileSync(path.join(raiz, 'screenshots', '2024-07-01_10.00.00.png'), png(854, 480, { cor: [30, 120, 200], ruido: true }));
+        fs.writeFileSync(path.join(raiz, 'screenshots', '2024-07-01_10.00.00.png'),
+            png(854, 480, { cor: [30, 120, 200], ruido: true }));
       },
     },
     entrar: true, inicio: INICIO, fim: CASO,
@@ -27,11 +28,13 @@ describe('arquivos e imagens na janela real', () => {
 
   // Each pick goes through the input the page's own button opens, as the file chooser fills it.
   const importacoes = [
-    { nome: 'skin', painel: 'skins', entrada: '#arq-skin', arquivo: 'Minha.png', bytes: () => png(64, 64, { cor: [200, 60, 160] }),
+    { nome: 'skin', painel: 'skins', entrada: '#arq-skin', arquivo: 'Minha.png',
+        bytes: () => png(64, 64, { cor: [200, 60, 160] }),
       texto: 'Skin importada. Clique em “Vestir” para aplicar.',
       noDisco: (raiz) => fs.readdirSync(path.join(raiz, 'quorvel', 'skins')).some((n) => n.endsWith('.png')) },
     { nome: 'pacote', painel: 'texturas', entrada: '#arq-textura', arquivo: 'Verde.zip',
-      bytes: () => zip([['pack.txt', 'Verde\n'], ['pack.png', png(16, 16, { cor: [30, 160, 30], faixa: [30, 160, 30] })], ['textures/blocks/stone.png', png(16, 16)]]),
+      bytes: () => zip([['pack.txt', 'Verde\n'], ['pack.png',
+          png(16, 16, { cor: [30, 160, 30], faixa: [30, 160, 30] })], ['textures/blocks/stone.png', png(16, 16)]]),
       texto: '“Verde” importado.', noDisco: (raiz) => fs.existsSync(path.join(raiz, 'texturepacks', 'Verde.zip')) },
   ];
   for (const c of importacoes) {
@@ -56,10 +59,12 @@ describe('arquivos e imagens na janela real', () => {
 
   it('desenha a miniatura e a imagem grande do print', CASO, async () => {
     await v.abrirModulo(s, 'prints');
-    const mini = await s.esperarNaPagina('a miniatura do print', `(${v.PIXELS_DE})(document.querySelector('#grade-prints img'))`);
+    const mini = await s.esperarNaPagina('a miniatura do print',
+        `(${v.PIXELS_DE})(document.querySelector('#grade-prints img'))`);
     assert.deepEqual([mini.largura, mini.altura, mini.opacos], [854, 480, 854 * 480]);
     assert.ok(mini.cores > 8, 'a miniatura não tem o ruído do arquivo');
-    const grande = await s.esperarNaPagina('a imagem grande', `(${v.PIXELS_DE})(document.getElementById('print-grande'))`);
+    const grande = await s.esperarNaPagina('a imagem grande',
+        `(${v.PIXELS_DE})(document.getElementById('print-grande'))`);
     assert.equal(grande.largura, 854);
     // The pixels on screen, not only the element: the thumbnail's middle is the file's blue.
     const [r, g, b] = await v.corNoMeio(s, 'janela-prints', '#grade-prints img');
@@ -70,11 +75,13 @@ describe('arquivos e imagens na janela real', () => {
     await v.abrirModulo(s, 'prints');
     await s.esperarNaPagina('o botão de copiar', `!document.getElementById('btn-copiar-print').disabled`);
     const antes = v.processoWeb(s);
-    await v.avisoDe(s, () => s.clicar('#btn-copiar-print'), 'Imagem copiada. Cole no Discord ou no WhatsApp com Ctrl+V.');
+    await v.avisoDe(s, () => s.clicar('#btn-copiar-print'),
+        'Imagem copiada. Cole no Discord ou no WhatsApp com Ctrl+V.');
     assert.equal(v.processoWeb(s), antes, 'o processo da página mudou');
     const saida = path.join(s.tmp, 'colada.png');
     const dim = await v.esperar('a imagem na área de transferência', () => {
-      const r = require('node:child_process').spawnSync(process.env.QUORVEL_LER_AREA, [saida], { timeout: 20000, encoding: 'utf8' });
+      const r = require('node:child_process').spawnSync(process.env.QUORVEL_LER_AREA, [saida],
+          { timeout: 20000, encoding: 'utf8' });
       return r.status === 0 && r.stdout.trim();
     }, 30000);
     assert.equal(dim, '854x480');
@@ -95,6 +102,7 @@ describe('arquivos e imagens na janela real', () => {
       const [r, g, b] = img.px(Math.floor(img.largura / 2), Math.floor(img.altura / 4));
       return r + g + b < 120;
     });
-    assert.match(fs.readFileSync(path.join(s.tmp, 'driver.txt'), 'utf8'), /o processo da página da janela principal falhou; recarregando a página/);
+    assert.match(fs.readFileSync(path.join(s.tmp, 'driver.txt'), 'utf8'),
+        /o processo da página da janela principal falhou; recarregando a página/);
   });
 });

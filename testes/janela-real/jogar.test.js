@@ -15,12 +15,14 @@ const ROTULO = `document.querySelector('#btn-jogar .btn-jogar-rot').textContent`
 
 describe('aba jogar na janela real', () => {
   let rede, s;
-  const controle = async (rota, corpo) => assert.equal((await pedirControle(rede.estado, rota, corpo)).status, 200, rota);
+  const controle = async (rota, corpo) => assert.equal((await pedirControle(rede.estado, rota, corpo)).status, 200,
+      rota);
   const pedidosDe = async (caminho) =>
     JSON.parse((await pedirControle(rede.estado, 'pedidos')).texto).filter((p) => p.caminho === caminho).length;
   // No client is installed here (the vendor's hosts are left out), so the button would read
   // REPARAR; the page is told the client is fine.
-  const clienteBom = () => s.executar(`Object.assign(QUORVEL_APP.estado, { alerta: false }); QUORVEL_APP.abrirAplicativo();`);
+  const clienteBom = () =>
+      s.executar(`Object.assign(QUORVEL_APP.estado, { alerta: false }); QUORVEL_APP.abrirAplicativo();`);
   before(async () => {
     rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
     s = await v.abrirLauncher(rede);

@@ -36,7 +36,8 @@ describe('respostas atrasadas na janela real', () => {
 
   it('a lista feita antes de ler a conversa não traz de volta as não lidas', CASO, async () => {
     await s.executar(`QUORVEL_APP.trocarAba('amigos');`);
-    await s.esperarNaPagina('Caio com não lidas', `!!document.querySelector('.am-amigo[data-nick="Caio"] .am-nao-lidas')`);
+    await s.esperarNaPagina('Caio com não lidas',
+        `!!document.querySelector('.am-amigo[data-nick="Caio"] .am-nao-lidas')`);
     // A list is asked now (the mount asks one), answered by the launcher and held in the page.
     await s.executar(`window.listasPresas = [];
       QUORVEL_APP.amigos.montar((c, a) => {
@@ -45,11 +46,14 @@ describe('respostas atrasadas na janela real', () => {
       });`);
     await s.esperarNaPagina('a lista feita e segurada', `window.listasPresas.length === 1`);
     await s.clicar('.am-amigo[data-nick="Caio"]');
-    await s.esperarNaPagina('a conversa com Caio', `!!document.querySelector('.am-bolha') && !document.querySelector('.am-amigo[data-nick="Caio"] .am-nao-lidas')`);
+    await s.esperarNaPagina('a conversa com Caio',
+        `!!document.querySelector('.am-bolha') && !document.querySelector('.am-amigo[data-nick="Caio"] ` +
+            `.am-nao-lidas')`);
     await s.executar(`window.listasPresas.splice(0).forEach((f) => f());`);
     // The held answer is drawn (or dropped) before the driver's next command runs.
     const tela = await s.executar(`return { selo: !!document.querySelector('.am-amigo[data-nick="Caio"] .am-nao-lidas'),
-      trilho: document.getElementById('am-cont-nav').textContent, aberta: document.querySelector('.am-amigo[data-nick="Caio"]').classList.contains('aberta') };`);
+      trilho: document.getElementById('am-cont-nav').textContent,
+        aberta: document.querySelector('.am-amigo[data-nick="Caio"]').classList.contains('aberta') };`);
     await s.capturar('janela-amigos-lida-com-lista-atrasada');
     assert.deepEqual(tela, { selo: false, trilho: '2', aberta: true });
     await s.executar(`QUORVEL_APP.amigos.montar(QUORVEL_APP.chamar);`);
@@ -67,9 +71,11 @@ describe('respostas atrasadas na janela real', () => {
     await s.clicar('#sup-responder');
     // The answer comes back with the photo's address on the API host, and the picture loads.
     const img = await s.esperarNaPagina('a foto na conversa', `(() => {
-      const b = [...document.querySelectorAll('#sup-conversa .sup-bolha.minha')].find((x) => x.querySelector('.sb-texto').textContent === 'Segue a foto.');
+      const b = [...document.querySelectorAll('#sup-conversa .sup-bolha.minha')]
+        .find((x) => x.querySelector('.sb-texto').textContent === 'Segue a foto.');
       const i = b && b.querySelector('.sb-foto img');
-      return i && i.complete && i.naturalWidth > 0 && { src: i.getAttribute('src'), largura: i.naturalWidth, altura: i.naturalHeight };
+      return i && i.complete && i.naturalWidth > 0 && { src: i.getAttribute('src'), largura: i.naturalWidth,
+        altura: i.naturalHeight };
     })()`);
     assert.match(img.src, /^https:\/\/[^/]+\/suporte\/foto\/anexo-\d+\.(jpg|png)$/);
     assert.deepEqual([img.largura, img.altura], [40, 30]);
@@ -82,7 +88,8 @@ describe('respostas atrasadas na janela real', () => {
     { nome: 'do jogador', v: 'sup', fotos: '#sup-fotos-resp', a: 1001, b: 1004, chip: 'ESPERANDO A EQUIPE',
       async preparar() {
         await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
-        await s.esperarNaPagina('os tickets da Ana', `!!document.querySelector('#sup-lista .sup-linha[data-id="1001"]')`);
+        await s.esperarNaPagina('os tickets da Ana',
+            `!!document.querySelector('#sup-lista .sup-linha[data-id="1001"]')`);
         // A second ticket that takes answers, beside #1001 (#1003 is closed).
         await s.executarAsync(`await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/criar',
           corpo: { assunto: 'bug', titulo: 'Erro na arena', texto: 'Caiu duas vezes.', anexos: [] } });
@@ -97,7 +104,9 @@ describe('respostas atrasadas na janela real', () => {
         await s.digitar('#email', 'elisa@quorvel.test');
         await s.digitar('#senha', 'senha-da-elisa');
         await s.clicar('#bt-entrar');
-        await s.esperarNaPagina('a Elisa no aplicativo', `QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa' && QUORVEL_APP.estado.etapa === 'app'`, 120000);
+        await s.esperarNaPagina('a Elisa no aplicativo',
+            `QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa' && QUORVEL_APP.estado.etapa === 'app'`,
+            120000);
         await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
         await s.esperarNaPagina('a fila da equipe', `!!document.querySelector('#eq-lista .sup-linha')`);
         await s.clicar('.eq-filtro[data-filtro="todos"]');
@@ -105,12 +114,15 @@ describe('respostas atrasadas na janela real', () => {
       } },
   ];
   for (const c of VISTAS) {
-    it(`a resposta que termina depois de abrir outro ticket deixa o rascunho dele (vista ${c.nome})`, CASO, async () => {
+    it(`a resposta que termina depois de abrir outro ticket deixa o rascunho dele (vista ${c.nome})`, CASO,
+        async () => {
       await c.preparar();
       const abrir = async (id) => {
         await s.clicar(`#${c.v}-lista .sup-linha[data-id="${id}"]`);
-        await s.esperarNaPagina(`o ticket ${id}`, `!!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${id}"]') &&
-          !['', 'Carregando...'].includes(document.getElementById('${c.v}-tk-titulo').textContent) && !document.getElementById('${c.v}-resposta').hidden`);
+        await s.esperarNaPagina(`o ticket ${id}`,
+            `!!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${id}"]') &&
+          !['', 'Carregando...'].includes(document.getElementById('${c.v}-tk-titulo').textContent)
+            && !document.getElementById('${c.v}-resposta').hidden`);
       };
       await abrir(c.a);
       await s.executar(SEGURAR_SUPORTE, '/suporte/ticket/responder');
@@ -125,10 +137,13 @@ describe('respostas atrasadas na janela real', () => {
       await s.esperarNaPagina('a foto enviada', `!!document.querySelector('${c.fotos} .sup-mini:not(.enviando)')`);
       const titulo = await s.executar(`return document.getElementById('${c.v}-tk-titulo').textContent;`);
       await s.executar(`window.soltar();`);
-      await s.esperarNaPagina(`a linha do ${c.a} com ${c.chip}`, `window.respondidas['/suporte/ticket/responder'] === 1 &&
-        document.querySelector('#${c.v}-lista .sup-linha[data-id="${c.a}"] .sup-chip').textContent === ${JSON.stringify(c.chip)}`);
+      await s.esperarNaPagina(`a linha do ${c.a} com ${c.chip}`,
+          `window.respondidas['/suporte/ticket/responder'] === 1 &&
+        document.querySelector('#${c.v}-lista .sup-linha[data-id="${c.a}"] .sup-chip').textContent ===
+          ${JSON.stringify(c.chip)}`);
       const tela = await s.executar(`return { titulo: document.getElementById('${c.v}-tk-titulo').textContent,
-        rascunho: document.getElementById('${c.v}-resp-texto').value, fotos: document.querySelectorAll('${c.fotos} .sup-mini').length,
+        rascunho: document.getElementById('${c.v}-resp-texto').value,
+          fotos: document.querySelectorAll('${c.fotos} .sup-mini').length,
         ativo: [...document.querySelectorAll('#${c.v}-lista .sup-linha.ativo')].map((l) => l.dataset.id) };`);
       await s.capturar(`janela-suporte-rascunho-mantido-${c.v}`);
       assert.deepEqual(tela, { titulo, rascunho: 'Rascunho do ' + c.b, fotos: 1, ativo: [String(c.b)] });
@@ -139,8 +154,10 @@ describe('respostas atrasadas na janela real', () => {
     // reply is on its way stay in the box once it lands.
     it(`o que foi escrito enquanto a resposta ia fica na caixa (vista ${c.nome})`, CASO, async () => {
       await s.clicar(`#${c.v}-lista .sup-linha[data-id="${c.a}"]`);
-      await s.esperarNaPagina(`o ticket ${c.a} com a caixa vazia`, `!!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${c.a}"]') &&
-        !document.getElementById('${c.v}-resposta').hidden && document.getElementById('${c.v}-resp-texto').value === ''`);
+      await s.esperarNaPagina(`o ticket ${c.a} com a caixa vazia`,
+          `!!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${c.a}"]') &&
+        !document.getElementById('${c.v}-resposta').hidden
+          && document.getElementById('${c.v}-resp-texto').value === ''`);
       await s.executar(SEGURAR_SUPORTE, '/suporte/ticket/responder');
       await s.digitar(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
       await s.clicar(`#${c.v}-responder`);
@@ -152,11 +169,14 @@ describe('respostas atrasadas na janela real', () => {
         fs.writeFileSync(foto, png(48, 32, { cor }));
         await s.escolherArquivo(`${c.fotos} input[type=file]`, foto);
       }
-      await s.esperarNaPagina('as duas fotos enviadas', `document.querySelectorAll('${c.fotos} .sup-mini').length === 2 &&
+      await s.esperarNaPagina('as duas fotos enviadas',
+          `document.querySelectorAll('${c.fotos} .sup-mini').length === 2 &&
         !document.querySelector('${c.fotos} .sup-mini.enviando')`);
       await s.executar(`window.soltar();`);
-      await s.esperarNaPagina('a resposta entregue e a lista de novo', `window.respondidas['/suporte/ticket/responder'] === 1 &&
-        !!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${c.a}"]') && document.getElementById('${c.v}-tk-titulo').textContent !== 'Carregando...'`);
+      await s.esperarNaPagina('a resposta entregue e a lista de novo',
+          `window.respondidas['/suporte/ticket/responder'] === 1 &&
+        !!document.querySelector('#${c.v}-lista .sup-linha.ativo[data-id="${c.a}"]')
+          && document.getElementById('${c.v}-tk-titulo').textContent !== 'Carregando...'`);
       const tela = await s.executar(`return { rascunho: document.getElementById('${c.v}-resp-texto').value,
         fotos: document.querySelectorAll('${c.fotos} .sup-mini').length };`);
       await s.capturar(`janela-suporte-resposta-enviada-${c.v}`);
@@ -183,14 +203,16 @@ describe('respostas atrasadas na janela real', () => {
       soltar(um);
       soltar(arquivo('Dois.zip', arguments[1]));
       soltar(arquivo('Tres.zip', arguments[2]));`, pacote('Um'), pacote('Dois'), pacote('Tres'));
-    const botao = await s.executar(`const b = document.getElementById('btn-importar-textura'); return [b.textContent, b.disabled];`);
+    const botao = await s.executar(`const b = document.getElementById('btn-importar-textura'); return ` +
+        `[b.textContent, b.disabled];`);
     await s.capturar('janela-texturas-fila');
     assert.deepEqual(botao, ['Importando… (2 na fila)', true]);
     const pasta = path.join(s.raiz, 'texturepacks');
     const zips = () => (fs.existsSync(pasta) ? fs.readdirSync(pasta).filter((n) => n.endsWith('.zip')).sort() : []);
     assert.deepEqual(zips(), []);
     await v.avisoDe(s, () => s.executar(`window.lerUm();`), '“Tres” importado.');
-    await s.esperarNaPagina('o botão de volta', `document.getElementById('btn-importar-textura').textContent === 'Importar pacote'`);
+    await s.esperarNaPagina('o botão de volta',
+        `document.getElementById('btn-importar-textura').textContent === 'Importar pacote'`);
     assert.deepEqual(zips(), ['Dois.zip', 'Tres.zip', 'Um.zip']);
   });
 
@@ -200,9 +222,12 @@ describe('respostas atrasadas na janela real', () => {
     const resumo = 'Não entraram 2 pacotes: “Ruim.zip”: Esse arquivo não é um .zip válido. ' +
       '“Sumiu.zip”: Não consegui ler o pacote “Sumiu.zip”. Confira se ele ainda está na pasta e tente de novo.';
     // One drop of four files; the third can no longer be read when its turn comes.
-    const vistos = await v.avisoDe(s, () => s.executar(`const lista = [['Quatro.zip', arguments[0]], ['Ruim.zip', [80, 75, 1, 2]], ['Sumiu.zip', [1]], ['Cinco.zip', arguments[1]]]
+    const vistos = await v.avisoDe(s,
+        () => s.executar(`const lista = [['Quatro.zip', arguments[0]], ['Ruim.zip', [80, 75, 1, 2]], ['Sumiu.zip',
+          [1]], ['Cinco.zip', arguments[1]]]
         .map(([n, d]) => new File([new Uint8Array(d)], n));
-      lista[2].arrayBuffer = () => Promise.reject(new DOMException('A requested file or directory could not be found', 'NotFoundError'));
+      lista[2].arrayBuffer = () => Promise.reject(new DOMException('A requested file or directory could not be found',
+        'NotFoundError'));
       const ev = new Event('drop', { bubbles: true, cancelable: true });
       Object.defineProperty(ev, 'dataTransfer', { value: { files: lista } });
       document.querySelector('[data-mod="texturas"]').dispatchEvent(ev);`, pacote('Quatro'), pacote('Cinco')), resumo);
@@ -219,7 +244,8 @@ describe('respostas atrasadas na janela real', () => {
     await s.digitar('#ac-intervalo', '99999');
     await s.esperarNaPagina('o intervalo salvo no campo', `document.getElementById('ac-intervalo').value === '10000'`);
     await s.capturar('janela-intervalo-salvo');
-    assert.match(fs.readFileSync(path.join(s.raiz, 'quorvel', 'config.properties'), 'utf8'), /^autoclick\.intervalo=10000$/m);
+    assert.match(fs.readFileSync(path.join(s.raiz, 'quorvel', 'config.properties'), 'utf8'),
+        /^autoclick\.intervalo=10000$/m);
     assert.equal(await s.executar(`return document.getElementById('ac-por-segundo').textContent;`), '0,1 por segundo');
   });
 });

@@ -28,7 +28,8 @@ describe('telas da janela real', () => {
         const bin = path.join(env.HOME, 'bin');
         fs.mkdirSync(bin);
         fs.writeFileSync(path.join(bin, 'xdg-mime'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
-        fs.writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\necho "$@" >> '${path.join(env.HOME, 'xdg-open.txt')}'\n`, { mode: 0o755 });
+        fs.writeFileSync(path.join(bin, 'xdg-open'),
+            `#!/bin/sh\necho "$@" >> '${path.join(env.HOME, 'xdg-open.txt')}'\n`, { mode: 0o755 });
         env.PATH = `${bin}:${env.PATH}`;
       },
     });
@@ -49,8 +50,10 @@ describe('telas da janela real', () => {
     }
     // The stages were shown once the faces had loaded, and the update stage's bold title is drawn.
     await s.executar(`QUORVEL_APP.irPara('atualizacao');`);
-    await s.esperarNaPagina('a etapa atualizacao', `!document.getElementById('v-atualizacao').hidden && innerWidth > 0`);
-    assert.deepEqual(await s.executar(`return [document.documentElement.className, document.fonts.check('700 14.5px Archivo'),
+    await s.esperarNaPagina('a etapa atualizacao',
+        `!document.getElementById('v-atualizacao').hidden && innerWidth > 0`);
+    assert.deepEqual(await s.executar(`return [document.documentElement.className,
+      document.fonts.check('700 14.5px Archivo'),
       getComputedStyle(document.getElementById('v-atualizacao')).visibility];`), ['', true, 'visible']);
     const titulo = await v.espacosDoTexto(s, 'janela-etapa-atualizacao-titulo', '#atual-titulo');
     assert.ok(titulo.tinta > titulo.largura / 2, `título com ${titulo.tinta} de ${titulo.largura} colunas desenhadas`);
@@ -87,8 +90,10 @@ describe('telas da janela real', () => {
   it('o avatar vindo da API é desenhado', CASO, async () => {
     await s.executar(`QUORVEL_APP.trocarAba('amigos');`);
     const css = '#am-lista .am-av img';
-    await s.esperarNaPagina('um avatar carregado', `(() => { const i = document.querySelector('${css}'); return i && i.complete && i.naturalWidth > 0; })()`);
-    const r = await s.executar(`const r = document.querySelector('${css}').getBoundingClientRect(); return [r.left, r.top + r.height / 2];`);
+    await s.esperarNaPagina('um avatar carregado',
+        `(() => { const i = document.querySelector('${css}'); return i && i.complete && i.naturalWidth > 0; })()`);
+    const r = await s.executar(`const r = document.querySelector('${css}').getBoundingClientRect(); return [r.left, ` +
+        `r.top + r.height / 2];`);
     const img = v.lerPng(fs.readFileSync(await s.capturar('janela-amigos-avatar')));
     // The fake avatar's grey, not the letter box's black.
     assert.deepEqual(img.px(Math.round(r[0]) + 4, Math.round(r[1])), [42, 42, 42]);
@@ -108,7 +113,9 @@ describe('telas da janela real', () => {
   it('o campo do nome do visual tem largura para o nome', CASO, async () => {
     await v.abrirModulo(s, 'skins');
     await s.clicar('#bt-salvar-visual');
-    const w = await s.esperarNaPagina('o campo do nome', `(() => { const c = document.querySelector('.gr-linha-nome .ctrl-campo'); return c && c.getBoundingClientRect().width; })()`);
+    const w = await s.esperarNaPagina('o campo do nome',
+        `(() => { const c = document.querySelector('.gr-linha-nome .ctrl-campo'); return c && ` +
+            `c.getBoundingClientRect().width; })()`);
     await s.digitar('.gr-linha-nome .ctrl-campo', 'Visual de PvP');
     await s.capturar('janela-salvar-visual');
     assert.ok(w >= 120, `campo com ${w} px`);
@@ -126,7 +133,8 @@ describe('telas da janela real', () => {
     try {
       for (const [nome, largura, altura] of tamanhos) {
         await s.pedir('POST', '/window/rect', { width: largura, height: altura });
-        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`, `innerWidth === ${largura} && innerHeight === ${altura}`);
+        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
+            `innerWidth === ${largura} && innerHeight === ${altura}`);
         await v.abrirModulo(s, 'comandos');
         await s.clicar('[data-tela="modulos"] [data-mod="comandos"] [data-voltar]');
         await s.esperarNaPagina('a escolha de módulos', `!document.querySelector('[data-mod="escolha"]').hidden`);
@@ -144,7 +152,8 @@ describe('telas da janela real', () => {
 
   it('"Abrir pasta" sem gerenciador de arquivos dá o aviso e não abre outro programa', CASO, async () => {
     await v.abrirModulo(s, 'prints');
-    const avisos = await v.avisoDe(s, () => s.clicar('#btn-pasta-prints'), 'Não consegui abrir a pasta: não há um gerenciador de arquivos instalado.');
+    const avisos = await v.avisoDe(s, () => s.clicar('#btn-pasta-prints'),
+        'Não consegui abrir a pasta: não há um gerenciador de arquivos instalado.');
     const texto = avisos[avisos.length - 1];
     await s.capturar('janela-abrir-pasta');
     assert.equal(texto, 'Não consegui abrir a pasta: não há um gerenciador de arquivos instalado.');

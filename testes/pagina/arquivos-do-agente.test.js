@@ -19,7 +19,8 @@ test('catálogo, imagens e skin vestida do agente', async () => {
     const { chamar } = QUORVEL_APP;
     const g = await chamar('ler_guarda_roupa');
     const imagens = {};
-    for (const i of g.itens) if (i.imagem) imagens[i.id] = Array.from(new Uint8Array(await chamar('imagem_item', { id: i.id })));
+    for (const i of g.itens) if (i.imagem) imagens[i.id] = Array.from(new Uint8Array(await chamar('imagem_item',
+        { id: i.id })));
     const skin = Array.from(new Uint8Array(await chamar('skin_atual')));
     return { g, imagens, skin };
   });
@@ -41,7 +42,8 @@ test('catálogo, imagens e skin vestida do agente', async () => {
   await p.close();
   // Without the option the agent folder is empty.
   const vazio = await b.pagina();
-  assert.deepEqual(await vazio.evaluate(() => QUORVEL_APP.chamar('ler_guarda_roupa')), { capa: '', asas: '', atualizado: 0, itens: [] });
+  assert.deepEqual(await vazio.evaluate(() => QUORVEL_APP.chamar('ler_guarda_roupa')),
+      { capa: '', asas: '', atualizado: 0, itens: [] });
   await vazio.close();
   assert.deepEqual(b.errosDaPagina, []);
 });

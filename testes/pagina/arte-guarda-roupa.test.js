@@ -49,9 +49,11 @@ const SKINS = fs.readdirSync(path.join(ASSETS, 'skins')).sort();
 const CAPAS = fs.readdirSync(path.join(ASSETS, 'capas')).sort();
 
 test('the generator draws the committed bytes again, and nothing else is in the folders', () => {
-  assert.deepEqual([...SKINS.map((n) => 'skins/' + n), ...CAPAS.map((n) => 'capas/' + n)].sort(), Object.keys(QUADROS).sort());
+  assert.deepEqual([...SKINS.map((n) => 'skins/' + n), ...CAPAS.map((n) => 'capas/' + n)].sort(),
+      Object.keys(QUADROS).sort());
   for (const [nome, fn] of Object.entries(QUADROS)) {
-    assert.ok(fn().png().equals(fs.readFileSync(path.join(ASSETS, nome))), nome + ' mudou: rode node ferramentas/arte/gerar.js');
+    assert.ok(fn().png().equals(fs.readFileSync(path.join(ASSETS, nome))),
+        nome + ' mudou: rode node ferramentas/arte/gerar.js');
   }
 });
 
@@ -69,7 +71,8 @@ test('every built-in skin the catalogue lists: 64 x 64 or 64 x 32, at most 12,28
     assert.ok(h === 32 || h === 64, nome + ' tem altura ' + h);
     alturas.add(h);
     for (const [x0, y0, fw, fh] of (h === 64 ? BASE_MODERNA : BASE).flatMap((c) => faces(...c))) {
-      for (let y = y0; y < y0 + fh; y++) for (let x = x0; x < x0 + fw; x++) assert.equal(alfa(x, y), 255, `${nome} (${x}, ${y})`);
+      for (let y = y0; y < y0 + fh; y++) for (let x = x0; x < x0 + fw;
+          x++) assert.equal(alfa(x, y), 255, `${nome} (${x}, ${y})`);
     }
   }
   assert.deepEqual([...alturas].sort(), [32, 64], 'os dois formatos');
@@ -93,8 +96,10 @@ test('capes are 64 x 32 frames with an opaque outer face; wings are one 32 x 32 
     assert.equal(w, 64, nome);
     assert.equal(h % 32, 0, nome);
     for (let q = 0; q < h / 32; q++) {
-      for (let y = 1; y < 17; y++) for (let x = 1; x < 11; x++) assert.equal(alfa(x, q * 32 + y), 255, `${nome} (${x}, ${q * 32 + y})`);
+      for (let y = 1; y < 17; y++) for (let x = 1; x < 11;
+          x++) assert.equal(alfa(x, q * 32 + y), 255, `${nome} (${x}, ${q * 32 + y})`);
     }
   }
-  assert.ok(CAPAS.some((n) => lerPng(fs.readFileSync(path.join(ASSETS, 'capas', n))).h === 128), 'uma capa animada de 4 quadros');
+  assert.ok(CAPAS.some((n) => lerPng(fs.readFileSync(path.join(ASSETS, 'capas', n))).h === 128),
+      'uma capa animada de 4 quadros');
 });

@@ -95,24 +95,29 @@ test('the update stage has its look', async () => {
       vista: [v.flexDirection, v.rowGap, v.padding, v.color, v.backgroundImage,
         document.getElementById('v-atualizacao').hasAttribute('data-casca-arrastar')],
       corvo: [corvo.getAttribute('src'), corvo.offsetWidth, corvo.offsetHeight,
-        s('.atual-corvo').objectFit, s('.atual-corvo').animationDuration, s('.atual-corvo').filter.startsWith('drop-shadow')],
+        s('.atual-corvo').objectFit, s('.atual-corvo').animationDuration,
+            s('.atual-corvo').filter.startsWith('drop-shadow')],
       titulo: [s('#atual-titulo').fontSize, s('#atual-titulo').fontWeight],
       sub: [s('#atual-sub').fontSize, s('#atual-sub').color, s('#atual-sub').fontVariantNumeric],
-      barra: [s('#atual-prog').height, s('#atual-prog').backgroundColor, document.getElementById('atual-prog').getBoundingClientRect().width,
+      barra: [s('#atual-prog').height, s('#atual-prog').backgroundColor,
+          document.getElementById('atual-prog').getBoundingClientRect().width,
         s('#atual-prog i').backgroundImage, s('#atual-prog i').animationDuration,
         Math.round(document.querySelector('#atual-prog i').getBoundingClientRect().width)],
     };
   });
   assert.deepEqual(olhar, {
     vista: ['column', '14px', '20px 28px 26px', 'rgb(255, 255, 255)',
-      'radial-gradient(circle at 50% 0px, rgba(224, 27, 34, 0.22), rgba(224, 27, 34, 0) 60%), linear-gradient(rgb(18, 18, 21), rgb(8, 8, 10))', true],
+      'radial-gradient(circle at 50% 0px, rgba(224, 27, 34, 0.22), rgba(224, 27, 34, 0) 60%), ' +
+          'linear-gradient(rgb(18, 18, 21), rgb(8, 8, 10))', true],
     corvo: ['assets/corvo-atualizacao.png', 168, 168, 'contain', '2.4s', true],
     titulo: ['14.5px', '700'],
     sub: ['12px', 'rgb(154, 154, 162)', 'tabular-nums'],
     // Indeterminate: a 38 % fill travelling every 1.1 s across the 244 px bar.
-    barra: ['3px', 'rgba(255, 255, 255, 0.12)', 244, 'linear-gradient(90deg, rgb(194, 18, 27), rgb(255, 77, 85))', '1.1s', 93],
+    barra: ['3px', 'rgba(255, 255, 255, 0.12)', 244, 'linear-gradient(90deg, rgb(194, 18, 27), rgb(255, 77, 85))',
+        '1.1s', 93],
   });
-  assert.deepEqual(await naEtapa(p), { titulo: 'Verificando atualizações', sub: 'Só um instante', barra: 'indeterminada' });
+  assert.deepEqual(await naEtapa(p), { titulo: 'Verificando atualizações', sub: 'Só um instante',
+      barra: 'indeterminada' });
   await b.capturar(p, 'atualizacao-verificando');
   await soltar('verificar_atualizacao', { json: null });
   await p.close();
@@ -134,18 +139,21 @@ test('the update stage appears with its faces, or after 2 s without them', async
       });
     } });
     await chegada;
-    const visivel = () => p.evaluate(() => getComputedStyle(document.getElementById('v-atualizacao')).visibility === 'visible');
+    const visivel = () => p.evaluate(() => getComputedStyle(document.getElementById('v-atualizacao'))
+        .visibility === 'visible');
     // While the face is held the stage is laid out but drawn as nothing.
     assert.equal(await visivel(), false, vem ? 'a face segurada' : 'a face que não vem');
     if (vem) {
       soltar();
-      await p.waitForFunction(() => getComputedStyle(document.getElementById('v-atualizacao')).visibility === 'visible');
+      await p.waitForFunction(() => getComputedStyle(document.getElementById('v-atualizacao'))
+          .visibility === 'visible');
       assert.equal(await p.evaluate(() => document.fonts.check('700 14.5px Archivo')), true);
     } else {
       await p.clock.runFor(1999);
       assert.equal(await visivel(), false, 'mostrada antes dos 2 s');
       await p.clock.runFor(1);
-      await p.waitForFunction(() => getComputedStyle(document.getElementById('v-atualizacao')).visibility === 'visible');
+      await p.waitForFunction(() => getComputedStyle(document.getElementById('v-atualizacao'))
+          .visibility === 'visible');
       soltar();
     }
     await p.close();
@@ -154,8 +162,10 @@ test('the update stage appears with its faces, or after 2 s without them', async
 
 test('nothing new or no answer: the stage stays at least 900 ms from the check, then the splash', async () => {
   const casos = [
-    { nome: 'nada novo', resposta: { json: null }, texto: { titulo: 'Tudo atualizado', sub: 'Abrindo o Korrin Anti-Cheat', barra: '100%' } },
-    { nome: 'sem resposta', resposta: { rejeitar: 'sem_resposta' }, texto: { titulo: 'Sem resposta do servidor', sub: 'Seguindo assim mesmo', barra: '100%' } },
+    { nome: 'nada novo', resposta: { json: null }, texto: { titulo: 'Tudo atualizado',
+        sub: 'Abrindo o Korrin Anti-Cheat', barra: '100%' } },
+    { nome: 'sem resposta', resposta: { rejeitar: 'sem_resposta' },
+        texto: { titulo: 'Sem resposta do servidor', sub: 'Seguindo assim mesmo', barra: '100%' } },
   ];
   for (const c of casos) {
     for (const atraso of [0, 1000]) {
@@ -207,7 +217,8 @@ test('a release found at start is installed with its progress; a failed install 
 
   await soltar('instalar_atualizacao', { rejeitar: 'o download da atualização falhou: HTTP 503' });
   await p.waitForFunction(() => document.getElementById('atual-titulo').textContent === 'Não deu para atualizar agora');
-  assert.deepEqual(await naEtapa(p), { titulo: 'Não deu para atualizar agora', sub: 'Seguindo com a versão atual', barra: '100%' });
+  assert.deepEqual(await naEtapa(p), { titulo: 'Não deu para atualizar agora', sub: 'Seguindo com a versão atual',
+      barra: '100%' });
   // The listener is gone: later progress no longer moves the stage.
   await progresso(p, { baixado: 1048576, total: 2097152 });
   assert.equal((await naEtapa(p)).sub, 'Seguindo com a versão atual');
@@ -241,15 +252,18 @@ test('the top bar: its look, the manual check outcomes, and one check at a time'
 
   const casos = [
     { resposta: { json: null }, aviso: 'Você já está na versão mais recente.' },
-    { resposta: { rejeitar: 'sem_resposta' }, aviso: 'Não consegui conferir as atualizações agora. Confira a sua internet e tente de novo.' },
+    { resposta: { rejeitar: 'sem_resposta' },
+        aviso: 'Não consegui conferir as atualizações agora. Confira a sua internet e tente de novo.' },
   ];
   for (const c of casos) {
     await b.pedir('/__bancada/limpar', {});
     await b.roteiro({ jogo_aberto: { json: false }, verificar_atualizacao: { segurar: true } });
     await p.click('#bt-procurar-atual');
     await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'verificar_atualizacao'));
-    const ocupado = await p.$eval('#bt-procurar-atual', (e) => [e.disabled, getComputedStyle(e).cursor, getComputedStyle(e).opacity,
-      getComputedStyle(e.querySelector('svg')).animationName, getComputedStyle(e.querySelector('svg')).animationDuration]);
+    const ocupado = await p.$eval('#bt-procurar-atual',
+        (e) => [e.disabled, getComputedStyle(e).cursor, getComputedStyle(e).opacity,
+      getComputedStyle(e.querySelector('svg')).animationName,
+          getComputedStyle(e.querySelector('svg')).animationDuration]);
     assert.deepEqual(ocupado, [true, 'progress', '0.75', 'gira', '0.9s']);
     // A second ask while one runs does nothing (the button is disabled; the window control too).
     await p.evaluate(() => document.getElementById('bt-procurar-atual').dispatchEvent(new Event('click')));
@@ -257,7 +271,8 @@ test('the top bar: its look, the manual check outcomes, and one check at a time'
     await p.waitForFunction((t) => (document.querySelector('.aviso-flutuante') || {}).textContent === t, c.aviso);
     assert.deepEqual((await invocacoes('verificar_atualizacao')).map((i) => i.corpo), [{ manual: true }]);
     assert.equal((await invocacoes('jogo_aberto')).length, 1);
-    assert.deepEqual(await p.$eval('#bt-procurar-atual', (e) => [e.disabled, e.classList.contains('verificando')]), [false, false]);
+    assert.deepEqual(await p.$eval('#bt-procurar-atual', (e) => [e.disabled, e.classList.contains('verificando')]),
+        [false, false]);
     assert.equal(await p.$eval('#tela-atualizando', (e) => e.hidden), true);
   }
 
@@ -279,7 +294,8 @@ test('the top bar: its look, the manual check outcomes, and one check at a time'
 });
 
 test('a release from the top bar installs under the full-window overlay; a failure keeps it pending', async () => {
-  const p = await paginaNoApp({ jogo_aberto: { json: false }, verificar_atualizacao: { json: NOVA }, instalar_atualizacao: { segurar: true } });
+  const p = await paginaNoApp({ jogo_aberto: { json: false }, verificar_atualizacao: { json: NOVA },
+      instalar_atualizacao: { segurar: true } });
   await p.click('#bt-procurar-atual');
   await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'instalar_atualizacao'));
   await p.waitForFunction(() => !document.getElementById('tela-atualizando').hidden);
@@ -293,13 +309,16 @@ test('a release from the top bar installs under the full-window overlay; a failu
     const q = el.getBoundingClientRect();
     const coluna = document.querySelector('.ta-coluna');
     return {
-      tela: [t.position, q.width, q.height, t.zIndex, t.cursor, t.backgroundImage.includes('splash-korrin.jpg'), t.backgroundPosition,
-        t.backgroundSize, getComputedStyle(el, '::before').opacity, el.getAttribute('role'), el.getAttribute('aria-live'),
+      tela: [t.position, q.width, q.height, t.zIndex, t.cursor, t.backgroundImage.includes('splash-korrin.jpg'),
+          t.backgroundPosition,
+        t.backgroundSize, getComputedStyle(el, '::before').opacity, el.getAttribute('role'),
+            el.getAttribute('aria-live'),
         el.hasAttribute('data-casca-arrastar')],
       // The overlay covers the window: the element at its centre is inside it.
       cobre: el.contains(document.elementFromPoint(570, 370)),
       coluna: [s('.ta-coluna').rowGap, coluna.getBoundingClientRect().width],
-      marca: [document.querySelector('#tela-atualizando .korrin-marca b').textContent, s('#tela-atualizando .korrin-marca b').fontSize,
+      marca: [document.querySelector('#tela-atualizando .korrin-marca b').textContent,
+          s('#tela-atualizando .korrin-marca b').fontSize,
         document.querySelector('#tela-atualizando .korrin-marca span').textContent],
       textos: [s('#ta-titulo').fontSize, s('#ta-sub').fontSize, s('.ta-nota').fontSize, s('.ta-nota').color,
         document.querySelector('.ta-nota').textContent],
@@ -310,7 +329,8 @@ test('a release from the top bar installs under the full-window overlay; a failu
     cobre: true,
     coluna: ['16px', 420],
     marca: ['KORRIN', '44px', 'ATUALIZANDO O LAUNCHER'],
-    textos: ['15px', '12.5px', '11.5px', 'rgb(140, 140, 147)', 'Não feche o launcher: no fim ele fecha e abre sozinho, já na versão nova.'],
+    textos: ['15px', '12.5px', '11.5px', 'rgb(140, 140, 147)',
+        'Não feche o launcher: no fim ele fecha e abre sozinho, já na versão nova.'],
   });
 
   await progresso(p, { baixado: 3355443, total: 19608371 });
@@ -319,7 +339,8 @@ test('a release from the top bar installs under the full-window overlay; a failu
   await progresso(p, { baixado: 2097152, total: null });
   assert.deepEqual(await naTela(p), { titulo: 'Baixando a versão 1.20.1', sub: '2.0 MB', barra: 'indeterminada' });
   await progresso(p, { baixado: 19608371, total: 19608371 });
-  assert.deepEqual(await naTela(p), { titulo: 'Instalando a versão 1.20.1', sub: 'O launcher fecha e abre sozinho', barra: 'indeterminada' });
+  assert.deepEqual(await naTela(p), { titulo: 'Instalando a versão 1.20.1', sub: 'O launcher fecha e abre sozinho',
+      barra: 'indeterminada' });
   await b.capturar(p, 'atualizacao-tela-cheia-instalando');
 
   // Another ask while it installs only says so.
@@ -329,13 +350,15 @@ test('a release from the top bar installs under the full-window overlay; a failu
 
   await soltar('instalar_atualizacao', { rejeitar: 'assinatura não confere' });
   await p.waitForFunction(() => document.getElementById('tela-atualizando').hidden);
-  assert.equal(await ultimoAviso(p), 'Não deu para atualizar agora (internet ou o “Sim” do Windows). Tente de novo pelo botão de atualizar.');
+  assert.equal(await ultimoAviso(p),
+      'Não deu para atualizar agora (internet ou o “Sim” do Windows). Tente de novo pelo botão de atualizar.');
   assert.equal(await etapa(p), 'app');
   assert.equal(await p.$eval('#selo-desatualizado', (e) => e.hidden), false);
   // Nothing is under way any more: a new ask checks again.
   await b.roteiro({ verificar_atualizacao: { json: null } });
   await p.click('#bt-procurar-atual');
-  await p.waitForFunction(() => (document.querySelector('.aviso-flutuante') || {}).textContent === 'Você já está na versão mais recente.');
+  await p.waitForFunction(() => (document.querySelector('.aviso-flutuante')
+      || {}).textContent === 'Você já está na versão mais recente.');
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });
@@ -350,7 +373,8 @@ test('the 2-minute watch holds a release for the signed-in player, its notice on
   assert.equal((await invocacoes('verificar_atualizacao')).length, antes);
   await p.clock.runFor(1);
   await p.waitForFunction(() => !document.getElementById('selo-desatualizado').hidden);
-  assert.equal(await ultimoAviso(p), 'Saiu a versão 1.20.1 do launcher. Clique em ATUALIZAR quando quiser jogar de novo.');
+  assert.equal(await ultimoAviso(p),
+      'Saiu a versão 1.20.1 do launcher. Clique em ATUALIZAR quando quiser jogar de novo.');
   assert.equal(await etapa(p), 'app');
   await b.capturar(p, 'atualizacao-pendente');
 
@@ -361,11 +385,13 @@ test('the 2-minute watch holds a release for the signed-in player, its notice on
     await p.clock.runFor(115_000);
     await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'verificar_atualizacao').length > n);
     await b.respondidas(p);
-    await p.waitForFunction((t) => ((document.querySelector('.aviso-flutuante') || {}).textContent || null) === t, aviso);
+    await p.waitForFunction((t) => ((document.querySelector('.aviso-flutuante') || {}).textContent || null) === t,
+        aviso);
   };
   // The same release again says nothing; another version does.
   await vigia(NOVA, null);
-  await vigia({ ...NOVA, versao: '1.20.2' }, 'Saiu a versão 1.20.2 do launcher. Clique em ATUALIZAR quando quiser jogar de novo.');
+  await vigia({ ...NOVA, versao: '1.20.2' },
+      'Saiu a versão 1.20.2 do launcher. Clique em ATUALIZAR quando quiser jogar de novo.');
   assert.equal((await invocacoes('instalar_atualizacao')).length, 0);
   assert.equal(await p.$eval('#selo-desatualizado', (e) => e.hidden), false);
   await p.close();

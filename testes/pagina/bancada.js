@@ -114,7 +114,8 @@ function iniciarBancada(env) {
       env: Object.assign({}, process.env, { XDG_DATA_HOME: dados }, env || {}),
     });
     let saida = '';
-    const prazo = setTimeout(() => { proc.kill(); falha(new Error(`a bancada não deu sua porta em ${ESPERA_MAXIMA} ms`)); }, ESPERA_MAXIMA);
+    const prazo = setTimeout(() => { proc.kill();
+        falha(new Error(`a bancada não deu sua porta em ${ESPERA_MAXIMA} ms`)); }, ESPERA_MAXIMA);
     proc.once('error', falha);
     proc.once('exit', (c) => { clearTimeout(prazo); falha(new Error('a bancada terminou com ' + c)); });
     proc.stdout.on('data', (b) => {
@@ -192,7 +193,8 @@ async function montar(opcoes = {}) {
     // The data root of the bench: XDG_DATA_HOME/.quorvel.
     raiz: path.join(bancada.dados, '.quorvel'),
     async pedir(caminho, corpo) {
-      const r = await fetch(bancada.base + caminho, corpo === undefined ? {} : { method: 'POST', body: JSON.stringify(corpo) });
+      const r = await fetch(bancada.base + caminho, corpo === undefined ? {}
+          : { method: 'POST', body: JSON.stringify(corpo) });
       return r.json();
     },
     registro() { return api.pedir('/__bancada/registro'); },
@@ -222,7 +224,8 @@ async function montar(opcoes = {}) {
         seguirNoCaso();
         const n = await api.pedir('/__bancada/recebidas');
         if (n >= esperadas) return;
-        if (Date.now() > prazo) throw new Error(`a bancada recebeu ${n} de ${esperadas} chamadas em ${ESPERA_MAXIMA} ms`);
+        if (Date.now() > prazo) throw new Error(`a bancada recebeu ${n} de ${esperadas} chamadas em ` +
+            `${ESPERA_MAXIMA} ms`);
         await new Promise((ok) => setTimeout(ok, 10));
       }
     },
@@ -236,11 +239,13 @@ async function montar(opcoes = {}) {
         const abertas = p.chamadas.enviadas - p.chamadas.terminadas;
         const seguradas = await api.pedir('/__bancada/segurados');
         if (abertas <= seguradas) break;
-        if (Date.now() > prazo) throw new Error(`${abertas} chamadas sem resposta (${seguradas} seguradas) em ${ESPERA_MAXIMA} ms`);
+        if (Date.now() > prazo) throw new Error(`${abertas} chamadas sem resposta (${seguradas} seguradas) em ` +
+            `${ESPERA_MAXIMA} ms`);
         await new Promise((ok) => setTimeout(ok, 10));
       }
       // A message task: the page's fake clock does not hold it back.
-      await p.evaluate(() => new Promise((ok) => { const c = new MessageChannel(); c.port1.onmessage = () => ok(); c.port2.postMessage(0); }));
+      await p.evaluate(() => new Promise((ok) => { const c = new MessageChannel(); c.port1.onmessage = () => ok();
+          c.port2.postMessage(0); }));
     },
     roteiro(respostas) { return api.pedir('/__bancada/roteiro', respostas); },
     emitir(evento, payload) { return api.pedir('/__bancada/emitir', { evento, payload }); },
@@ -284,7 +289,8 @@ async function montar(opcoes = {}) {
       }
       if (!opcoes.manterDados) fs.rmSync(api.raiz, { recursive: true, force: true });
       // {guardaRoupa: true}: the agent folder holds what a game session left there.
-      if (opcoes.guardaRoupa) fs.cpSync(path.join(GUARDA_ROUPA, 'quorvel'), path.join(api.raiz, 'quorvel'), { recursive: true });
+      if (opcoes.guardaRoupa) fs.cpSync(path.join(GUARDA_ROUPA, 'quorvel'), path.join(api.raiz, 'quorvel'),
+          { recursive: true });
       // By default no launcher update is published.
       const roteiro = Object.assign({ verificar_atualizacao: { json: null } },
         opcoes.instalarDeVerdade ? {} : { preparar_cliente: { segurar: true } }, opcoes.roteiro);
@@ -307,7 +313,8 @@ async function montar(opcoes = {}) {
         await p.clock.fastForward(200);
         // Once the check has found nothing; a scripted release takes its own course.
         const nada = await p.waitForFunction(() => QUORVEL_APP.estado.etapa !== 'atualizacao' ||
-          document.getElementById('atual-titulo').textContent === 'Tudo atualizado', null, { timeout: 5000 }).then(() => true, () => false);
+          document.getElementById('atual-titulo').textContent === 'Tudo atualizado', null,
+              { timeout: 5000 }).then(() => true, () => false);
         if (nada) await p.clock.fastForward(1000);
       }
       if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');

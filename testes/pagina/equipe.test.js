@@ -24,7 +24,8 @@ async function naMesa(conta, antes) {
 }
 const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent));
 const visiveis = (p, sel) => p.$$eval(sel, (els) => els.filter((e) => !e.hidden).map((e) => e.firstChild.textContent));
-const filas = async () => (await pedidosDeSuporte(b)).map((x) => x.rota).filter((r) => r.startsWith('GET /moderacao/tickets?'));
+const filas = async () => (await pedidosDeSuporte(b)).map((x) => x.rota).filter((r) =>
+    r.startsWith('GET /moderacao/tickets?'));
 const esperarFilas = (n) => b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'suporte' &&
   i.corpo.caminho.startsWith('/moderacao/tickets?')).length === n);
 const abrir = async (p, id) => {
@@ -47,13 +48,15 @@ test('filters and actions: "Com outros" and taking from another member only for 
   // Bruno, a moderator: five filters, the waiting count, and his own ticket can be handed back.
   const p = await naMesa(BRUNO);
   await p.waitForSelector('#eq-lista .sup-linha');
-  assert.deepEqual(await visiveis(p, '#eq-filtros .eq-filtro'), ['Esperando', 'Meus', 'Respondidos', 'Fechados', 'Todos']);
+  assert.deepEqual(await visiveis(p, '#eq-filtros .eq-filtro'),
+      ['Esperando', 'Meus', 'Respondidos', 'Fechados', 'Todos']);
   await p.waitForFunction(() => document.getElementById('eq-cont-abertos').textContent === '1');
   assert.deepEqual(await filas(), ['GET /moderacao/tickets?filtro=abertos&pagina=1']);
   await abrir(p, 1002);
   assert.deepEqual(await textos(p, '#eq-acoes button'), ['Assumir', 'Fechar o ticket']);
   await p.click('#eq-acoes button:text("Assumir")');
-  await p.waitForFunction(() => [...document.querySelectorAll('#eq-acoes button')].map((x) => x.textContent).join() === 'Devolver para a fila,Fechar o ticket');
+  await p.waitForFunction(() => [...document.querySelectorAll('#eq-acoes button')].map((x) =>
+      x.textContent).join() === 'Devolver para a fila,Fechar o ticket');
   // Bruno now holds #1001 and #1002; nothing waits, so that badge hides.
   await p.waitForFunction(() => document.getElementById('eq-cont-meus').textContent === '2' &&
     document.getElementById('eq-cont-abertos').hidden);
@@ -66,7 +69,8 @@ test('filters and actions: "Com outros" and taking from another member only for 
   const q = await naMesa(ELISA, () => b.rede.controle('jogador', { email: 'elisa@quorvel.test',
     jogador: { id: 105, nick: 'Elisa', email: 'elisa@quorvel.test', cargo: 'ADMIN' } }));
   await q.waitForSelector('.eq-filtro[data-filtro="com_outros"]:not([hidden])');
-  assert.equal(await q.getAttribute('.eq-filtro[data-filtro="com_outros"]', 'title'), 'Só o admin: tickets assumidos por outra pessoa da equipe');
+  assert.equal(await q.getAttribute('.eq-filtro[data-filtro="com_outros"]', 'title'),
+      'Só o admin: tickets assumidos por outra pessoa da equipe');
   await q.click('.eq-filtro[data-filtro="todos"]');
   await q.waitForSelector('#eq-lista .sup-linha[data-id="1001"]');
   await abrir(q, 1001);
@@ -107,7 +111,8 @@ const PAGINAS = [
   [{ total: 95 }, 0],
 ];
 for (const [resposta, botoes] of PAGINAS) {
-  test(`page buttons: total over page size rounded up, at most 30, none for one page or a page size of 0 or none: ${JSON.stringify(resposta)}`, async () => {
+  test(`page buttons: total over page size rounded up, at most 30, none for one page or a page size of 0 or none: ` +
+      `${JSON.stringify(resposta)}`, async () => {
     const p = await naMesa(ELISA, () => b.rede.controle('falha', { caminho: '/moderacao/tickets', vezes: 0,
       corpo: { ok: true, tickets: [], ...resposta } }));
     await p.waitForSelector('#eq-lista .sup-vazio');
@@ -124,7 +129,8 @@ for (const [resposta, botoes] of PAGINAS) {
   });
 }
 
-test('prepared answers: the suggested folder, {nick} and {staff} filled, Usar twice appends with a blank line', async () => {
+test('prepared answers: the suggested folder, {nick} and {staff} filled, Usar twice appends with a blank line',
+    async () => {
   const p = await naMesa(ELISA);
   await p.waitForSelector('#eq-lista .sup-linha');
   await abrir(p, 1002);
@@ -132,7 +138,8 @@ test('prepared answers: the suggested folder, {nick} and {staff} filled, Usar tw
   await p.click('#eq-gaveta-topo');
   assert.deepEqual(await textos(p, '.eq-pasta .ep-nome'), ['Respostas padrões', 'Conta e launcher', 'Compras e VIP',
     'Denúncias', 'Punição e recurso', 'Bugs']);
-  assert.deepEqual(await p.$$eval('.eq-pasta', (x) => x.filter((e) => e.querySelector('.ep-deste')).map((e) => e.dataset.categoria)), ['bug']);
+  assert.deepEqual(await p.$$eval('.eq-pasta', (x) => x.filter((e) => e.querySelector('.ep-deste')).map((e) =>
+      e.dataset.categoria)), ['bug']);
   await p.click('.eq-pasta[data-categoria="padrao"] .ep-cab');
   await p.click('.ep-resposta[data-resposta="encerrar"] .er-titulo');
   const texto = await p.textContent('.ep-resposta.aberta .er-texto');
@@ -149,8 +156,10 @@ test('prepared answers: the suggested folder, {nick} and {staff} filled, Usar tw
   await p.close();
 
   // A ticket without an owner's nick reads "soldado".
-  const q = await naMesa(ELISA, () => b.rede.controle('falha', { caminho: '/suporte/ticket', vezes: 0, corpo: { ok: true,
-    ticket: { id: 1002, titulo: 'Sem dono', situacao: 'aberto', assunto: 'bug', assunto_nome: 'Bug no jogo', criado_em: '2024-07-03T08:00:00Z',
+  const q = await naMesa(ELISA, () => b.rede.controle('falha',
+      { caminho: '/suporte/ticket', vezes: 0, corpo: { ok: true,
+    ticket: { id: 1002, titulo: 'Sem dono', situacao: 'aberto', assunto: 'bug', assunto_nome: 'Bug no jogo',
+        criado_em: '2024-07-03T08:00:00Z',
       origem: 'site', responsavel: null, assumido: false, assumido_por_mim: false }, mensagens: [] } }));
   await q.waitForSelector('#eq-lista .sup-linha');
   await abrir(q, 1002);
@@ -167,10 +176,12 @@ test('an answer from the desk is sent, empties the box and reloads the queue and
   await abrir(p, 1002);
   await p.fill('#eq-resp-texto', ' x ');
   await p.click('#eq-responder');
-  await p.waitForFunction(() => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === 'Escreva a mensagem (de 2 a 2000 caracteres).'));
+  await p.waitForFunction(() => [...document.querySelectorAll('.aviso-flutuante')].some((a) =>
+      a.textContent === 'Escreva a mensagem (de 2 a 2000 caracteres).'));
   await p.fill('#eq-resp-texto', 'Estamos vendo.');
   await p.click('#eq-responder');
-  await p.waitForFunction(() => [...document.querySelectorAll('#eq-conversa .sup-bolha.staff .sb-chip')].some((c) => c.textContent === 'equipe'));
+  await p.waitForFunction(() => [...document.querySelectorAll('#eq-conversa .sup-bolha.staff .sb-chip')].some((c) =>
+      c.textContent === 'equipe'));
   assert.equal(await p.inputValue('#eq-resp-texto'), '');
   await esperarFilas(2);
   await p.close();
@@ -178,7 +189,8 @@ test('an answer from the desk is sent, empties the box and reloads the queue and
 
 test('a staff member whose first list failed gets the desk at the next refresh', async () => {
   await b.rede.controle('limpar');
-  await b.rede.controle('falha', { caminho: '/suporte/tickets', status: 500, corpo: { ok: false, erro: 'erro_interno' } });
+  await b.rede.controle('falha', { caminho: '/suporte/tickets', status: 500,
+      corpo: { ok: false, erro: 'erro_interno' } });
   const q = await entrarNoSuporte(b, ...ELISA);
   await q.waitForSelector('#sup-lista .sup-vazio.erro');
   assert.equal(await q.isVisible('#sup-equipe'), false);
@@ -226,14 +238,16 @@ test('opening another ticket empties the answer box and its photos', async () =>
 test('errors: opening a ticket shows it in the conversation area, a failed refresh in the list', async () => {
   const p = await naMesa(ELISA);
   await p.waitForSelector('#eq-lista .sup-linha');
-  await b.rede.controle('falha', { caminho: '/suporte/ticket', status: 404, corpo: { ok: false, erro: 'ticket_nao_encontrado' } });
+  await b.rede.controle('falha', { caminho: '/suporte/ticket', status: 404,
+      corpo: { ok: false, erro: 'ticket_nao_encontrado' } });
   await p.click('#eq-lista .sup-linha[data-id="1002"]');
   await p.waitForFunction(() => document.getElementById('eq-conversa').textContent === 'Esse ticket não existe.');
   assert.equal(await p.textContent('#eq-tk-titulo'), '');
   assert.equal(await p.isVisible('#eq-resposta'), false);
   await b.capturar(p, 'equipe-erro-ticket');
 
-  await b.rede.controle('falha', { caminho: '/suporte/tickets', status: 500, corpo: { ok: false, erro: 'erro_interno' } });
+  await b.rede.controle('falha', { caminho: '/suporte/tickets', status: 500,
+      corpo: { ok: false, erro: 'erro_interno' } });
   await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
   await p.waitForFunction(() => document.querySelector('#eq-lista .sup-vazio.erro') &&
     document.querySelector('#eq-lista .sup-vazio.erro').textContent === 'Algo deu errado. Tente de novo em instantes.');

@@ -81,7 +81,8 @@ test('the server tiles poll every 15 s only on the application stage with the Pl
     await p.evaluate((e) => QUORVEL_APP.irPara(e), c.etapa);
     const antes = await contar('estado_servidor');
     await p.clock.runFor(30_000);
-    if (c.polls) await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'estado_servidor').length >= antes + c.polls);
+    if (c.polls) await b.esperarRegistro((r) => r.invocacoes.filter((i) =>
+        i.comando === 'estado_servidor').length >= antes + c.polls);
     // A stray request would be in the record by now.
     await b.calma(p);
     assert.equal(await contar('estado_servidor') - antes, c.polls, c.etapa);
@@ -89,7 +90,8 @@ test('the server tiles poll every 15 s only on the application stage with the Pl
   await p.close();
 });
 
-test('a status that could not be read shows unknown tiles and leaves JOGAR as it was; only a closed server reads MANUTENÇÃO', async () => {
+test('a status that could not be read shows unknown tiles and leaves JOGAR as it was; only a closed server reads ' +
+    'MANUTENÇÃO', async () => {
   const FALHOU = { json: { online: 0, tps: 0, ping: 0, aberto: false, conhecido: false } };
   const p = await paginaNoSplash({ estado_servidor: FALHOU, medir_servidor: { json: { alcancado: false } } });
   const tela = () => p.evaluate(() => [document.querySelector('#btn-jogar .btn-jogar-rot').textContent,
@@ -104,12 +106,15 @@ test('a status that could not be read shows unknown tiles and leaves JOGAR as it
   // Never known: open.
   assert.deepEqual(await tela(), ['JOGAR', false, '—', '—'], 'first read failed');
   const casos = [
-    ['open', { json: { online: 37, tps: 20, ping: 0, aberto: true, conhecido: true } }, ['JOGAR', false, '20.0 / 20', '37']],
+    ['open', { json: { online: 37, tps: 20, ping: 0, aberto: true, conhecido: true } },
+        ['JOGAR', false, '20.0 / 20', '37']],
     ['failed after open', FALHOU, ['JOGAR', false, '—', '—']],
-    ['closed', { json: { online: 9, tps: 18, ping: 0, aberto: false, conhecido: true } }, ['MANUTENÇÃO', true, 'Manutenção', '9']],
+    ['closed', { json: { online: 9, tps: 18, ping: 0, aberto: false, conhecido: true } },
+        ['MANUTENÇÃO', true, 'Manutenção', '9']],
     ['failed after closed', FALHOU, ['MANUTENÇÃO', true, '—', '—']],
     ['refused after closed', { rejeitar: 'sem resposta' }, ['MANUTENÇÃO', true, '—', '—']],
-    ['open again', { json: { online: 40, tps: 19.5, ping: 0, aberto: true, conhecido: true } }, ['JOGAR', false, '19.5 / 20', '40']],
+    ['open again', { json: { online: 40, tps: 19.5, ping: 0, aberto: true, conhecido: true } },
+        ['JOGAR', false, '19.5 / 20', '40']],
   ];
   for (const [nome, resposta, esperado] of casos) {
     await b.roteiro({ estado_servidor: resposta });
@@ -157,7 +162,8 @@ test('going back to the password and signing in again within 2.6 s keeps the new
   await p.close();
 });
 
-test('buttons keep the arrow, button sizes keep their letter spacing, the footer link, the rail and account plates', async () => {
+test('buttons keep the arrow, button sizes keep their letter spacing, the footer link, the rail and account plates',
+    async () => {
   const p = await b.pagina();
   await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
   const entrada = await p.evaluate(() => {

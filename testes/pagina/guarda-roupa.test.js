@@ -28,7 +28,8 @@ const item = (id, tipo, nome) => ({ id, nome: nome || id, tipo, imagem: false })
 async function abrir({ jogador = { nick: 'Corvo', cargo: 'jogador', vip: null, rank_numero: 0 }, roteiro = {} } = {}) {
   const p = await b.pagina({
     roteiro: {
-      listar_skins: { json: [] }, skin_atual: { bytes: [] }, ler_guarda_roupa: { json: null }, ler_visuais: { json: [] },
+      listar_skins: { json: [] }, skin_atual: { bytes: [] }, ler_guarda_roupa: { json: null },
+          ler_visuais: { json: [] },
       imagem_item: { bytes: [] }, salvar_skin: { json: null }, vestir: { json: null }, ...roteiro,
     },
   });
@@ -42,26 +43,33 @@ async function abrir({ jogador = { nick: 'Corvo', cargo: 'jogador', vip: null, r
   return p;
 }
 
-const invocacoes = async (comando) => (await b.registro()).invocacoes.filter((i) => i.comando === comando).map((i) => i.corpo);
-const esperarAviso = (p, texto) => p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto)
-  .catch(async () => assert.fail('aviso esperado: ' + texto + '; na tela: ' + await p.$$eval('.aviso-flutuante', (a) => a.map((x) => x.textContent))));
+const invocacoes = async (comando) => (await b.registro()).invocacoes.filter((i) => i.comando === comando).map((i) =>
+    i.corpo);
+const esperarAviso = (p, texto) => p.waitForFunction((t) =>
+    [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto)
+  .catch(async () => assert.fail('aviso esperado: ' + texto + '; na tela: '
+      + await p.$$eval('.aviso-flutuante', (a) => a.map((x) => x.textContent))));
 const ladrilhos = (p, grade) => p.$$eval(`#${grade} .ladrilho-skin`, (ts) => ts.map((t) => ({
   id: t.dataset.id, nome: t.querySelector('.ls-nome').textContent, tag: (t.querySelector('.ls-tag') || {}).textContent,
   bloqueada: t.classList.contains('bloqueada'), sel: t.getAttribute('aria-selected') === 'true',
 })));
 const tile = (p, grade, id) => p.locator(`#${grade} .ladrilho-skin[data-id="${id}"]`);
-const escolherArquivo = (p, nome, buffer, mimeType = 'image/png') => p.setInputFiles('#arq-skin', { name: nome, mimeType, buffer });
+const escolherArquivo = (p, nome, buffer, mimeType = 'image/png') =>
+    p.setInputFiles('#arq-skin', { name: nome, mimeType, buffer });
 
 test('unlock rules on the skins grid, first matching rule wins', async () => {
-  const T = { INICIAL: 'padrao', RANK: 'veterano', SAFIRA: 'safira', AMETISTA: ['mago-ametista', 'arqueira-ametista'], TOPAZIO: 'rei-topazio' };
+  const T = { INICIAL: 'padrao', RANK: 'veterano', SAFIRA: 'safira', AMETISTA: ['mago-ametista', 'arqueira-ametista'],
+      TOPAZIO: 'rei-topazio' };
   const casos = [
     { nome: 'sem nada', jogador: {}, livres: [T.INICIAL], fundador: false },
     { nome: 'plano 3', jogador: { vip: 'ametista' }, livres: [T.INICIAL, T.SAFIRA, ...T.AMETISTA], fundador: false },
-    { nome: 'plano 4 e rank 15', jogador: { vip: 'TOPAZIO', rank_numero: 15 }, livres: [T.INICIAL, T.RANK, T.SAFIRA, ...T.AMETISTA, T.TOPAZIO], fundador: false },
+    { nome: 'plano 4 e rank 15', jogador: { vip: 'TOPAZIO', rank_numero: 15 },
+        livres: [T.INICIAL, T.RANK, T.SAFIRA, ...T.AMETISTA, T.TOPAZIO], fundador: false },
     { nome: 'rank 14', jogador: { rank_numero: 14 }, livres: [T.INICIAL], fundador: false },
     { nome: 'cargo Admin', jogador: { cargo: 'Admin' }, todasMenosFundador: true, fundador: false },
     { nome: 'fundador', jogador: { fundador: true }, livres: [T.INICIAL, 'fundador'], fundador: true },
-    { nome: 'item do servidor', jogador: {}, itens: [item('skin_sombra', 2), item('skin_veterano', 0)], livres: [T.INICIAL, 'sombra'], fundador: false },
+    { nome: 'item do servidor', jogador: {}, itens: [item('skin_sombra', 2), item('skin_veterano', 0)],
+        livres: [T.INICIAL, 'sombra'], fundador: false },
   ];
   for (const c of casos) {
     const p = await abrir({ jogador: { nick: 'X', cargo: 'jogador', ...c.jogador },
@@ -77,14 +85,16 @@ test('unlock rules on the skins grid, first matching rule wins', async () => {
 });
 
 test('importing a good PNG adds its tile; the same bytes again, a wrong size, type or weight add nothing', async () => {
-  const p = await abrir({ roteiro: { importar_skin: { json: { skin: { id: ID_A, nome: 'Minha Skin' }, ja_existia: false } } } });
+  const p = await abrir({ roteiro: { importar_skin: { json: { skin: { id: ID_A, nome: 'Minha Skin' },
+      ja_existia: false } } } });
   const boa = png(64, 64);
   await escolherArquivo(p, 'Minha Skin.PNG', boa);
   await esperarAviso(p, 'Skin importada. Clique em “Vestir” para aplicar.');
   const [pedido] = await invocacoes('importar_skin');
   assert.deepEqual(pedido, { png: [...boa], nome: 'Minha Skin' });
   let ts = await ladrilhos(p, 'grade-skin');
-  assert.deepEqual(ts.filter((t) => t.tag === 'SUA').map((t) => [t.id, t.nome, t.sel]), [['importada-' + ID_A, 'Minha Skin', true]]);
+  assert.deepEqual(ts.filter((t) => t.tag === 'SUA').map((t) => [t.id, t.nome, t.sel]),
+      [['importada-' + ID_A, 'Minha Skin', true]]);
   assert.equal(ts[0].tag, '1 de 12');
   assert.equal(await p.textContent('#gr-nome'), 'Minha Skin');
   assert.equal(await p.isDisabled('#bt-renomear-skin'), false);
@@ -98,7 +108,8 @@ test('importing a good PNG adds its tile; the same bytes again, a wrong size, ty
   const ruins = [
     ['alta.png', png(64, 48), 'image/png', 'Tamanho 64x48 não serve. Skin é 64x32 (clássica) ou 64x64.'],
     ['foto.jpg', png(64, 64), 'image/jpeg', 'A skin precisa ser um PNG.'],
-    ['pesada.png', png(64, 64, { tamanho: 12 * 1024 + 1 }), 'image/png', 'PNG grande demais (máximo 12 KB). Skin de verdade tem alguns KB.'],
+    ['pesada.png', png(64, 64, { tamanho: 12 * 1024 + 1 }), 'image/png',
+        'PNG grande demais (máximo 12 KB). Skin de verdade tem alguns KB.'],
     ['lixo.png', Buffer.alloc(300, 7), 'image/png', 'Não consegui abrir esse PNG.'],
   ];
   for (const [nome, buf, tipo, aviso] of ruins) {
@@ -128,7 +139,8 @@ test('twelve imported skins: the import tile refuses without opening the picker'
 
 test('rename and delete inline on the tile', async () => {
   const p = await abrir({ roteiro: {
-    listar_skins: { json: [{ id: ID_A, nome: 'Antiga' }, { id: ID_B, nome: 'Vestida' }] }, skin_importada: { bytes: PADRAO },
+    listar_skins: { json: [{ id: ID_A, nome: 'Antiga' }, { id: ID_B, nome: 'Vestida' }] },
+        skin_importada: { bytes: PADRAO },
     renomear_skin: { json: { id: ID_A, nome: 'Nova' } }, excluir_skin: { json: false },
   } });
   await p.waitForFunction(() => document.querySelectorAll('#grade-skin .importada').length === 2);
@@ -152,7 +164,8 @@ test('rename and delete inline on the tile', async () => {
   await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'renomear_skin').length === 2);
   await b.respondidas(p);
   assert.equal(await p.textContent('#grade-skin .importada .ls-nome'), 'Nova');
-  assert.deepEqual(await invocacoes('renomear_skin'), [{ id: ID_A, nome: '🐦'.repeat(24) }, { id: ID_A, nome: 'Nova nome' }]);
+  assert.deepEqual(await invocacoes('renomear_skin'), [{ id: ID_A, nome: '🐦'.repeat(24) },
+      { id: ID_A, nome: 'Nova nome' }]);
   assert.equal(await p.textContent('#gr-nome'), 'Nova');
 
   // Delete: the confirmation covers the tile; Cancelar closes it, Excluir deletes.
@@ -174,14 +187,18 @@ test('rename and delete inline on the tile', async () => {
   const v = tile(p, 'grade-skin', 'importada-' + ID_B);
   await v.locator('.ls-excluir').click();
   await v.locator('.ls-sim').click();
-  await esperarAviso(p, 'A skin excluída era a que você vestia: voltou para a Padrão. Com o jogo aberto troca na hora; senão, quando você entrar.');
+  await esperarAviso(p,
+      'A skin excluída era a que você vestia: voltou para a Padrão. Com o jogo aberto troca na hora; senão, quando ' +
+          'você entrar.');
   assert.deepEqual(await invocacoes('salvar_skin'), [{ png: PADRAO }]);
   assert.equal(await p.locator('#grade-skin .importada').count(), 0);
   await p.close();
 });
 
 test('Vestir refuses a locked skin or item before any command; a free set is written together', async () => {
-  const p = await abrir({ roteiro: { ler_guarda_roupa: { json: catalogoGR([item('capa-inverno', 0, 'Capa <b>Inverno</b>'), item('extra-1', 1, 'Asas <i>Extra</i>')]) } } });
+  const p = await abrir({ roteiro: { ler_guarda_roupa: {
+      json: catalogoGR([item('capa-inverno', 0, 'Capa <b>Inverno</b>'),
+      item('extra-1', 1, 'Asas <i>Extra</i>')]) } } });
   // A locked skin.
   await tile(p, 'grade-skin', 'rei-topazio').click();
   assert.match(await p.textContent('#gr-desc'), / Bloqueada: plano Topázio\. Dá para provar, mas não vestir\.$/);
@@ -198,15 +215,19 @@ test('Vestir refuses a locked skin or item before any command; a free set is wri
 
   // Free: the server's names show as text; the extra item joins its grid with its tag.
   const capas = await ladrilhos(p, 'grade-capas');
-  assert.deepEqual(capas.slice(0, 2).map((c) => [c.id, c.nome, c.bloqueada]), [['', 'Nenhuma capa', false], ['capa-inverno', 'Capa do Inverno', false]]);
+  assert.deepEqual(capas.slice(0, 2).map((c) => [c.id, c.nome, c.bloqueada]),
+      [['', 'Nenhuma capa', false], ['capa-inverno', 'Capa do Inverno', false]]);
   assert.equal(await p.textContent('#n-capas'), '1');
   await tile(p, 'grade-capas', 'capa-inverno').click();
   await p.click('#gr-abas [data-aba="asas"]');
   const asas = await ladrilhos(p, 'grade-asas');
-  assert.deepEqual(asas.find((a) => a.id === 'extra-1'), { id: 'extra-1', nome: 'Asas <i>Extra</i>', tag: 'ASAS', bloqueada: false, sel: false });
+  assert.deepEqual(asas.find((a) => a.id === 'extra-1'),
+      { id: 'extra-1', nome: 'Asas <i>Extra</i>', tag: 'ASAS', bloqueada: false, sel: false });
   await tile(p, 'grade-asas', 'extra-1').click();
   await p.click('#bt-vestir');
-  await esperarAviso(p, 'Vestido: skin Padrão, capa Capa <b>Inverno</b>, asas Asas <i>Extra</i>. Com o jogo aberto troca na hora; senão, quando você entrar.');
+  await esperarAviso(p,
+      'Vestido: skin Padrão, capa Capa <b>Inverno</b>, asas Asas <i>Extra</i>. Com o jogo aberto troca na hora; ' +
+          'senão, quando você entrar.');
   assert.deepEqual(await invocacoes('vestir'), [{ capa: 'capa-inverno', asas: 'extra-1' }]);
   assert.deepEqual(await invocacoes('salvar_skin'), [{ png: PADRAO }]);
   assert.equal((await ladrilhos(p, 'grade-asas')).find((a) => a.id === 'extra-1').tag, 'VESTINDO');
@@ -234,7 +255,8 @@ test('saved looks: a look is worn in one click; saving replaces by name ignoring
   const looks = [{ nome: 'PvP', skin: 'assets/skins/safira.png', capa: 'capa-inverno', asas: '' }];
   const p = await abrir({
     jogador: { nick: 'X', cargo: 'jogador', vip: 'SAFIRA', rank_numero: 0 },
-    roteiro: { ler_visuais: { segurar: true }, ler_guarda_roupa: { json: catalogoGR([item('capa-inverno', 0, 'Capa do Inverno')]) } },
+    roteiro: { ler_visuais: { segurar: true }, ler_guarda_roupa: {
+        json: catalogoGR([item('capa-inverno', 0, 'Capa do Inverno')]) } },
   });
   // The looks may come after the grids: the count follows them.
   await b.soltarAoChegar('ler_visuais', { json: looks });
@@ -243,18 +265,22 @@ test('saved looks: a look is worn in one click; saving replaces by name ignoring
   assert.equal(await p.textContent('.cartao-visual .cv-linha'), 'Capa do Inverno · sem asas');
   await b.capturar(p, 'guarda-roupa-visuais');
   await p.click('.cartao-visual >> text=Vestir');
-  await esperarAviso(p, 'Vestido: skin Lâmina Safira, capa Capa do Inverno, sem asas. Com o jogo aberto troca na hora; senão, quando você entrar.');
+  await esperarAviso(p,
+      'Vestido: skin Lâmina Safira, capa Capa do Inverno, sem asas. Com o jogo aberto troca na hora; senão, quando ' +
+          'você entrar.');
   assert.deepEqual(await invocacoes('salvar_skin'), [{ png: SAFIRA }]);
   assert.deepEqual(await invocacoes('vestir'), [{ capa: 'capa-inverno', asas: '' }]);
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.skin.id), 'safira');
 
   // "pvp" replaces "PvP" and goes first.
-  await b.roteiro({ salvar_visuais: { json: [{ nome: 'pvp', skin: 'assets/skins/safira.png', capa: 'capa-inverno', asas: '' }] } });
+  await b.roteiro({ salvar_visuais: { json: [{ nome: 'pvp', skin: 'assets/skins/safira.png', capa: 'capa-inverno',
+      asas: '' }] } });
   await p.click('#bt-salvar-visual');
   await p.fill('.gr-linha-nome input', 'pvp');
   await p.press('.gr-linha-nome input', 'Enter');
   await esperarAviso(p, 'Visual “pvp” salvo.');
-  assert.deepEqual(await invocacoes('salvar_visuais'), [{ visuais: [{ nome: 'pvp', skin: 'assets/skins/safira.png', capa: 'capa-inverno', asas: '' }] }]);
+  assert.deepEqual(await invocacoes('salvar_visuais'),
+      [{ visuais: [{ nome: 'pvp', skin: 'assets/skins/safira.png', capa: 'capa-inverno', asas: '' }] }]);
 
   await p.close();
 
@@ -299,7 +325,8 @@ test('a look keeps its row until the save answers: one save at a time, a refusal
 });
 
 test('"Enviar outra skin" wears the import at once; a cancelled pick clears the flag', async () => {
-  const p = await abrir({ roteiro: { importar_skin: { json: { skin: { id: ID_A, nome: 'nova' }, ja_existia: false } } } });
+  const p = await abrir({ roteiro: { importar_skin: { json: { skin: { id: ID_A, nome: 'nova' },
+      ja_existia: false } } } });
   const boa = png(64, 32);
   // Cancelled: the next import from the tile is not worn.
   const [cancelado] = await Promise.all([p.waitForEvent('filechooser'), p.click('#bt-enviar-skin')]);
@@ -311,16 +338,21 @@ test('"Enviar outra skin" wears the import at once; a cancelled pick clears the 
   // Started by the button: worn with the current cape and wings.
   const [escolha] = await Promise.all([p.waitForEvent('filechooser'), p.click('#bt-enviar-skin')]);
   await escolha.setFiles({ name: 'nova.png', mimeType: 'image/png', buffer: boa });
-  await esperarAviso(p, 'Vestido: skin nova, sem capa, sem asas. Com o jogo aberto troca na hora; senão, quando você entrar.');
+  await esperarAviso(p,
+      'Vestido: skin nova, sem capa, sem asas. Com o jogo aberto troca na hora; senão, quando você entrar.');
   assert.deepEqual(await invocacoes('salvar_skin'), [{ png: [...boa] }]);
   await p.close();
 });
 
-test('the stored imported skin is selected again once the imported skins are known; the start writes no choice', async () => {
+test('the stored imported skin is selected again once the imported skins are known; the start writes no choice',
+    async () => {
   const p = await b.pagina({ roteiro: {
-    ler_preferencias: { json: { versao: 1, migrado_do_navegador: true, memoria_mb: 3072, skin_escolhida: 'importada-' + ID_B } },
-    listar_skins: { json: [{ id: ID_A, nome: 'Outra' }, { id: ID_B, nome: 'Escolhida' }] }, skin_importada: { bytes: SAFIRA },
-    skin_atual: { bytes: [] }, ler_guarda_roupa: { json: null }, ler_visuais: { json: [] }, salvar_preferencias: { json: null },
+    ler_preferencias: { json: { versao: 1, migrado_do_navegador: true, memoria_mb: 3072,
+        skin_escolhida: 'importada-' + ID_B } },
+    listar_skins: { json: [{ id: ID_A, nome: 'Outra' }, { id: ID_B, nome: 'Escolhida' }] },
+        skin_importada: { bytes: SAFIRA },
+    skin_atual: { bytes: [] }, ler_guarda_roupa: { json: null }, ler_visuais: { json: [] },
+        salvar_preferencias: { json: null },
   } });
   // The stored preferences are in before the application mounts.
   await p.waitForFunction(() => QUORVEL_APP.estado.memoria === 3072);
@@ -342,7 +374,8 @@ test('the stored imported skin is selected again once the imported skins are kno
   await p.close();
 });
 
-test('an import the list already holds releases the checked file: its address no longer gives bytes or an image', async () => {
+test('an import the list already holds releases the checked file: its address no longer gives bytes or an image',
+    async () => {
   const p = await abrir({ roteiro: {
     listar_skins: { json: [{ id: ID_A, nome: 'Minha Skin' }] }, skin_importada: { bytes: PADRAO },
     importar_skin: { json: { skin: { id: ID_A, nome: 'Minha Skin' }, ja_existia: true } },
@@ -358,7 +391,8 @@ test('an import the list already holds releases the checked file: its address no
   const restos = await p.evaluate(async () => {
     const [url] = window.enderecos;
     const falha = (pr) => pr.then(() => 'resolveu', () => 'recusou');
-    return [window.enderecos.length, await falha(QUORVEL_SKINS.bytes(url)), await falha(QUORVEL_SKINS.carregarImagem(url))];
+    return [window.enderecos.length, await falha(QUORVEL_SKINS.bytes(url)),
+        await falha(QUORVEL_SKINS.carregarImagem(url))];
   });
   assert.deepEqual(restos, [1, 'recusou', 'recusou']);
   assert.equal(await p.locator('#grade-skin .importada').count(), 1);
@@ -399,8 +433,10 @@ test('the fitting room wears the latest choice when an earlier cape image comes 
     const c = document.querySelector('#grade-capas .ladrilho-skin[data-id="capa-inverno"] canvas');
     return c.getContext('2d').getImageData(0, 0, c.width, c.height).data.some((v) => v !== 0);
   });
-  assert.ok(String(await p.evaluate(() => window.capas.at(-1))).endsWith('capa-torneio.png'), await p.evaluate(() => window.capas.join()));
-  assert.deepEqual(await p.$$eval('#gr-vestindo .gr-chip b', (bs) => bs.map((x) => x.textContent)), ['Padrão', 'capa-torneio', 'nenhuma']);
+  assert.ok(String(await p.evaluate(() => window.capas.at(-1))).endsWith('capa-torneio.png'),
+      await p.evaluate(() => window.capas.join()));
+  assert.deepEqual(await p.$$eval('#gr-vestindo .gr-chip b', (bs) => bs.map((x) => x.textContent)),
+      ['Padrão', 'capa-torneio', 'nenhuma']);
   await p.close();
 });
 

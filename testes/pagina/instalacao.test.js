@@ -9,25 +9,29 @@ const path = require('node:path');
 const OBJETOS = 300;
 
 let b;
-before(async () => { b = await montar({ redeFalsa: true, envDaRede: { QUORVEL_FORNECEDOR_OBJETOS: String(OBJETOS) } }); });
+before(async () => { b = await montar({ redeFalsa: true, envDaRede: { QUORVEL_FORNECEDOR_OBJETOS: String(OBJETOS) } });
+    });
 after(async () => { await b.fechar(); });
 
 // Its two waits may take up to six minutes together.
 test('the splash installs the client with live progress and reaches the sign-in', { timeout: 400000 }, async () => {
   // Sound files answer a little late, so the run can be seen half way.
-  assert.ok(await b.rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25, vezes: 0 }));
+  assert.ok(await b.rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25,
+      vezes: 0 }));
   // The install events are counted from the page's start: a loaded machine is well into the
   // run by the time the splash is reached.
   const ouvirDesdeOInicio = (pg) => pg.addInitScript(() => {
     window.__vistos = [];
-    document.addEventListener('DOMContentLoaded', () => window.__CASCA__.ouvir('instalacao', (ev) => window.__vistos.push(ev.payload)));
+    document.addEventListener('DOMContentLoaded', () =>
+        window.__CASCA__.ouvir('instalacao', (ev) => window.__vistos.push(ev.payload)));
   });
   const p = await b.pagina({ instalarDeVerdade: true, tamanho: { width: 460, height: 300 }, antes: ouvirDesdeOInicio });
   // The state is read in the same turn as the bar: a loaded machine may finish the run
   // between two separate round trips.
   const meio = await (await p.waitForFunction(() => {
     const largura = parseFloat(document.getElementById('barra-prog').style.width);
-    const meio = largura >= 20 && largura <= 80 && /^(\d+\.\d MB · )?\d+\/\d+$/.test(document.getElementById('splash-num').textContent);
+    const meio = largura >= 20 && largura <= 80
+        && /^(\d+\.\d MB · )?\d+\/\d+$/.test(document.getElementById('splash-num').textContent);
     return meio && [QUORVEL_APP.estado.etapa, QUORVEL_APP.estado.conferidos, QUORVEL_APP.estado.total];
   }, null, { timeout: 120000 })).jsonValue();
   await b.capturar(p, 'splash-instalando');
@@ -47,6 +51,7 @@ test('the splash installs the client with live progress and reaches the sign-in'
     { txt: 'Cliente instalado', barra: '100%', alerta: false, vistas: ['v-entrar'] });
   assert.ok(!fim.erro, String(fim.erro));
   assert.ok(fim.total > OBJETOS && fim.vistos > 10, JSON.stringify(fim));
-  for (const f of ['cliente.jar', 'resources', 'java/bin/java', 'korrin-cliente.jar', 'servers.dat', 'bibliotecas.txt']) assert.ok(fs.existsSync(path.join(b.raiz, f)), f);
+  for (const f of ['cliente.jar', 'resources', 'java/bin/java', 'korrin-cliente.jar', 'servers.dat',
+      'bibliotecas.txt']) assert.ok(fs.existsSync(path.join(b.raiz, f)), f);
   await p.close();
 });

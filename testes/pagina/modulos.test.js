@@ -11,12 +11,17 @@ before(async () => { b = await montar(); });
 after(async () => { await b.fechar(); });
 
 const IDS = ['armadura', 'pocoes', 'keystrokes', 'cps', 'fps', 'ping', 'sprint', 'tremor', 'coords', 'bussola', 'zoom',
-  'brilho', 'sem_nevoa', 'sem_chuva', 'fov_fixo', 'sprint_auto', 'agachar', 'andar_auto', 'animacoes', 'desfoque', 'mipmap',
-  'luz_dinamica', 'ceu', 'agua_limpa', 'itens_deitados', 'grama', 'cor', 'vinheta', 'contorno', 'placar_limpo', 'chat_compacto',
-  'combo', 'alcance', 'saturacao', 'contador_itens', 'cor_dano', 'freelook', 'nomes', 'dicas_rolagem', 'mouse_bruto', 'mira',
+  'brilho', 'sem_nevoa', 'sem_chuva', 'fov_fixo', 'sprint_auto', 'agachar', 'andar_auto', 'animacoes', 'desfoque',
+      'mipmap',
+  'luz_dinamica', 'ceu', 'agua_limpa', 'itens_deitados', 'grama', 'cor', 'vinheta', 'contorno', 'placar_limpo',
+      'chat_compacto',
+  'combo', 'alcance', 'saturacao', 'contador_itens', 'cor_dano', 'freelook', 'nomes', 'dicas_rolagem', 'mouse_bruto',
+      'mira',
   'capa_fisica', 'folhas', 'particulas', 'sem_particulas', 'avisos', 'mencao', 'cabecas_chat', 'arrastar_shift',
-  'andar_inventario', 'fps_suave', 'lagometro', 'itens_rapidos', 'sombras', 'anim_agua', 'anim_lava', 'anim_fogo', 'anim_portal'];
-const DESLIGADOS = ['coords', 'sem_chuva', 'fov_fixo', 'saturacao', 'mouse_bruto', 'mira', 'sem_particulas', 'fps_suave',
+  'andar_inventario', 'fps_suave', 'lagometro', 'itens_rapidos', 'sombras', 'anim_agua', 'anim_lava', 'anim_fogo',
+      'anim_portal'];
+const DESLIGADOS = ['coords', 'sem_chuva', 'fov_fixo', 'saturacao', 'mouse_bruto', 'mira', 'sem_particulas',
+    'fps_suave',
   'lagometro', 'itens_rapidos'];
 const PADRAO = Object.fromEntries(IDS.map((id) => [id, !DESLIGADOS.includes(id)]));
 
@@ -28,7 +33,8 @@ const ROTEIRO = {
   sessao_ativa: { json: true },
 };
 
-const esperarContagem = (nome, n) => b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === nome).length === n);
+const esperarContagem = (nome, n) => b.esperarRegistro((r) =>
+    r.invocacoes.filter((i) => i.comando === nome).length === n);
 const comandos = async (nome) => (await b.registro()).invocacoes.filter((i) => i.comando === nome);
 const salvos = async () => (await comandos('salvar_config_jogo')).map((i) => i.corpo.config);
 const avisos = (p) => p.$$eval('.aviso-flutuante', (as) => as.map((a) => a.textContent));
@@ -131,7 +137,8 @@ test('the JOGAR button reads the page state, first rule first', async () => {
     ['the game is running', { jogando: true }, 'JOGO ABERTO', true, false],
     ['the network is closed', { servidorAberto: false }, 'MANUTENÇÃO', true, false],
     ['the client needs repair', { alerta: true }, 'REPARAR', false, false],
-    ['running wins over closed and repair', { jogando: true, servidorAberto: false, alerta: true }, 'JOGO ABERTO', true, false],
+    ['running wins over closed and repair', { jogando: true, servidorAberto: false, alerta: true }, 'JOGO ABERTO',
+        true, false],
     ['closed wins over repair', { servidorAberto: false, alerta: true }, 'MANUTENÇÃO', true, false],
   ];
   for (const [nome, mudanca, rotulo, travado, icone] of casos) {
@@ -143,7 +150,8 @@ test('the JOGAR button reads the page state, first rule first', async () => {
   await p.close();
 });
 
-test('with an update pending the button reads ATUALIZAR, shows the badge and installs instead of launching', async () => {
+test('with an update pending the button reads ATUALIZAR, shows the badge and installs instead of launching',
+    async () => {
   const p = await pagina({ roteiro: ROTEIRO_ATUALIZACAO });
   await comAtualizacaoPendente(p);
   await mostrarApp(p);
@@ -168,7 +176,8 @@ test('with an update pending the button reads ATUALIZAR, shows the badge and ins
 
 test('a click launches with the chosen memory, shows INICIANDO… meanwhile and acts on the reply', async () => {
   const linhas = [];
-  const p = await pagina({ roteiro: { iniciar_jogo: { segurar: true } }, antes: (pg) => pg.on('console', (m) => linhas.push(m.text())) });
+  const p = await pagina({ roteiro: { iniciar_jogo: { segurar: true } },
+      antes: (pg) => pg.on('console', (m) => linhas.push(m.text())) });
   await mostrarApp(p);
   await p.evaluate(() => { QUORVEL_APP.estado.memoria = 3072; });
   await pintarCom(p, {});
@@ -180,7 +189,8 @@ test('a click launches with the chosen memory, shows INICIANDO… meanwhile and 
   await p.evaluate(() => QUORVEL_APP.abrirAplicativo());
   assert.deepEqual((await botaoJogar(p)).rotulo, 'INICIANDO…');
 
-  await b.soltar('iniciar_jogo', { json: { ok: true, mensagem: 'Abrindo o jogo.', comando_seguro: 'java -Xmx3072M -jar x', jvm: true, atualizar: false } });
+  await b.soltar('iniciar_jogo', { json: { ok: true, mensagem: 'Abrindo o jogo.',
+      comando_seguro: 'java -Xmx3072M -jar x', jvm: true, atualizar: false } });
   await p.waitForFunction(() => QUORVEL_APP.jogando === true);
   assert.deepEqual(await botaoJogar(p), { rotulo: 'JOGO ABERTO', travado: true, icone: false, selo: false });
   assert.ok(linhas.includes('[quorvel] comando: java -Xmx3072M -jar x'), linhas.join('\n'));
@@ -191,18 +201,24 @@ test('a click launches with the chosen memory, shows INICIANDO… meanwhile and 
 
 test('launch replies: refusals, an outdated launcher, a missing reply and a rejected call', async () => {
   const casos = [
-    { nome: 'refused, session ended', resposta: { json: { ok: false, mensagem: 'Entre na sua conta de novo para jogar.', comando_seguro: '', jvm: false, atualizar: false } },
+    { nome: 'refused, session ended', resposta: { json: { ok: false,
+        mensagem: 'Entre na sua conta de novo para jogar.', comando_seguro: '', jvm: false, atualizar: false } },
       ativa: false, avisos: ['Entre na sua conta de novo para jogar.'], sessao: 1, etapa: 'entrar' },
-    { nome: 'refused, session alive', resposta: { json: { ok: false, mensagem: 'O servidor não respondeu.', comando_seguro: '', jvm: false, atualizar: false } },
+    { nome: 'refused, session alive', resposta: { json: { ok: false, mensagem: 'O servidor não respondeu.',
+        comando_seguro: '', jvm: false, atualizar: false } },
       ativa: true, avisos: ['O servidor não respondeu.'], sessao: 1, etapa: 'app' },
-    { nome: 'outdated launcher', resposta: { json: { ok: false, mensagem: 'Launcher desatualizado.', comando_seguro: '', jvm: false, atualizar: true } },
-      ativa: false, avisos: ['Saiu uma versão nova do launcher. Use o botão de atualizar, no topo, ou feche e abra o launcher.'], sessao: 0, etapa: 'app' },
+    { nome: 'outdated launcher', resposta: { json: { ok: false, mensagem: 'Launcher desatualizado.',
+        comando_seguro: '', jvm: false, atualizar: true } },
+      ativa: false,
+          avisos: ['Saiu uma versão nova do launcher. Use o botão de atualizar, no topo, ou feche e abra o launcher.'],
+          sessao: 0, etapa: 'app' },
     { nome: 'no reply', resposta: { json: null }, ativa: false, avisos: [], sessao: 0, etapa: 'app' },
     { nome: 'rejected call', resposta: { rejeitar: 'memoriaMb: esperado um inteiro' }, ativa: false,
       avisos: ['memoriaMb: esperado um inteiro'], sessao: 0, etapa: 'app' },
   ];
   for (const c of casos) {
-    const p = await pagina({ roteiro: { iniciar_jogo: c.resposta, sessao_ativa: { json: c.ativa }, verificar_atualizacao: { json: null } } });
+    const p = await pagina({ roteiro: { iniciar_jogo: c.resposta, sessao_ativa: { json: c.ativa },
+        verificar_atualizacao: { json: null } } });
     await mostrarApp(p);
     await pintarCom(p, {});
     await p.click('#btn-jogar');
@@ -259,7 +275,8 @@ test('jogo-fechou clears the running game, brings back the Play tab and tells on
   const casos = [
     { nome: 'exit 0', payload: 0, avisos: [] },
     { nome: 'waiting failed', payload: null, avisos: [] },
-    { nome: 'exit 1', payload: 1, avisos: ['O jogo fechou com erro (código 1). Se repetir, abra um ticket no Suporte.'] },
+    { nome: 'exit 1', payload: 1,
+        avisos: ['O jogo fechou com erro (código 1). Se repetir, abra um ticket no Suporte.'] },
     { nome: 'not signed in', payload: 1, semJogador: true, etapa: 'splash',
       avisos: ['O jogo fechou com erro (código 1). Se repetir, abra um ticket no Suporte.'] },
     { nome: 'update pending', payload: 0, roteiro: ROTEIRO_ATUALIZACAO, pendente: true,
@@ -305,20 +322,28 @@ test('the Modules grid opens each panel in place and every panel goes back to th
     c.querySelector('.mc-pe').textContent,
   ]));
   assert.deepEqual(cartoes, [
-    ['macros', 'HUD', 'Ligue, desligue e veja onde cada módulo aparece. Importe o preset de outra pessoa.', '48 de 58 ligadosAbrir →'],
-    ['comandos', 'Macros', 'Uma tecla, um comando: F6 manda /bau no chat, sem abrir o chat no meio do PvP.', 'nenhum macroAbrir →'],
-    ['skins', 'Guarda-Roupa', 'Skin, capa e asas num provador 3D. Escolha, vista e salve visuais.', 'Skins, capas e asasAbrir →'],
-    ['perfis', 'Perfis', 'Recomendado, Bonito, PvP, PC fraco ou Clássico: troca tudo com um clique. Salve o seu também.', '5 prontosAbrir →'],
-    ['prints', 'Prints', 'Os prints do F2: ver grande, copiar para o Discord e abrir a pasta.', 'Aperte F2 no jogoAbrir →'],
+    ['macros', 'HUD', 'Ligue, desligue e veja onde cada módulo aparece. Importe o preset de outra pessoa.',
+        '48 de 58 ligadosAbrir →'],
+    ['comandos', 'Macros', 'Uma tecla, um comando: F6 manda /bau no chat, sem abrir o chat no meio do PvP.',
+        'nenhum macroAbrir →'],
+    ['skins', 'Guarda-Roupa', 'Skin, capa e asas num provador 3D. Escolha, vista e salve visuais.',
+        'Skins, capas e asasAbrir →'],
+    ['perfis', 'Perfis',
+        'Recomendado, Bonito, PvP, PC fraco ou Clássico: troca tudo com um clique. Salve o seu também.',
+        '5 prontosAbrir →'],
+    ['prints', 'Prints', 'Os prints do F2: ver grande, copiar para o Discord e abrir a pasta.',
+        'Aperte F2 no jogoAbrir →'],
     ['texturas', 'Texturas', 'Pacotes de qualquer versão: o launcher converte para a 1.5.2.', 'Qualquer versãoAbrir →'],
   ]);
   // Three columns, two rows.
-  const posicoes = await p.$$eval('.mod-cartao', (cs) => cs.map((c) => { const r = c.getBoundingClientRect(); return [Math.round(r.top), Math.round(r.left)]; }));
+  const posicoes = await p.$$eval('.mod-cartao', (cs) =>
+      cs.map((c) => { const r = c.getBoundingClientRect(); return [Math.round(r.top), Math.round(r.left)]; }));
   assert.equal(new Set(posicoes.map(([t]) => t)).size, 2);
   assert.equal(new Set(posicoes.map(([, l]) => l)).size, 3);
   await b.capturar(p, 'modulos-grade');
 
-  const mostrados = () => p.$$eval('.tela[data-tela="modulos"] [data-mod]', (els) => els.filter((e) => !e.hidden).map((e) => e.dataset.mod));
+  const mostrados = () => p.$$eval('.tela[data-tela="modulos"] [data-mod]',
+      (els) => els.filter((e) => !e.hidden).map((e) => e.dataset.mod));
   for (const nome of ['macros', 'comandos', 'skins', 'perfis', 'prints', 'texturas']) {
     await p.click(`[data-abrir="${nome}"]`);
     assert.deepEqual(await mostrados(), [nome], nome);
@@ -326,7 +351,8 @@ test('the Modules grid opens each panel in place and every panel goes back to th
     await p.click(`[data-mod="${nome}"] [data-voltar]`);
     assert.deepEqual(await mostrados(), ['escolha'], nome);
   }
-  assert.deepEqual(await p.evaluate(() => window.abertos), ['macros', 'escolha', 'comandos', 'escolha', 'skins', 'escolha',
+  assert.deepEqual(await p.evaluate(() => window.abertos),
+      ['macros', 'escolha', 'comandos', 'escolha', 'skins', 'escolha',
     'perfis', 'escolha', 'prints', 'escolha', 'texturas', 'escolha']);
   await p.close();
 });
@@ -335,14 +361,17 @@ test('the HUD panel lists the 58 modules, previews the ones on and follows the s
   const p = await pagina();
   await mostrarApp(p);
   await abrirPainel(p, 'macros');
-  const linhas = await p.$$eval('#lista-macros .mod-linha', (ls) => ls.map((l) => [l.dataset.id, l.classList.contains('ligado'),
+  const linhas = await p.$$eval('#lista-macros .mod-linha',
+      (ls) => ls.map((l) => [l.dataset.id, l.classList.contains('ligado'),
     l.querySelector('.chave').getAttribute('aria-checked') === 'true', !!l.title]));
   assert.deepEqual(linhas, IDS.map((id) => [id, PADRAO[id], PADRAO[id], true]));
   assert.equal(await texto(p, '#conta-macros'), '48 de 58 ligados');
   // The first module is selected; the preview shows every module that is on and has a text.
   assert.deepEqual(await p.$$eval('#lista-macros .mod-linha.sel', (ls) => ls.map((l) => l.dataset.id)), ['armadura']);
-  const previa = () => p.$$eval('#tela-jogo .hud-txt', (ts) => ts.map((t) => (t.classList.contains('sel') ? '*' : '') + t.textContent));
-  assert.deepEqual(await previa(), ['*87%  64%  91%  40%', 'Forca II 2:14', '[W] [A][S][D]  ESQ DIR', 'CPS 11 | 2', '248 FPS',
+  const previa = () => p.$$eval('#tela-jogo .hud-txt',
+      (ts) => ts.map((t) => (t.classList.contains('sel') ? '*' : '') + t.textContent));
+  assert.deepEqual(await previa(), ['*87%  64%  91%  40%', 'Forca II 2:14', '[W] [A][S][D]  ESQ DIR', 'CPS 11 | 2',
+      '248 FPS',
     'Ping 38 ms', 'Correndo', 'Direcao: Norte (N)', 'Quase quebrando! Espada']);
   const lugar = await p.$eval('#tela-jogo .hud-txt', (t) => [t.style.top, t.style.right]);
   assert.deepEqual(lugar, ['30%', '3%']);
@@ -410,7 +439,8 @@ test('a first start saves the page defaults at once; saved settings fill the pag
   });
   const linhas = (await arquivoQuando((t) => t.includes('modulo.'))).split('\n');
   assert.equal(linhas.filter((l) => l.startsWith('modulo.')).length, 59);
-  for (const l of ['modulo.coords=0', 'modulo.autoclick=0', 'modulo.fps=1', 'zoom.tecla=C']) assert.ok(linhas.includes(l), l);
+  for (const l of ['modulo.coords=0', 'modulo.autoclick=0', 'modulo.fps=1',
+      'zoom.tecla=C']) assert.ok(linhas.includes(l), l);
   await p.close();
 
   // A file written by the agent: fps off, one of its own modules, no line for armadura.
@@ -425,8 +455,10 @@ test('a first start saves the page defaults at once; saved settings fill the pag
   await abrirPainel(q, 'comandos');
   await esperarNaPagina(q, () => document.querySelectorAll('#lista-comandos .cmd-linha').length === 2);
   const tela = await q.evaluate(() => ({
-    macros: [...document.querySelectorAll('#lista-comandos .cmd-linha')].map((l) => [l.querySelector('select').value, l.querySelector('input').value]),
-    teclas: ['tecla-agachar', 'tecla-andar', 'tecla-zoom', 'tecla-brilho', 'ac-tecla', 'ac-botao', 'ac-intervalo'].map((id) => document.getElementById(id).value),
+    macros: [...document.querySelectorAll('#lista-comandos .cmd-linha')].map((l) =>
+        [l.querySelector('select').value, l.querySelector('input').value]),
+    teclas: ['tecla-agachar', 'tecla-andar', 'tecla-zoom', 'tecla-brilho', 'ac-tecla', 'ac-botao',
+        'ac-intervalo'].map((id) => document.getElementById(id).value),
     rotulo: document.getElementById('ac-por-segundo').textContent,
     autoclick: document.getElementById('ac-ligar').getAttribute('aria-pressed'),
     desligado: document.getElementById('bloco-autoclick').classList.contains('desligado'),
@@ -439,7 +471,8 @@ test('a first start saves the page defaults at once; saved settings fill the pag
     teclas: ['NUMPAD0', 'X', 'Z', 'F9', 'MOUSE5', 'dir', '150'],
     rotulo: '6,7 por segundo', autoclick: 'true', desligado: false, conta: '2 de 20', pe: '2 macros', agachar: 'Num 0',
   });
-  const ligados = await q.$$eval('#lista-macros .mod-linha', (ls) => Object.fromEntries(ls.map((l) => [l.dataset.id, l.classList.contains('ligado')])));
+  const ligados = await q.$$eval('#lista-macros .mod-linha',
+      (ls) => Object.fromEntries(ls.map((l) => [l.dataset.id, l.classList.contains('ligado')])));
   assert.deepEqual(ligados, Object.assign({}, PADRAO, { fps: false, coords: true }));
   await b.calma(q);
   assert.deepEqual(await salvos(), [], 'a file with modules is not saved back at load');
@@ -453,7 +486,8 @@ test('a first start saves the page defaults at once; saved settings fill the pag
   await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_config_jogo'));
   const [enviado] = await salvos();
   assert.equal('capas' in enviado.modulos, false);
-  assert.deepEqual(enviado.modulos, Object.assign({}, PADRAO, { fps: false, coords: true, sombras: false, autoclick: true }));
+  assert.deepEqual(enviado.modulos, Object.assign({}, PADRAO,
+      { fps: false, coords: true, sombras: false, autoclick: true }));
   assert.deepEqual(enviado.macros, [{ tecla: 'F6', comando: '/bau' }, { tecla: 'NUMPAD3', comando: '/spawn' }]);
   await q.close();
 });
@@ -481,7 +515,8 @@ test('reloads never lose a change: a pending save goes out first, a stale reply 
   await esperarContagem('ler_config_jogo', leituras + 1);
   await p.click(chave('sombras'));
   await b.soltar('ler_config_jogo', { json: { modulos: Object.assign({}, PADRAO, { autoclick: false }), macros: [],
-    autoclick: { tecla: 'MOUSE4', botao: 'esq', intervalo: 100 }, zoom_tecla: 'C', brilho_tecla: 'G', agachar_tecla: 'V', andar_tecla: 'B' } });
+    autoclick: { tecla: 'MOUSE4', botao: 'esq', intervalo: 100 }, zoom_tecla: 'C', brilho_tecla: 'G',
+        agachar_tecla: 'V', andar_tecla: 'B' } });
   await b.respondidas(p);
   assert.equal(await p.$eval(chave('sombras'), (c) => c.getAttribute('aria-checked')), 'false');
   await p.clock.runFor(300);
@@ -491,7 +526,8 @@ test('reloads never lose a change: a pending save goes out first, a stale reply 
   await p.close();
 });
 
-test('macros: invalid ones stay on the page with a red border and are not sent; at most 20; new keys from F5', async () => {
+test('macros: invalid ones stay on the page with a red border and are not sent; at most 20; new keys from F5',
+    async () => {
   const p = await pagina({ relogio: true });
   await mostrarApp(p);
   await abrirPainel(p, 'comandos');
@@ -509,13 +545,15 @@ test('macros: invalid ones stay on the page with a red border and are not sent; 
   const campos = '#lista-comandos .cmd-linha input';
   const casos = [['/bau', true], ['/ bau', false], ['  /spawn  ', true]];
   for (const [i, [comando]] of casos.entries()) await p.locator(campos).nth(i).fill(comando);
-  assert.deepEqual(await p.$$eval(campos, (cs) => cs.map((c) => !c.classList.contains('invalido'))), casos.map(([, v]) => v));
+  assert.deepEqual(await p.$$eval(campos, (cs) => cs.map((c) => !c.classList.contains('invalido'))),
+      casos.map(([, v]) => v));
   assert.deepEqual([await texto(p, '#conta-comandos'), await texto(p, '#pe-comandos')], ['2 de 20', '2 macros']);
   await p.click('.previa-comandos h3');
   await b.capturar(p, 'modulos-macros');
   await p.clock.runFor(300);
   await esperarContagem('salvar_config_jogo', 2);
-  assert.deepEqual((await salvos())[1].macros, [{ tecla: 'F5', comando: '/bau' }, { tecla: 'F7', comando: '  /spawn  ' }]);
+  assert.deepEqual((await salvos())[1].macros, [{ tecla: 'F5', comando: '/bau' },
+      { tecla: 'F7', comando: '  /spawn  ' }]);
   const arquivo = await arquivoQuando((t) => t.includes('macro.1.'));
   assert.match(arquivo, /^macro\.1\.comando=\/bau$/m);
   assert.match(arquivo, /^macro\.2\.tecla=F7$/m);
@@ -524,7 +562,8 @@ test('macros: invalid ones stay on the page with a red border and are not sent; 
   // A changed key saves; removing a macro frees its key for the next one.
   await p.locator('#lista-comandos .cmd-linha select').nth(0).selectOption('NUMPAD9');
   await p.click('#lista-comandos .cmd-linha:nth-child(3) .cmd-apagar');
-  assert.equal(await p.$eval('#lista-comandos .cmd-linha:nth-child(1) .cmd-apagar', (b) => b.title), 'Apagar este macro');
+  assert.equal(await p.$eval('#lista-comandos .cmd-linha:nth-child(1) .cmd-apagar', (b) => b.title),
+      'Apagar este macro');
   await p.clock.runFor(300);
   await esperarContagem('salvar_config_jogo', 3);
   assert.deepEqual((await salvos())[2].macros, [{ tecla: 'NUMPAD9', comando: '/bau' }]);
@@ -602,7 +641,8 @@ test('auto-click and module keys: menus, the switch, the interval and its label'
   const p = await pagina({ relogio: true });
   await mostrarApp(p);
   await abrirPainel(p, 'comandos');
-  const menus = await p.evaluate(() => ['tecla-zoom', 'ac-tecla'].map((id) => [...document.getElementById(id).options].map((o) => o.value + '=' + o.text)));
+  const menus = await p.evaluate(() => ['tecla-zoom', 'ac-tecla'].map((id) =>
+      [...document.getElementById(id).options].map((o) => o.value + '=' + o.text)));
   assert.equal(menus[0].length, 58);
   assert.deepEqual([menus[0][0], menus[0][11], menus[0][12], menus[0][22], menus[0][47], menus[0][48], menus[0][57]],
     ['F1=F1', 'F12=F12', '0=0', 'A=A', 'Z=Z', 'NUMPAD0=Num 0', 'NUMPAD9=Num 9']);
@@ -620,12 +660,14 @@ test('auto-click and module keys: menus, the switch, the interval and its label'
   await p.selectOption('#tecla-andar', 'F12');
   await esperarSalvo(2);
   let ultimo = (await salvos()).at(-1);
-  assert.deepEqual([ultimo.modulos.autoclick, ultimo.autoclick, ultimo.zoom_tecla, ultimo.andar_tecla, ultimo.brilho_tecla],
+  assert.deepEqual([ultimo.modulos.autoclick, ultimo.autoclick, ultimo.zoom_tecla, ultimo.andar_tecla,
+      ultimo.brilho_tecla],
     [true, { tecla: 'MOUSE3', botao: 'dir', intervalo: 100 }, 'NUMPAD4', 'F12', 'G']);
   assert.equal(await p.$eval('#bloco-autoclick', (e) => e.classList.contains('desligado')), false);
   assert.equal(await p.$eval('#ac-ligar', (b) => b.getAttribute('aria-pressed')), 'true');
 
-  const rotulos = [['100', '10 por segundo'], ['150', '6,7 por segundo'], ['99', '10 por segundo'], ['101', '9,9 por segundo'],
+  const rotulos = [['100', '10 por segundo'], ['150', '6,7 por segundo'], ['99', '10 por segundo'],
+      ['101', '9,9 por segundo'],
     ['1', '1000 por segundo'], ['10000', '0,1 por segundo'], ['25000', '0,1 por segundo']];
   for (const [valor, rotulo] of rotulos) {
     await p.fill('#ac-intervalo', valor);
@@ -645,7 +687,8 @@ test('auto-click and module keys: menus, the switch, the interval and its label'
   await p.close();
 });
 
-test('a capped interval shows the value saved once the save answers, unless the player typed again meanwhile', async () => {
+test('a capped interval shows the value saved once the save answers, unless the player typed again meanwhile',
+    async () => {
   const p = await pagina({ relogio: true });
   await mostrarApp(p);
   await abrirPainel(p, 'comandos');
@@ -762,7 +805,8 @@ test('presets: bad files change nothing, a good one applies known modules and ke
     const n = (await salvos()).length;
     await p.clock.runFor(300);
     await esperarContagem('salvar_config_jogo', n + 1);
-    assert.deepEqual((await salvos()).at(-1).modulos, Object.assign({}, PADRAO, { autoclick: false }, c.mudado), c.arquivo);
+    assert.deepEqual((await salvos()).at(-1).modulos, Object.assign({}, PADRAO, { autoclick: false }, c.mudado),
+        c.arquivo);
     for (const [id, tecla] of Object.entries(c.teclas || {})) {
       await p.click(`#lista-macros .mod-linha[data-id="${id}"] .ml-txt`);
       assert.equal(await texto(p, '#prev-tecla'), tecla, id);

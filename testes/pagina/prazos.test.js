@@ -39,7 +39,8 @@ function vivosDoGrupo(grupo) {
 test('a file whose browser does not start fails and ends, with its bench and fake network stopped', async () => {
   const env = { ...process.env, QUORVEL_CHROMIUM: '/nao/existe' };
   delete env.NODE_TEST_CONTEXT;
-  const filho = spawn(process.execPath, ['--test', '--test-reporter=tap', path.join(__dirname, 'amostras/sem-navegador.js')], {
+  const filho = spawn(process.execPath, ['--test', '--test-reporter=tap',
+      path.join(__dirname, 'amostras/sem-navegador.js')], {
     env, detached: true, stdio: ['ignore', 'pipe', 'ignore'],
   });
   let saida = '';
@@ -84,7 +85,8 @@ test('the next case finds that page closed and the other refused', async () => {
 let chaveAntiga;
 test('a case ends with a call of its page held', async () => {
   const p = await b.pagina({ roteiro: { salvar_preferencias: { segurar: true } } });
-  const chave = new Promise((ok) => p.on('request', (r) => { if (r.url().includes('/__ipc/')) ok(r.headers()['x-casca-chave']); }));
+  const chave = new Promise((ok) => p.on('request', (r) =>
+      { if (r.url().includes('/__ipc/')) ok(r.headers()['x-casca-chave']); }));
   p.evaluate(() => QUORVEL_APP.chamar('salvar_preferencias', { mudanca: { trilho_recolhido: true } })).catch(() => {});
   chaveAntiga = await chave;
   await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias'));
@@ -94,13 +96,16 @@ test('a case ends with a call of its page held', async () => {
 test('the next case refuses the closed page\'s key and finds none of its calls', async () => {
   const p = await b.pagina();
   const tarde = await fetch(b.base + '/__ipc/salvar_preferencias', {
-    method: 'POST', headers: { 'x-casca-chave': chaveAntiga }, body: JSON.stringify({ mudanca: { trilho_recolhido: true } }),
+    method: 'POST', headers: { 'x-casca-chave': chaveAntiga },
+        body: JSON.stringify({ mudanca: { trilho_recolhido: true } }),
   });
   assert.equal(tarde.status, 403);
   const r = await b.registro();
-  assert.deepEqual(r.invocacoes.filter((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.trilho_recolhido), []);
+  assert.deepEqual(r.invocacoes.filter((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.trilho_recolhido),
+      []);
   // The page of this case still reaches the bench under its own key.
-  assert.deepEqual(await p.evaluate(() => QUORVEL_APP.chamar('salvar_preferencias', { mudanca: {} }).then(() => 'ok')), 'ok');
+  assert.deepEqual(await p.evaluate(() => QUORVEL_APP.chamar('salvar_preferencias', { mudanca: {} }).then(() => 'ok')),
+      'ok');
   await p.close();
 });
 
@@ -108,7 +113,8 @@ test('calma returns once every bridge call the page sent is in the record', asyn
   const p = await b.pagina({ roteiro: { ler_config_jogo: { json: null } } });
   await p.clock.pauseAt(await p.evaluate(() => Date.now() + 60000));
   const antes = (await b.registro()).invocacoes.length;
-  await p.evaluate(() => setTimeout(() => { for (let i = 0; i < 20; i++) QUORVEL_APP.chamar('ler_config_jogo').catch(() => {}); }, 1000));
+  await p.evaluate(() => setTimeout(() => { for (let i = 0; i < 20;
+      i++) QUORVEL_APP.chamar('ler_config_jogo').catch(() => {}); }, 1000));
   await p.clock.runFor(1000);
   await b.calma(p);
   const r = await b.registro();

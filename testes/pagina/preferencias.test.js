@@ -13,7 +13,8 @@ after(async () => { await b.fechar(); });
 const CHAVES = ['quorvel.memoriaMb', 'quorvel.email', 'quorvel.trilhoRecolhido', 'quorvel.nickTeste'];
 const arquivo = () => path.join(b.raiz, 'preferencias.json');
 const lerArquivo = () => JSON.parse(fs.readFileSync(arquivo(), 'utf8'));
-const salvamentos = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'salvar_preferencias').map((i) => i.corpo);
+const salvamentos = async () => (await b.registro()).invocacoes.filter((i) =>
+    i.comando === 'salvar_preferencias').map((i) => i.corpo);
 const antigos = (p) => p.evaluate((cs) => cs.map((c) => localStorage.getItem(c)), CHAVES);
 
 // Seeds browser storage once per tab (a reload keeps the session flag), before the scripts run.
@@ -43,8 +44,10 @@ const avisos = (p) => p.$$eval('.aviso-flutuante', (as) => as.map((a) => a.textC
 test('legacy browser storage moves once, and stays for the next start when the save is refused', async () => {
   const casos = [
     { nome: 'every key',
-      antigos: { 'quorvel.memoriaMb': '3072', 'quorvel.email': '  ana@quorvel.test ', 'quorvel.trilhoRecolhido': '1', 'quorvel.nickTeste': 'Corvo' },
-      mudanca: { migrado_do_navegador: true, memoria_mb: 3072, email: 'ana@quorvel.test', lembrar_email: true, trilho_recolhido: true },
+      antigos: { 'quorvel.memoriaMb': '3072', 'quorvel.email': '  ana@quorvel.test ', 'quorvel.trilhoRecolhido': '1',
+          'quorvel.nickTeste': 'Corvo' },
+      mudanca: { migrado_do_navegador: true, memoria_mb: 3072, email: 'ana@quorvel.test', lembrar_email: true,
+          trilho_recolhido: true },
       movido: true, memoria: 3072 },
     { nome: 'values the move skips',
       antigos: { 'quorvel.memoriaMb': '5000', 'quorvel.email': '@quorvel.test', 'quorvel.trilhoRecolhido': '0' },
@@ -73,7 +76,8 @@ test('legacy browser storage moves once, and stays for the next start when the s
     await p.reload();
     await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
     await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'ler_preferencias').length === 2);
-    if (!c.movido) await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'salvar_preferencias').length === 2);
+    if (!c.movido) await b.esperarRegistro((r) => r.invocacoes.filter((i) =>
+        i.comando === 'salvar_preferencias').length === 2);
     await b.respondidas(p);
     await p.waitForFunction((m) => QUORVEL_APP.estado.memoria === m, c.memoria);
     assert.equal((await salvamentos()).length, c.movido ? 1 : 2, c.nome);
@@ -98,7 +102,8 @@ test('a refused save shows no notice, warns on the console and keeps the page co
   const p = await b.pagina({
     // The module settings keep their own copy in the preferences file; kept out of this one.
     // The imported-skin list answers as for an empty data root; its failure would warn too.
-    roteiro: { salvar_preferencias: { rejeitar: 'trilho_recolhido: true ou false' }, salvar_config_jogo: { json: null }, listar_skins: { json: [] } },
+    roteiro: { salvar_preferencias: { rejeitar: 'trilho_recolhido: true ou false' },
+        salvar_config_jogo: { json: null }, listar_skins: { json: [] } },
     antes: (pg) => pg.on('console', (m) => { if (m.type() === 'warning') avisosDoConsole.push(m.text()); }),
   });
   await esperarAvisos(1); // the refused move at start
@@ -119,7 +124,8 @@ test('the collapsed rail survives a reload through the preference', async () => 
   await mostrarApp(p);
   assert.equal(await p.$eval('#v-app', (e) => e.classList.contains('trilho-recolhido')), false);
   await p.click('#tr-recolher');
-  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.trilho_recolhido === true));
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias'
+      && i.corpo.mudanca.trilho_recolhido === true));
   await p.reload();
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
   await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'ler_preferencias').length === 2);
@@ -127,7 +133,8 @@ test('the collapsed rail survives a reload through the preference', async () => 
   await b.respondidas(p);
   await mostrarApp(p);
   assert.deepEqual(await p.evaluate(() => [
-    document.getElementById('v-app').classList.contains('trilho-recolhido'), document.getElementById('tr-recolher').getAttribute('aria-label'),
+    document.getElementById('v-app').classList.contains('trilho-recolhido'),
+        document.getElementById('tr-recolher').getAttribute('aria-label'),
   ]), [true, 'Abrir o menu']);
   assert.equal(lerArquivo().trilho_recolhido, true);
   await p.close();
@@ -144,7 +151,8 @@ test('the memory card saves the choice, tells when it applies and starts from th
       valor: sel.value, rotulo: sel.getAttribute('aria-label'),
       opcoes: [...sel.options].map((o) => o.value + ' ' + o.text),
       tamanho: [s.width, s.height, s.fontSize],
-      texto: ['.cj-titulo', '.cj-texto b', '.cj-texto small'].map((q) => document.querySelector('.cartao-jogo ' + q).textContent),
+      texto: ['.cj-titulo', '.cj-texto b', '.cj-texto small'].map((q) =>
+          document.querySelector('.cartao-jogo ' + q).textContent),
     };
   });
   assert.deepEqual(cartao, {
@@ -158,11 +166,14 @@ test('the memory card saves the choice, tells when it applies and starts from th
   await p.waitForSelector('.aviso-flutuante');
   assert.deepEqual(await avisos(p), ['Memória do jogo: 1,5 GB. Vale na próxima vez que abrir o jogo.']);
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.memoria), 1536);
-  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.memoria_mb === 1536));
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias'
+      && i.corpo.mudanca.memoria_mb === 1536));
   // A second mount does not wire the select again: one change, one save.
-  await p.evaluate(() => { QUORVEL_APP.irPara('entrar'); QUORVEL_APP.abrirAplicativo(); QUORVEL_APP.trocarAba('conta'); });
+  await p.evaluate(() => { QUORVEL_APP.irPara('entrar'); QUORVEL_APP.abrirAplicativo(); QUORVEL_APP.trocarAba('conta');
+      });
   await p.selectOption('#sel-memoria', '4096');
-  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.memoria_mb === 4096));
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias'
+      && i.corpo.mudanca.memoria_mb === 4096));
   await b.calma(p);
   assert.equal((await salvamentos()).filter((c) => c.mudanca.memoria_mb === 4096).length, 1);
 

@@ -31,15 +31,19 @@ function semear(prints) {
 }
 // n prints one minute apart, the first the oldest.
 const serie = (n, inicio = new Date(2024, 0, 1, 10, 0)) =>
-  Array.from({ length: n }, (_, i) => ({ nome: `2024-01-01_${String(i).padStart(3, '0')}.png`, quando: new Date(+inicio + i * 60000) }));
+  Array.from({ length: n }, (_, i) => ({ nome: `2024-01-01_${String(i).padStart(3, '0')}.png`,
+      quando: new Date(+inicio + i * 60000) }));
 const dois = (n) => String(n).padStart(2, '0');
-const data = (d) => `${dois(d.getDate())}/${dois(d.getMonth() + 1)}/${d.getFullYear()} ${dois(d.getHours())}:${dois(d.getMinutes())}`;
+const data = (d) =>
+    `${dois(d.getDate())}/${dois(d.getMonth() + 1)}/${d.getFullYear()} ${dois(d.getHours())}:${dois(d.getMinutes())}`;
 
 const abrir = (opcoes) => abrirPainel(b, 'prints', opcoes);
 
-const lidos = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'ler_print').map((i) => i.corpo.nome);
+const lidos = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'ler_print').map((i) =>
+    i.corpo.nome);
 const avisos = (p) => p.$$eval('.aviso-flutuante', (as) => as.map((a) => a.textContent));
-const esperarAviso = (p, texto) => p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto);
+const esperarAviso = (p, texto) => p.waitForFunction((t) =>
+    [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto);
 const lado = (p) => p.evaluate(() => ({
   data: document.getElementById('print-data').textContent,
   nome: document.getElementById('print-nome').textContent,
@@ -47,14 +51,16 @@ const lado = (p) => p.evaluate(() => ({
   imagem: document.getElementById('print-grande').getAttribute('src') !== null,
   botoes: ['btn-copiar-print', 'btn-mostrar-print'].map((id) => document.getElementById(id).disabled),
 }));
-const selecionados = (p) => p.$$eval('#grade-prints .miniatura-print[aria-selected="true"]', (bs) => bs.map((x) => x.dataset.nome));
+const selecionados = (p) => p.$$eval('#grade-prints .miniatura-print[aria-selected="true"]',
+    (bs) => bs.map((x) => x.dataset.nome));
 
 test('the count, the listing newest first and the side column', async () => {
   const quando = new Date(2024, 2, 5, 7, 9, 30);
   const casos = [
     { nome: 'no folder', prints: [], conta: '0 prints' },
     { nome: 'an empty folder', prints: [], pasta: true, conta: '0 prints' },
-    { nome: 'one, upper-case extension, 1.5 KiB rounds up', prints: [{ nome: 'Arena final.PNG', quando, tamanho: 1536 }], conta: '1 print',
+    { nome: 'one, upper-case extension, 1.5 KiB rounds up',
+        prints: [{ nome: 'Arena final.PNG', quando, tamanho: 1536 }], conta: '1 print',
       lado: { data: '05/03/2024 07:09', nome: 'Arena final', desc: '2' + DICA_KB } },
     { nome: 'two at the same time: descending names; just under 1.5 KiB rounds down',
       prints: [{ nome: 'a.png', quando, tamanho: 4096 }, { nome: 'b.png', quando, tamanho: 1535 }], conta: '2 prints',
@@ -70,11 +76,13 @@ test('the count, the listing newest first and the side column', async () => {
     });
     assert.equal(await p.textContent('#conta-prints'), c.conta, c.nome);
     const esperado = [...c.prints].sort((x, y) => y.quando - x.quando || (x.nome < y.nome ? 1 : -1));
-    assert.deepEqual(await p.$$eval('#grade-prints .miniatura-print', (bs) => bs.map((x) => [x.dataset.nome, x.querySelector('.mp-data').textContent])),
+    assert.deepEqual(await p.$$eval('#grade-prints .miniatura-print',
+        (bs) => bs.map((x) => [x.dataset.nome, x.querySelector('.mp-data').textContent])),
       esperado.map((x) => [x.nome, data(x.quando)]), c.nome);
     if (!c.prints.length) {
       assert.equal(await p.textContent('#grade-prints'), TXT_VAZIO, c.nome);
-      assert.deepEqual(await lado(p), { data: 'Nenhum print', nome: 'Aperte F2 no jogo', desc: 'Os prints ficam na pasta screenshots do jogo e aparecem aqui.',
+      assert.deepEqual(await lado(p), { data: 'Nenhum print', nome: 'Aperte F2 no jogo',
+          desc: 'Os prints ficam na pasta screenshots do jogo e aparecem aqui.',
         imagem: false, botoes: [true, true] }, c.nome);
       if (c.pasta) await b.capturar(p, 'prints-vazio');
     } else {
@@ -108,7 +116,8 @@ test('thumbnails load only within 200 px of the grid, each file read once per vi
     const g = document.getElementById('grade-prints').getBoundingClientRect();
     return [...document.querySelectorAll('#grade-prints .miniatura-print')].map((x) => {
       const r = x.getBoundingClientRect();
-      return { nome: x.dataset.nome, perto: r.top < g.bottom + 198, longe: r.top > g.bottom + 202, src: !!x.querySelector('img').getAttribute('src') };
+      return { nome: x.dataset.nome, perto: r.top < g.bottom + 198, longe: r.top > g.bottom + 202,
+          src: !!x.querySelector('img').getAttribute('src') };
     });
   });
   const lidosAgora = await lidos();
@@ -119,12 +128,14 @@ test('thumbnails load only within 200 px of the grid, each file read once per vi
   assert.deepEqual(longe.filter((n) => lidosAgora.includes(n)), [], 'far below: not read');
   assert.deepEqual(faixas.filter((f) => f.perto && !f.src), []);
   // The selected (newest) print shares its thumbnail's address: one read for both.
-  assert.equal(await p.evaluate(() => document.getElementById('print-grande').src === document.querySelector('#grade-prints img').src), true);
+  assert.equal(await p.evaluate(() => document.getElementById('print-grande')
+      .src === document.querySelector('#grade-prints img').src), true);
   await b.capturar(p, 'prints-grade');
 
   // Scrolling to the end reads the oldest ones, and nothing twice.
   await p.$eval('#grade-prints', (g) => { g.scrollTop = g.scrollHeight; });
-  await p.waitForFunction((n) => document.querySelector(`#grade-prints [data-nome="${n}"] img`).naturalWidth === 320, todos.at(-1).nome);
+  await p.waitForFunction((n) => document.querySelector(`#grade-prints [data-nome="${n}"] img`).naturalWidth === 320,
+      todos.at(-1).nome);
   await b.calma(p);
   const depois = await lidos();
   assert.equal(new Set(depois).size, depois.length, 'each file read at most once');
@@ -137,8 +148,10 @@ test('selecting, the full view, and the selection across openings', async () => 
   const p = await abrir({ dados: () => semear(todos) });
   await p.click(`#grade-prints [data-nome="${todos[2].nome}"]`);
   assert.deepEqual(await selecionados(p), [todos[2].nome]);
-  await p.waitForFunction((n) => document.getElementById('print-grande').src === document.querySelector(`#grade-prints [data-nome="${n}"] img`).src, todos[2].nome);
-  assert.deepEqual(await lado(p), { data: data(todos[2].quando), nome: todos[2].nome.slice(0, -4), desc: Math.round(fs.statSync(path.join(pasta(), todos[2].nome)).size / 1024) + DICA_KB,
+  await p.waitForFunction((n) => document.getElementById('print-grande')
+      .src === document.querySelector(`#grade-prints [data-nome="${n}"] img`).src, todos[2].nome);
+  assert.deepEqual(await lado(p), { data: data(todos[2].quando), nome: todos[2].nome.slice(0, -4),
+      desc: Math.round(fs.statSync(path.join(pasta(), todos[2].nome)).size / 1024) + DICA_KB,
     imagem: true, botoes: [false, false] });
 
   // Double click, then a click on the large image: the overlay; a click or Escape closes it.
@@ -147,11 +160,13 @@ test('selecting, the full view, and the selection across openings', async () => 
     if (!l) return null;
     const s = getComputedStyle(l);
     const img = l.querySelector('img');
-    return { alt: img.alt, carregada: img.naturalWidth, dica: l.textContent, fundo: s.backgroundColor, posicao: s.position, cobre: l.getBoundingClientRect().width === innerWidth };
+    return { alt: img.alt, carregada: img.naturalWidth, dica: l.textContent, fundo: s.backgroundColor,
+        posicao: s.position, cobre: l.getBoundingClientRect().width === innerWidth };
   });
   await p.dblclick(`#grade-prints [data-nome="${todos[4].nome}"]`);
   await p.waitForFunction(() => document.querySelector('#lupa-print img').naturalWidth > 0);
-  assert.deepEqual(await lupa(), { alt: todos[4].nome, carregada: 320, dica: 'Clique ou Esc para fechar', fundo: 'rgba(10, 10, 10, 0.88)', posicao: 'fixed', cobre: true });
+  assert.deepEqual(await lupa(), { alt: todos[4].nome, carregada: 320, dica: 'Clique ou Esc para fechar',
+      fundo: 'rgba(10, 10, 10, 0.88)', posicao: 'fixed', cobre: true });
   await b.capturar(p, 'prints-tela-cheia');
   await p.mouse.click(30, 30);
   assert.equal(await lupa(), null);
@@ -179,17 +194,20 @@ test('selecting, the full view, and the selection across openings', async () => 
 
 test('copying: the web view clipboard first, the launcher copy when it is missing or refuses', async () => {
   const [um] = serie(1);
-  const recusar = (pg) => pg.addInitScript(() => { navigator.clipboard.write = () => Promise.reject(new DOMException('recusado', 'NotAllowedError')); });
+  const recusar = (pg) => pg.addInitScript(() => { navigator.clipboard.write = () =>
+      Promise.reject(new DOMException('recusado', 'NotAllowedError')); });
   const semItens = (pg) => pg.addInitScript(() => { delete window.ClipboardItem; });
   const casos = [
     { nome: 'web clipboard', web: true, copiarPrint: 0, aviso: TXT_COPIADA },
     { nome: 'web clipboard refuses', antes: recusar, copiarPrint: 1, aviso: TXT_COPIADA },
     { nome: 'no clipboard items', antes: semItens, copiarPrint: 1, leituras: 1, aviso: TXT_COPIADA },
-    { nome: 'the launcher copy fails', antes: semItens, copiarPrint: 1, leituras: 1, aviso: 'Não consegui copiar a imagem.',
+    { nome: 'the launcher copy fails', antes: semItens, copiarPrint: 1, leituras: 1,
+        aviso: 'Não consegui copiar a imagem.',
       roteiro: { copiar_print: { rejeitar: 'Não consegui copiar a imagem.' } } },
   ];
   for (const c of casos) {
-    const p = await abrir({ dados: () => semear([um]), antes: c.antes, roteiro: { copiar_print: { json: null }, ...c.roteiro } });
+    const p = await abrir({ dados: () => semear([um]), antes: c.antes,
+        roteiro: { copiar_print: { json: null }, ...c.roteiro } });
     if (c.web) await p.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: b.base });
     await p.waitForFunction(() => document.getElementById('print-grande').naturalWidth === 320);
     await p.click('#btn-copiar-print');
@@ -219,7 +237,9 @@ test('the folder buttons open the folder or the selected print; a refusal shows 
   const casos = [
     { nome: 'Abrir pasta', botao: '#btn-pasta-prints', corpo: {} },
     { nome: 'Mostrar na pasta', botao: '#btn-mostrar-print', corpo: { nome: todos[0].nome } },
-    { nome: 'refused', botao: '#btn-pasta-prints', corpo: {}, resposta: { rejeitar: 'Não achei um gerenciador de arquivos.' }, aviso: 'Não achei um gerenciador de arquivos.' },
+    { nome: 'refused', botao: '#btn-pasta-prints', corpo: {},
+        resposta: { rejeitar: 'Não achei um gerenciador de arquivos.' },
+        aviso: 'Não achei um gerenciador de arquivos.' },
   ];
   for (const c of casos) {
     const p = await abrir({ dados: () => semear(todos), roteiro: { abrir_prints: c.resposta || { json: null } } });
@@ -236,7 +256,8 @@ test('the folder buttons open the folder or the selected print; a refusal shows 
 test('leaving the panel releases every object address, also of reads that land afterwards', async () => {
   const todos = serie(5).reverse();
   const p = await abrir({ dados: () => semear(todos) });
-  await p.waitForFunction(() => [...document.querySelectorAll('#grade-prints img')].every((i) => i.naturalWidth === 320));
+  await p.waitForFunction(() => [...document.querySelectorAll('#grade-prints img')].every((i) =>
+      i.naturalWidth === 320));
   const urls = () => p.evaluate(() => window.urls);
   let u = await urls();
   assert.equal(u.criadas.length, 5);

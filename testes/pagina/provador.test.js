@@ -16,7 +16,8 @@ const NIVEIS = [0.55, 0.68, 0.82, 1.0];
 // Colours of the fixture faces: one hue pattern each, so no darker copy of one equals another.
 const COR = {
   cabecaFrente: [240, 40, 40], bracoDFrente: [40, 240, 40], bracoEFrente: [40, 40, 240], corpoFrente: [240, 240, 40],
-  mangaDFrente: [240, 40, 240], capa: [[40, 240, 240], [240, 140, 40], [140, 40, 240], [40, 140, 240]], resto: [120, 120, 120],
+  mangaDFrente: [240, 40, 240], capa: [[40, 240, 240], [240, 140, 40], [140, 40, 240], [40, 140, 240]],
+      resto: [120, 120, 120],
 };
 
 // Builds the fixture textures in the page and a fitting room on a 300 x 400 stage, on a paused clock.
@@ -31,16 +32,19 @@ async function abrir(p) {
       return c.toDataURL('image/png');
     };
     const base = (f, h) => {
-      f([0, 0, 32, 16], COR.resto); f([16, 16, 24, 16], COR.resto); f([40, 16, 16, 16], COR.resto); f([0, 16, 16, 16], COR.resto);
+      f([0, 0, 32, 16], COR.resto); f([16, 16, 24, 16], COR.resto); f([40, 16, 16, 16], COR.resto);
+          f([0, 16, 16, 16], COR.resto);
       f([8, 8, 8, 8], COR.cabecaFrente); f([20, 20, 8, 12], COR.corpoFrente); f([44, 20, 4, 12], COR.bracoDFrente);
-      if (h === 64) { f([32, 48, 16, 16], COR.resto); f([16, 48, 16, 16], COR.resto); f([36, 52, 4, 12], COR.bracoEFrente); }
+      if (h === 64) { f([32, 48, 16, 16], COR.resto); f([16, 48, 16, 16], COR.resto);
+          f([36, 52, 4, 12], COR.bracoEFrente); }
     };
     window.fixtura = {
       classica: textura(64, 32, (f) => base(f, 32)),
       moderna: textura(64, 64, (f) => base(f, 64)),
       // The right sleeve of the outer layer over the arm.
       comManga: textura(64, 64, (f) => { base(f, 64); f([44, 36, 4, 12], COR.mangaDFrente); }),
-      capa: textura(64, 128, (f) => { for (let q = 0; q < 4; q++) { f([0, q * 32, 22, 17], COR.resto); f([1, q * 32 + 1, 10, 16], COR.capa[q]); } }),
+      capa: textura(64, 128, (f) => { for (let q = 0; q < 4; q++) { f([0, q * 32, 22, 17], COR.resto);
+          f([1, q * 32 + 1, 10, 16], COR.capa[q]); } }),
     };
     const palco = document.createElement('div');
     palco.style.cssText = 'position:fixed;left:0;top:0;width:300px;height:400px;z-index:999;background:#fff';
@@ -68,7 +72,8 @@ function tela(ponto, giro, inclina) {
   return [Math.round(cx + xx * s), Math.round(cy - (y2 + 16) * s)];
 }
 
-const pixel = (p, [x, y]) => p.evaluate(([x, y]) => [...window.tela.getContext('2d').getImageData(x, y, 1, 1).data], [x, y]);
+const pixel = (p, [x, y]) => p.evaluate(([x, y]) => [...window.tela.getContext('2d').getImageData(x, y, 1, 1).data],
+    [x, y]);
 
 // The pixel is the colour at one of the four light levels.
 async function assertCor(p, ponto, cor, rotulo, pose = [0.45, 0.2]) {
@@ -82,7 +87,8 @@ async function vestir(p, parte, qual) {
   await quadro(p);
 }
 
-test('both skin formats land on the box table: head front, right arm, left arm (own or mirrored), outer sleeve', async () => {
+test('both skin formats land on the box table: head front, right arm, left arm (own or mirrored), outer sleeve',
+    async () => {
   const p = await b.pagina();
   await abrir(p);
   const CABECA = [0, 28, 4], BRACO_D = [-6, 18, 2], BRACO_E = [6, 18, 2];
@@ -114,7 +120,8 @@ test('the cape hangs on the back and steps through its four frames at 8 a second
     const t = (await p.evaluate(() => performance.now() - window.criadoEm)) / 1000;
     const a = 0.16 + Math.sin(1.3 * t) * 0.05;
     // The outer face's centre, turned to the back and swung about the top of the back.
-    const [y, z] = [24 + (16 - 24) * Math.cos(a) - (-3 + 2) * Math.sin(a), -2 + (16 - 24) * Math.sin(a) + (-3 + 2) * Math.cos(a)];
+    const [y, z] = [24 + (16 - 24) * Math.cos(a) - (-3 + 2) * Math.sin(a),
+        -2 + (16 - 24) * Math.sin(a) + (-3 + 2) * Math.cos(a)];
     const q = Math.floor(8 * t) % 4;
     await assertCor(p, [0, y, z], COR.capa[q], `capa no quadro ${q} (t ${t.toFixed(3)} s)`, pose);
     if (n === 2) await b.capturar(p, 'provador-capa');
@@ -148,7 +155,8 @@ test('the figure holds 2.5 s after a drag, turns while the stage shows, and stop
   assert.ok((await giro()) > solto, 'volta a girar 2,5 s depois de soltar');
   await p.mouse.dblclick(150, 200);
   await quadro(p);
-  assert.equal(await p.evaluate(() => [window.prov.giro, window.prov.inclina].map((v) => +v.toFixed(3)).join()), '0.45,0.2');
+  assert.equal(await p.evaluate(() => [window.prov.giro, window.prov.inclina].map((v) => +v.toFixed(3)).join()),
+      '0.45,0.2');
 
   await p.evaluate(() => { window.palco.hidden = true; });
   await quadro(p, 100);
@@ -174,9 +182,11 @@ test('heads in 2-D: whole pixels at max(1, floor(height / 8)) and the hat over t
       document.body.append(t);
       await QUORVEL_SKINS.desenhar(t, url, 'cabeca', altura);
       const d = t.getContext('2d');
-      medidas.push([altura, t.style.width, t.width, [...d.getImageData(0, 0, 1, 1).data], [...d.getImageData(t.width - 1, t.width - 1, 1, 1).data]]);
+      medidas.push([altura, t.style.width, t.width, [...d.getImageData(0, 0, 1, 1).data],
+          [...d.getImageData(t.width - 1, t.width - 1, 1, 1).data]]);
     }
-    const falha = await QUORVEL_SKINS.desenhar(document.createElement('canvas'), 'assets/skins/nao-existe.png', 'cabeca', 26).then(() => '', (e) => e);
+    const falha = await QUORVEL_SKINS.desenhar(document.createElement('canvas'), 'assets/skins/nao-existe.png',
+        'cabeca', 26).then(() => '', (e) => e);
     return { medidas, falha };
   });
   assert.deepEqual(r.medidas, [
@@ -221,9 +231,11 @@ test('the cape counts its frames as the game does: whole multiples of half its w
       await quadro(p, 125);
       const t = await agora();
       const a = 0.16 + Math.sin(1.3 * t) * 0.05;
-      const [y, z] = [24 + (16 - 24) * Math.cos(a) - (-3 + 2) * Math.sin(a), -2 + (16 - 24) * Math.sin(a) + (-3 + 2) * Math.cos(a)];
+      const [y, z] = [24 + (16 - 24) * Math.cos(a) - (-3 + 2) * Math.sin(a),
+          -2 + (16 - 24) * Math.sin(a) + (-3 + 2) * Math.cos(a)];
       const q = c.quadro(Math.floor(8 * t));
-      await assertCor(p, [0, y, z], COR.capa[q % 4], `${c.nome}: quadro ${q} (t ${t.toFixed(3)} s)`, [Math.PI + 0.35, 0.2]);
+      await assertCor(p, [0, y, z], COR.capa[q % 4], `${c.nome}: quadro ${q} (t ${t.toFixed(3)} s)`,
+          [Math.PI + 0.35, 0.2]);
     }
     await p.close();
   }

@@ -15,7 +15,8 @@ const TAMANHOS = {
   app: { width: 1140, height: 740 },
 };
 
-const visiveis = (p) => p.$$eval('.vista', (vs) => vs.filter((v) => !v.hidden && getComputedStyle(v).display !== 'none').map((v) => v.id));
+const visiveis = (p) => p.$$eval('.vista', (vs) => vs.filter((v) => !v.hidden
+    && getComputedStyle(v).display !== 'none').map((v) => v.id));
 const comandos = async (nome) => (await b.registro()).invocacoes.filter((i) => i.comando === nome);
 const JOGADOR = { nick: 'Corvo_<b>x</b>', rank: 'mestre', vip: 'Safira', proximo_rank: 'Lenda', progresso: 64 };
 
@@ -63,7 +64,8 @@ test('start-up shows the update stage, then goes on to the splash once the updat
   // The real dispatcher answers modo_simulado with false and sizes the window per stage:
   // the update stage already has its size, the splash gets 460 x 300, centred.
   await p.waitForFunction(() => QUORVEL_APP.estado.simulado === false);
-  const tamanhos = (await b.registro()).janela_nativa.filter((o) => o.op === 'definir_tamanho' || o.op === 'centralizar');
+  const tamanhos = (await b.registro()).janela_nativa.filter((o) => o.op === 'definir_tamanho'
+      || o.op === 'centralizar');
   assert.deepEqual(tamanhos, [{ op: 'definir_tamanho', args: [460, 300] }, { op: 'centralizar', args: null }]);
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
@@ -143,7 +145,8 @@ test('aviso shows one notice at a time, with its look, for 4600 ms', async () =>
 
 test('window buttons call their commands and a rejection shows its text unchanged', async () => {
   const p = await b.pagina({
-    roteiro: { minimizar: { json: null }, alternar_maximizada: { json: null }, esconder_janela: { rejeitar: 'janela <i>sumiu</i> & foi' } },
+    roteiro: { minimizar: { json: null }, alternar_maximizada: { json: null },
+        esconder_janela: { rejeitar: 'janela <i>sumiu</i> & foi' } },
   });
   await mostrarApp(p);
   const casos = [
@@ -159,7 +162,8 @@ test('window buttons call their commands and a rejection shows its text unchange
   await p.waitForSelector('.aviso-flutuante');
   assert.equal(await p.$eval('.aviso-flutuante', (a) => a.textContent), 'janela <i>sumiu</i> & foi');
   // The groups: the sign-in one over the art with two buttons, the application one with three.
-  assert.deepEqual(await p.$$eval('.ctrl', (gs) => gs.map((g) => [g.className, [...g.children].map((c) => c.className + ':' + c.getAttribute('aria-label'))])), [
+  assert.deepEqual(await p.$$eval('.ctrl', (gs) => gs.map((g) =>
+      [g.className, [...g.children].map((c) => c.className + ':' + c.getAttribute('aria-label'))])), [
     ['ctrl sobre-arte', ['min:min', 'fechar:fechar']],
     ['ctrl', ['min:min', 'max:max', 'fechar:fechar']],
   ]);
@@ -194,7 +198,8 @@ test('the rail shows the player escaped, the plates, the client box and switches
     nick: document.querySelector('.tr-nick').textContent,
     marcacao: document.querySelectorAll('.tr-nick *').length,
     rank: document.querySelector('.pl-rank').textContent,
-    vip: [document.querySelector('.pl-vip').className, document.querySelector('.pl-vip').title, document.querySelector('.pl-vip').textContent],
+    vip: [document.querySelector('.pl-vip').className, document.querySelector('.pl-vip').title,
+        document.querySelector('.pl-vip').textContent],
     prog: document.querySelector('.tr-prog-topo').textContent,
     cliente: document.querySelector('.tr-cliente').textContent,
     // As the rail draws it; the painting that follows reads the server status too.
@@ -246,7 +251,8 @@ test('through the real dispatcher, close only hides the window and max toggles',
   await b.esperarRegistro((r) => r.janela_nativa.some((o) => o.op === 'desmaximizar'));
   await p.click('#v-app .ctrl button.fechar');
   const reg = await b.esperarRegistro((r) => r.janela_nativa.some((o) => o.op === 'esconder'));
-  assert.deepEqual(reg.janela_nativa.map((o) => o.op).filter((op) => /maximizar|esconder/.test(op)), ['maximizar', 'desmaximizar', 'esconder']);
+  assert.deepEqual(reg.janela_nativa.map((o) => o.op).filter((op) => /maximizar|esconder/.test(op)),
+      ['maximizar', 'desmaximizar', 'esconder']);
   assert.deepEqual(reg.aplicacao, []);
   assert.equal(await p.$('.aviso-flutuante'), null);
   await p.close();

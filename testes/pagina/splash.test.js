@@ -16,7 +16,8 @@ async function relogioParado(p) {
 
 const soltarInstalacao = (resposta) => b.soltarAoChegar('preparar_cliente', resposta);
 
-const chamadasDeInstalar = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'preparar_cliente').length;
+const chamadasDeInstalar = async () => (await b.registro()).invocacoes.filter((i) =>
+    i.comando === 'preparar_cliente').length;
 
 // Emits a progress event and waits until the page's own listener has it, so whatever the page
 // does with it has happened.
@@ -27,7 +28,8 @@ async function emitirInstalacao(p, payload) {
 }
 
 async function contarRecebidos(p) {
-  await p.evaluate(() => window.__CASCA__.ouvir('instalacao', () => { window.__recebidos = (window.__recebidos || 0) + 1; }));
+  await p.evaluate(() => window.__CASCA__.ouvir('instalacao',
+      () => { window.__recebidos = (window.__recebidos || 0) + 1; }));
 }
 
 const splash = (p) => p.evaluate(() => ({
@@ -58,7 +60,8 @@ test('the splash has its look and starting texts', async () => {
       frame: [splash.justifyContent, splash.padding, splash.rowGap, splash.color, splash.backgroundPosition],
       marca: [document.querySelector('.korrin-marca').getAttribute('aria-label'), s('.korrin-marca b').fontSize,
         s('.korrin-marca b').color, s('.korrin-marca span').fontSize, s('.korrin-marca span').color],
-      barra: [s('.barra').height, s('.barra').backgroundColor, document.getElementById('barra-prog').getBoundingClientRect().width],
+      barra: [s('.barra').height, s('.barra').backgroundColor,
+          document.getElementById('barra-prog').getBoundingClientRect().width],
       est: [s('.est').fontSize, s('.est').color, s('.splash-num').fontVariantNumeric],
     };
   });
@@ -94,7 +97,8 @@ test('progress events drive the bar, the text and the count; late ones are not s
   await soltarInstalacao({ json: { ok: true, erro: null, baixados: 12, total: 950, java_proprio: true } });
   await p.waitForFunction(() => document.getElementById('splash-txt').textContent === 'Cliente instalado');
   await emitirInstalacao(p, { etapa: 'atrasado', feitos: 3, total: 950, baixado_mb: 1 });
-  assert.deepEqual(await splash(p), { barra: '100%', txt: 'Cliente instalado', num: '950/950', conferidos: 950, total: 950 });
+  assert.deepEqual(await splash(p), { barra: '100%', txt: 'Cliente instalado', num: '950/950', conferidos: 950,
+      total: 950 });
   await p.close();
 });
 
@@ -104,10 +108,13 @@ test('the outcome sets its text, the client state and the wait before the sign-i
       txt: 'Cliente instalado', num: '950/950', alerta: false, erro: null, total: 950, espera: 420 },
     { nome: 'verificado', resposta: { json: { ok: true, erro: null, baixados: 0, total: 950, java_proprio: false } },
       txt: 'Cliente verificado', num: '950/950', alerta: false, erro: null, total: 950, espera: 420 },
-    { nome: 'falhou', resposta: { json: { ok: false, erro: 'falhou o download de client.jar', baixados: 0, total: 0, java_proprio: false } },
-      txt: 'Não consegui baixar o cliente', num: '96/950', alerta: true, erro: 'falhou o download de client.jar', total: 950, espera: 1600 },
+    { nome: 'falhou', resposta: { json: { ok: false, erro: 'falhou o download de client.jar', baixados: 0, total: 0,
+        java_proprio: false } },
+      txt: 'Não consegui baixar o cliente', num: '96/950', alerta: true, erro: 'falhou o download de client.jar',
+          total: 950, espera: 1600 },
     { nome: 'sem resposta', resposta: { json: null },
-      txt: 'Não consegui baixar o cliente', num: '96/950', alerta: true, erro: 'sem resposta', total: 950, espera: 1600 },
+      txt: 'Não consegui baixar o cliente', num: '96/950', alerta: true, erro: 'sem resposta', total: 950,
+          espera: 1600 },
   ];
   for (const c of casos) {
     const p = await paginaNoSplash();
@@ -135,7 +142,8 @@ test('the outcome sets its text, the client state and the wait before the sign-i
 test('the repair shows its progress on the Play button and ends with its notice', async () => {
   const casos = [
     { resposta: { ok: true, erro: null, baixados: 3, total: 214, java_proprio: false },
-      aviso: 'Cliente reparado. Pode jogar.', alerta: false, erro: null, cliente: 'Cliente verificado214 arquivos conferem' },
+      aviso: 'Cliente reparado. Pode jogar.', alerta: false, erro: null,
+          cliente: 'Cliente verificado214 arquivos conferem' },
     { resposta: { ok: false, erro: 'sem espaço em disco', baixados: 0, total: 0, java_proprio: false },
       aviso: 'Ainda não deu: sem espaço em disco', alerta: true, erro: 'sem espaço em disco',
       cliente: 'Verificação pendenteArquivos faltando. Clique em REPARAR' },
@@ -160,7 +168,8 @@ test('the repair shows its progress on the Play button and ends with its notice'
     assert.deepEqual(await botao(), [true, '33%']);
 
     await soltarInstalacao({ json: c.resposta });
-    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), c.aviso);
+    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t),
+        c.aviso);
     const fim = await p.evaluate(() => ({
       alerta: QUORVEL_APP.estado.alerta,
       erro: QUORVEL_APP.estado.erroCliente,

@@ -104,17 +104,20 @@ test('a late answer for a ticket no longer open is dropped', async () => {
 test('bubbles: the automatic message of the bot, and only HTTPS photo addresses', async () => {
   const p = await comoAna();
   await b.rede.controle('falha', { caminho: '/suporte/ticket', vezes: 0, corpo: { ok: true,
-    ticket: { id: 1001, titulo: 'Fotos', situacao: 'aberto', assunto_nome: 'Bug no jogo', criado_em: '2024-07-01T12:00:00Z', origem: 'x' },
+    ticket: { id: 1001, titulo: 'Fotos', situacao: 'aberto', assunto_nome: 'Bug no jogo',
+        criado_em: '2024-07-01T12:00:00Z', origem: 'x' },
     mensagens: [
       { autor: 'Korrin Bot', minha: false, criada_em: '2024-07-01T12:00:00Z', texto: 'Recebido.', fotos: [] },
       { autor: 'Ana', minha: true, criada_em: '2024-07-01T12:01:00Z', texto: 'Olha.',
-        fotos: ['http://api.quorvel.test/a.svg', 'javascript:alert(1)', 'https://api.quorvel.test/suporte/foto/b.svg'] },
+        fotos: ['http://api.quorvel.test/a.svg', 'javascript:alert(1)',
+            'https://api.quorvel.test/suporte/foto/b.svg'] },
     ] } });
   await p.click('#sup-lista .sup-linha[data-id="1001"]');
   await p.waitForSelector('#sup-conversa .sup-bolha.auto');
   assert.deepEqual(await textos(p, '#sup-conversa .sup-bolha.auto .sb-cab b, #sup-conversa .sup-bolha.auto .sb-chip'),
     ['Korrin', 'mensagem automática']);
-  assert.deepEqual(await p.$$eval('#sup-conversa .sb-foto img', (i) => i.map((x) => x.src)), ['https://api.quorvel.test/suporte/foto/b.svg']);
+  assert.deepEqual(await p.$$eval('#sup-conversa .sb-foto img', (i) => i.map((x) => x.src)),
+      ['https://api.quorvel.test/suporte/foto/b.svg']);
   // An unknown origin gets no badge.
   assert.deepEqual(await textos(p, '#sup-tk-selos > *'), ['ESPERANDO A EQUIPE']);
   await p.close();
@@ -129,7 +132,8 @@ test('the photo viewer opens only HTTPS addresses, takes the focus and closes on
     const v = document.getElementById('foto-vidro');
     return { fechado, aberto: !v.hidden, foco: document.activeElement.className, img: v.querySelector('img').src };
   });
-  assert.deepEqual(estado, { fechado: true, aberto: true, foco: 'fv-fechar', img: 'https://api.quorvel.test/suporte/foto/x.svg' });
+  assert.deepEqual(estado, { fechado: true, aberto: true, foco: 'fv-fechar',
+      img: 'https://api.quorvel.test/suporte/foto/x.svg' });
   await p.keyboard.press('Escape');
   assert.equal(await p.evaluate(() => document.getElementById('foto-vidro').hidden), true);
   await p.close();
@@ -140,8 +144,10 @@ test('the new-ticket checks come in order; a photo taken out mid-upload is dropp
   await b.roteiro({ suporte_anexo: { segurar: true } });
   const casos = [
     [async () => {}, 'Escolha o assunto.'],
-    [async () => { await p.selectOption('#sup-assunto', 'bug'); await p.fill('#sup-titulo', ' Erro '); }, 'Escreva um título de 5 a 80 caracteres.'],
-    [async () => { await p.fill('#sup-titulo', 'Erro na arena'); await p.fill('#sup-mensagem', ' x '); }, 'Escreva a mensagem (de 2 a 2000 caracteres).'],
+    [async () => { await p.selectOption('#sup-assunto', 'bug'); await p.fill('#sup-titulo', ' Erro '); },
+        'Escreva um título de 5 a 80 caracteres.'],
+    [async () => { await p.fill('#sup-titulo', 'Erro na arena'); await p.fill('#sup-mensagem', ' x '); },
+        'Escreva a mensagem (de 2 a 2000 caracteres).'],
     [async () => {
       await p.fill('#sup-mensagem', '<img src=x onerror="window.xss=1">\nsegunda linha');
       await escolher(p, '#sup-fotos-novo', { name: 'a.png', mimeType: 'image/png', buffer: png(40, 30) });
@@ -163,7 +169,8 @@ test('the new-ticket checks come in order; a photo taken out mid-upload is dropp
   await p.click('#sup-abrir');
   await esperarAviso(p, 'Ticket #1004 aberto. A equipe responde por aqui, pelo site e pelo Discord.');
   const criar = (await pedidosDeSuporte(b)).find((x) => x.rota === 'POST /suporte/ticket/criar');
-  assert.deepEqual(criar.corpo, { assunto: 'bug', titulo: 'Erro na arena', texto: '<img src=x onerror="window.xss=1">\nsegunda linha',
+  assert.deepEqual(criar.corpo, { assunto: 'bug', titulo: 'Erro na arena',
+      texto: '<img src=x onerror="window.xss=1">\nsegunda linha',
     anexos: [] });
   await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Erro na arena');
   await p.waitForSelector('#sup-conversa .sb-texto');
@@ -220,7 +227,8 @@ test('closing needs a second click within 3,500 ms, once the confirmation has sh
   await p.close();
 });
 
-test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and other types are refused; at most 3', async () => {
+test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and other types are refused; at most 3',
+    async () => {
   const p = await comoAna();
   await p.click('#sup-lista .sup-linha[data-id="1001"]');
   await p.waitForSelector('#sup-resposta:not([hidden])');
@@ -236,7 +244,8 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   await p.waitForSelector('#sup-fotos-resp .sup-mini:not(.enviando)');
 
   const casos = [
-    [{ name: 'enorme.png', mimeType: 'image/png', buffer: png(8, 8), tamanho: 26 * 1024 * 1024 }, 'A foto ficou grande demais. Tente um print menor.'],
+    [{ name: 'enorme.png', mimeType: 'image/png', buffer: png(8, 8), tamanho: 26 * 1024 * 1024 },
+        'A foto ficou grande demais. Tente um print menor.'],
     [{ name: 'a.bmp', mimeType: 'image/bmp', buffer: Buffer.from('BM') }, 'Use uma imagem JPG, PNG, WebP ou GIF.'],
   ];
   for (const [arquivo, aviso] of casos) {
@@ -252,17 +261,20 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   await b.capturar(p, 'suporte-fotos');
   await p.fill('#sup-resp-texto', 'Seguem os prints.');
   await p.click('#sup-responder');
-  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'suporte' && i.corpo.caminho === '/suporte/ticket/responder'));
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'suporte'
+      && i.corpo.caminho === '/suporte/ticket/responder'));
   const resp = (await pedidosDeSuporte(b)).find((x) => x.rota === 'POST /suporte/ticket/responder');
   // The two last uploads run side by side, so the server's names come in either order.
   assert.deepEqual({ ...resp.corpo, anexos: resp.corpo.anexos.slice().sort() },
     { id: 1001, texto: 'Seguem os prints.', anexos: ['anexo-1.jpg', 'anexo-2.jpg', 'anexo-3.jpg'] });
   // Sent: the box and its photos are emptied and the answer is in the conversation.
-  await p.waitForFunction(() => [...document.querySelectorAll('#sup-conversa .sb-texto')].some((e) => e.textContent === 'Seguem os prints.'));
+  await p.waitForFunction(() => [...document.querySelectorAll('#sup-conversa .sb-texto')].some((e) =>
+      e.textContent === 'Seguem os prints.'));
   assert.equal(await p.inputValue('#sup-resp-texto'), '');
   assert.equal(await p.$$eval('#sup-fotos-resp .sup-mini', (m) => m.length), 0);
   // Its three photos come back as the API's addresses, and the conversation shows them.
-  const fotos = await p.$$eval('#sup-conversa .sup-bolha.minha:last-child .sb-foto img', (is) => is.map((i) => i.getAttribute('src')).sort());
+  const fotos = await p.$$eval('#sup-conversa .sup-bolha.minha:last-child .sb-foto img',
+      (is) => is.map((i) => i.getAttribute('src')).sort());
   assert.deepEqual(fotos, ['anexo-1.jpg', 'anexo-2.jpg', 'anexo-3.jpg'].map((a) => `https://${API}/suporte/foto/${a}`));
   await p.close();
 });
@@ -275,7 +287,8 @@ test('the report dialog: reason first, then 10 to 1,000 characters, then the con
   assert.equal(await p.$eval('#jd-texto', (e) => e.maxLength), 1000);
   const casos = [
     [async () => {}, 'Escolha o motivo.'],
-    [async () => { await p.click('.jd-motivo[data-motivo="golpe"]'); await p.fill('#jd-texto', '  123456789  '); }, 'Conte o que aconteceu em 10 a 1000 caracteres.'],
+    [async () => { await p.click('.jd-motivo[data-motivo="golpe"]'); await p.fill('#jd-texto', '  123456789  '); },
+        'Conte o que aconteceu em 10 a 1000 caracteres.'],
   ];
   for (const [preparar, esperado] of casos) {
     await preparar();
@@ -288,7 +301,8 @@ test('the report dialog: reason first, then 10 to 1,000 characters, then the con
   await esperarAviso(p, 'Denúncia #1004 enviada para a equipe. Obrigado por ajudar.');
   assert.equal(await p.evaluate(() => document.getElementById('jan-denuncia').hidden), true);
   const den = (await pedidosDeSuporte(b)).filter((x) => x.rota === 'POST /suporte/denunciar');
-  assert.deepEqual(den.map((x) => x.corpo), [{ nick: 'Caio', motivo: 'golpe', descricao: 'Pediu a minha senha.', anexos: [], com_conversa: true }]);
+  assert.deepEqual(den.map((x) => x.corpo), [{ nick: 'Caio', motivo: 'golpe', descricao: 'Pediu a minha senha.',
+      anexos: [], com_conversa: true }]);
 
   // Opened outside a chat: no conversation box, and the flag stays false; Escape closes.
   await p.evaluate(() => QUORVEL_APP.suporte.abrirDenuncia('Caio'));
@@ -305,7 +319,8 @@ test('the quiet refresh runs every 30 s only while the tab is shown', async () =
   await p.waitForFunction(() => document.getElementById('sup-tk-titulo').textContent === 'Não recebi o VIP');
   const antes = await contar('GET /suporte/tickets');
   await p.clock.fastForward(30000);
-  await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'suporte' && i.corpo.caminho === '/suporte/tickets').length === antes + 1);
+  await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'suporte'
+      && i.corpo.caminho === '/suporte/tickets').length === antes + 1);
   // Quiet: the conversation is not blanked with "Carregando...".
   assert.equal(await p.textContent('#sup-tk-titulo'), 'Não recebi o VIP');
   await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
@@ -327,12 +342,14 @@ test('another account signing in drops the tickets, the open ticket and the draf
   await p.fill('#email', 'elisa@quorvel.test');
   await p.fill('#senha', 'senha-da-elisa');
   await p.click('#bt-entrar');
-  await p.waitForFunction(() => QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa' && QUORVEL_APP.estado.etapa === 'app',
+  await p.waitForFunction(() => QUORVEL_APP.jogador && QUORVEL_APP.jogador.nick === 'Elisa'
+      && QUORVEL_APP.estado.etapa === 'app',
     null, { timeout: ESPERA_DE_ENTRADA });
   await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
   await p.waitForSelector('#sup-equipe:not([hidden])');
   const resto = await p.evaluate(() => ({ lista: document.querySelectorAll('#sup-lista .sup-linha').length,
-    rascunho: document.getElementById('sup-resp-texto').value, conversa: document.getElementById('sup-conversa').children.length,
+    rascunho: document.getElementById('sup-resp-texto').value,
+        conversa: document.getElementById('sup-conversa').children.length,
     tickets: document.getElementById('sup-tickets').hidden }));
   assert.deepEqual(resto, { lista: 0, rascunho: '', conversa: 0, tickets: true });
   await p.close();
@@ -498,7 +515,8 @@ test('results of the account that signed out reach no one after another signs in
 // ticket b is opened and a draft with a photo is written there. `lista` is the list path
 // whose answer refreshes a's row, `chip` that row's situation once a's reply is in.
 const VISTAS = [
-  { nome: 'the player', v: 'sup', fotos: '#sup-fotos-resp', a: 1001, b: 1004, lista: '/suporte/tickets', chip: 'ESPERANDO A EQUIPE',
+  { nome: 'the player', v: 'sup', fotos: '#sup-fotos-resp', a: 1001, b: 1004, lista: '/suporte/tickets',
+      chip: 'ESPERANDO A EQUIPE',
     async entrar() {
       const p = await comoAna();
       // A second ticket that takes answers, beside #1001 (#1003 is closed).
@@ -508,7 +526,8 @@ const VISTAS = [
       await p.waitForSelector('#sup-lista .sup-linha[data-id="1004"]');
       return p;
     } },
-  { nome: 'the staff desk', v: 'eq', fotos: '#eq-fotos', a: 1002, b: 1001, lista: '/moderacao/tickets?filtro=todos&pagina=1', chip: 'RESPONDIDO',
+  { nome: 'the staff desk', v: 'eq', fotos: '#eq-fotos', a: 1002, b: 1001,
+      lista: '/moderacao/tickets?filtro=todos&pagina=1', chip: 'RESPONDIDO',
     async entrar() {
       await b.rede.controle('limpar');
       const p = await entrarNoSuporte(b, 'elisa@quorvel.test', 'senha-da-elisa');
@@ -526,7 +545,8 @@ const abrirNa = (p, c) => async (id) => {
 };
 const foto = (nome) => ({ name: nome, mimeType: 'image/png', buffer: png(40, 30) });
 // Photos in the box once every upload is done.
-const fotosProntas = (p, sel, n) => p.waitForFunction(([s, k]) => document.querySelectorAll(s + ' .sup-mini').length === k &&
+const fotosProntas = (p, sel, n) => p.waitForFunction(([s, k]) =>
+    document.querySelectorAll(s + ' .sup-mini').length === k &&
   !document.querySelector(s + ' .sup-mini.enviando'), [sel, n]);
 const contarFotos = (p, sel) => p.$$eval(sel + ' .sup-mini', (m) => m.length);
 // Signed in to the view with ticket a open, its replies held by the bench; `responder` sends
@@ -544,7 +564,8 @@ async function comRespostaSegurada(c) {
   return { p, abrir, responder };
 }
 for (const c of VISTAS) {
-  test(`${c.nome}: a reply that ends after another ticket was opened leaves that ticket and its draft alone`, async () => {
+  test(`${c.nome}: a reply that ends after another ticket was opened leaves that ticket and its draft alone`,
+      async () => {
     const { p, abrir, responder } = await comRespostaSegurada(c);
     await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
     await responder();
@@ -558,7 +579,8 @@ for (const c of VISTAS) {
     assert.equal(await b.soltar('suporte', { repassar: true }), 1);
     // Sent: the list is asked again and a's row says so.
     await p.waitForFunction(([v, i, t, lista]) => window.respondidas[lista] >= 1 &&
-      document.querySelector(`#${v}-lista .sup-linha[data-id="${i}"] .sup-chip`).textContent === t, [c.v, c.a, c.chip, c.lista]);
+      document.querySelector(`#${v}-lista .sup-linha[data-id="${i}"] .sup-chip`).textContent === t,
+          [c.v, c.a, c.chip, c.lista]);
     await b.calma(p);
     const depois = (await pedidosDeSuporte(b)).slice(antes).map((x) => x.rota);
     assert.ok(depois.includes('GET ' + c.lista), JSON.stringify(depois));
@@ -566,7 +588,8 @@ for (const c of VISTAS) {
     assert.equal(await p.textContent(`#${c.v}-tk-titulo`), titulo);
     assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Rascunho do ' + c.b);
     assert.equal(await p.$$eval(`${c.fotos} .sup-mini`, (m) => m.length), 1);
-    assert.deepEqual(await p.$$eval(`#${c.v}-lista .sup-linha.ativo`, (l) => l.map((x) => x.dataset.id)), [String(c.b)]);
+    assert.deepEqual(await p.$$eval(`#${c.v}-lista .sup-linha.ativo`, (l) => l.map((x) => x.dataset.id)),
+        [String(c.b)]);
     await b.capturar(p, `suporte-resposta-de-outro-ticket-${c.v}`);
     await p.close();
   });
@@ -595,7 +618,8 @@ for (const c of VISTAS) {
     await p.close();
   });
 
-  test(`${c.nome}: a reply that fails after another ticket was opened goes back to its ticket, named in the notice`, async () => {
+  test(`${c.nome}: a reply that fails after another ticket was opened goes back to its ticket, named in the notice`,
+      async () => {
     const { p, abrir, responder } = await comRespostaSegurada(c);
     await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
     await escolher(p, c.fotos, foto('a.png'));
@@ -605,7 +629,8 @@ for (const c of VISTAS) {
     assert.equal(await p.inputValue(`#${c.v}-resp-texto`), '');
     await p.fill(`#${c.v}-resp-texto`, 'Rascunho do ' + c.b);
     assert.equal(await b.soltar('suporte', { json: { ok: false, erro: 'sem_conexao' } }), 1);
-    await esperarAviso(p, `Não consegui enviar a resposta do ticket #${c.a}: Sem conexão com o servidor. Confira a internet.`);
+    await esperarAviso(p,
+        `Não consegui enviar a resposta do ticket #${c.a}: Sem conexão com o servidor. Confira a internet.`);
     assert.equal(await p.inputValue(`#${c.v}-resp-texto`), 'Rascunho do ' + c.b);
     assert.equal(await contarFotos(p, c.fotos), 0);
     await b.capturar(p, `suporte-resposta-falhou-em-outro-ticket-${c.v}`);

@@ -64,7 +64,8 @@ const ler = (f) => (fs.existsSync(f) ? fs.readFileSync(f, 'utf8') : '<ausente>')
 test('an empty folder shows the default card, active, the note and "0 pacotes"', async () => {
   const p = await abrir();
   const cs = await cartoes(p);
-  assert.deepEqual(cs, [{ arquivo: '', nome: 'Padrão do jogo', descricao: 'As texturas normais do Minecraft 1.5.2.', ativo: true,
+  assert.deepEqual(cs, [{ arquivo: '', nome: 'Padrão do jogo', descricao: 'As texturas normais do Minecraft 1.5.2.',
+      ativo: true,
     chips: ['Original da 1.5.2'], problema: undefined, botoes: ['Em uso (desligado)'] }]);
   assert.equal(await p.textContent('#grade-texturas .vazio'),
     'Nenhum pacote ainda. Clique em “Importar pacote” e escolha o .zip que você baixou (de qualquer versão).');
@@ -89,9 +90,11 @@ test('importing a pack of the newest naming from the page, then selecting it, en
   // The bytes travelled as the raw body: the bench records their size and digest.
   const [inv] = await invocados('importar_textura');
   assert.ok(inv, 'importar_textura was called');
-  assert.deepEqual([inv.tamanho, inv.digesto, inv.corpo], [novo.length, crypto.createHash('sha256').update(novo).digest('hex'), undefined]);
+  assert.deepEqual([inv.tamanho, inv.digesto, inv.corpo],
+      [novo.length, crypto.createHash('sha256').update(novo).digest('hex'), undefined]);
   assert.ok(fs.existsSync(path.join(pacotes(), 'Meu Pack (HD).zip')));
-  await p.waitForFunction(() => document.querySelector('#grade-texturas .cartao-textura:nth-child(2) img').src.startsWith('blob:'));
+  await p.waitForFunction(() => document.querySelector('#grade-texturas .cartao-textura:nth-child(2) img')
+      .src.startsWith('blob:'));
   await b.capturar(p, 'texturas-importado');
 
   await p.click(`${cartao(p, 'Meu Pack (HD).zip')} button:text-is("Usar")`);
@@ -113,7 +116,8 @@ test('importing a pack of the newest naming from the page, then selecting it, en
 
 test('a wrong type and an oversized file are refused on the page; nothing is sent', async () => {
   const p = await abrir();
-  await p.setInputFiles('#arq-textura', { name: 'pacote.rar', mimeType: 'application/octet-stream', buffer: Buffer.from('x') });
+  await p.setInputFiles('#arq-textura', { name: 'pacote.rar', mimeType: 'application/octet-stream',
+      buffer: Buffer.from('x') });
   await esperarAviso(p, 'O pacote precisa ser um arquivo .zip.');
   // A drop over the panel of a file one byte over 400 MiB.
   await p.evaluate(() => {
@@ -139,7 +143,8 @@ test('a drop imports, and a rejection from the launcher is shown with the button
   await p.evaluate(() => {
     const dt = new DataTransfer();
     dt.items.add(new File([new Uint8Array([80, 75, 1, 2])], 'quebrado.zip'));
-    document.getElementById('grade-texturas').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    document.getElementById('grade-texturas').dispatchEvent(new DragEvent('drop',
+        { dataTransfer: dt, bubbles: true, cancelable: true }));
   });
   await esperarAviso(p, 'Esse arquivo não é um .zip válido.');
   assert.equal(await p.textContent('#btn-importar-textura'), 'Importar pacote');
@@ -155,13 +160,15 @@ test('packs dropped while one imports wait in the page and go one at a time', as
   const soltarPacote = (nome, bytes) => p.evaluate(([n, d]) => {
     const dt = new DataTransfer();
     dt.items.add(new File([new Uint8Array(d)], n));
-    document.querySelector('[data-mod="texturas"]').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    document.querySelector('[data-mod="texturas"]').dispatchEvent(new DragEvent('drop',
+        { dataTransfer: dt, bubbles: true, cancelable: true }));
   }, [nome, [...bytes]]);
   const importando = async (n) => {
     await esperarAte(`importação ${n} segurada`, async () => (await invocados('importar_textura')).length === n &&
       (await b.segurados()) === seguradas + 1);
   };
-  const botao = () => p.evaluate(() => { const b = document.getElementById('btn-importar-textura'); return [b.textContent, b.disabled]; });
+  const botao = () => p.evaluate(() => { const b = document.getElementById('btn-importar-textura');
+      return [b.textContent, b.disabled]; });
   await soltarPacote('Um.zip', pacote152('Um'));
   await importando(1);
   assert.deepEqual(await botao(), ['Importando…', true]);
@@ -225,7 +232,8 @@ test('cards of each kind, converting a pack placed by hand, and the listing afte
   assert.deepEqual(convertido.chips.slice(0, 3), ['16x', 'Convertido de 1.20', '1% dos blocos e itens']);
 
   // A conversion that fails restores its button and shows the launcher's text.
-  await b.roteiro({ converter_textura: { rejeitar: 'Não achei texturas nesse .zip. Ele é mesmo um pacote de textura?' } });
+  await b.roteiro({
+      converter_textura: { rejeitar: 'Não achei texturas nesse .zip. Ele é mesmo um pacote de textura?' } });
   semear({ [path.join('Outro', t, 'block', 'stone.png')]: png(16, 16) });
   await painel(p, 'texturas');
   await p.click(`${cartao(p, 'Outro')} button:text-is("Converter")`);
@@ -279,7 +287,8 @@ test('icons come once per pack as object addresses and are released when the pan
     'Sem.zip': zip([['textures/blocks/stone.png', png(16, 16)]]) }) });
   await p.waitForFunction(() => window.urls.criadas.length === 2);
   await painel(p, 'texturas');
-  await p.waitForFunction(() => [...document.querySelectorAll('#grade-texturas img')].filter((i) => i.src.startsWith('blob:')).length === 2);
+  await p.waitForFunction(() => [...document.querySelectorAll('#grade-texturas img')].filter((i) =>
+      i.src.startsWith('blob:')).length === 2);
   assert.equal((await invocados('icone_textura')).length, 2, 'the rebuilt grid reuses the addresses');
   assert.equal(await p.getAttribute(`${cartao(p, 'Sem.zip')} img`, 'src'), 'assets/icone-textura.svg');
   await painel(p, 'escolha');
@@ -300,32 +309,42 @@ test('"Abrir pasta" asks the launcher and shows its refusal', async () => {
 const soltarJuntos = (p, arquivos) => p.evaluate((lista) => {
   const dt = new DataTransfer();
   for (const [n, d] of lista) dt.items.add(new File([new Uint8Array(d)], n));
-  document.querySelector('[data-mod="texturas"]').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  document.querySelector('[data-mod="texturas"]').dispatchEvent(new DragEvent('drop',
+      { dataTransfer: dt, bubbles: true, cancelable: true }));
 }, arquivos.map(([n, d]) => [n, [...d]]));
-const avisoNaTela = (p) => p.evaluate(() => [...document.querySelectorAll('.aviso-flutuante')].map((a) => a.textContent));
+const avisoNaTela = (p) => p.evaluate(() => [...document.querySelectorAll('.aviso-flutuante')].map((a) =>
+    a.textContent));
 
-test('several packs dropped at once all go into the queue; the refused ones are named at the end and stay until closed', async () => {
+test('several packs dropped at once all go into the queue; the refused ones are named at the end and stay until ' +
+    'closed', async () => {
   const p = await abrir();
   const QUEBRADO = 'Esse arquivo não é um .zip válido.';
   const casos = [
-    { nome: 'a refusal in the middle', soltos: [['A.zip', pacote152('A')], ['Ruim.zip', Buffer.from('PK\x01\x02')], ['B.zip', pacote152('B')]],
+    { nome: 'a refusal in the middle', soltos: [['A.zip', pacote152('A')], ['Ruim.zip', Buffer.from('PK\x01\x02')],
+        ['B.zip', pacote152('B')]],
       entram: ['A.zip', 'B.zip'], resumo: 'Não entrou “Ruim.zip”: ' + QUEBRADO },
-    { nome: 'a wrong type among good packs', soltos: [['C.zip', pacote152('C')], ['notas.rar', Buffer.from('x')], ['D.zip', pacote152('D')]],
+    { nome: 'a wrong type among good packs', soltos: [['C.zip', pacote152('C')], ['notas.rar', Buffer.from('x')],
+        ['D.zip', pacote152('D')]],
       entram: ['C.zip', 'D.zip'], resumo: 'Não entrou “notas.rar”: O pacote precisa ser um arquivo .zip.' },
-    { nome: 'two refused of four', soltos: [['E.zip', Buffer.from('PK\x01\x02')], ['F.zip', pacote152('F')], ['G.zip', pacote152('G')], ['x.txt', Buffer.from('x')]],
-      entram: ['F.zip', 'G.zip'], resumo: 'Não entraram 2 pacotes: “x.txt”: O pacote precisa ser um arquivo .zip. “E.zip”: ' + QUEBRADO },
+    { nome: 'two refused of four', soltos: [['E.zip', Buffer.from('PK\x01\x02')], ['F.zip', pacote152('F')],
+        ['G.zip', pacote152('G')], ['x.txt', Buffer.from('x')]],
+      entram: ['F.zip', 'G.zip'],
+          resumo: 'Não entraram 2 pacotes: “x.txt”: O pacote precisa ser um arquivo .zip. “E.zip”: ' + QUEBRADO },
   ];
   const feitos = [];
   for (const c of casos) {
     const antes = (await invocados('importar_textura')).length;
     await soltarJuntos(p, c.soltos);
-    await esperarAte(`${c.nome}: a fila terminar`, async () => (await invocados('importar_textura')).length === antes + c.soltos.filter(([n]) => n.endsWith('.zip')).length &&
+    await esperarAte(`${c.nome}: a fila terminar`, async () => (await invocados('importar_textura')).length === antes
+        + c.soltos.filter(([n]) => n.endsWith('.zip')).length &&
       (await p.textContent('#btn-importar-textura')) === 'Importar pacote');
     feitos.push(...c.entram);
-    await esperarAte(`${c.nome}: os pacotes na pasta`, () => feitos.every((n) => fs.existsSync(path.join(pacotes(), n))));
+    await esperarAte(`${c.nome}: os pacotes na pasta`,
+        () => feitos.every((n) => fs.existsSync(path.join(pacotes(), n))));
     // The last result keeps its time on screen; then the summary comes and stays.
     await p.clock.runFor(4600);
-    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), c.resumo);
+    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t),
+        c.resumo);
     await p.clock.runFor(60000);
     assert.deepEqual(await avisoNaTela(p), [c.resumo], c.nome);
     if (c === casos[2]) await b.capturar(p, 'texturas-resumo-da-fila');
@@ -352,11 +371,13 @@ test('a queued pack whose file is gone before its turn is named in Portuguese an
   await b.roteiro({ importar_textura: null });
   assert.equal(await b.soltar('importar_textura', { repassar: true }), 1);
   const lido = 'Não consegui ler o pacote “Some.zip”. Confira se ele ainda está na pasta e tente de novo.';
-  await esperarAte('a fila terminar', async () => (await p.textContent('#btn-importar-textura')) === 'Importar pacote' &&
+  await esperarAte('a fila terminar',
+      async () => (await p.textContent('#btn-importar-textura')) === 'Importar pacote' &&
     fs.existsSync(path.join(pacotes(), 'Tres.zip')));
   assert.deepEqual((await invocados('importar_textura')).length, 2);
   await p.clock.runFor(4600);
-  await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), 'Não entrou “Some.zip”: ' + lido);
+  await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t),
+      'Não entrou “Some.zip”: ' + lido);
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });

@@ -112,7 +112,8 @@ function montar(pasta) {
   const trocas = {};
   const troca = (plataforma, nome, caminho, dados) => {
     const p = publicar(f.bibliotecas, `/${caminho}`, dados);
-    (trocas[plataforma] ||= []).push({ nome_manifesto: nome, caminho_repositorio: caminho, sha1: p.sha1, tamanho: p.size });
+    (trocas[plataforma] ||= []).push({ nome_manifesto: nome, caminho_repositorio: caminho, sha1: p.sha1,
+        tamanho: p.size });
   };
   for (const plataforma of ['linux', 'windows']) {
     troca(plataforma, 'lwjgl-2.9.0.jar', `${novo}/lwjgl/${v4}/lwjgl-${v4}.jar`, jar('lwjgl-novo'));
@@ -137,7 +138,8 @@ function montar(pasta) {
     // Another artifact with the same file name: only the first one is taken.
     biblioteca('org.outro:jutils:1.0.0', 'org/outro/jutils/1.0.0/jutils-1.0.0.jar'),
     biblioteca('org.lwjgl.lwjgl:lwjgl:2.9.0', 'org/lwjgl/lwjgl/lwjgl/2.9.0/lwjgl-2.9.0.jar', { rules: SEM_OSX }),
-    biblioteca('org.lwjgl.lwjgl:lwjgl_util:2.9.0', 'org/lwjgl/lwjgl/lwjgl_util/2.9.0/lwjgl_util-2.9.0.jar', { rules: SEM_OSX }),
+    biblioteca('org.lwjgl.lwjgl:lwjgl_util:2.9.0', 'org/lwjgl/lwjgl/lwjgl_util/2.9.0/lwjgl_util-2.9.0.jar',
+        { rules: SEM_OSX }),
     nativos('org.lwjgl.lwjgl:lwjgl-platform:2.9.0', 'org/lwjgl/lwjgl/lwjgl-platform/2.9.0/lwjgl-platform-2.9.0', {
       linux: [['liblwjgl64.so', 'velho']], windows: [['lwjgl64.dll', 'velho']], osx: [['liblwjgl.jnilib', 'velho']],
     }, { rules: SEM_OSX }),
@@ -210,7 +212,8 @@ function montar(pasta) {
   const all = {};
   for (const [chave, nomeJava] of [['linux', 'bin/java'], ['windows-x64', 'bin/javaw.exe']]) {
     const m = publicarJson(f.meta, `/v1/packages/runtime-${chave}/manifest.json`, runtime(nomeJava));
-    all[chave] = { 'jre-legacy': [{ availability: { group: 1, progress: 100 }, manifest: m, version: { name: '8u51' } }] };
+    all[chave] = { 'jre-legacy': [{ availability: { group: 1, progress: 100 }, manifest: m,
+        version: { name: '8u51' } }] };
   }
   all['mac-os'] = {};
   publicarJson(f.meta, '/v1/products/java-runtime/2ec0cc96c44e5a76b9c8b7c39df7210883d12871/all.json', all);

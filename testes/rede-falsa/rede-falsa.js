@@ -391,7 +391,8 @@ function main() {
     };
     // The fake vendor's own LWJGL builds stand in for the ones the installer pins.
     const arquivoFornecedor = path.join(pasta, 'fornecedor.json');
-    if (fs.existsSync(arquivoFornecedor)) config.trocas_lwjgl = JSON.parse(fs.readFileSync(arquivoFornecedor, 'utf8')).trocas;
+    if (fs.existsSync(arquivoFornecedor)) config.trocas_lwjgl = JSON.parse(fs.readFileSync(arquivoFornecedor,
+        'utf8')).trocas;
     const arquivoConfig = path.join(pasta, 'config-teste.json');
     fs.writeFileSync(arquivoConfig, JSON.stringify(config, null, 2));
     const estadoArquivo = {

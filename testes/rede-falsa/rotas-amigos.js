@@ -2,7 +2,8 @@
 // The friends routes under /amigos (all need the token) and the avatars under /avatar/. One
 // small world shared by every account: a friend list, requests both ways, a block, message
 // requests, players online and conversations. GET /amigos/escutar holds until a message
-// arrives or `escutar_ms` pass (25 s by default); the first one, without `desde`, answers at once. POST /__controle/amigos takes, all optional:
+// arrives or `escutar_ms` pass (25 s by default); the first one, without `desde`, answers at once. POST
+// /__controle/amigos takes, all optional:
 // {escutar_ms, mensagem: {de, texto, id}} (the message wakes every open poll), povoar: {amigos,
 // mensagens} (that many more friends, that many more messages with the first friend),
 // soltar_escutas (every open poll answers now with nothing, as at its time-out). Clearing the
@@ -42,8 +43,10 @@ const lista = (m) => ({
 
 const tem = (l, nick) => l.some((x) => x.nick === nick);
 function relacao(m, nick) {
-  const amizade = tem(m.amigos, nick) ? 'amigos' : tem(m.recebidos, nick) ? 'pedido_recebido' : tem(m.enviados, nick) ? 'pedido_enviado' : null;
-  const conversa = tem(m.pedidos_conversa, nick) ? 'pedido_recebido' : tem(m.conversas_enviadas, nick) ? 'pedido_enviado'
+  const amizade = tem(m.amigos, nick) ? 'amigos' : tem(m.recebidos, nick) ? 'pedido_recebido' : tem(m.enviados, nick)
+      ? 'pedido_enviado' : null;
+  const conversa = tem(m.pedidos_conversa, nick) ? 'pedido_recebido' : tem(m.conversas_enviadas, nick)
+      ? 'pedido_enviado'
     : tem(m.conversas, nick) ? 'aceita' : null;
   return { amizade, conversa };
 }
@@ -53,12 +56,14 @@ function povoar(ctx, m, { amigos = 0, mensagens = 0 }) {
   const onde = ['jogo', 'launcher', 'site', undefined];
   for (let i = 0; i < amigos; i++) {
     const nick = 'Amigo_' + i;
-    m.amigos.push({ nick, avatar: avatar(ctx, nick), vip: null, onde: onde[i % 4], visto_em: '2024-07-01T10:00:00Z', nao_lidas: i % 7 });
+    m.amigos.push({ nick, avatar: avatar(ctx, nick), vip: null, onde: onde[i % 4], visto_em: '2024-07-01T10:00:00Z',
+        nao_lidas: i % 7 });
   }
   const com = m.amigos[0].nick;
   const lista = m.mensagens.get(com) || [];
   for (let i = 0; i < mensagens; i++) {
-    lista.push({ id: m.proximoId++, texto: 'mensagem ' + i + (i % 5 ? '' : '\ncom uma segunda linha'), em: '2024-07-05T18:00:00Z', minha: i % 2 === 0 });
+    lista.push({ id: m.proximoId++, texto: 'mensagem ' + i + (i % 5 ? '' : '\ncom uma segunda linha'),
+        em: '2024-07-05T18:00:00Z', minha: i % 2 === 0 });
   }
   m.mensagens.set(com, lista);
 }
@@ -76,7 +81,8 @@ function acordar(m, novas) {
   m.esperando.clear();
 }
 
-const SVG = (nick) => `<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><rect width="32" height="32" fill="#2A2A2A"/>` +
+const SVG = (nick) =>
+    `<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><rect width="32" height="32" fill="#2A2A2A"/>` +
   `<text x="16" y="22" font-size="16" text-anchor="middle" fill="#FAFAFA">${nick.slice(0, 1)}</text></svg>`;
 
 function tratar(req, res, corpo, ctx) {
@@ -113,7 +119,8 @@ function tratar(req, res, corpo, ctx) {
         const mensagens = m.historico.filter((h) => h.desde > desde).flatMap((h) => h.novas);
         return ok({ desde: m.desde, versao: m.versao, mensagens }), true;
       }
-      const fim = (mensagens) => { clearTimeout(t); m.esperando.delete(fim); ok({ desde: m.desde, versao: m.versao, mensagens }); };
+      const fim = (mensagens) => { clearTimeout(t); m.esperando.delete(fim);
+          ok({ desde: m.desde, versao: m.versao, mensagens }); };
       const t = setTimeout(() => fim([]), m.escutarMs);
       m.esperando.add(fim);
       res.on('close', () => { clearTimeout(t); m.esperando.delete(fim); });
@@ -168,7 +175,8 @@ function controle(caminho, corpo, res, ctx) {
   const m = mundo(ctx);
   if (typeof corpo.escutar_ms === 'number') m.escutarMs = corpo.escutar_ms;
   if (corpo.povoar) povoar(ctx, m, corpo.povoar);
-  if (corpo.mensagem) acordar(m, [{ id: m.proximoId++, em: new Date().toISOString(), minha: false, ...corpo.mensagem }]);
+  if (corpo.mensagem) acordar(m, [{ id: m.proximoId++, em: new Date().toISOString(), minha: false,
+      ...corpo.mensagem }]);
   if (corpo.soltar_escutas) soltarEscutas(m);
   ctx.json(res, 200, { ok: true });
   return true;

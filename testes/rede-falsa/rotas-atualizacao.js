@@ -52,7 +52,8 @@ function montarLancamento(ctx, v) {
     : Buffer.from(v.artefato ?? `artefato de teste ${versao}\n`, 'utf8');
   const comentario = v.comentario ?? `quorvel ${versao} ${plataforma}`;
   let assinatura = assinar(dados, { outraChave: v.outraChave, legado: v.legado, comentario });
-  if (v.adulterarComentario) assinatura = assinatura.replace(/^trusted comment: .*$/m, `trusted comment: ${comentario} (editado)`);
+  if (v.adulterarComentario) assinatura = assinatura.replace(/^trusted comment: .*$/m,
+      `trusted comment: ${comentario} (editado)`);
   let servido = dados;
   if (v.adulterar) {
     servido = Buffer.from(dados);
@@ -66,7 +67,8 @@ function montarLancamento(ctx, v) {
     },
   };
   return {
-    manifesto, nome, servido, fora: new Set(v.fora ?? []), gotejar: v.gotejar ?? {}, semTamanho: !!v.semTamanho, truncar: v.truncar,
+    manifesto, nome, servido, fora: new Set(v.fora ?? []), gotejar: v.gotejar ?? {}, semTamanho: !!v.semTamanho,
+        truncar: v.truncar,
     statusArtefato: v.statusArtefato ?? 200, gotejarArtefato: v.gotejarArtefato,
   };
 }
@@ -131,7 +133,8 @@ function tratar(req, res, corpo, ctx) {
     }
     const texto = typeof l.manifesto === 'string' ? l.manifesto : JSON.stringify(l.manifesto);
     if (l.gotejar[endpoint]) gotejar(res, Buffer.from(texto, 'utf8'), l.gotejar[endpoint], 'application/json');
-    else if (typeof l.manifesto === 'string') ctx.responder(res, 200, { 'content-type': 'application/json' }, l.manifesto);
+    else if (typeof l.manifesto === 'string') ctx.responder(res, 200, { 'content-type': 'application/json' },
+        l.manifesto);
     else ctx.json(res, 200, l.manifesto);
     return true;
   }

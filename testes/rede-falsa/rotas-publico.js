@@ -4,9 +4,11 @@
 
 // A small picture for the news banner, inline so the page can show it under its policy.
 const BANNER = 'data:image/svg+xml;base64,' + Buffer.from(
-  '<svg xmlns="http://www.w3.org/2000/svg" width="320" height="180"><defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">' +
+  '<svg xmlns="http://www.w3.org/2000/svg" width="320" height="180"><defs><linearGradient id="g" x1="0" y1="0" ' +
+      'x2="1" y2="1">' +
   '<stop offset="0" stop-color="#E01B22"/><stop offset="1" stop-color="#2A0C0E"/></linearGradient></defs>' +
-  '<rect width="320" height="180" fill="url(#g)"/><circle cx="230" cy="80" r="46" fill="#FFFFFF" opacity=".18"/></svg>').toString('base64');
+  '<rect width="320" height="180" fill="url(#g)"/><circle cx="230" cy="80" r="46" fill="#FFFFFF" opacity=".18"/></svg>')
+      .toString('base64');
 
 const STATUS = { ok: true, online: 128, tps: 19.97, no_ar: true };
 
@@ -16,11 +18,13 @@ const NOVIDADES = {
     {
       titulo: 'Temporada de Inverno começou', etiqueta: { nome: 'Evento' }, criado_em: '2024-07-05T18:00:00Z',
       url: 'https://quorvel.test/comunidade/anuncios/temporada-de-inverno', banner: BANNER,
-      inicio: 'Arena nova, capas de gelo e um torneio por semana até agosto. Junte o seu clã e venha disputar o topo do ranking da temporada.',
+      inicio: 'Arena nova, capas de gelo e um torneio por semana até agosto. Junte o seu clã e venha disputar o ' +
+          'topo do ranking da temporada.',
       reacoes: { total: 42 }, respostas: 7,
     },
     {
-      titulo: 'Launcher 1.20: mais rápido para abrir', etiqueta: { nome: 'Atualização' }, criado_em: '2024-06-20T12:00:00Z',
+      titulo: 'Launcher 1.20: mais rápido para abrir', etiqueta: { nome: 'Atualização' },
+          criado_em: '2024-06-20T12:00:00Z',
       url: 'https://quorvel.test/comunidade/anuncios/launcher-1-20', inicio: 'O launcher ficou mais leve.',
       reacoes: { total: 1 }, respostas: 0,
     },

@@ -47,7 +47,8 @@ function tratar(req, res, corpo, ctx) {
         if (t.responsavel) return ctx.erro(res, 409, 'ticket_ja_assumido'), true;
         t.responsavel = nick;
       } else if (p.caminho.endsWith('liberar')) {
-        if (t.responsavel !== nick && String(conta.jogador.cargo).toLowerCase() !== 'admin') return ctx.erro(res, 403, 'sem_permissao'), true;
+        if (t.responsavel !== nick && String(conta.jogador.cargo).toLowerCase() !== 'admin') return ctx.erro(res, 403,
+            'sem_permissao'), true;
         t.responsavel = null;
       } else {
         t.situacao = 'aberto';

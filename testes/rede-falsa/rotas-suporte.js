@@ -14,8 +14,10 @@ const MAX_ANEXO = 2 * 1024 * 1024;
 // Photo addresses point at this host, the page's one image origin.
 const foto = (nome) => `https://${API}/suporte/foto/${nome}.svg`;
 const fotoEnviada = (arquivo) => `https://${API}/suporte/foto/${arquivo}`;
-const FOTO = (nome) => `<svg xmlns="http://www.w3.org/2000/svg" width="320" height="200"><rect width="320" height="200" fill="#2A4F7A"/>` +
-  `<rect y="70" width="320" height="60" fill="#E01B22"/><text x="16" y="40" font-size="22" fill="#FFF" font-family="sans-serif">${nome}</text></svg>`;
+const FOTO = (nome) =>
+    `<svg xmlns="http://www.w3.org/2000/svg" width="320" height="200"><rect width="320" height="200" fill="#2A4F7A"/>` +
+  `<rect y="70" width="320" height="60" fill="#E01B22"/><text x="16" y="40" font-size="22" fill="#FFF" ` +
+      `font-family="sans-serif">${nome}</text></svg>`;
 
 function suporte(ctx) {
   if (ctx.estado.suporte) return ctx.estado.suporte;
@@ -29,10 +31,13 @@ function suporte(ctx) {
     tickets: [
       { id: 1001, titulo: 'Não recebi o VIP', situacao: 'respondido', assunto: 'loja', dono: 'Ana', origem: 'site',
         responsavel: 'Bruno', criado_em: '2024-07-01T12:00:00Z', atualizado_em: '2024-07-02T09:00:00Z',
-        mensagens: [msg('Ana', 'Comprei ontem e não chegou.', { minha: true }), msg('Bruno', 'Já liberamos, confira.', { da_staff: true })] },
-      { id: 1002, titulo: 'Travou ao entrar na arena', situacao: 'aberto', assunto: 'bug', dono: 'Caio', origem: 'discord',
+        mensagens: [msg('Ana', 'Comprei ontem e não chegou.', { minha: true }),
+            msg('Bruno', 'Já liberamos, confira.', { da_staff: true })] },
+      { id: 1002, titulo: 'Travou ao entrar na arena', situacao: 'aberto', assunto: 'bug', dono: 'Caio',
+          origem: 'discord',
         responsavel: null, criado_em: '2024-07-03T08:00:00Z', atualizado_em: '2024-07-03T08:00:00Z',
-        mensagens: [msg('Caio', 'O jogo fecha na arena 2.\nJá reinstalei duas vezes.', { pelo_discord: true, fotos: [foto('arena-1'), foto('arena-2')] }),
+        mensagens: [msg('Caio', 'O jogo fecha na arena 2.\nJá reinstalei duas vezes.',
+            { pelo_discord: true, fotos: [foto('arena-1'), foto('arena-2')] }),
           msg('Korrin', 'Recebemos o seu ticket. Alguém da equipe responde em breve.')] },
       { id: 1003, titulo: 'Minha capa sumiu', situacao: 'fechado', assunto: 'conta', dono: 'Ana', origem: 'launcher',
         responsavel: 'Bruno', criado_em: '2024-06-20T15:30:00Z', atualizado_em: '2024-06-21T10:00:00Z',
@@ -43,9 +48,11 @@ function suporte(ctx) {
   return ctx.estado.suporte;
 }
 
-const resumo = (t) => ({ id: t.id, titulo: t.titulo, situacao: t.situacao, assunto_nome: ASSUNTOS[t.assunto] || t.assunto,
+const resumo = (t) => ({ id: t.id, titulo: t.titulo, situacao: t.situacao,
+    assunto_nome: ASSUNTOS[t.assunto] || t.assunto,
   atualizado_em: t.atualizado_em, origem: t.origem, responsavel: t.responsavel, dono: t.dono });
-const equipe = (conta) => ['moderador', 'admin'].includes(String((conta.jogador && conta.jogador.cargo) || '').toLowerCase());
+const equipe = (conta) => ['moderador', 'admin'].includes(String((conta.jogador && conta.jogador.cargo)
+    || '').toLowerCase());
 const anexosValidos = (s, v) => v.anexos === undefined ||
   (Array.isArray(v.anexos) && v.anexos.length <= 3 && v.anexos.every((a) => s.anexos.has(a)));
 
@@ -87,26 +94,32 @@ function tratar(req, res, corpo, ctx) {
       if (!podeVer(t)) return ctx.erro(res, 404, 'ticket_nao_encontrado'), true;
       const { mensagens, ...ticket } = t;
       return ok({ ticket: { ...ticket, assunto_nome: ASSUNTOS[t.assunto], assumido: !!t.responsavel,
-        assumido_por_mim: t.responsavel === nick }, mensagens: mensagens.map((m) => ({ ...m, minha: m.autor === nick })) }), true;
+        assumido_por_mim: t.responsavel === nick }, mensagens: mensagens.map((m) =>
+            ({ ...m, minha: m.autor === nick })) }), true;
     }
     case 'POST /suporte/ticket/criar': {
       if (!s.verificada) return ctx.erro(res, 403, 'conta_nao_verificada'), true;
       if (!ASSUNTOS[v.assunto]) return ctx.erro(res, 400, 'ticket_assunto_invalido'), true;
-      if (typeof v.titulo !== 'string' || v.titulo.trim().length < 5) return ctx.erro(res, 400, 'ticket_titulo_invalido'), true;
-      if (typeof v.texto !== 'string' || v.texto.trim().length < 2) return ctx.erro(res, 400, 'ticket_texto_invalido'), true;
+      if (typeof v.titulo !== 'string' || v.titulo.trim().length < 5) return ctx.erro(res, 400,
+          'ticket_titulo_invalido'), true;
+      if (typeof v.texto !== 'string' || v.texto.trim().length < 2) return ctx.erro(res, 400, 'ticket_texto_invalido'),
+          true;
       if (!anexosValidos(s, v)) return ctx.erro(res, 400, 'anexo_invalido'), true;
       const agora = new Date().toISOString();
       const id = s.proximoId++;
-      s.tickets.unshift({ id, titulo: v.titulo.trim(), situacao: 'aberto', assunto: v.assunto, dono: nick, origem: 'launcher',
+      s.tickets.unshift({ id, titulo: v.titulo.trim(), situacao: 'aberto', assunto: v.assunto, dono: nick,
+          origem: 'launcher',
         responsavel: null, criado_em: agora, atualizado_em: agora,
-        mensagens: [{ autor: nick, da_staff: false, pelo_discord: false, criada_em: agora, texto: v.texto.trim(), fotos: (v.anexos || []).map(fotoEnviada) }] });
+        mensagens: [{ autor: nick, da_staff: false, pelo_discord: false, criada_em: agora, texto: v.texto.trim(),
+            fotos: (v.anexos || []).map(fotoEnviada) }] });
       return ok({ id }), true;
     }
     case 'POST /suporte/ticket/responder': {
       const t = doTicket();
       if (!podeVer(t)) return ctx.erro(res, 404, 'ticket_nao_encontrado'), true;
       if (t.situacao === 'fechado') return ctx.erro(res, 409, 'ticket_fechado'), true;
-      if (typeof v.texto !== 'string' || v.texto.trim().length < 2) return ctx.erro(res, 400, 'ticket_texto_invalido'), true;
+      if (typeof v.texto !== 'string' || v.texto.trim().length < 2) return ctx.erro(res, 400, 'ticket_texto_invalido'),
+          true;
       if (!anexosValidos(s, v)) return ctx.erro(res, 400, 'anexo_invalido'), true;
       const staff = t.dono !== nick;
       t.mensagens.push({ autor: nick, da_staff: staff, pelo_discord: false, criada_em: new Date().toISOString(),
@@ -123,7 +136,8 @@ function tratar(req, res, corpo, ctx) {
     }
     case 'POST /suporte/denunciar': {
       if (!/^[A-Za-z0-9_]{3,16}$/.test(String(v.nick))) return ctx.erro(res, 400, 'nick_invalido'), true;
-      if (typeof v.descricao !== 'string' || v.descricao.trim().length < 10) return ctx.erro(res, 400, 'denuncia_descricao_invalida'), true;
+      if (typeof v.descricao !== 'string' || v.descricao.trim().length < 10) return ctx.erro(res, 400,
+          'denuncia_descricao_invalida'), true;
       if (!anexosValidos(s, v)) return ctx.erro(res, 400, 'anexo_invalido'), true;
       return ok({ id: s.proximoId++ }), true;
     }

@@ -38,7 +38,8 @@
     // At most one request a minute, counted from its start; a refusal lets the next opening ask.
     function carregarCatalogo() {
       const agora = Date.now();
-      if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
+      if (estado.catalogoEm !== undefined
+          && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
       estado.catalogoEm = agora;
       return chamar('catalogo_loja').then((r) => {
         if (!loja().usarCatalogo(r)) {
@@ -65,7 +66,8 @@
       if (!b) return;
       if (b.dataset.acao === 'adicionar') {
         const d = b.dataset;
-        if (carrinho().adicionar(d.codigo, d.nome, Number(d.centavos), d.icone)) aviso('“' + d.nome + '” foi para o carrinho.');
+        if (carrinho().adicionar(d.codigo, d.nome, Number(d.centavos), d.icone)) aviso('“' + d.nome
+            + '” foi para o carrinho.');
         else aviso('No máximo 10 de cada item por compra.');
       } else if (b.dataset.acao === 'site') {
         abrirNoSite(b.dataset.pagina).then((abriu) => {

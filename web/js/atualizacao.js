@@ -80,7 +80,8 @@
     // The update stage at start: continuar lets the start go on to the splash.
     function procurarAtualizacao(continuar) {
       const inicio = Date.now();
-      const depoisDoMinimo = () => setTimeout(continuar, Math.max(0, MINIMO_ETAPA_ATUALIZACAO_MS - (Date.now() - inicio)));
+      const depoisDoMinimo = () => setTimeout(continuar,
+          Math.max(0, MINIMO_ETAPA_ATUALIZACAO_MS - (Date.now() - inicio)));
       textoAtualizacao('Verificando atualizações', 'Só um instante', null);
       invocar('verificar_atualizacao').then((nova) => {
         if (!nova) {
@@ -149,7 +150,8 @@
     }
 
     function vigiarAtualizacoes() {
-      if (!vigiaAtualizacoes) vigiaAtualizacoes = setInterval(() => { conferirAtualizacao(false); }, VIGIA_ATUALIZACAO_MS);
+      if (!vigiaAtualizacoes) vigiaAtualizacoes = setInterval(() => { conferirAtualizacao(false); },
+          VIGIA_ATUALIZACAO_MS);
     }
 
     function instalarComTelaCheia(nova) {

@@ -39,7 +39,8 @@
       } catch {
         nova = null;
       }
-      if (!nova) aviso('Saiu uma versão nova do launcher. Use o botão de atualizar, no topo, ou feche e abra o launcher.');
+      if (!nova) aviso('Saiu uma versão nova do launcher. Use o botão de atualizar, no topo, ou feche e abra o ' +
+          'launcher.');
     }
 
     async function iniciarJogo() {
@@ -91,7 +92,8 @@
       }
       conferirSessao();
       const nova = atualizacao.pendente();
-      if (nova) aviso('Saiu a versão ' + nova.versao + ' do launcher. Clique em ATUALIZAR quando quiser jogar de novo.');
+      if (nova) aviso('Saiu a versão ' + nova.versao
+          + ' do launcher. Clique em ATUALIZAR quando quiser jogar de novo.');
       else atualizacao.conferir(false).catch(nada);
       pintarBotaoJogar();
       atualizarServidor();

@@ -24,7 +24,8 @@
       const parar = await ouvir('instalacao', (ev) => {
         const p = ev && ev.payload;
         if (ativo && p && typeof p === 'object') {
-          aoProgresso({ etapa: p.etapa, feitos: contagem(p.feitos), total: contagem(p.total), baixado_mb: Number(p.baixado_mb) || 0 });
+          aoProgresso({ etapa: p.etapa, feitos: contagem(p.feitos), total: contagem(p.total),
+              baixado_mb: Number(p.baixado_mb) || 0 });
         }
       }).catch(() => nada);
       let r;
@@ -58,7 +59,8 @@
     async function prepararCliente() {
       const r = await rodarInstalacao((p) => {
         let numero = '';
-        if (p.total) numero = (p.baixado_mb > 0.05 ? p.baixado_mb.toFixed(1) + ' MB · ' : '') + p.feitos + '/' + p.total;
+        if (p.total) numero = (p.baixado_mb > 0.05 ? p.baixado_mb.toFixed(1) + ' MB · ' : '') + p.feitos + '/'
+            + p.total;
         pintarSplash(p.total ? porcentagem(p.feitos, p.total) : 0, p.etapa || TXT_CONFERINDO, numero);
         estado.conferidos = p.feitos;
         if (p.total) estado.total = p.total;

@@ -11,15 +11,18 @@
     ['Esperando', 'abertos'], ['Meus', 'meus'], ['Respondidos', 'respondidos'],
     ['Fechados', 'fechados'], ['Todos', 'todos'], ['Com outros', 'com_outros'],
   ];
-  const CATEGORIA_DO_ASSUNTO = { conta: 'conta', launcher: 'conta', compra: 'compra', denuncia: 'denuncia', punicao: 'punicao', bug: 'bug' };
+  const CATEGORIA_DO_ASSUNTO = { conta: 'conta', launcher: 'conta', compra: 'compra', denuncia: 'denuncia',
+      punicao: 'punicao', bug: 'bug' };
   const cont = (n) => (n > 99 ? '99+' : String(n));
   function pintarContador(e, n) { e.textContent = n > 0 ? cont(n) : ''; e.hidden = !(n > 0); }
 
   // Prepared answers: categories in file order, unknown ones gathered under "outros".
   function lerRespostas(dados) {
-    const respostas = dados && Array.isArray(dados.respostas) ? dados.respostas.filter((r) => r && typeof r.texto === 'string') : [];
+    const respostas = dados && Array.isArray(dados.respostas)
+        ? dados.respostas.filter((r) => r && typeof r.texto === 'string') : [];
     let categorias = dados && Array.isArray(dados.categorias)
-      ? dados.categorias.filter((c) => c && typeof c.id === 'string' && typeof c.nome === 'string').map((c) => ({ id: c.id, nome: c.nome }))
+      ? dados.categorias.filter((c) => c && typeof c.id === 'string'
+          && typeof c.nome === 'string').map((c) => ({ id: c.id, nome: c.nome }))
       : [];
     if (!categorias.length) categorias = [{ id: 'padrao', nome: 'Respostas padrões' }];
     const ids = new Set(categorias.map((c) => c.id));
@@ -37,7 +40,8 @@
   function criar({ app, pedir, aviso, jogador, admin, geracao, daConta, carregarTicket, responder }) {
     // listada: the queue on screen came from an answer, so a quiet refresh that fails keeps it.
     const eq = { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
-      pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null, rascunhos: null, espera: null, vez: 0 };
+      pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null,
+          rascunhos: null, espera: null, vez: 0 };
 
     async function carregarResumo() {
       const g = geracao();
@@ -50,7 +54,8 @@
     }
 
     function caminhoDaFila() {
-      return '/moderacao/tickets?filtro=' + eq.filtro + '&pagina=' + eq.pagina + (eq.nick ? '&nick=' + encodeURIComponent(eq.nick) : '');
+      return '/moderacao/tickets?filtro=' + eq.filtro + '&pagina=' + eq.pagina
+          + (eq.nick ? '&nick=' + encodeURIComponent(eq.nick) : '');
     }
 
     // The path holds the filter, page and search: an answer for another one is stale.
@@ -64,10 +69,12 @@
       const ul = $('eq-lista');
       const paginas = $('eq-paginas');
       const lista = Array.isArray(r.tickets) ? r.tickets : [];
-      if (!lista.length) ul.replaceChildren(el('li', 'sup-vazio', eq.filtro === 'abertos' ? 'Nenhum ticket esperando. Tudo em dia.' : 'Nenhum ticket aqui.'));
+      if (!lista.length) ul.replaceChildren(el('li', 'sup-vazio',
+          eq.filtro === 'abertos' ? 'Nenhum ticket esperando. Tudo em dia.' : 'Nenhum ticket aqui.'));
       else ul.replaceChildren(...lista.map((t) => {
         const linha = el('span');
-        linha.append(el('b', '', texto(t.dono)), document.createTextNode(' · ' + texto(t.assunto_nome) + ' · ' + ha(t.atualizado_em)));
+        linha.append(el('b', '', texto(t.dono)), document.createTextNode(' · ' + texto(t.assunto_nome) + ' · '
+            + ha(t.atualizado_em)));
         return linhaDeTicket(t, '#' + t.id + ' ' + texto(t.titulo), true, linha, eq.aberto, abrirNaMesa);
       }));
       // A page size of 0 or none draws no page buttons instead of dividing by it.
@@ -121,7 +128,8 @@
       $('eq-boas-vindas').hidden = true;
       $('eq-aberto').hidden = false;
       if (!quieto) {
-        for (const li of $('eq-lista').querySelectorAll('.sup-linha')) li.classList.toggle('ativo', li.dataset.id === String(id));
+        for (const li of $('eq-lista').querySelectorAll('.sup-linha')) li.classList.toggle('ativo',
+            li.dataset.id === String(id));
         $('eq-acoes').replaceChildren();
       }
       const t = await carregarTicket('eq', id, quieto, () => eq.aberto, true);
@@ -130,7 +138,8 @@
       const fechado = t.situacao === 'fechado';
       const resp = texto(t.responsavel);
       $('eq-tk-titulo').textContent = '#' + t.id + ' ' + texto(t.titulo);
-      $('eq-tk-linha').textContent = 'De ' + texto(t.dono) + ' · ' + texto(t.assunto_nome) + ' · aberto em ' + dataHora(t.criado_em) +
+      $('eq-tk-linha').textContent = 'De ' + texto(t.dono) + ' · ' + texto(t.assunto_nome) + ' · aberto em '
+          + dataHora(t.criado_em) +
         (resp ? ' · com ' + resp : ' · ninguém assumiu');
       const acoes = [];
       const acao = (rotulo, caminho, classe) => {
@@ -141,8 +150,10 @@
       };
       const assumido = t.assumido === true || !!resp;
       if (!fechado && !assumido) acao('Assumir', '/moderacao/ticket/assumir', 'preto');
-      if (!fechado && assumido && t.assumido_por_mim === true) acao('Devolver para a fila', '/moderacao/ticket/liberar');
-      if (!fechado && assumido && t.assumido_por_mim !== true && admin()) acao('Tirar de ' + resp + ' e devolver', '/moderacao/ticket/liberar');
+      if (!fechado && assumido && t.assumido_por_mim === true) acao('Devolver para a fila',
+          '/moderacao/ticket/liberar');
+      if (!fechado && assumido && t.assumido_por_mim !== true && admin()) acao('Tirar de ' + resp + ' e devolver',
+          '/moderacao/ticket/liberar');
       if (!fechado) acao('Fechar o ticket', '/suporte/ticket/fechar');
       if (fechado) acao('Reabrir', '/moderacao/ticket/reabrir');
       $('eq-acoes').replaceChildren(...acoes);
@@ -179,7 +190,8 @@
         cab.type = 'button';
         cab.append(el('span', 'ep-nome', c.nome), el('span', 'ep-conta', String(desta.length)));
         if (c.id === sugerida) cab.append(el('span', 'ep-deste', 'deste ticket'));
-        cab.addEventListener('click', () => { eq.pasta = eq.pasta === c.id ? null : c.id; eq.resposta = null; pintarGaveta(); });
+        cab.addEventListener('click', () => { eq.pasta = eq.pasta === c.id ? null : c.id; eq.resposta = null;
+            pintarGaveta(); });
         p.append(cab);
         if (eq.pasta === c.id) {
           for (const r of desta) {
@@ -202,7 +214,8 @@
               const copiar = el('button', 'btn peq fio', 'Copiar');
               copiar.type = 'button';
               copiar.addEventListener('click', () => {
-                const feito = () => { copiar.textContent = 'Copiado'; setTimeout(() => { copiar.textContent = 'Copiar'; }, 1400); };
+                const feito = () => { copiar.textContent = 'Copiado';
+                    setTimeout(() => { copiar.textContent = 'Copiar'; }, 1400); };
                 if (navigator.clipboard) navigator.clipboard.writeText(txt).then(feito, () => {});
               });
               const botoes = el('div', 'er-botoes');
@@ -224,7 +237,8 @@
         const b = el('button', 'eq-filtro', rotulo);
         b.type = 'button';
         b.dataset.filtro = filtro;
-        if (filtro === 'abertos') { const c = el('span', 'eq-cont'); c.id = 'eq-cont-abertos'; c.hidden = true; b.append(c); }
+        if (filtro === 'abertos') { const c = el('span', 'eq-cont'); c.id = 'eq-cont-abertos'; c.hidden = true;
+            b.append(c); }
         if (filtro === 'meus') { const c = el('span', 'eq-cont'); c.id = 'eq-cont-meus'; c.hidden = true; b.append(c); }
         if (filtro === 'com_outros') b.title = 'Só o admin: tickets assumidos por outra pessoa da equipe';
         b.addEventListener('click', () => { eq.filtro = filtro; eq.pagina = 1; pintarFiltros(); carregarFila(); });
@@ -251,7 +265,8 @@
       }, () => {});
       pintarGaveta();
     }
-    function fotosEquipe() { eq.fotos = criarSeletor($('eq-fotos'), app); eq.rascunhos = criarRascunhos($('eq-resp-texto'), eq.fotos); }
+    function fotosEquipe() { eq.fotos = criarSeletor($('eq-fotos'), app);
+        eq.rascunhos = criarRascunhos($('eq-resp-texto'), eq.fotos); }
 
     function abrirMesa(liberada) {
       eq.liberada = liberada;

@@ -24,7 +24,8 @@
     const comoDe = (skin) => skin.como || skin.tr;
 
     function objetoImportada(s, url) {
-      return { id: 'importada-' + s.id, arquivo: s.id, importada: true, nome: s.nome, tr: 'SUA', desc: TXT_IMPORTADA, url };
+      return { id: 'importada-' + s.id, arquivo: s.id, importada: true, nome: s.nome, tr: 'SUA', desc: TXT_IMPORTADA,
+          url };
     }
 
     function desenharCabeca(tela, url, altura) {
@@ -130,7 +131,8 @@
       const ren = $('bt-renomear-skin');
       if (ren) {
         ren.disabled = !skin.importada;
-        ren.title = skin.importada ? 'Trocar o nome desta skin' : 'As skins do servidor não mudam de nome. Só as que você enviou';
+        ren.title = skin.importada ? 'Trocar o nome desta skin'
+            : 'As skins do servidor não mudam de nome. Só as que você enviou';
       }
       definirTexto('gr-desc', liberada(skin) ? skin.desc + ' Clique em Vestir para usar.'
         : skin.desc + ' Bloqueada: ' + comoDe(skin) + ' Dá para provar, mas não vestir.');
@@ -173,7 +175,8 @@
         novas.push(objetoImportada(s, SK.blobDeBytes(b)));
       }
       importadas = novas;
-      const escolhida = restaurar && estado.skin === restaurar && importadas.find((s) => s.id === preferencias.skin_escolhida);
+      const escolhida = restaurar && estado.skin === restaurar
+          && importadas.find((s) => s.id === preferencias.skin_escolhida);
       montarSkins();
       if (escolhida) selecionarSkin(escolhida, false);
     }
@@ -349,7 +352,8 @@
       requestAnimationFrame(() => {
         redesenhoPedido = false;
         seHouver(gr(), 'acordar');
-        for (const c of document.querySelectorAll('#grade-skin canvas[data-url]')) desenharCabeca(c, c.dataset.url, ALTURA_GRADE);
+        for (const c of document.querySelectorAll('#grade-skin canvas[data-url]')) desenharCabeca(c, c.dataset.url,
+            ALTURA_GRADE);
         pintarAvatares();
       });
     }
@@ -366,7 +370,8 @@
       ligarUmaVez($('bt-renomear-skin'), () => {
         const skin = estado.skin;
         if (!skin || !skin.importada) return;
-        const t = [...document.querySelectorAll('#grade-skin .ladrilho-skin[data-id]')].find((x) => x.dataset.id === skin.id);
+        const t = [...document.querySelectorAll('#grade-skin .ladrilho-skin[data-id]')].find((x) =>
+            x.dataset.id === skin.id);
         if (!t) return;
         t.scrollIntoView({ block: 'nearest' });
         renomear(t, skin);

@@ -1,4 +1,5 @@
-// The wardrobe panel: capes, wings, wearing and saved looks of the Modules screen, opened through the panels' script (guarda.js).
+// The wardrobe panel: capes, wings, wearing and saved looks of the Modules screen, opened through the panels' script
+// (guarda.js).
 (function () {
   'use strict';
 
@@ -12,7 +13,8 @@
 
   const item = (id, tipo, nome, tr, como, extra) => Object.freeze({ id, tipo, nome, tr, como, ...extra });
   const CATALOGO_ITENS = Object.freeze([
-    item('capa-fundador', TIPO_CAPA, 'Capa do Fundador', 'FUNDADOR', 'só para os fundadores do Quorvel.', { so: 'fundador' }),
+    item('capa-fundador', TIPO_CAPA, 'Capa do Fundador', 'FUNDADOR', 'só para os fundadores do Quorvel.',
+        { so: 'fundador' }),
     item('capa-inverno', TIPO_CAPA, 'Capa do Inverno', 'EVENTO', 'saiu no evento de inverno.'),
     item('capa-torneio', TIPO_CAPA, 'Capa do Torneio', 'EVENTO', 'fique entre os oito do torneio de PvP.'),
     item('capa-colheita', TIPO_CAPA, 'Capa da Colheita', 'EVENTO', 'saiu no evento da colheita.'),
@@ -38,9 +40,11 @@
   };
   const skinsDoApp = () => window.QUORVEL_SKINS;
   const TIPOS = {
-    [TIPO_CAPA]: { chave: 'capa', grade: 'grade-capas', conta: 'n-capas', nenhum: 'Nenhuma capa', tag: 'CAPA', sem: 'Sem capa',
+    [TIPO_CAPA]: { chave: 'capa', grade: 'grade-capas', conta: 'n-capas', nenhum: 'Nenhuma capa', tag: 'CAPA',
+        sem: 'Sem capa',
       desc: 'Capa. Clique em Vestir para usar no servidor.', faltando: 'sem capa' },
-    [TIPO_ASAS]: { chave: 'asas', grade: 'grade-asas', conta: 'n-asas', nenhum: 'Sem asas', tag: 'ASAS', sem: 'Sem asas',
+    [TIPO_ASAS]: { chave: 'asas', grade: 'grade-asas', conta: 'n-asas', nenhum: 'Sem asas', tag: 'ASAS',
+        sem: 'Sem asas',
       desc: 'Asas. Clique em Vestir para usar no servidor.', faltando: 'sem asas' },
   };
 
@@ -85,7 +89,8 @@
   function imagemItem(id) {
     if (gr.imgs.has(id)) return Promise.resolve(gr.imgs.get(id));
     const pedido = chamar('imagem_item', { id }).then((b) => {
-      if (b instanceof ArrayBuffer && b.byteLength > 8) return URL.createObjectURL(new Blob([b], { type: 'image/png' }));
+      if (b instanceof ArrayBuffer && b.byteLength > 8) return URL.createObjectURL(new Blob([b],
+          { type: 'image/png' }));
       return null;
     }, () => null).then((url) => url || 'assets/capas/' + id + '.png').then((url) => new Promise((ok) => {
       const img = new Image();
@@ -105,7 +110,8 @@
   async function vestirProvador() {
     const vez = ++vezProvador;
     const p = provador();
-    const [capa, asas] = await Promise.all([gr.sel.capa ? imagemItem(gr.sel.capa) : null, gr.sel.asas ? imagemItem(gr.sel.asas) : null]);
+    const [capa, asas] = await Promise.all([gr.sel.capa ? imagemItem(gr.sel.capa) : null,
+        gr.sel.asas ? imagemItem(gr.sel.asas) : null]);
     if (vez !== vezProvador) return;
     if (p) {
       p.capa(capa);
@@ -177,7 +183,8 @@
       d.title = i.livre ? i.nome : i.nome + ': ' + (i.como || 'bloqueada');
       d.append(miniatura(i.id, tipo));
       if (!i.livre) d.append(el('span', 'gr-cadeado', '🔒'));
-      d.append(el('span', 'ls-nome', i.nome), el('span', 'ls-tag', gr.g[t.chave] === i.id ? 'VESTINDO' : i.tr || t.tag));
+      d.append(el('span', 'ls-nome', i.nome), el('span', 'ls-tag',
+          gr.g[t.chave] === i.id ? 'VESTINDO' : i.tr || t.tag));
       d.addEventListener('click', () => escolher(tipo, i.id));
       return d;
     };
@@ -213,7 +220,8 @@
     $('gr-nome').textContent = id ? nomeDoItem(id, tipo) : t.sem;
     let desc;
     if (!id) desc = 'Clique em Vestir para tirar no servidor.';
-    else if (linha && !linha.livre) desc = 'Bloqueada: ' + (linha.como || 'ainda não é sua') + ' Dá para provar aqui, mas não para vestir.';
+    else if (linha && !linha.livre) desc = 'Bloqueada: ' + (linha.como || 'ainda não é sua')
+        + ' Dá para provar aqui, mas não para vestir.';
     else desc = t.desc;
     $('gr-desc').textContent = desc;
     vestirProvador();
@@ -222,7 +230,8 @@
 
   function trocarAbaGR(aba) {
     gr.aba = aba;
-    for (const b of document.querySelectorAll('#gr-abas [data-aba]')) b.setAttribute('aria-selected', b.dataset.aba === aba ? 'true' : 'false');
+    for (const b of document.querySelectorAll('#gr-abas [data-aba]')) b.setAttribute('aria-selected',
+        b.dataset.aba === aba ? 'true' : 'false');
     for (const l of document.querySelectorAll('[data-mod="skins"] [data-lista]')) l.hidden = l.dataset.lista !== aba;
     if (aba === 'visuais') montarVisuais();
     pintarNota();
@@ -309,7 +318,8 @@
     const sel = { ...gr.sel };
     try {
       await Promise.all([
-        skinUrl ? skinsDoApp().bytes(skinUrl).then((b) => chamar('salvar_skin', { png: Array.from(new Uint8Array(b)) })) : null,
+        skinUrl ? skinsDoApp().bytes(skinUrl).then((b) =>
+            chamar('salvar_skin', { png: Array.from(new Uint8Array(b)) })) : null,
         chamar('vestir', { capa: sel.capa, asas: sel.asas }),
       ]);
       const partes = [];
@@ -432,7 +442,8 @@
     const a = app();
     if (v.skin) {
       const linha = skinsDoApp().catalogo.find((s) => s.url === v.skin);
-      a.selecionarSkin(linha || { id: 'visual-' + v.nome, nome: v.nome, tr: 'SALVA', url: v.skin, desc: 'Skin do visual “' + v.nome + '”.' });
+      a.selecionarSkin(linha || { id: 'visual-' + v.nome, nome: v.nome, tr: 'SALVA', url: v.skin,
+          desc: 'Skin do visual “' + v.nome + '”.' });
     }
     gr.sel = { capa: String(v.capa || ''), asas: String(v.asas || '') };
     $('gr-nome').textContent = v.nome;
@@ -455,7 +466,8 @@
       if (v.skin) skinsDoApp().desenhar(cab, v.skin, 'cabeca', 32).catch(() => {});
       const txt = el('span', 'cv-txt');
       txt.append(el('b', 'cv-nome', v.nome), el('small', 'cv-linha',
-        (v.capa ? nomeDoItem(v.capa, TIPO_CAPA) : 'sem capa') + ' · ' + (v.asas ? nomeDoItem(v.asas, TIPO_ASAS) : 'sem asas')));
+        (v.capa ? nomeDoItem(v.capa, TIPO_CAPA) : 'sem capa') + ' · '
+            + (v.asas ? nomeDoItem(v.asas, TIPO_ASAS) : 'sem asas')));
       const x = botao('cv-apagar', '×', () => {
         gravarVisuais(gr.visuais.filter((y) => y !== v)).catch((e) => aviso(typeof e === 'string' ? e : String(e)));
       });
@@ -470,7 +482,8 @@
   function ligarGuardaRoupa() {
     if (guardaLigado) return;
     guardaLigado = true;
-    for (const b of document.querySelectorAll('#gr-abas [data-aba]')) b.addEventListener('click', () => trocarAbaGR(b.dataset.aba));
+    for (const b of document.querySelectorAll('#gr-abas [data-aba]')) b.addEventListener('click',
+        () => trocarAbaGR(b.dataset.aba));
     $('bt-vestir').addEventListener('click', vestir);
     $('bt-salvar-visual').addEventListener('click', salvarVisual);
     $('bt-enviar-skin').addEventListener('click', () => {

@@ -50,12 +50,14 @@
   const PERFIS = Object.freeze([
     pronto('Recomendado', 'O equilíbrio para a maioria dos PCs: visual caprichado, FPS alto e o spawn inteiro na tela.',
       ['Antialiasing 4x', 'Luz e céu', 'Equilibrado'], {}, ['true', '1', '2', 'true', '0']),
-    pronto('Bonito', 'Tudo no máximo: antialiasing 8x, cores fortes, filtro no chão de longe e tudo visível mais longe.',
+    pronto('Bonito',
+        'Tudo no máximo: antialiasing 8x, cores fortes, filtro no chão de longe e tudo visível mais longe.',
       ['Antialiasing 8x', 'Distância longe', 'Cores fortes'], {
         'video.antialias': '8', 'video.anisotropico': '4', 'cor.intensidade': '2', 'modulo.particulas': '1',
         'npcs.distancia': '64', 'hologramas.distancia': '64', 'entidades.distancia': '96', 'blocos.distancia': '64',
       }, ['true', '0', '2', 'true', '0']),
-    pronto('PvP', 'Tela limpa para lutar: sem chuva, folhas e sombras, mira própria, partículas menores e FPS no máximo.',
+    pronto('PvP',
+        'Tela limpa para lutar: sem chuva, folhas e sombras, mira própria, partículas menores e FPS no máximo.',
       ['Mira e combo', 'Sem chuva', 'Partículas 75%'], {
         ...modulos(['desfoque', 'luz_dinamica', 'ceu', 'folhas', 'capa_fisica', 'sombras'], '0'),
         ...modulos(['sem_chuva', 'mira', 'particulas', 'itens_rapidos'], '1'),
@@ -69,7 +71,8 @@
         'video.antialias': '0', 'npcs.distancia': '16', 'hologramas.distancia': '24', 'entidades.distancia': '32',
         'blocos.distancia': '24',
       }, ['false', '1', '0', 'false', '2']),
-    pronto('Clássico', 'O Minecraft como ele é: sem os efeitos de visual do QuorvelCliente, só o HUD e as melhorias de FPS.',
+    pronto('Clássico',
+        'O Minecraft como ele é: sem os efeitos de visual do QuorvelCliente, só o HUD e as melhorias de FPS.',
       ['Visual original', 'HUD ligado'], {
         ...modulos(['desfoque', 'luz_dinamica', 'ceu', 'agua_limpa', 'itens_deitados', 'grama', 'cor', 'folhas',
           'capa_fisica', 'mipmap', 'nomes', 'sem_nevoa', 'vinheta', 'contorno'], '0'),
@@ -88,7 +91,8 @@
     { chave: 'blocos.distancia', nome: 'Baús e placas', padrao: '48',
       opcoes: [...blocos(16, 24, 32, 48, 64, 96), ['0', 'Sem limite']],
       dica: 'Baús, placas, cabeças e outros blocos especiais.' },
-    { chave: 'nomes.distancia', nome: 'Nomes', padrao: '0', opcoes: [...blocos(8, 16, 24, 32, 48), ['0', 'Padrão (64)']],
+    { chave: 'nomes.distancia', nome: 'Nomes', padrao: '0',
+        opcoes: [...blocos(8, 16, 24, 32, 48), ['0', 'Padrão (64)']],
       dica: 'O nome em cima de jogadores e mobs.' },
     { chave: 'video.anisotropico', nome: 'Filtro anisotrópico', padrao: '0',
       opcoes: [['0', 'Desligado'], ['2', '2x'], ['4', '4x'], ['8', '8x'], ['16', '16x']],
@@ -96,7 +100,8 @@
   ]);
 
   const SUFIXO_PENDENTE = ' Os módulos já trocaram; distância e gráficos entram quando o jogo abrir de novo.';
-  const TXT_SEM_PERFIS = 'Nenhum perfil seu ainda. Deixe o jogo do seu jeito (aqui ou no Shift direito dentro do jogo) ' +
+  const TXT_SEM_PERFIS = 'Nenhum perfil seu ainda. Deixe o jogo do seu jeito (aqui ou no Shift direito dentro do ' +
+      'jogo) ' +
     'e clique em “Salvar o atual como perfil”.';
 
   let meus = [];
@@ -129,7 +134,8 @@
     const emUso = combina(p);
     const c = el('div', 'cartao-perfil' + (emUso ? ' ativo' : ''));
     c.append(el('h3', 'cp-nome', p.nome));
-    c.append(el('p', 'cp-desc', proprio ? Object.keys(objeto(p.valores)).length + ' ajustes salvos por você.' : p.desc));
+    c.append(el('p', 'cp-desc', proprio ? Object.keys(objeto(p.valores)).length + ' ajustes salvos por você.'
+        : p.desc));
     if (!proprio) {
       const chips = el('div', 'cp-chips');
       for (const t of p.chips) chips.append(el('span', 'cp-chip', t));

@@ -33,7 +33,8 @@
 
     function atualizarServidor() {
       const neutro = () => null;
-      return Promise.all([chamar('estado_servidor').catch(neutro), chamar('medir_servidor').catch(neutro)]).then(([st, m]) => {
+      return Promise.all([chamar('estado_servidor').catch(neutro),
+          chamar('medir_servidor').catch(neutro)]).then(([st, m]) => {
         m = m || {};
         // A status that could not be read is no maintenance: the tiles go unknown and JOGAR
         // keeps the last state known (open when none was).
@@ -71,7 +72,8 @@
       banner.innerHTML =
         `<img class="ban-foto" src="${esc(item.banner)}" alt="" draggable="false"><span class="ban-veu"></span>` +
         `<span class="ban-texto"><span class="ban-tag">${esc(item.etiqueta || 'NOVIDADE')}</span>` +
-        `<b class="ban-titulo">${esc(item.titulo)}</b><span class="ban-resumo">${esc(cortarResumo(item.resumo))}</span></span>`;
+        `<b class="ban-titulo">${esc(item.titulo)}</b><span ` +
+            `class="ban-resumo">${esc(cortarResumo(item.resumo))}</span></span>`;
       banner.dataset.url = item.url || '';
     }
 
@@ -93,7 +95,8 @@
       atualizarServidor();
       if (!intervaloServidor) {
         intervaloServidor = setInterval(() => {
-          if (!document.hidden && estado.etapa === 'app' && estado.aba === 'jogar' && !estado.jogando) atualizarServidor();
+          if (!document.hidden && estado.etapa === 'app' && estado.aba === 'jogar'
+              && !estado.jogando) atualizarServidor();
         }, INTERVALO_SERVIDOR_MS);
       }
       ligarUmaVez($('ver-todas-nov'), (e) => {

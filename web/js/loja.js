@@ -20,17 +20,23 @@
   ];
 
   const ICONES = {
-    escudo: '<path d="M8 1.8l5 2v4c0 3.2-2.2 5.4-5 6.4-2.8-1-5-3.2-5-6.4v-4z" fill="none" stroke="currentColor" stroke-width="1.6" stroke-linejoin="round"/>',
-    moeda: '<circle cx="8" cy="8" r="5.8" fill="none" stroke="currentColor" stroke-width="1.6"/><path d="M8 5v6M6.4 6.4h2.4a1.2 1.2 0 0 1 0 2.4H7.2a1.2 1.2 0 0 0 0 2.4h2.4" fill="none" stroke="currentColor" stroke-width="1.3" stroke-linecap="round"/>',
-    frasco: '<path d="M6 2h4M6.6 2v4L3 12.6A1 1 0 0 0 3.9 14h8.2a1 1 0 0 0 .9-1.4L9.4 6V2" fill="none" stroke="currentColor" stroke-width="1.6" stroke-linejoin="round"/>',
-    estrela: '<path d="M8 1.8l1.9 3.9 4.2.6-3 3 .7 4.2L8 11.5l-3.8 2 .7-4.2-3-3 4.2-.6z" fill="none" stroke="currentColor" stroke-width="1.5" stroke-linejoin="round"/>',
+    escudo: '<path d="M8 1.8l5 2v4c0 3.2-2.2 5.4-5 6.4-2.8-1-5-3.2-5-6.4v-4z" fill="none" stroke="currentColor" ' +
+        'stroke-width="1.6" stroke-linejoin="round"/>',
+    moeda: '<circle cx="8" cy="8" r="5.8" fill="none" stroke="currentColor" stroke-width="1.6"/><path d="M8 5v6M6.4 ' +
+        '6.4h2.4a1.2 1.2 0 0 1 0 2.4H7.2a1.2 1.2 0 0 0 0 2.4h2.4" fill="none" stroke="currentColor" ' +
+        'stroke-width="1.3" stroke-linecap="round"/>',
+    frasco: '<path d="M6 2h4M6.6 2v4L3 12.6A1 1 0 0 0 3.9 14h8.2a1 1 0 0 0 .9-1.4L9.4 6V2" fill="none" ' +
+        'stroke="currentColor" stroke-width="1.6" stroke-linejoin="round"/>',
+    estrela: '<path d="M8 1.8l1.9 3.9 4.2.6-3 3 .7 4.2L8 11.5l-3.8 2 .7-4.2-3-3 4.2-.6z" fill="none" ' +
+        'stroke="currentColor" stroke-width="1.5" stroke-linejoin="round"/>',
   };
   const icone = (nome) => `<svg viewBox="0 0 16 16" aria-hidden="true">${ICONES[nome] || ''}</svg>`;
 
   // ---- the shop's content ----
 
   const PLANOS = [
-    { id: 'esmeralda', codigo: 'vip_esmeralda', nome: 'VIP Esmeralda', cor: '#15803D', imagem: 'assets/plano-esmeralda.png',
+    { id: 'esmeralda', codigo: 'vip_esmeralda', nome: 'VIP Esmeralda', cor: '#15803D',
+        imagem: 'assets/plano-esmeralda.png',
       resumo: 'O começo: tag verde, kit diário e fila preferencial.', comando: '/kit esmeralda',
       ativacao: ['Tag [Esmeralda] no chat', 'Fila preferencial ao entrar', '2 homes extras'],
       kit: ['Espada de ferro (Afiação II)', '16 maçãs douradas', '32 flechas'] },
@@ -40,17 +46,24 @@
       kit: ['Espada de diamante (Afiação II)', 'Armadura de ferro (Proteção II)', '32 maçãs douradas'] },
     { id: 'ametista', codigo: 'vip_ametista', nome: 'VIP Ametista', cor: '#7A3BC4', imagem: 'assets/plano-ametista.png',
       resumo: 'O mais escolhido: kit de diamante e /reparar diário.', comando: '/kit ametista',
-      ativacao: ['Tag [Ametista] no chat', '/reparar uma vez por dia', '6 homes extras', '1.200 créditos de boas-vindas'],
-      kit: ['Armadura de diamante (Proteção II)', 'Espada de diamante (Afiação III)', '64 maçãs douradas', '2 poções de força'] },
-    { id: 'topazio', codigo: 'vip_topazio', nome: 'VIP Topázio', cor: '#B8860B', corNome: '#8A6612', imagem: 'assets/plano-topazio.png',
+      ativacao: ['Tag [Ametista] no chat', '/reparar uma vez por dia', '6 homes extras',
+          '1.200 créditos de boas-vindas'],
+      kit: ['Armadura de diamante (Proteção II)', 'Espada de diamante (Afiação III)', '64 maçãs douradas',
+          '2 poções de força'] },
+    { id: 'topazio', codigo: 'vip_topazio', nome: 'VIP Topázio', cor: '#B8860B', corNome: '#8A6612',
+        imagem: 'assets/plano-topazio.png',
       resumo: 'Kit completo, /voar no lobby e cor no nick.', comando: '/kit topazio',
-      ativacao: ['Tag [Topázio] no chat', 'Nick colorido', '/voar no lobby', '10 homes extras', '2.500 créditos de boas-vindas'],
-      kit: ['Armadura de diamante (Proteção III)', 'Espada de diamante (Afiação IV)', 'Arco (Força III)', '2 maçãs encantadas'] },
+      ativacao: ['Tag [Topázio] no chat', 'Nick colorido', '/voar no lobby', '10 homes extras',
+          '2.500 créditos de boas-vindas'],
+      kit: ['Armadura de diamante (Proteção III)', 'Espada de diamante (Afiação IV)', 'Arco (Força III)',
+          '2 maçãs encantadas'] },
     { id: 'turquesa', codigo: 'vip_turquesa', nome: 'VIP Turquesa', cor: '#0F766E', imagem: 'assets/plano-turquesa.png',
       resumo: 'O plano especial: tudo do Topázio e vantagens só dele.', comando: '/kit turquesa',
       ativacao: ['Tag [Turquesa] animada no chat', 'Tudo do VIP Topázio', '5.000 créditos de boas-vindas'],
-      kit: ['Armadura de diamante (Proteção IV)', 'Espada de diamante (Afiação V)', '4 maçãs encantadas', 'Pérolas do fim'],
-      beneficios: ['Capa exclusiva', 'Entrada em servidor cheio', 'Sala de eventos da equipe', 'Nick em destaque no /top', 'Suporte com prioridade'] },
+      kit: ['Armadura de diamante (Proteção IV)', 'Espada de diamante (Afiação V)', '4 maçãs encantadas',
+          'Pérolas do fim'],
+      beneficios: ['Capa exclusiva', 'Entrada em servidor cheio', 'Sala de eventos da equipe',
+          'Nick em destaque no /top', 'Suporte com prioridade'] },
   ];
   const RECOMENDADO = 'ametista';
 
@@ -113,12 +126,19 @@
   ];
 
   const BOOSTERS = [
-    { codigo: 'booster_xp_1h', nome: 'XP em dobro · 1 h', frase: 'Todo XP de luta e de missão vale dois.', de: 499, por: 349, imagem: 'assets/booster-1.png' },
-    { codigo: 'booster_xp_24h', nome: 'XP em dobro · 24 h', frase: 'Um dia inteiro subindo de rank mais rápido.', de: 1999, por: 1399, imagem: 'assets/booster-2.png' },
-    { codigo: 'booster_moedas_1h', nome: 'Moedas em dobro · 1 h', frase: 'Dobra as moedas de cada abate e cada vitória.', de: 499, por: 349, imagem: 'assets/booster-3.png' },
-    { codigo: 'booster_moedas_24h', nome: 'Moedas em dobro · 24 h', frase: 'Moedas em dobro do começo ao fim do dia.', de: 1999, por: 1399, imagem: 'assets/booster-4.png' },
-    { codigo: 'booster_sorte_1h', nome: 'Sorte na mina · 1 h', frase: 'Mais minérios raros em cada bloco quebrado.', de: 699, por: 489, imagem: 'assets/booster-5.png' },
-    { codigo: 'booster_rede_1h', nome: 'Booster da rede · 1 h', frase: 'XP em dobro para todo mundo online, com seu nome no chat.', de: 1499, por: 1049, imagem: 'assets/booster-6.png' },
+    { codigo: 'booster_xp_1h', nome: 'XP em dobro · 1 h', frase: 'Todo XP de luta e de missão vale dois.', de: 499,
+        por: 349, imagem: 'assets/booster-1.png' },
+    { codigo: 'booster_xp_24h', nome: 'XP em dobro · 24 h', frase: 'Um dia inteiro subindo de rank mais rápido.',
+        de: 1999, por: 1399, imagem: 'assets/booster-2.png' },
+    { codigo: 'booster_moedas_1h', nome: 'Moedas em dobro · 1 h',
+        frase: 'Dobra as moedas de cada abate e cada vitória.', de: 499, por: 349, imagem: 'assets/booster-3.png' },
+    { codigo: 'booster_moedas_24h', nome: 'Moedas em dobro · 24 h', frase: 'Moedas em dobro do começo ao fim do dia.',
+        de: 1999, por: 1399, imagem: 'assets/booster-4.png' },
+    { codigo: 'booster_sorte_1h', nome: 'Sorte na mina · 1 h', frase: 'Mais minérios raros em cada bloco quebrado.',
+        de: 699, por: 489, imagem: 'assets/booster-5.png' },
+    { codigo: 'booster_rede_1h', nome: 'Booster da rede · 1 h',
+        frase: 'XP em dobro para todo mundo online, com seu nome no chat.', de: 1499, por: 1049,
+        imagem: 'assets/booster-6.png' },
   ];
 
   const EXTRAS = [
@@ -131,12 +151,15 @@
   ];
 
   const BANNER = {
-    extras: 'Os extras entram à venda quando o jogo puder entregar cada um sozinho, e até lá eles aparecem aqui como Em breve.',
+    extras: 'Os extras entram à venda quando o jogo puder entregar cada um sozinho, e até lá eles aparecem aqui ' +
+        'como Em breve.',
     sem: 'Sem conexão com a loja: os preços podem estar desatualizados. A compra é sempre no site, com PIX ou cartão.',
     fechada: 'A loja do site ainda não está recebendo pagamentos. A compra é no site, com PIX ou cartão.',
-    aberta: 'Monte o carrinho aqui e clique em Finalizar no site: a loja abre no navegador com tudo já no carrinho, e o pagamento é com PIX ou cartão.',
+    aberta: 'Monte o carrinho aqui e clique em Finalizar no site: a loja abre no navegador com tudo já no carrinho, ' +
+        'e o pagamento é com PIX ou cartão.',
   };
-  const NOTA_PLANOS = 'Os planos não renovam sozinhos: quando acabar, é só comprar de novo. Dúvidas sobre pagamento, abra um ticket no Suporte.';
+  const NOTA_PLANOS = 'Os planos não renovam sozinhos: quando acabar, é só comprar de novo. Dúvidas sobre ' +
+      'pagamento, abra um ticket no Suporte.';
 
   // ---- the catalogue ----
 
@@ -176,10 +199,13 @@
   function botaoCompra(codigo, nomeReserva, imagem, idCategoria, classe) {
     const p = produto(codigo);
     if (p && CODIGO.test(p.produto)) {
-      return `<button type="button" class="btn peq ${classe || ''}" data-acao="adicionar" data-codigo="${esc(p.produto)}" ` +
-        `data-nome="${esc(p.nome)}" data-centavos="${p.centavos}" data-icone="${esc(imagem || '')}">+ Adicionar ao carrinho</button>`;
+      return `<button type="button" class="btn peq ${classe || ''}" data-acao="adicionar" ` +
+          `data-codigo="${esc(p.produto)}" ` +
+        `data-nome="${esc(p.nome)}" data-centavos="${p.centavos}" data-icone="${esc(imagem || '')}">+ Adicionar ao ` +
+            `carrinho</button>`;
     }
-    return `<button type="button" class="btn peq fio ${classe || ''}" data-acao="site" data-pagina="${esc(pagina(idCategoria))}">Comprar no site ↗</button>`;
+    return `<button type="button" class="btn peq fio ${classe || ''}" data-acao="site" ` +
+        `data-pagina="${esc(pagina(idCategoria))}">Comprar no site ↗</button>`;
   }
 
   const precoDoPlano = (plano) => {
@@ -189,14 +215,16 @@
 
   function listaDe(titulo, itens) {
     if (!itens || !itens.length) return '';
-    return `<div class="pac-lista"><h4>${esc(titulo)}</h4><ul>${itens.map((i) => `<li>${esc(i)}</li>`).join('')}</ul></div>`;
+    return `<div class="pac-lista"><h4>${esc(titulo)}</h4>` +
+        `<ul>${itens.map((i) => `<li>${esc(i)}</li>`).join('')}</ul></div>`;
   }
 
   function pacoteDe(plano) {
     const p = typeof plano === 'string' ? PLANOS.find((x) => x.id === plano) : plano;
     if (!p) return '';
     return `<section class="loja-pacote" data-plano="${p.id}" style="--cor-plano:${p.cor}">` +
-      `<div class="pac-topo"><img src="${p.imagem}" alt="" draggable="false"><div class="pac-nome"><h3 style="color:${p.corNome || p.cor}">${esc(p.nome)}</h3>` +
+      `<div class="pac-topo"><img src="${p.imagem}" alt="" draggable="false"><div class="pac-nome"><h3 ` +
+          `style="color:${p.corNome || p.cor}">${esc(p.nome)}</h3>` +
       `<code class="pac-comando">${esc(p.comando)}</code></div>` +
       `<span class="pac-preco">${esc(precoDoPlano(p))}</span>${botaoCompra(p.codigo, p.nome, p.imagem, 'vips')}</div>` +
       `<div class="pac-listas">${listaDe('Na ativação', p.ativacao)}${listaDe('Benefícios', p.beneficios)}` +
@@ -208,15 +236,18 @@
     return `<button type="button" class="loja-plano${rec ? ' recomendado' : ''}" data-plano="${p.id}" ` +
       `aria-pressed="${p.id === planoSelecionado}" style="--cor-plano:${p.cor}">` +
       (rec ? '<span class="pilula-rec">Recomendado</span>' : '') +
-      `<img src="${p.imagem}" alt="" draggable="false"><b class="lp-nome" style="color:${p.corNome || p.cor}">${esc(p.nome)}</b>` +
+      `<img src="${p.imagem}" alt="" draggable="false"><b class="lp-nome" ` +
+          `style="color:${p.corNome || p.cor}">${esc(p.nome)}</b>` +
       `<span class="lp-resumo">${esc(p.resumo)}</span><span class="lp-preco">${esc(precoDoPlano(p))}</span>` +
       `<span class="lp-ver">Ver o pacote →</span></button>`;
   }
 
   function cartaoLargo(p) {
-    return `<button type="button" class="loja-plano largo" data-plano="${p.id}" aria-pressed="${p.id === planoSelecionado}" ` +
+    return `<button type="button" class="loja-plano largo" data-plano="${p.id}" ` +
+        `aria-pressed="${p.id === planoSelecionado}" ` +
       `style="--cor-plano:${p.cor}"><img src="${p.imagem}" alt="" draggable="false">` +
-      `<span class="lpl-texto"><b class="lp-nome" style="color:${p.cor}">${esc(p.nome)}</b><span class="lp-resumo">${esc(p.resumo)}</span>` +
+      `<span class="lpl-texto"><b class="lp-nome" style="color:${p.cor}">${esc(p.nome)}</b><span ` +
+          `class="lp-resumo">${esc(p.resumo)}</span>` +
       `<span class="lpl-marcas">${p.beneficios.map((b) => `<i>${esc(b)}</i>`).join('')}</span></span>` +
       `<span class="lp-preco">${esc(precoDoPlano(p))}</span><span class="lp-ver">Ver o pacote →</span></button>`;
   }
@@ -236,13 +267,16 @@
       COMO_FUNCIONA.map(([t, f]) => `<div><b>${esc(t)}</b><p>${esc(f)}</p></div>`).join('') + '</div>' +
       `<h3 class="loja-secao">O que cada plano dá</h3><div class="loja-tabela"><table><thead><tr><th>Vantagem</th>` +
       PLANOS.map((p) => `<th style="color:${p.corNome || p.cor}">${esc(p.nome.replace('VIP ', ''))}</th>`).join('') +
-      `</tr></thead><tbody>${COMPARACAO.map(([nome, cels]) => `<tr><th>${esc(nome)}</th>${cels.map(celula).join('')}</tr>`).join('')}` +
+      `</tr></thead>` +
+          `<tbody>${COMPARACAO.map(([nome, cels]) =>
+            `<tr><th>${esc(nome)}</th>${cels.map(celula).join('')}</tr>`).join('')}` +
       `</tbody></table></div><p class="loja-nota">${esc(NOTA_PLANOS)}</p>`;
   }
 
   function cartaoItem({ nome, frase, imagem, preco, botao, selo }) {
     return `<article class="loja-item">` +
-      `<div class="li-arte">${imagem ? `<img src="${esc(imagem)}" alt="" draggable="false">` : '<span class="sem-imagem">sem imagem</span>'}` +
+      `<div class="li-arte">${imagem ? `<img src="${esc(imagem)}" alt="" draggable="false">`
+        : '<span class="sem-imagem">sem imagem</span>'}` +
       `${selo ? `<span class="li-selo">${selo}</span>` : ''}</div>` +
       `<b class="li-nome">${esc(nome)}</b><p class="li-frase">${esc(frase || '')}</p>` +
       `<div class="li-preco">${preco || ''}</div>${botao}</article>`;
@@ -280,9 +314,15 @@
           botao: botaoCompra('', b.nome, b.imagem, 'boosters') });
       }
       const p = produto(b.codigo);
-      if (!p) return cartaoItem({ ...b, preco: '', botao: '<button type="button" class="btn peq fio" disabled>Indisponível</button>' });
+      if (!p) {
+        return cartaoItem({
+          ...b, preco: '', botao: '<button type="button" class="btn peq fio" disabled>Indisponível</button>',
+        });
+      }
       // The card's own name: only the price comes from the catalogue.
-      return cartaoItem({ ...b, preco: `<b>${esc(reais(p.centavos))}</b>`, botao: botaoCompra(b.codigo, p.nome, b.imagem, 'boosters') });
+      return cartaoItem({
+        ...b, preco: `<b>${esc(reais(p.centavos))}</b>`, botao: botaoCompra(b.codigo, p.nome, b.imagem, 'boosters'),
+      });
     }).join('')}</div>`;
   }
 
@@ -297,7 +337,8 @@
     return catalogo.aberta ? BANNER.aberta : BANNER.fechada;
   }
 
-  const CONTEUDOS = { vips: conteudoVips, creditos: conteudoCreditos, boosters: conteudoBoosters, extras: conteudoExtras };
+  const CONTEUDOS = { vips: conteudoVips, creditos: conteudoCreditos, boosters: conteudoBoosters,
+      extras: conteudoExtras };
 
   function conteudoCategoria(id) {
     const f = CONTEUDOS[id];

@@ -28,7 +28,8 @@
     // Set while the page holds changes that the last save could not write.
     let salvarFalhou = false;
 
-    const modulosDaLista = () => (window.QUORVEL_MACROS && Array.isArray(window.QUORVEL_MACROS.lista) ? window.QUORVEL_MACROS.lista : []);
+    const modulosDaLista = () => (window.QUORVEL_MACROS
+        && Array.isArray(window.QUORVEL_MACROS.lista) ? window.QUORVEL_MACROS.lista : []);
 
     // -- Modules screen --
 
@@ -137,7 +138,8 @@
       const m = modulosDaLista().find((x) => x.id === id);
       if (!m) return;
       estado.macro = id;
-      for (const l of document.querySelectorAll('#lista-macros .mod-linha')) l.classList.toggle('sel', l.dataset.id === id);
+      for (const l of document.querySelectorAll('#lista-macros .mod-linha')) l.classList.toggle('sel',
+          l.dataset.id === id);
       definirTexto('prev-nome', m.nome);
       definirTexto('prev-desc', m.desc);
       definirTexto('prev-tecla', m.tecla || '—');
@@ -196,7 +198,8 @@
     // -- Macros panel --
 
     function comandoValido(m) {
-      return !!m && TECLAS.includes(m.tecla) && /^\/\S/.test(String(m.comando === undefined || m.comando === null ? '' : m.comando).trim());
+      return !!m && TECLAS.includes(m.tecla) && /^\/\S/.test(String(m.comando === undefined
+          || m.comando === null ? '' : m.comando).trim());
     }
 
     function rotuloIntervalo(ms) {

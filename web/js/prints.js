@@ -109,7 +109,8 @@
     const info = prints.sel;
     if (!info) return;
     let copiado = false;
-    if (typeof window.ClipboardItem === 'function' && navigator.clipboard && typeof navigator.clipboard.write === 'function') {
+    if (typeof window.ClipboardItem === 'function' && navigator.clipboard
+        && typeof navigator.clipboard.write === 'function') {
       try {
         const png = chamar('ler_print', { nome: info.nome }).then((bytes) => new Blob([bytes], { type: 'image/png' }));
         await navigator.clipboard.write([new window.ClipboardItem({ 'image/png': png })]);

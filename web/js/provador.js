@@ -17,7 +17,8 @@
   const espelho = (c) => ({ ...c, espelhada: true, braco: c.braco ? -c.braco : 0 });
   const fora = (c, u, v, g, extra) => ({ ...c, u, v, g, fora: true, ...extra });
 
-  const CAIXAS_CLASSICA = [CABECA, CORPO, BRACO_D, PERNA_D, espelho(BRACO_D), espelho(PERNA_D), fora(CABECA, 32, 0, 0.5)];
+  const CAIXAS_CLASSICA = [CABECA, CORPO, BRACO_D, PERNA_D, espelho(BRACO_D), espelho(PERNA_D),
+      fora(CABECA, 32, 0, 0.5)];
   const BRACO_E = caixa(32, 48, 4, 12, -2, 4, 12, 4, { braco: -1 });
   const PERNA_E = caixa(16, 48, 0, 0, -2, 4, 12, 4);
   const CAIXAS_MODERNA = [CABECA, CORPO, BRACO_D, PERNA_D, BRACO_E, PERNA_E,
@@ -227,7 +228,8 @@
       for (const { f, q0, q1, q3, copia } of desenho) {
         const [tx, ty, tw, th] = f.ret;
         const img = f.fonte.copias ? f.fonte.copias[copia] : f.fonte.img;
-        ctx.setTransform((q1[0] - q0[0]) / tw, (q1[1] - q0[1]) / tw, (q3[0] - q0[0]) / th, (q3[1] - q0[1]) / th, q0[0], q0[1]);
+        ctx.setTransform((q1[0] - q0[0]) / tw, (q1[1] - q0[1]) / tw, (q3[0] - q0[0]) / th, (q3[1] - q0[1]) / th, q0[0],
+            q0[1]);
         ctx.drawImage(img, tx * f.k, ty * f.k + f.dy, tw * f.k, th * f.k, -0.04, -0.04, tw + 0.08, th + 0.08);
       }
       ctx.setTransform(1, 0, 0, 1, 0, 0);

@@ -9,7 +9,8 @@
   const NIVEL_VIP = Object.freeze({ ESMERALDA: 1, SAFIRA: 2, AMETISTA: 3, TOPAZIO: 4 });
   const CARGOS_TUDO = Object.freeze(['dono', 'admin', 'administrador', 'desenvolvedor', 'dev']);
 
-  const linha = (id, nome, tr, desc, extra) => Object.freeze({ id, nome, tr, desc, url: 'assets/skins/' + id + '.png', catalogo: true, ...extra });
+  const linha = (id, nome, tr, desc, extra) => Object.freeze({ id, nome, tr, desc, url: 'assets/skins/' + id + '.png',
+      catalogo: true, ...extra });
 
   const CATALOGO = Object.freeze([
     linha('padrao', 'Padrão', 'INICIAL', 'A skin de entrada do Quorvel.'),
@@ -150,7 +151,8 @@
       soltar(url);
       throw 'Tamanho ' + largura + 'x' + altura + ' não serve. Skin é 64x32 (clássica) ou 64x64.';
     }
-    return { url, largura, altura, moderna: altura === largura, nome: String(arquivo.name || '').replace(/\.png$/i, ''), bytes: dados };
+    return { url, largura, altura, moderna: altura === largura,
+        nome: String(arquivo.name || '').replace(/\.png$/i, ''), bytes: dados };
   }
 
   // ---- head ----

@@ -58,7 +58,8 @@
 
   // ---- badges (texts always as text, never as markup) ----
 
-  const SITUACAO = { aberto: ['ESPERANDO A EQUIPE', 'ESPERANDO'], respondido: ['RESPONDIDO', 'RESPONDIDO'], fechado: ['FECHADO', 'FECHADO'] };
+  const SITUACAO = { aberto: ['ESPERANDO A EQUIPE', 'ESPERANDO'], respondido: ['RESPONDIDO', 'RESPONDIDO'],
+      fechado: ['FECHADO', 'FECHADO'] };
   function chipSituacao(situacao, curto) {
     const s = SITUACAO[situacao];
     const c = el('span', 'sup-chip ch-' + (s ? situacao : 'outro'), s ? s[curto ? 1 : 0] : situacao);
@@ -139,7 +140,8 @@
           bt.title = 'Ver a foto ' + (i + 1);
           const img = el('img');
           img.alt = '';
-          img.addEventListener('error', () => { bt.classList.add('venceu'); bt.title = 'O link da foto venceu: abra o ticket de novo'; });
+          img.addEventListener('error', () => { bt.classList.add('venceu');
+              bt.title = 'O link da foto venceu: abra o ticket de novo'; });
           img.src = url;
           bt.append(img);
           bt.addEventListener('click', () => abrirFoto(url));
@@ -260,7 +262,8 @@
       // The photos leave the box without being dropped, to come back with `repor`.
       tomar: () => { const t = fotos.splice(0); pintar(); return t; },
       repor: (lista) => { fotos.splice(0, fotos.length, ...lista.filter((f) => !f.fora)); pintar(); },
-      tirarEstas: (lista) => { for (const f of lista) { const i = fotos.indexOf(f); if (i >= 0) fotos.splice(i, 1); descartar(f); } pintar(); },
+      tirarEstas: (lista) => { for (const f of lista) { const i = fotos.indexOf(f); if (i >= 0) fotos.splice(i, 1);
+          descartar(f); } pintar(); },
     };
     seletores.set(raiz, api);
     return api;
@@ -385,7 +388,8 @@
 
     function pintarLista() {
       const ul = $('sup-lista');
-      if (!tk.lista.length) { ul.replaceChildren(el('li', 'sup-vazio', 'Nenhum ticket ainda. Quando precisar da equipe, abra um ao lado.')); return; }
+      if (!tk.lista.length) { ul.replaceChildren(el('li', 'sup-vazio',
+          'Nenhum ticket ainda. Quando precisar da equipe, abra um ao lado.')); return; }
       ul.replaceChildren(...tk.lista.map((t) => {
         const linha = el('span', '', '#' + t.id + ' · ' + texto(t.assunto_nome) + ' · ' + ha(t.atualizado_em));
         return linhaDeTicket(t, texto(t.titulo), false, linha, tk.aberto, abrirTicket);
@@ -394,7 +398,8 @@
 
     function travarForm() {
       $('sup-form').classList.toggle('travado', !tk.verificada);
-      for (const c of $('sup-form').querySelectorAll('input, select, textarea, button')) c.disabled = !tk.verificada || tk.criando;
+      for (const c of $('sup-form').querySelectorAll('input, select, textarea, button')) c.disabled = !tk.verificada
+          || tk.criando;
     }
 
     async function carregarLista(quieto) {
@@ -540,7 +545,8 @@
       if (!t) return;
       $('sup-tk-titulo').textContent = texto(t.titulo);
       let linha = '#' + t.id + ' · ' + texto(t.assunto_nome) + ' · aberto em ' + dataHora(t.criado_em);
-      if (!fechado) linha += texto(t.responsavel) ? ' · assumido por ' + t.responsavel + ', da equipe' : ' · esperando alguém da equipe assumir';
+      if (!fechado) linha += texto(t.responsavel) ? ' · assumido por ' + t.responsavel + ', da equipe'
+          : ' · esperando alguém da equipe assumir';
       $('sup-tk-linha').textContent = linha;
     }
 
@@ -565,7 +571,8 @@
       const desta = daConta();
       tk.criando = true;
       travarForm();
-      const r = await pedir('POST', '/suporte/ticket/criar', { assunto, titulo, texto: msg, anexos: fotosNovo.lista() });
+      const r = await pedir('POST', '/suporte/ticket/criar',
+          { assunto, titulo, texto: msg, anexos: fotosNovo.lista() });
       tk.criando = false;
       travarForm();
       if (!desta()) return;
@@ -589,12 +596,14 @@
       const enviadas = fotos.prontas();
       const desta = daConta();
       botao.disabled = true;
-      const r = await pedir('POST', '/suporte/ticket/responder', { id: daqui.id, texto: t, anexos: enviadas.map((f) => f.arquivo) });
+      const r = await pedir('POST', '/suporte/ticket/responder',
+          { id: daqui.id, texto: t, anexos: enviadas.map((f) => f.arquivo) });
       botao.disabled = false;
       if (!desta()) return;
       const agora = abertura();
       if (!r.ok) {
-        aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': ' + erroDe(r));
+        aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': '
+            + erroDe(r));
         return;
       }
       rascunhos.enviado(daqui.id, valor, enviadas);
@@ -612,7 +621,8 @@
       $('sup-abrir').addEventListener('click', abrirNovo);
       $('sup-painel-site').addEventListener('click', () => app.abrirNoSite('/painel'));
       $('sup-responder').addEventListener('click', () => {
-        responder($('sup-resp-texto'), fotosResp, rascunhosResp, $('sup-responder'), () => ({ id: tk.aberto, vez: tk.vez }),
+        responder($('sup-resp-texto'), fotosResp, rascunhosResp, $('sup-responder'),
+            () => ({ id: tk.aberto, vez: tk.vez }),
           (id) => { carregarLista(); abrirTicket(id, false); },
           (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); });
       });
@@ -691,7 +701,8 @@
       dn.fotos = criarSeletor($('jd-fotos'), app);
       const j = $('jan-denuncia');
       j.addEventListener('click', (e) => { if (e.target === j) fecharDenuncia(); });
-      document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && $('foto-vidro').hidden) fecharDenuncia(); });
+      document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && $('foto-vidro').hidden) fecharDenuncia();
+          });
       $('jd-cancelar').addEventListener('click', () => {
         dn.fotos.limpar();
         porNaDenuncia(null);
@@ -704,7 +715,8 @@
       $('jd-enviar').addEventListener('click', async () => {
         const descricao = $('jd-texto').value.trim();
         if (!dn.motivo) return erroDenuncia(textoErro('denuncia_motivo_invalido'));
-        if (descricao.length < 10 || descricao.length > 1000) return erroDenuncia(textoErro('denuncia_descricao_invalida'));
+        if (descricao.length < 10
+            || descricao.length > 1000) return erroDenuncia(textoErro('denuncia_descricao_invalida'));
         if (dn.fotos.enviando()) return erroDenuncia(ESPERE_FOTOS);
         erroDenuncia('');
         const nick = dn.nick;
@@ -763,7 +775,8 @@
       vista = v;
       $('sup-tickets').hidden = v !== 'tickets';
       $('sup-equipe').hidden = v !== 'equipe';
-      for (const b of document.querySelectorAll('#sup-abas .sub')) b.setAttribute('aria-selected', String(b.dataset.vista === v));
+      for (const b of document.querySelectorAll('#sup-abas .sub')) b.setAttribute('aria-selected',
+          String(b.dataset.vista === v));
     }
 
     // A different account must not see the previous one's tickets, queue or drafts.

@@ -6,8 +6,10 @@
 
   const MAX_PACOTE = 400 * 1024 * 1024;
   const ICONE_PADRAO = 'assets/icone-textura.svg';
-  const PADRAO = Object.freeze({ padrao: true, arquivo: '', nome: 'Padrão do jogo', descricao: 'As texturas normais do Minecraft 1.5.2.' });
-  const TXT_SEM_PACOTES = 'Nenhum pacote ainda. Clique em “Importar pacote” e escolha o .zip que você baixou (de qualquer versão).';
+  const PADRAO = Object.freeze({ padrao: true, arquivo: '', nome: 'Padrão do jogo',
+      descricao: 'As texturas normais do Minecraft 1.5.2.' });
+  const TXT_SEM_PACOTES = 'Nenhum pacote ainda. Clique em “Importar pacote” e escolha o .zip que você baixou (de ' +
+      'qualquer versão).';
   const TXT_COLOCADO = 'Esse pacote foi colocado direto na pasta e precisa ser convertido para a 1.5.2.';
 
   // `icones` maps a pack's file name to its icon's object address; they are released when the
@@ -150,7 +152,8 @@
       acoes.append(b);
     }
     if (!p.padrao) {
-      const b = botao('btn fio peq apagar', tx.apagando === p.arquivo ? 'Confirmar?' : 'Apagar', (e) => apagarTextura(e.currentTarget, p));
+      const b = botao('btn fio peq apagar', tx.apagando === p.arquivo ? 'Confirmar?' : 'Apagar',
+          (e) => apagarTextura(e.currentTarget, p));
       acoes.append(b);
     }
     c.append(acoes);
@@ -168,7 +171,8 @@
     }
     if (vez !== vezTexturas) return;
     const o = objeto(r);
-    tx.lista = { ativo: typeof o.ativo === 'string' ? o.ativo : '', pacotes: Array.isArray(o.pacotes) ? o.pacotes : [] };
+    tx.lista = { ativo: typeof o.ativo === 'string' ? o.ativo : '',
+        pacotes: Array.isArray(o.pacotes) ? o.pacotes : [] };
     const grade = $('grade-texturas');
     const pacotes = tx.lista.pacotes.map(objeto);
     grade.replaceChildren(cartaoTextura(PADRAO, tx.lista.ativo === ''),
@@ -199,7 +203,8 @@
   function pintarImportar() {
     const b = $('btn-importar-textura');
     b.disabled = importando;
-    b.textContent = !importando ? 'Importar pacote' : fila.length ? 'Importando… (' + fila.length + ' na fila)' : 'Importando…';
+    b.textContent = !importando ? 'Importar pacote' : fila.length ? 'Importando… (' + fila.length + ' na fila)'
+        : 'Importando…';
   }
 
   function recusar(nome, motivo, calado) {
@@ -235,7 +240,8 @@
       bytes = await arquivo.arrayBuffer();
     } catch {
       // Gone or moved since it was chosen: the browser's own text would be in English.
-      recusar(arquivo.name, 'Não consegui ler o pacote ' + aspas(arquivo.name) + '. Confira se ele ainda está na pasta e tente de novo.');
+      recusar(arquivo.name, 'Não consegui ler o pacote ' + aspas(arquivo.name)
+          + '. Confira se ele ainda está na pasta e tente de novo.');
       return;
     }
     try {

@@ -16,14 +16,18 @@
     return { n, mediana: t[Math.floor(n / 2)], p95: t[Math.floor(n * 0.95)], media };
   };
   const conferir = (b) => {
-    if (!(b instanceof ArrayBuffer) || b.byteLength !== MIB) throw new Error('resposta: ' + Object.prototype.toString.call(b) + ' ' + (b && b.byteLength));
+    if (!(b instanceof ArrayBuffer) || b.byteLength !== MIB) throw new Error('resposta: '
+        + Object.prototype.toString.call(b) + ' ' + (b && b.byteLength));
   };
   let r;
   try {
     r = {
-      'comando trivial (modo_simulado)': await medir(async () => { if ((await C.invocar('modo_simulado')) !== false) throw new Error('modo_simulado'); }, voltas),
-      'resposta de 1 MiB em bytes': await medir(async () => conferir(await C.invocar('bytes_1mib')), Math.ceil(voltas / 3)),
-      'referência: fetch de ativo estático de 1 MiB': await medir(async () => conferir(await (await fetch('/ref-1mib.bin', { cache: 'no-store' })).arrayBuffer()), Math.ceil(voltas / 3)),
+      'comando trivial (modo_simulado)': await medir(async () =>
+          { if ((await C.invocar('modo_simulado')) !== false) throw new Error('modo_simulado'); }, voltas),
+      'resposta de 1 MiB em bytes': await medir(async () => conferir(await C.invocar('bytes_1mib')),
+          Math.ceil(voltas / 3)),
+      'referência: fetch de ativo estático de 1 MiB': await medir(async () =>
+          conferir(await (await fetch('/ref-1mib.bin', { cache: 'no-store' })).arrayBuffer()), Math.ceil(voltas / 3)),
     };
   } catch (e) {
     r = { erro: String(e) };

@@ -18,7 +18,8 @@
     return b instanceof ArrayBuffer && Array.from(new Uint8Array(b)).join(',') === '0,1,2,255';
   });
   await caso('corpo_bruto', async () => {
-    const v = await C.invocar('bruto', undefined, { corpo: new Uint8Array([1, 2, 3]), cabecalhos: { 'x-nome': 'pacote.zip' } });
+    const v = await C.invocar('bruto', undefined, { corpo: new Uint8Array([1, 2, 3]),
+        cabecalhos: { 'x-nome': 'pacote.zip' } });
     return v.nome === 'pacote.zip' && v.tamanho === 3;
   });
   await caso('corpo_limitado', async () => {
@@ -32,7 +33,8 @@
   await caso('desconhecido', async () => (await recusa(C.invocar('nao_existe'))).includes('comando desconhecido'));
   await caso('largado', async () => (await recusa(C.invocar('largar'))).includes('sem resposta'));
   await caso('chave_errada', async () => {
-    const x = await fetch('casca-ipc://localhost/eco', { method: 'POST', body: '{}', headers: { 'x-casca-chave': 'errada' } });
+    const x = await fetch('casca-ipc://localhost/eco',
+        { method: 'POST', body: '{}', headers: { 'x-casca-chave': 'errada' } });
     return x.status === 403;
   });
   await caso('evento', async () => {
@@ -81,12 +83,14 @@
   await caso('imagem_de_blob', async () => {
     const url = URL.createObjectURL(png);
     const img = new Image();
-    await new Promise((ok, falha) => { img.onload = ok; img.onerror = () => falha(new Error('imagem não carregou')); img.src = url; });
+    await new Promise((ok, falha) => { img.onload = ok; img.onerror = () => falha(new Error('imagem não carregou'));
+        img.src = url; });
     const c = document.createElement('canvas');
     c.width = 4; c.height = 3;
     c.getContext('2d').drawImage(img, 0, 0);
     const p = c.getContext('2d').getImageData(1, 1, 1, 1).data;
-    return (img.naturalWidth === 4 && p[0] === 0x1e && p[1] === 0x78 && p[2] === 0xc8) || [img.naturalWidth, ...p].join(',');
+    return (img.naturalWidth === 4 && p[0] === 0x1e && p[1] === 0x78 && p[2] === 0xc8)
+        || [img.naturalWidth, ...p].join(',');
   });
   await caso('fetch_de_blob', async () => {
     const r = await fetch(URL.createObjectURL(png));
