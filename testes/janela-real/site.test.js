@@ -54,6 +54,8 @@ describe('o site pela janela real', () => {
     // time tells which one sent it.
     async function chega(acao, endereco) {
       const vezes = (a) => a.filter((x) => x === endereco).length;
+      // A click just after the same address opened is a double click's second: ignored.
+      await v.esperarLivre(s, endereco);
       const antes = s.abertos();
       await acao();
       const abertos = await v.esperar(`o navegador receber ${endereco}`, () => {
@@ -75,6 +77,7 @@ describe('o site pela janela real', () => {
     // twice, and it came once.
     async function umaVez(duplo, enderecoDuplo, cerca, enderecoCerca) {
       const vezes = (a, e) => a.filter((x) => x === e).length;
+      await v.esperarLivre(s, enderecoDuplo, enderecoCerca);
       const antes = s.abertos();
       await s.executar(`const e = document.querySelector(arguments[0]); e.click(); e.click();`, duplo);
       await s.clicar(cerca);
