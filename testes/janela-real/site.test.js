@@ -127,6 +127,9 @@ describe('o site pela janela real', () => {
     it('"Esqueci a senha" diz o endereço a digitar', INICIO, async () => {
       await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
       await v.avisoDe(s, () => s.clicar('a[data-site="/esqueci-senha"]'), NAO_ABRIU + SITE + '/esqueci-senha');
+      // It stays beside later notices until closed: the player closes it.
+      await s.clicar('.aviso-flutuante .aviso-fechar');
+      await s.esperarNaPagina('o aviso fechado', `!document.querySelector('.aviso-flutuante')`);
     });
 
     it('"Criar no site" diz o endereço num aviso que fica, não cobre o link e deixa copiar', CASO, async () => {
