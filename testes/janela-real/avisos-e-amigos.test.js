@@ -144,7 +144,8 @@ describe('avisos, links e amigos pela janela real', () => {
       await s.executar(`QUORVEL_APP.trocarAba('amigos');`);
       const abrirCom = async (nick) => {
         // The list is redrawn whenever the poll reports a change: a row found just before is gone.
-        await v.esperar(`um clique na linha de ${nick}`, () => s.clicar(`.am-amigo[data-nick="${nick}"]`).then(() => true));
+        const linha = `.am-amigo[data-nick="${nick}"]`;
+        await v.esperar(`um clique na linha de ${nick}`, () => s.clicar(linha).then(() => true));
         await s.esperarNaPagina(`a conversa com ${nick}`,
           `document.querySelector('#am-chat-topo .am-nick')?.textContent === '${nick}' &&
             !!document.querySelector('.am-bolha, .am-oi')`);
