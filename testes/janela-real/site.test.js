@@ -54,6 +54,8 @@ describe('o site pela janela real', () => {
     // time tells which one sent it.
     async function chega(acao, endereco) {
       const vezes = (a) => a.filter((x) => x === endereco).length;
+      // A click just after the same address opened is a double click's second: ignored.
+      await v.esperarLivre(s, endereco);
       const antes = s.abertos();
       await acao();
       const abertos = await v.esperar(`o navegador receber ${endereco}`, () => {
@@ -75,6 +77,7 @@ describe('o site pela janela real', () => {
     // twice, and it came once.
     async function umaVez(duplo, enderecoDuplo, cerca, enderecoCerca) {
       const vezes = (a, e) => a.filter((x) => x === e).length;
+      await v.esperarLivre(s, enderecoDuplo, enderecoCerca);
       const antes = s.abertos();
       await s.executar(`const e = document.querySelector(arguments[0]); e.click(); e.click();`, duplo);
       await s.clicar(cerca);
@@ -124,6 +127,9 @@ describe('o site pela janela real', () => {
     it('"Esqueci a senha" diz o endereço a digitar', INICIO, async () => {
       await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
       await v.avisoDe(s, () => s.clicar('a[data-site="/esqueci-senha"]'), NAO_ABRIU + SITE + '/esqueci-senha');
+      // It stays beside later notices until closed: the player closes it.
+      await s.clicar('.aviso-flutuante .aviso-fechar');
+      await s.esperarNaPagina('o aviso fechado', `!document.querySelector('.aviso-flutuante')`);
     });
 
     it('"Criar no site" diz o endereço num aviso que fica, não cobre o link e deixa copiar', CASO, async () => {

@@ -315,14 +315,14 @@ function janelaNoX(s, arquivo) {
 
 // A fake network and a launcher of their own for the cases of one describe block: opened in
 // its before hook (`opcoes` go to abrirLauncher; with `entrar`, Ana signs in) and ended in its
-// after hook, each hook with its bound; `usar` gets the session once it is open.
+// after hook, each hook with its bound; `usar` gets the session (and the network) once it is open.
 function launcherDoBloco({ before, after }, { opcoes, entrar: comEntrada, inicio, fim }, usar) {
   let rede, s;
   before(async () => {
     rede = await iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
     s = await abrirLauncher(rede, opcoes);
     if (comEntrada) await entrar(s);
-    usar(s);
+    usar(s, rede);
   }, inicio);
   after(async () => {
     if (s) await s.fechar();
@@ -349,6 +349,13 @@ async function abrirModulo(s, nome) {
   if (aberto) await s.clicar(`[data-tela="modulos"] [data-mod="${aberto}"] [data-voltar]`);
   await s.clicar(`[data-abrir="${nome}"]`);
   await s.esperarNaPagina(`o painel ${nome}`, `(() => { const p = document.querySelector('[data-tela="modulos"] [data-mod="${nome}"]'); return p && !p.hidden; })()`);
+}
+
+// Once no address of `enderecos` is opening or just opened: a click on its control counts again.
+async function esperarLivre(s, ...enderecos) {
+  for (const e of enderecos) {
+    await s.esperarNaPagina(`${e} livre para abrir`, `!QUORVEL_APP.abrindoAgora(${JSON.stringify(e)})`);
+  }
 }
 
 // Runs `acao` and waits for the notice `esperado` among those it brings (other notices, such
@@ -471,3 +478,4 @@ async function espacosDoTexto(s, nome, css) {
 }
 
 module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, launcherDoBloco, entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
+module.exports.esperarLivre = esperarLivre;

@@ -413,3 +413,203 @@ test('clearing the fake network answers the poll it holds, so the bench keeps no
   assert.ok(await b.rede.controle('limpar'));
   assert.deepEqual(await b.pedir('/__bancada/encerrar', {}), { em_andamento: 0 });
 });
+
+const posts = async (caminho) => (await b.registro()).invocacoes
+  .filter((i) => i.comando === 'amigos' && i.corpo.caminho === caminho).map((i) => i.corpo.corpo);
+const avisoDaLista = (p, texto) => p.waitForFunction((t) => {
+  const a = document.getElementById('am-aviso');
+  return !a.hidden && a.textContent === t;
+}, texto).catch(async (e) => assert.fail(`${e.message}: "${await p.textContent('#am-aviso')}"`));
+async function abrirCom(p, nick) {
+  await p.click(`.am-amigo[data-nick="${nick}"]`);
+  await p.waitForFunction((n) => document.querySelector('#am-chat-topo .am-nick')?.textContent === n &&
+    !!document.querySelector('.am-bolha, .am-oi'), nick);
+}
+// Holds the bench's answers to one friends path until the test lets them go.
+async function segurarCaminho(caminho) {
+  const antes = await b.segurados();
+  await b.roteiro({ amigos: { segurar: true, caminho } });
+  return (n = 1) => esperarAte(`${n} pedido(s) ${caminho} segurado(s)`,
+    async () => (await b.segurados()) === antes + n);
+}
+
+test('each conversation keeps its own draft; a failed send stays in its own conversation, named', async () => {
+  const p = await abrir();
+  await abrirCom(p, 'Caio');
+  await p.fill('#am-texto', 'mensagem para o Caio');
+  await abrirCom(p, 'Duda');
+  assert.equal(await p.inputValue('#am-texto'), '');
+  assert.equal(await p.textContent('#am-contador'), '0/500');
+  await p.fill('#am-texto', 'rascunho da Duda');
+  await abrirCom(p, 'Caio');
+  assert.equal(await p.inputValue('#am-texto'), 'mensagem para o Caio');
+  assert.equal(await p.textContent('#am-contador'), '20/500');
+
+  // Sent to Caio and held; the player moves to Duda before it fails.
+  const segurado = await segurarCaminho('/amigos/enviar');
+  await p.press('#am-texto', 'Enter');
+  await segurado();
+  await abrirCom(p, 'Duda');
+  assert.deepEqual([await p.inputValue('#am-texto'), await p.isEnabled('#am-texto')], ['rascunho da Duda', true]);
+  assert.equal(await b.soltar('amigos', { json: { ok: false, erro: 'sem_conexao' } }), 1);
+  await avisoDaLista(p, 'A mensagem para Caio não foi enviada. Sem conexão com o Quorvel.');
+  assert.equal(await p.inputValue('#am-texto'), 'rascunho da Duda');
+  await b.roteiro({ amigos: null });
+
+  // Back with Caio the text waits in his box, and Enter sends it to him.
+  await abrirCom(p, 'Caio');
+  assert.deepEqual([await p.inputValue('#am-texto'), await p.isEnabled('#am-texto')], ['mensagem para o Caio', true]);
+  await p.press('#am-texto', 'Enter');
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha.minha').length === 1);
+  assert.equal(await p.inputValue('#am-texto'), '');
+  assert.deepEqual((await posts('/amigos/enviar')).map((c) => c.nick + ': ' + c.texto),
+    ['Caio: mensagem para o Caio', 'Caio: mensagem para o Caio']);
+  await abrirCom(p, 'Duda');
+  assert.equal(await p.inputValue('#am-texto'), 'rascunho da Duda');
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('a message goes once while it is on its way, whatever keys and clicks follow', async () => {
+  const p = await abrir();
+  await abrirCom(p, 'Caio');
+  const enviarBotao = '#am-form-msg button[type="submit"]';
+  const GESTOS = [
+    ['Enter e um clique em "Enviar"', async () => {
+      await p.press('#am-texto', 'Enter');
+      await p.click(enviarBotao, { force: true });
+    }],
+    ['clique duplo em "Enviar"', () => p.dblclick(enviarBotao)],
+  ];
+  for (const [i, [nome, gesto]] of GESTOS.entries()) {
+    await p.fill('#am-texto', 'oi ' + i);
+    const segurado = await segurarCaminho('/amigos/enviar');
+    await gesto();
+    await segurado();
+    await b.calma(p);
+    assert.equal((await posts('/amigos/enviar')).length, i + 1, nome);
+    assert.equal(await b.soltar('amigos', { repassar: true }), 1, nome);
+    await p.waitForFunction((n) => document.querySelectorAll('.am-bolha.minha').length === n, i + 1);
+    await b.roteiro({ amigos: null });
+    // Answered, the emptied box sends nothing more.
+    await p.click(enviarBotao);
+    await b.calma(p);
+    assert.equal((await posts('/amigos/enviar')).length, i + 1, nome);
+  }
+  assert.deepEqual((await posts('/amigos/enviar')).map((c) => c.texto), ['oi 0', 'oi 1']);
+  await p.close();
+});
+
+test('a friends action that posts goes once on a double click; the add form says nothing over success', async () => {
+  const p = await abrir({ parar: true });
+  const linha = (nick, botao) => p.locator('div.am-linha', { hasText: nick })
+    .getByRole('button', { name: botao, exact: true });
+  const ACOES = [
+    { nome: 'Adicionar pelo nick', caminho: '/amigos/pedir', antes: () => p.fill('#am-nick', 'Lara_9'),
+      alvo: () => p.locator('#am-form-add button'), aviso: 'Pedido enviado para Lara_9.' },
+    { nome: 'Aceitar o pedido de Fabi', caminho: '/amigos/responder', alvo: () => linha('Fabi', 'Aceitar') },
+    { nome: 'Cancelar o pedido a Gabi', caminho: '/amigos/remover', alvo: () => linha('Gabi', 'Cancelar') },
+    { nome: 'Desbloquear Joca', caminho: '/amigos/bloquear', alvo: () => linha('Joca', 'Desbloquear') },
+    { nome: 'Adicionar amigo na faixa de Hugo', caminho: '/amigos/pedir',
+      antes: async () => { await p.click('.am-primeira'); await p.waitForSelector('#am-faixa:not([hidden])'); },
+      alvo: () => p.locator('#am-faixa').getByRole('button', { name: 'Adicionar amigo' }) },
+    { nome: 'Aceitar a conversa de Hugo', caminho: '/amigos/conversa/responder', alvo: () => linha('Hugo', 'Aceitar') },
+    { nome: 'Adicionar Kiko no servidor', caminho: '/amigos/pedir',
+      antes: async () => {
+        await p.click('.am-sub[data-sub="servidor"]');
+        await p.waitForSelector('#am-online-lista .am-linha');
+      },
+      alvo: () => p.locator('#am-online-lista div.am-linha', { hasText: 'Kiko' })
+        .getByRole('button', { name: 'Adicionar' }) },
+  ];
+  for (const a of ACOES) {
+    if (a.antes) await a.antes();
+    const antes = (await posts(a.caminho)).length;
+    const segurado = await segurarCaminho(a.caminho);
+    await a.alvo().dblclick();
+    await segurado();
+    await b.calma(p);
+    assert.equal((await posts(a.caminho)).length, antes + 1, a.nome);
+    assert.equal(await b.soltar('amigos', { repassar: true }), 1, a.nome);
+    await b.roteiro({ amigos: null });
+    await b.respondidas(p);
+    await b.calma(p);
+    assert.equal((await posts(a.caminho)).length, antes + 1, a.nome);
+  }
+
+  // The answer lands between the two clicks of a double click: the emptied field's second
+  // click says nothing over the success; later, an empty field is told again.
+  await p.click('.am-sub[data-sub="amigos"]');
+  await p.fill('#am-nick', 'Nina_2');
+  await p.click('#am-form-add button');
+  await avisoDaLista(p, 'Pedido enviado para Nina_2.');
+  await p.click('#am-form-add button');
+  await b.calma(p);
+  assert.equal(await p.textContent('#am-aviso'), 'Pedido enviado para Nina_2.');
+  await p.clock.runFor(1000);
+  await p.click('#am-form-add button');
+  await avisoDaLista(p, 'Digite um nick de 3 a 16 caracteres.');
+  assert.deepEqual((await posts('/amigos/pedir')).map((c) => c.nick), ['Lara_9', 'Hugo', 'Kiko', 'Nina_2']);
+  await p.close();
+});
+
+test('removing and blocking ask on the page, in Portuguese; "Cancelar" and Escape send nothing', async () => {
+  const p = await abrir();
+  const dialogos = [];
+  p.on('dialog', (d) => { dialogos.push(d.message()); d.dismiss().catch(() => {}); });
+  const CASOS = [
+    ['Caio', 'Remover', 'Remover Caio dos seus amigos?', '/amigos/remover'],
+    ['Duda', 'Bloquear', 'Bloquear Duda? Ele sai dos seus amigos e não consegue mais te adicionar.',
+      '/amigos/bloquear'],
+  ];
+  for (const [nick, rotulo, pergunta, caminho] of CASOS) {
+    await abrirCom(p, nick);
+    const botao = p.locator('#am-chat-topo').getByRole('button', { name: rotulo, exact: true });
+    for (const desistir of [() => p.click('.am-confirmar .am-acao:not(.verm)'), () => p.keyboard.press('Escape')]) {
+      await botao.click();
+      await p.waitForSelector('.am-confirmar');
+      assert.equal(await p.textContent('.am-confirmar-texto'), pergunta);
+      assert.deepEqual(await textos(p, '.am-confirmar button'), [rotulo, 'Cancelar']);
+      await desistir();
+      await p.waitForSelector('.am-confirmar', { state: 'detached' });
+    }
+    await b.calma(p);
+    assert.deepEqual(await posts(caminho), [], rotulo);
+    await botao.click();
+    if (nick === 'Caio') await b.capturar(p, 'amigos-confirmar-remover');
+    await p.click('.am-confirmar .am-acao.verm');
+    await p.waitForSelector('#am-chat', { state: 'hidden' });
+    assert.deepEqual(await posts(caminho), [{ nick }], rotulo);
+  }
+  assert.deepEqual(dialogos, []);
+  await p.close();
+});
+
+test('the avatars wait for the friends tab to be shown; the ordinary notice keeps off the chat box', async () => {
+  await b.rede.controle('limpar');
+  const p = await b.pagina();
+  await p.evaluate(async () => {
+    const r = await QUORVEL_APP.chamar('entrar', { email: 'ana@quorvel.test', senha: 'senha-da-ana' });
+    QUORVEL_APP.estado.jogador = r.jogador;
+    QUORVEL_APP.abrirAplicativo();
+  });
+  await p.waitForSelector('#am-lista .am-grupo', { state: 'attached' });
+  const fotos = () => p.$$eval('#am-lista .am-av img', (l) => l.map((i) => i.getAttribute('src')));
+  const escondida = await fotos();
+  assert.ok(escondida.length >= 3, JSON.stringify(escondida));
+  assert.deepEqual(escondida.filter((f) => f !== null), []);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  assert.deepEqual((await fotos()).filter((f) => !/^https:\/\//.test(f || '')), []);
+
+  await abrirCom(p, 'Caio');
+  await p.evaluate(() => QUORVEL_APP.aviso('Um aviso qualquer enquanto a conversa está aberta.'));
+  const caixa = (sel) => p.$eval(sel, (e) => {
+    const r = e.getBoundingClientRect();
+    return [r.left, r.top, r.right, r.bottom];
+  });
+  const [a, c] = [await caixa('.aviso-flutuante'), await caixa('#am-form-msg')];
+  assert.ok(a[2] <= c[0] || c[2] <= a[0] || a[3] <= c[1] || c[3] <= a[1], `o aviso ${a} cobre a caixa ${c}`);
+  assert.ok(a[1] >= 0 && a[3] <= await p.evaluate(() => innerHeight), String(a));
+  await b.capturar(p, 'amigos-aviso-longe-da-caixa');
+  await p.close();
+});

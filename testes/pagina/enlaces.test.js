@@ -1,6 +1,6 @@
 // Links, the bridge wrapper's byte replies, escaping and the style rules the frame relies on.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 
@@ -213,7 +213,7 @@ async function irAoControle(p, c) {
   }, c.aba);
 }
 
-test('a double click on any site control opens its address once; once opened it opens again', async () => {
+test('a double click on any site control opens its address once; a second later it opens again', async () => {
   const p = await b.pagina({ roteiro: { [ABRIR]: { segurar: true }, ...SEM_SUPORTE } });
   for (const c of CONTROLES_DO_SITE) {
     await irAoControle(p, c);
@@ -225,8 +225,15 @@ test('a double click on any site control opens its address once; once opened it 
     // Let through to the bench's opener, which records the address.
     assert.equal(await b.soltar(ABRIR, { repassar: true }), 1, c.nome);
     await b.respondidas(p);
+    // The second click of a slower double click lands after the opening: still ignored.
+    await p.$eval(c.seletor, (e) => e.click());
+    await b.calma(p);
+    assert.equal(await b.segurados(), antes, c.nome);
+    await p.clock.fastForward(1000);
     await p.$eval(c.seletor, (e) => e.click());
     await b.soltarAoChegar(ABRIR, { repassar: true });
+    await b.respondidas(p);
+    await p.clock.fastForward(1000);
   }
   await b.respondidas(p);
   const reg = await b.registro();
@@ -268,5 +275,81 @@ test('with no browser the address stays on screen until closed, can be selected 
     await p.click('.aviso-flutuante .aviso-fechar');
     assert.equal(await p.$$eval('.aviso-flutuante', (a) => a.length), 0, c.nome);
   }
+  await p.close();
+});
+
+test('an opening the desktop never answers gives its control back with the address to type', async () => {
+  const p = await b.pagina({ roteiro: { [ABRIR]: { segurar: true }, ...SEM_SUPORTE } });
+  const c = CONTROLES_DO_SITE.find((x) => x.seletor === '#bt-editar-perfil');
+  await irAoControle(p, c);
+  const antes = await b.segurados();
+  await p.click(c.seletor);
+  await esperarAte('a abertura segurada', async () => (await b.segurados()) === antes + 1);
+  const resultado = p.evaluate(() => QUORVEL_APP.abrirNoSite('/painel/seguranca'));
+  await esperarAte('a segunda abertura segurada', async () => (await b.segurados()) === antes + 2);
+  await p.clock.fastForward(10000);
+  assert.equal(await resultado, false);
+  const avisos = await p.$$eval('.aviso-fixo', (l) => l.map((a) => a.textContent));
+  assert.deepEqual(avisos.sort(), ['/painel/perfil', '/painel/seguranca'].map((x) =>
+    'O navegador não respondeu. Se o site não abriu, digite este endereço nele: ' + SITE + x));
+  // The control works again.
+  await p.click(c.seletor);
+  await esperarAte('a nova abertura segurada', async () => (await b.segurados()) === antes + 3);
+  await b.soltar(ABRIR, { json: null });
+  await p.close();
+});
+
+test('a fixed notice stays beside later notices until "✕" or Escape, and moves off what comes under it', async () => {
+  const p = await b.pagina();
+  await irAoControle(p, { aba: 'jogar' });
+  const avisos = () => p.$$eval('.aviso-flutuante', (l) => l.map((a) => {
+    const r = a.getBoundingClientRect();
+    const caixa = [r.left, r.top, r.right, r.bottom];
+    return { texto: a.textContent, fixo: a.classList.contains('aviso-fixo'), caixa };
+  }));
+  const separados = (l) => l.every((a, i) => l.every((o, j) => i === j ||
+    a.caixa[2] <= o.caixa[0] || o.caixa[2] <= a.caixa[0] || a.caixa[3] <= o.caixa[1] || o.caixa[3] <= a.caixa[1]));
+  // Through the screens' helper, which hands its options on.
+  await p.evaluate(() => {
+    QUORVEL.aviso('Digite este endereço: um', { fixo: true });
+    QUORVEL_APP.aviso('Primeiro');
+    QUORVEL.aviso('Segundo');
+  });
+  let l = await avisos();
+  assert.deepEqual(l.map((a) => [a.texto, a.fixo]), [['Digite este endereço: um', true], ['Segundo', false]]);
+  assert.ok(separados(l), JSON.stringify(l));
+  await p.clock.runFor(5000);
+  assert.deepEqual((await avisos()).map((a) => a.texto), ['Digite este endereço: um']);
+
+  await p.evaluate(() => QUORVEL.aviso('Digite este endereço: dois', { fixo: true }));
+  l = await avisos();
+  assert.equal(l.length, 2);
+  assert.ok(separados(l), JSON.stringify(l));
+  // A control drawn where the older one sits: it moves away at the next frame.
+  await p.evaluate(() => {
+    const a = document.querySelector('.aviso-fixo').getBoundingClientRect();
+    const bt = document.createElement('button');
+    bt.id = 'embaixo';
+    bt.textContent = 'Desbloquear';
+    bt.style.cssText = `position:fixed;left:${a.left}px;top:${a.top}px;width:${a.width}px;height:${a.height}px`;
+    document.querySelector('#v-app .tela[data-tela="jogar"]').append(bt);
+  });
+  await p.clock.runFor(100);
+  const livre = await p.evaluate(() => {
+    const o = document.getElementById('embaixo').getBoundingClientRect();
+    return [...document.querySelectorAll('.aviso-fixo')].every((d) => {
+      const a = d.getBoundingClientRect();
+      return a.right <= o.left || o.right <= a.left || a.bottom <= o.top || o.bottom <= a.top;
+    });
+  });
+  assert.equal(livre, true);
+  assert.ok(separados(await avisos()), JSON.stringify(await avisos()));
+  await b.capturar(p, 'avisos-fixos-lado-a-lado');
+
+  // Escape closes the newest, "✕" the other.
+  await p.keyboard.press('Escape');
+  assert.deepEqual((await avisos()).map((a) => a.texto), ['Digite este endereço: um']);
+  await p.click('.aviso-fixo .aviso-fechar');
+  assert.deepEqual(await avisos(), []);
   await p.close();
 });

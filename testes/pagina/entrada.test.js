@@ -253,3 +253,23 @@ test('a code accepted within 2600 ms of an expired one cancels the return to the
   assert.deepEqual(await comandos('esquecer_desafio'), []);
   await p.close();
 });
+
+test('an empty e-mail or password is named on the page and nothing is sent', async () => {
+  const p = await naEntrada();
+  const CASOS = [
+    ['', 'senha-da-ana', 'Digite o seu e-mail.', 'email'],
+    ['   ', 'senha-da-ana', 'Digite o seu e-mail.', 'email'],
+    ['ana@quorvel.test', '', 'Digite a sua senha.', 'senha'],
+    ['', '', 'Digite o seu e-mail.', 'email'],
+  ];
+  for (const [email, senha, erro, foco] of CASOS) {
+    await p.evaluate(() => { document.getElementById('erro-entrar').hidden = true; });
+    await entrar(p, email, senha);
+    await p.waitForFunction(() => !document.getElementById('erro-entrar').hidden);
+    const focado = await p.evaluate(() => document.activeElement.id);
+    assert.deepEqual([await texto(p, '#erro-entrar'), focado], [erro, foco], email + '/' + senha);
+  }
+  await b.calma(p);
+  assert.deepEqual(await comandos('entrar'), []);
+  await p.close();
+});

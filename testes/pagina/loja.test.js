@@ -2,7 +2,7 @@
 // categories with and without a catalogue, the cart's limits and notices, "Finalizar no site"
 // and the price format; screenshots of every view.
 'use strict';
-const { test, before, after } = require('./bancada.js');
+const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
 const { CATALOGO } = require('../rede-falsa/rotas-loja.js');
@@ -400,5 +400,32 @@ test('a double click on "Comprar no site" opens the category once and says so on
   await b.respondidas(p);
   assert.deepEqual(await p.evaluate(() => window.avisos), ['A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.']);
   assert.deepEqual((await b.registro()).abertos, [SITE + '/loja/boosters']);
+  await p.close();
+});
+
+test('Escape closes the cart panel; an opening never answered gives "Finalizar no site" back, cart kept', async () => {
+  const ABRIR = 'casca/abridor/open';
+  const p = await abrir();
+  await p.evaluate(() => QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990, ''));
+  const antes = await carrinho(p);
+  await p.click('#carrinho-pilula');
+  await p.waitForSelector('#carrinho-painel:not([hidden])');
+  await p.keyboard.press('Escape');
+  assert.equal(await p.isHidden('#carrinho-painel'), true);
+  assert.equal(await p.getAttribute('#carrinho-pilula', 'aria-expanded'), 'false');
+
+  await b.roteiro({ [ABRIR]: { segurar: true } });
+  const segurados = await b.segurados();
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await esperarAte('a abertura segurada', async () => (await b.segurados()) === segurados + 1);
+  await p.click('#carrinho-pilula');
+  assert.equal(await p.isDisabled('#carrinho-finalizar'), true);
+  await p.clock.fastForward(10000);
+  await esperarAviso(p, 'O navegador não respondeu. Se o site não abriu, digite este endereço nele: ' +
+    SITE + '/loja?carrinho=vip_ametista.1');
+  assert.equal(await p.isDisabled('#carrinho-finalizar'), false);
+  assert.deepEqual(await carrinho(p), antes);
+  await b.soltar(ABRIR, { json: null });
   await p.close();
 });

@@ -8,6 +8,7 @@
   const ONLINE_MS = 20000;
   const AVISO_MS = 6000;
   const ACEITAR_ONLINE_MS = 300;
+  const QUIETO_MS = 1000;
   const PAGINA = 50;
   const NICK = /^[A-Za-z0-9_]{3,16}$/;
 
@@ -41,6 +42,18 @@
   const { $, el, botao } = window.QUORVEL;
   // A row's action: its click stays off the row under it.
   const botaoAcao = (classe, texto, acao) => botao('am-acao' + (classe ? ' ' + classe : ''), texto, (ev) => { ev.stopPropagation(); acao(); });
+  // A row action that posts: one request per press while it is on its way, and none after it
+  // was done (the row is redrawn by the reload that follows). `acao` resolves truthy when done.
+  const botaoPost = (classe, texto, acao) => {
+    const b = botaoAcao(classe, texto, async () => {
+      if (b.disabled) return;
+      b.disabled = true;
+      const feito = await acao();
+      if (!feito) b.disabled = false;
+    });
+    return b;
+  };
+  const chave = (nick) => texto(nick).toLowerCase();
   const https = (u) => typeof u === 'string' && /^https:\/\/[^\s"'<>]+$/i.test(u);
   const texto = (v) => (typeof v === 'string' ? v : '');
   const mesmoNick = (a, b) => texto(a).toLowerCase() === texto(b).toLowerCase();
@@ -68,6 +81,17 @@
     return visto ? 'Visto ' + visto : 'Offline';
   }
 
+  // Pictures wait until the tab is first shown: a list drawn at sign-in for a hidden tab loads none.
+  let fotosLiberadas = false;
+  function liberarFotos() {
+    if (fotosLiberadas) return;
+    fotosLiberadas = true;
+    for (const img of document.querySelectorAll('.am-av img[data-src]')) {
+      img.src = img.dataset.src;
+      delete img.dataset.src;
+    }
+  }
+
   function avatar(j, onde) {
     const caixa = el('span', 'am-av');
     const letra = texto(j.nick).slice(0, 1).toUpperCase();
@@ -77,7 +101,8 @@
       img.draggable = false;
       // A picture that does not load leaves the letter.
       img.addEventListener('error', () => { img.replaceWith(document.createTextNode(letra)); });
-      img.src = j.avatar;
+      if (fotosLiberadas) img.src = j.avatar;
+      else img.dataset.src = j.avatar;
       caixa.appendChild(img);
     } else {
       caixa.textContent = letra;
@@ -106,6 +131,9 @@
     const vazio = () => ({
       lista: null, versao: -1, desde: null, conversa: null, antes: null, relacao: null, vistos: new Set(),
       online: null, listas: 0, listaDesenhada: 0, lidas: new Map(),
+      // Each conversation's unsent text and the conversations whose message is on its way (by
+      // lower-case nick); the posts on their way (path and nick), so none goes twice.
+      rascunhos: new Map(), enviando: new Set(), emCurso: new Set(),
     });
     let s = vazio();
     let chamarNativo = null;
@@ -208,7 +236,11 @@
       return b;
     }
     async function acao(caminho, corpo, bom) {
-      const r = await pedir('POST', caminho, corpo);
+      const k = caminho + ' ' + chave(corpo && corpo.nick);
+      const emCurso = s.emCurso;
+      if (emCurso.has(k)) return null;
+      emCurso.add(k);
+      const r = await pedir('POST', caminho, corpo).finally(() => emCurso.delete(k));
       if (!r) return null;
       if (!r.ok) { aviso(textoDeErro(r)); return null; }
       if (bom) aviso(bom, true);
@@ -225,9 +257,12 @@
       const conversas = lst(r, 'conversas');
       const pedidosConversa = lst(r, 'pedidos_conversa');
       const recebidos = lst(r, 'recebidos');
-      const responder = (caminho, j, aceitar, bom) => botaoAcao(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar', async () => {
-        if (await acao(caminho, { nick: j.nick, aceitar }, aceitar ? bom : null)) carregarLista();
-      });
+      const responder = (caminho, j, aceitar, bom) => botaoPost(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar',
+        async () => {
+          const r = await acao(caminho, { nick: j.nick, aceitar }, aceitar ? bom : null);
+          if (r) carregarLista();
+          return r;
+        });
       const partes = [
         grupo('Pedidos de mensagem', pedidosConversa, (j) => {
           const frase = el('small', 'am-primeira', '“' + (texto(j.primeira) || '...') + '”');
@@ -254,14 +289,20 @@
           return b;
         }),
         grupo('Pedidos enviados', lst(r, 'enviados'), (j) => linhaBase(j, null, el('small', 'am-presenca', 'esperando resposta'),
-          [botaoAcao('', 'Cancelar', async () => { if (await acao('/amigos/remover', { nick: j.nick })) carregarLista(); })])),
+          [botaoPost('', 'Cancelar', async () => {
+            const r = await acao('/amigos/remover', { nick: j.nick });
+            if (r) carregarLista();
+            return r;
+          })])),
         grupo('Bloqueados', (Array.isArray(r.bloqueados) ? r.bloqueados : [])
           .map((x) => (typeof x === 'string' ? { nick: x } : x)).filter((x) => x && typeof x.nick === 'string'),
         (j) => {
           const l = el('div', 'am-linha am-bloq');
           l.appendChild(el('b', 'am-nick', j.nick));
-          l.appendChild(botaoAcao('', 'Desbloquear', async () => {
-            if (await acao('/amigos/bloquear', { nick: j.nick, desbloquear: true })) carregarLista();
+          l.appendChild(botaoPost('', 'Desbloquear', async () => {
+            const r = await acao('/amigos/bloquear', { nick: j.nick, desbloquear: true });
+            if (r) carregarLista();
+            return r;
           }));
           return l;
         }));
@@ -312,14 +353,16 @@
       const g = grupo('No servidor agora', lista, (j) => {
         const acoes = [botaoAcao('', 'Mensagem', () => abrirConversa(j))];
         if (j.amizade === 'pedido_recebido') {
-          acoes.push(botaoAcao('verm', 'Aceitar', async () => {
-            if (await acao('/amigos/responder', { nick: j.nick, aceitar: true }, 'Agora vocês são amigos.')) {
+          acoes.push(botaoPost('verm', 'Aceitar', async () => {
+            const r = await acao('/amigos/responder', { nick: j.nick, aceitar: true }, 'Agora vocês são amigos.');
+            if (r) {
               carregarLista();
               setTimeout(carregarOnline, ACEITAR_ONLINE_MS);
             }
+            return r;
           }));
         } else if (!j.amizade) {
-          acoes.push(botaoAcao('verm', 'Adicionar', () => pedirAmizade(j.nick, true)));
+          acoes.push(botaoPost('verm', 'Adicionar', () => pedirAmizade(j.nick, true)));
         }
         return linhaBase(j, 'jogo', el('small', 'am-presenca', relacaoOnline(j)), acoes);
       });
@@ -328,12 +371,13 @@
     // From the online list or the relation strip.
     async function pedirAmizade(nick, comNick) {
       const r = await acao('/amigos/pedir', { nick });
-      if (!r) return;
+      if (!r) return r;
       aviso(r.situacao === 'amigos' ? 'Agora vocês são amigos.'
         : comNick ? 'Pedido de amizade enviado para ' + nick + '.' : 'Pedido de amizade enviado.', true);
       carregarLista();
       if (comNick) carregarOnline();
       else if (s.conversa && mesmoNick(s.conversa.nick, nick)) recarregarRelacao();
+      return r;
     }
 
     function trocarSub(qual) {
@@ -347,6 +391,7 @@
     // ---- conversation ----
 
     function fecharConversa() {
+      desistir();
       s.conversa = null;
       s.antes = null;
       s.relacao = null;
@@ -381,19 +426,57 @@
           if (app && app.abrirNoSite) app.abrirNoSite('/jogador/' + j.nick);
         }));
       }
+      // Asked on the page, then posted; the conversation closes once the server agreed.
+      const confirmado = (pergunta, rotulo, caminho) => botaoPost('', rotulo, async () => {
+        if (!(await confirmar(pergunta, rotulo))) return null;
+        const r = await acao(caminho, { nick: j.nick });
+        if (r) { fecharConversa(); carregarLista(); }
+        return r;
+      });
       if (amigoDaConversa()) {
-        acoes.appendChild(botaoAcao('', 'Remover', async () => {
-          if (!window.confirm('Remover ' + j.nick + ' dos seus amigos?')) return;
-          if (await acao('/amigos/remover', { nick: j.nick })) { fecharConversa(); carregarLista(); }
-        }));
+        acoes.appendChild(confirmado('Remover ' + j.nick + ' dos seus amigos?', 'Remover', '/amigos/remover'));
       }
-      acoes.appendChild(botaoAcao('', 'Bloquear', async () => {
-        if (!window.confirm('Bloquear ' + j.nick + '? Ele sai dos seus amigos e não consegue mais te adicionar.')) return;
-        if (await acao('/amigos/bloquear', { nick: j.nick })) { fecharConversa(); carregarLista(); }
-      }));
+      const bloquear = 'Bloquear ' + j.nick + '? Ele sai dos seus amigos e não consegue mais te adicionar.';
+      acoes.appendChild(confirmado(bloquear, 'Bloquear', '/amigos/bloquear'));
       acoes.appendChild(botaoAcao('', 'Denunciar', denunciar));
       topo.appendChild(acoes);
     }
+    // The page's own question under the header: resolves true on its button, false on
+    // "Cancelar", Escape, another question or the conversation closing.
+    let pergunta = null;
+    function desistir() {
+      if (!pergunta) return;
+      const p = pergunta;
+      pergunta = null;
+      p.caixa.remove();
+      p.responder(false);
+    }
+    function confirmar(texto, rotulo) {
+      desistir();
+      return new Promise((responder) => {
+        const caixa = el('div', 'am-confirmar');
+        caixa.setAttribute('role', 'alertdialog');
+        caixa.appendChild(el('span', 'am-confirmar-texto', texto));
+        const fim = (sim) => {
+          if (!pergunta || pergunta.caixa !== caixa) return;
+          pergunta = null;
+          caixa.remove();
+          responder(sim);
+        };
+        const sim = botao('am-acao verm', rotulo, () => fim(true));
+        const nao = botao('am-acao', 'Cancelar', () => fim(false));
+        caixa.append(sim, nao);
+        caixa.addEventListener('keydown', (ev) => {
+          if (ev.key !== 'Escape') return;
+          ev.preventDefault();
+          fim(false);
+        });
+        pergunta = { caixa, responder };
+        $('am-chat-topo').after(caixa);
+        nao.focus();
+      });
+    }
+
     function denunciar() {
       if (s.conversa) abrirDenuncia(s.conversa.nick, { conversa: true });
     }
@@ -414,22 +497,26 @@
       faixa.appendChild(el('span', 'am-faixa-texto', frases[rel.conversa] || 'Vocês não são amigos. A primeira mensagem vai como pedido de conversa.'));
       if (rel.conversa === 'pedido_recebido') {
         for (const aceitar of [true, false]) {
-          faixa.appendChild(botaoAcao(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar', async () => {
+          faixa.appendChild(botaoPost(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar', async () => {
             const r = await acao('/amigos/conversa/responder', { nick, aceitar }, aceitar ? 'Conversa aceita. Agora vocês podem conversar.' : null);
-            if (!r) return;
+            if (!r) return r;
             if (aceitar) recarregarRelacao(); else fecharConversa();
             carregarLista();
+            return r;
           }));
         }
       }
       if (rel.amizade === 'pedido_recebido') {
-        faixa.appendChild(botaoAcao('verm', 'Aceitar amizade', async () => {
-          if (await acao('/amigos/responder', { nick, aceitar: true }, 'Agora vocês são amigos.')) { recarregarRelacao(); carregarLista(); }
+        faixa.appendChild(botaoPost('verm', 'Aceitar amizade', async () => {
+          const r = await acao('/amigos/responder', { nick, aceitar: true }, 'Agora vocês são amigos.');
+          if (r) { recarregarRelacao(); carregarLista(); }
+          return r;
         }));
       } else if (rel.amizade === 'pedido_enviado') {
         faixa.appendChild(el('small', 'am-faixa-nota', 'Pedido de amizade enviado'));
       } else {
-        faixa.appendChild(botaoAcao(rel.conversa === 'pedido_recebido' ? 'fio' : 'verm', 'Adicionar amigo', () => pedirAmizade(nick, false)));
+        faixa.appendChild(botaoPost(rel.conversa === 'pedido_recebido' ? 'fio' : 'verm', 'Adicionar amigo',
+          () => pedirAmizade(nick, false)));
       }
     }
 
@@ -466,7 +553,9 @@
     async function abrirConversa(j) {
       const nick = texto(j.nick);
       if (!nick) return;
+      if (!s.conversa || !mesmoNick(s.conversa.nick, nick)) desistir();
       s.conversa = Object.assign({}, j);
+      mostrarRascunho();
       s.antes = null;
       s.relacao = null;
       s.vistos = new Set();
@@ -528,23 +617,55 @@
       desenharTopo();
     }
 
-    async function enviar() {
+    // The box shows the open conversation's own draft, held while its message is on its way.
+    function mostrarRascunho() {
       const caixa = $('am-texto');
-      const t = caixa.value.trim();
-      if (!t || !s.conversa) return;
-      const nick = s.conversa.nick;
-      const recebido = s.relacao && s.relacao.conversa === 'pedido_recebido';
-      caixa.disabled = true;
-      const r = await pedir('POST', '/amigos/enviar', { nick, texto: t });
-      caixa.disabled = false;
-      if (!r) return;
-      if (!r.ok) { aviso(textoDeErro(r)); caixa.focus(); return; }
-      caixa.value = '';
+      const k = chave(s.conversa && s.conversa.nick);
+      caixa.value = s.rascunhos.get(k) || '';
+      const ocupada = s.enviando.has(k);
+      caixa.disabled = ocupada;
+      $('am-form-msg').querySelector('button[type="submit"]').disabled = ocupada;
       contar();
-      if (!s.conversa || s.conversa.nick !== nick) return;
+    }
+    function guardarRascunho() {
+      if (!s.conversa) return;
+      const k = chave(s.conversa.nick);
+      const t = $('am-texto').value;
+      if (t) s.rascunhos.set(k, t);
+      else s.rascunhos.delete(k);
+      contar();
+    }
+    const aberta = (k) => !!s.conversa && chave(s.conversa.nick) === k;
+
+    // One message per conversation on its way: Enter and the button alike wait for its answer.
+    async function enviar() {
+      if (!s.conversa) return;
+      const nick = s.conversa.nick;
+      const k = chave(nick);
+      if (s.enviando.has(k)) return;
+      guardarRascunho();
+      const t = (s.rascunhos.get(k) || '').trim();
+      if (!t) return;
+      const { rascunhos, enviando } = s;
+      const recebido = s.relacao && s.relacao.conversa === 'pedido_recebido';
+      enviando.add(k);
+      mostrarRascunho();
+      const r = await pedir('POST', '/amigos/enviar', { nick, texto: t });
+      enviando.delete(k);
+      // Another account signed in meanwhile: nothing of this one is left to touch.
+      if (!r) return;
+      if (r.ok) rascunhos.delete(k);
+      if (aberta(k)) mostrarRascunho();
+      if (!r.ok) {
+        // The text stays in its own conversation, and the notice says whose it is.
+        aviso('A mensagem para ' + nick + ' não foi enviada. ' + textoDeErro(r));
+        if (aberta(k)) $('am-texto').focus();
+        return;
+      }
+      if (!aberta(k)) return;
       if (r.mensagem && typeof r.mensagem === 'object') adicionar([r.mensagem], false);
       if (r.situacao === 'pedido' || recebido) { recarregarRelacao(); carregarLista(); }
-      caixa.focus();
+      $('am-texto').focus();
     }
     function contar() { $('am-contador').textContent = $('am-texto').value.length + '/500'; }
 
@@ -603,14 +724,24 @@
     }
 
     function ligar() {
+      // One request while it is on its way; the second click of a double click that lands
+      // after the answer finds the field emptied and says nothing over the success.
+      let adicionando = false;
+      let adicionadoEm = -Infinity;
       $('am-form-add').addEventListener('submit', async (ev) => {
         ev.preventDefault();
+        if (adicionando) return;
         const campo = $('am-nick');
         const nick = campo.value.trim();
+        if (!nick && Date.now() - adicionadoEm < QUIETO_MS) return;
         if (!NICK.test(nick)) return aviso('Digite um nick de 3 a 16 caracteres.');
+        const botaoAdd = $('am-form-add').querySelector('button[type="submit"]');
+        adicionando = botaoAdd.disabled = true;
         const r = await acao('/amigos/pedir', { nick });
+        adicionando = botaoAdd.disabled = false;
         if (!r) return;
-        campo.value = '';
+        adicionadoEm = Date.now();
+        if (campo.value.trim() === nick) campo.value = '';
         aviso(r.situacao === 'amigos' ? 'Ele já tinha te adicionado: agora vocês são amigos.' : 'Pedido enviado para ' + nick + '.', true);
         carregarLista();
       });
@@ -618,7 +749,7 @@
       $('am-texto').addEventListener('keydown', (ev) => {
         if (ev.key === 'Enter' && !ev.shiftKey && !ev.isComposing) { ev.preventDefault(); enviar(); }
       });
-      $('am-texto').addEventListener('input', contar);
+      $('am-texto').addEventListener('input', guardarRascunho);
       $('am-anteriores').addEventListener('click', anteriores);
       for (const b of document.querySelectorAll('.am-sub')) b.addEventListener('click', () => trocarSub(b.dataset.sub));
       $('am-filtro').addEventListener('input', desenharOnline);
@@ -635,6 +766,7 @@
         geracao++;
         s = vazio();
         fecharConversa();
+        mostrarRascunho();
         desenharLista();
         desenharOnline();
         $('am-aviso').hidden = true;
@@ -651,6 +783,7 @@
     function mostrar(sim) {
       visivel = !!sim;
       if (!visivel) return;
+      liberarFotos();
       if (s.lista) carregarLista();
       if (sub === 'servidor') carregarOnline();
     }

@@ -145,6 +145,12 @@
     $('#carrinho-fechar').addEventListener('click', () => abrir(false));
     $('#carrinho-finalizar').addEventListener('click', finalizar);
     $('#carrinho-esvaziar').addEventListener('click', limpar);
+    // Escape closes the open panel, as its "✕" does; the key is taken so nothing else closes too.
+    document.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape' || !aberto || e.defaultPrevented || !$('#carrinho-painel').getClientRects().length) return;
+      e.preventDefault();
+      abrir(false);
+    });
     $('#carrinho-lista').addEventListener('click', (e) => {
       const b = e.target instanceof Element ? e.target.closest('button[data-passo]') : null;
       if (!b) return;

@@ -77,6 +77,13 @@
       const senha = $('senha').value;
       const bt = $('bt-entrar');
       esconderErro('erro-entrar');
+      // An empty field is not a wrong password: the page says which one is missing and sends nothing.
+      const falta = !email ? ['email', 'Digite o seu e-mail.'] : !senha ? ['senha', 'Digite a sua senha.'] : null;
+      if (falta) {
+        mostrarErro('erro-entrar', falta[1]);
+        $(falta[0]).focus();
+        return;
+      }
       ocupar(bt, 'Entrando…');
       chamar('entrar', { email, senha }).then((r) => {
         liberar(bt, 'Entrar');

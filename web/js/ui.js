@@ -215,7 +215,7 @@
 
   // The hub's bridge and notice, looked up at each call: this script loads before the hub's.
   const chamar = (comando, args) => window.QUORVEL_APP.chamar(comando, args);
-  const aviso = (texto) => window.QUORVEL_APP.aviso(texto);
+  const aviso = (texto, opcoes) => window.QUORVEL_APP.aviso(texto, opcoes);
   const objeto = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : {});
 
   // Calls obj[nome] when that screen has been built; otherwise nothing happens.

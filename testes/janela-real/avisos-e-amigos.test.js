@@ -1,0 +1,215 @@
+'use strict';
+// Notices, site links and the friends tab in the real window, with real clicks and keys: a
+// double click some 150 ms apart reaches the browser once; with no browser the address to type
+// stays beside later notices until Escape and moves off the friends list's controls; each
+// conversation keeps its own draft; at the smallest window the friends list is drawn whole.
+const { describe, it, before, after } = require('node:test');
+
+// Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
+const CASO = { timeout: 120000 };
+const INICIO = { timeout: 300000 };
+const assert = require('node:assert/strict');
+const v = require('./vista.js');
+const { pedirControle } = require('../rede-falsa/controle.js');
+
+const SITE = 'https://' + require('../rede-falsa/hosts.js').SITE;
+const NAO_ABRIU = 'Não consegui abrir o site no navegador. Digite este endereço nele: ';
+
+// Two real presses of the mouse on the middle of `css`, `pausa` ms apart, as a player's double click.
+async function cliqueDuplo(s, css, pausa) {
+  const [x, y] = await s.executar(`const e = document.querySelector(arguments[0]);
+    e.scrollIntoView({ block: 'nearest' });
+    const r = e.getBoundingClientRect();
+    return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, css);
+  const clique = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+  const acoes = [{ type: 'pointerMove', duration: 0, origin: 'viewport', x, y }, ...clique,
+    { type: 'pause', duration: pausa }, ...clique];
+  const mouse = { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: acoes };
+  await s.pedir('POST', '/actions', { actions: [mouse] });
+  await s.pedir('DELETE', '/actions');
+}
+
+// A page expression: the texts of the elements matching `alvos` (outside the notice) that the
+// notice `aviso` covers, those the player would see where the notice lies, were it not there.
+const cobertos = (aviso, alvos) => `(() => {
+  const d = document.querySelector(${JSON.stringify(aviso)});
+  const a = d.getBoundingClientRect();
+  const cobre = (o) => o.width > 0 && a.left < o.right && o.left < a.right && a.top < o.bottom && o.top < a.bottom;
+  d.style.visibility = 'hidden';
+  try {
+    return [...document.querySelectorAll(${JSON.stringify(alvos)})].filter((e) => !d.contains(e)).filter((e) => {
+      const r = e.getBoundingClientRect();
+      if (!cobre(r)) return false;
+      const x = (Math.max(r.left, a.left) + Math.min(r.right, a.right)) / 2;
+      const y = (Math.max(r.top, a.top) + Math.min(r.bottom, a.bottom)) / 2;
+      const emCima = document.elementFromPoint(x, y);
+      return !!emCima && (emCima === e || e.contains(emCima));
+    }).map((e) => e.textContent.trim() || e.id);
+  } finally {
+    d.style.visibility = '';
+  }
+})()`;
+
+describe('avisos, links e amigos pela janela real', () => {
+  describe('com um navegador', () => {
+    let s;
+    v.launcherDoBloco({ before, after }, { opcoes: { navegador: true }, entrar: true, inicio: INICIO, fim: CASO },
+      (sessao) => { s = sessao; });
+
+    // A real double click on `duplo`, then one click on `cerca`: once the fence's address is
+    // in, the first had its chance to arrive twice, and it came once.
+    async function umaVez(duplo, enderecoDuplo, cerca, enderecoCerca, pausa) {
+      const vezes = (a, e) => a.filter((x) => x === e).length;
+      await v.esperarLivre(s, enderecoDuplo, enderecoCerca);
+      const antes = s.abertos();
+      await cliqueDuplo(s, duplo, pausa);
+      await s.clicar(cerca);
+      const abertos = await v.esperar(`${enderecoDuplo} e ${enderecoCerca} no navegador`, () => {
+        const a = s.abertos();
+        const novos = (e) => vezes(a, e) > vezes(antes, e);
+        return novos(enderecoDuplo) && novos(enderecoCerca) && a;
+      });
+      assert.equal(vezes(abertos, enderecoDuplo), vezes(antes, enderecoDuplo) + 1,
+        `${duplo} com ${pausa} ms: ${JSON.stringify(abertos)}`);
+      assert.equal(abertos.length, antes.length + 2, JSON.stringify(abertos));
+    }
+
+    // "Ver todas", a news row, the banner and "Editar no site".
+    it('um clique duplo de verdade num link do site abre o endereço uma vez', CASO, async () => {
+      await s.esperarNaPagina('as notícias', `document.querySelectorAll('#lista-nov .nov-linha').length > 0 &&
+        document.getElementById('banner-nov').classList.contains('com-foto')`);
+      const [linha, banner] = await s.executar(`return [QUORVEL_APP.estado.novidades[0].url,
+        document.getElementById('banner-nov').dataset.url];`);
+      const todas = SITE + '/comunidade/anuncios';
+      await umaVez('#ver-todas-nov', todas, '#lista-nov .nov-linha', linha, 150);
+      // The banner shows a news item too: the fence is always "Ver todas".
+      await umaVez('#lista-nov .nov-linha', linha, '#ver-todas-nov', todas, 150);
+      await umaVez('#banner-nov', banner, '#ver-todas-nov', todas, 350);
+      await s.executar(`QUORVEL_APP.trocarAba('conta');`);
+      const [perfil, seguranca] = [SITE + '/painel/perfil', SITE + '/painel/seguranca'];
+      await umaVez('#bt-editar-perfil', perfil, '#bt-conta-seguranca', seguranca, 150);
+    });
+  });
+
+  describe('sem navegador', () => {
+    let s, rede;
+    v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: CASO }, (sessao, daRede) => {
+      s = sessao;
+      rede = daRede;
+    });
+
+    it('o endereço a digitar fica ao lado do aviso seguinte até o Escape', CASO, async () => {
+      await s.executar(`QUORVEL_APP.trocarAba('loja');`);
+      await s.esperarNaPagina('o catálogo da loja', `QUORVEL_LOJA.temCatalogo()`);
+      await s.clicar('.loja-cat-cartao[data-categoria="vips"]');
+      await s.clicar('.loja-pacote button[data-acao="adicionar"]');
+      await s.esperarNaPagina('1 no carrinho', `QUORVEL_CARRINHO.contagem() === 1`);
+      await s.clicar('#carrinho-pilula');
+      const endereco = NAO_ABRIU + SITE + '/loja?carrinho=vip_ametista.1';
+      await v.avisoDe(s, () => s.clicar('#carrinho-finalizar'), endereco);
+      const foi = '“VIP Ametista” foi para o carrinho.';
+      const avisos = await v.avisoDe(s, () => s.clicar('.loja-pacote button[data-acao="adicionar"]'), foi);
+      assert.equal(avisos.length, 1, JSON.stringify(avisos));
+      const naTela = `return [...document.querySelectorAll('.aviso-flutuante')].map((a) => a.textContent);`;
+      assert.deepEqual(await s.executar(naTela), [endereco, foi]);
+      assert.deepEqual(await s.executar(`return ${cobertos('.aviso-fixo', '.aviso-flutuante')};`), []);
+      await s.capturar('janela-aviso-fixo-ao-lado');
+      // The ordinary notice goes on its own time; the address stays until Escape.
+      await s.esperarNaPagina('o aviso comum saindo', `document.querySelectorAll('.aviso-flutuante').length === 1`);
+      assert.deepEqual(await s.executar(naTela), [endereco]);
+      await s.teclas('\uE00C');
+      await s.esperarNaPagina('o aviso fechado pelo Escape', `!document.querySelector('.aviso-flutuante')`);
+    });
+
+    it('o endereço a digitar sai de baixo da lista de amigos', CASO, async () => {
+      await s.executar(`QUORVEL_APP.trocarAba('jogar');`);
+      await v.avisoDe(s, () => s.clicar('#ver-todas-nov'), NAO_ABRIU + SITE + '/comunidade/anuncios');
+      await s.clicar('#trilho .tr-item[data-aba="amigos"]');
+      await s.esperarNaPagina('a lista de amigos', `!!document.querySelector('#am-lista .am-bloq button')`);
+      // "Desbloquear" at the list's end, scrolled to: the notice moves off it.
+      await s.executar(`document.querySelector('#am-lista .am-bloq button').scrollIntoView({ block: 'end' });`);
+      try {
+        await s.esperarNaPagina('o aviso longe dos controles',
+          `${cobertos('.aviso-fixo', 'a, button, input, textarea')}.length === 0`);
+      } catch (e) {
+        const cobre = await s.executar(`return ${cobertos('.aviso-fixo', 'a, button, input, textarea')};`);
+        throw new Error(`${e.message}; cobre ${JSON.stringify(cobre)}`);
+      } finally {
+        await s.capturar('janela-aviso-fixo-nos-amigos');
+        await s.clicar('.aviso-fixo .aviso-fechar');
+      }
+    });
+
+    it('cada conversa guarda o seu rascunho, digitado de verdade', CASO, async () => {
+      await s.executar(`QUORVEL_APP.trocarAba('amigos');`);
+      const abrirCom = async (nick) => {
+        // The list is redrawn whenever the poll reports a change: a row found just before is gone.
+        const linha = `.am-amigo[data-nick="${nick}"]`;
+        await v.esperar(`um clique na linha de ${nick}`, () => s.clicar(linha).then(() => true));
+        await s.esperarNaPagina(`a conversa com ${nick}`,
+          `document.querySelector('#am-chat-topo .am-nick')?.textContent === '${nick}' &&
+            !!document.querySelector('.am-bolha, .am-oi')`);
+      };
+      const caixa = () => s.executar(`return document.getElementById('am-texto').value;`);
+      await abrirCom('Caio');
+      await s.digitar('#am-texto', 'mensagem para o Caio');
+      await abrirCom('Duda');
+      assert.equal(await caixa(), '');
+      await s.digitar('#am-texto', 'oi Duda');
+      await abrirCom('Caio');
+      assert.equal(await caixa(), 'mensagem para o Caio');
+      await s.capturar('janela-amigos-rascunho');
+
+      // A send that fails keeps the text with Caio and names him; Enter sends it to him.
+      await pedirControle(rede.estado, 'falha',
+        { caminho: '/amigos/enviar', status: 500, corpo: { ok: false, erro: 'erro_interno' }, vezes: 1 });
+      await s.clicar('#am-texto');
+      await s.teclas('\uE007');
+      await s.esperarNaPagina('o aviso da mensagem do Caio', `document.getElementById('am-aviso').textContent ===
+        'A mensagem para Caio não foi enviada. Algo deu errado. Tente de novo.'`);
+      assert.equal(await caixa(), 'mensagem para o Caio');
+      await s.teclas('\uE007');
+      await s.esperarNaPagina('a mensagem para o Caio',
+        `[...document.querySelectorAll('.am-bolha.minha .am-bolha-texto')]
+          .some((e) => e.textContent === 'mensagem para o Caio')`);
+      assert.equal(await caixa(), '');
+      await abrirCom('Duda');
+      assert.equal(await caixa(), 'oi Duda');
+      assert.equal(await s.executar(`return document.querySelectorAll('.am-bolha.minha').length;`), 0);
+    });
+
+    // At the default size and the smallest, nicks, request texts and the add field's
+    // placeholder are drawn whole.
+    it('a lista de amigos cabe inteira no tamanho padrão e no menor', CASO, async () => {
+      const cortados = `return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length)
+        .filter((e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
+        .map((e) => e.textContent);`;
+      const dica = `const c = document.getElementById(arguments[0]), st = getComputedStyle(c);
+        const g = document.createElement('canvas').getContext('2d');
+        g.font = st.font;
+        const dentro = c.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
+        return [g.measureText(c.placeholder).width, dentro];`;
+      try {
+        for (const [nome, largura, altura] of [['padrao', 1140, 740], ['menor', 1000, 680]]) {
+          await s.pedir('POST', '/window/rect', { width: largura, height: altura });
+          await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
+            `innerWidth === ${largura} && innerHeight === ${altura}`);
+          await s.clicar('.am-sub[data-sub="amigos"]');
+          await s.capturar(`janela-amigos-lista-${nome}`);
+          const lista = '#am-lista .am-nick, #am-lista .am-presenca, #am-lista .am-primeira';
+          assert.deepEqual(await s.executar(cortados, lista), [], nome);
+          const [texto, campo] = await s.executar(dica, 'am-nick');
+          assert.ok(texto <= campo, `${nome}: a dica com ${texto} px num campo de ${campo} px`);
+          await s.clicar('.am-sub[data-sub="servidor"]');
+          await s.esperarNaPagina('a lista do servidor', `!!document.querySelector('#am-online-lista .am-linha')`);
+          await s.capturar(`janela-amigos-servidor-${nome}`);
+          const servidor = '#am-online-lista .am-nick, #am-online-lista .am-presenca';
+          assert.deepEqual(await s.executar(cortados, servidor), [], nome);
+        }
+      } finally {
+        await s.clicar('.am-sub[data-sub="amigos"]');
+        await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
+      }
+    });
+  });
+});
