@@ -83,22 +83,27 @@ describe('o site pela janela real', () => {
       await s.clicar(cerca);
       const abertos = await v.esperar(`${enderecoDuplo} e ${enderecoCerca} no navegador`, () => {
         const a = s.abertos();
-        return vezes(a, enderecoDuplo) > vezes(antes, enderecoDuplo) && vezes(a, enderecoCerca) > vezes(antes, enderecoCerca) && a;
+        return vezes(a, enderecoDuplo) > vezes(antes, enderecoDuplo)
+            && vezes(a, enderecoCerca) > vezes(antes, enderecoCerca) && a;
       });
       assert.equal(vezes(abertos, enderecoDuplo), vezes(antes, enderecoDuplo) + 1, JSON.stringify(abertos));
       assert.equal(abertos.length, antes.length + 2, JSON.stringify(abertos));
     }
 
     it('um clique duplo num link da entrada abre o site uma vez', CASO, async () => {
-      await umaVez('a[data-site="/esqueci-senha"]', SITE + '/esqueci-senha', 'a[data-site="/criar-conta"]', SITE + '/criar-conta');
-      await umaVez('a[data-site="/criar-conta"]', SITE + '/criar-conta', 'a[data-site="/esqueci-senha"]', SITE + '/esqueci-senha');
+      await umaVez('a[data-site="/esqueci-senha"]', SITE + '/esqueci-senha', 'a[data-site="/criar-conta"]',
+          SITE + '/criar-conta');
+      await umaVez('a[data-site="/criar-conta"]', SITE + '/criar-conta', 'a[data-site="/esqueci-senha"]',
+          SITE + '/esqueci-senha');
     });
 
     it('uma notícia, o banner e a conta chegam ao navegador', CASO, async () => {
       await v.entrar(s);
       await s.esperarNaPagina('as notícias', `document.querySelectorAll('#lista-nov .nov-linha').length > 0 &&
         document.getElementById('banner-nov').classList.contains('com-foto')`);
-      const [linha, banner] = await s.executar(`return [QUORVEL_APP.estado.novidades[0].url, document.getElementById('banner-nov').dataset.url];`);
+      const [linha,
+          banner] = await s.executar(`return [QUORVEL_APP.estado.novidades[0].url, ` +
+              `document.getElementById('banner-nov').dataset.url];`);
       assert.ok(linha.startsWith(SITE + '/'), linha);
       await chega(() => s.clicar('#lista-nov .nov-linha'), linha);
       await chega(() => s.clicar('#banner-nov'), banner);
@@ -112,7 +117,8 @@ describe('o site pela janela real', () => {
       await encherCarrinho(s);
       await s.capturar('janela-carrinho-cheio');
       await chega(() => v.avisoDe(s, () => s.clicar('#carrinho-finalizar'),
-        '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.'), CARRINHO);
+        '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.'),
+            CARRINHO);
       assert.deepEqual(await doCarrinho(s), []);
       assert.equal(await s.executar(`return document.getElementById('carrinho-valor').textContent;`), 'vazio');
       await s.capturar('janela-carrinho-no-site');
@@ -139,7 +145,8 @@ describe('o site pela janela real', () => {
         const t = a.firstChild, i = t.data.indexOf(arguments[0]), r = document.createRange();
         r.setStart(t, i); r.setEnd(t, i + arguments[0].length);
         const caixa = (q) => [q.left, q.top, q.right, q.bottom];
-        return { aviso: caixa(a.getBoundingClientRect()), link: caixa(document.querySelector('a[data-site="/criar-conta"]').getBoundingClientRect()),
+        return { aviso: caixa(a.getBoundingClientRect()),
+          link: caixa(document.querySelector('a[data-site="/criar-conta"]').getBoundingClientRect()),
           endereco: [...r.getClientRects()].map(caixa) };`, endereco);
       const [a, l] = [caixas.aviso, caixas.link];
       assert.ok(a[2] <= l[0] || l[2] <= a[0] || a[3] <= l[1] || l[3] <= a[1], `o aviso ${a} cobre o link ${l}`);
@@ -151,11 +158,13 @@ describe('o site pela janela real', () => {
       assert.equal(await s.executar(`return getSelection().toString();`), endereco);
       await s.teclas('\uE009', 'c');
       const copiado = await v.esperar('o endereço na área de transferência', () => {
-        const r = require('node:child_process').spawnSync(process.env.QUORVEL_LER_AREA, ['--texto'], { timeout: 20000, encoding: 'utf8' });
+        const r = require('node:child_process').spawnSync(process.env.QUORVEL_LER_AREA, ['--texto'],
+            { timeout: 20000, encoding: 'utf8' });
         return r.status === 0 && r.stdout;
       }, 30000);
       assert.equal(copiado, endereco);
-      assert.equal(await s.executar(`return document.querySelectorAll('.aviso-flutuante').length;`), 1, 'o aviso ficou');
+      assert.equal(await s.executar(`return document.querySelectorAll('.aviso-flutuante').length;`), 1,
+          'o aviso ficou');
       await s.capturar('janela-entrada-endereco-copiado');
       await s.clicar('.aviso-flutuante .aviso-fechar');
       await s.esperarNaPagina('o aviso fechado', `!document.querySelector('.aviso-flutuante')`);

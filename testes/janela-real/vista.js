@@ -40,7 +40,8 @@ async function esperar(oQue, fn, ms = ESPERA_MS) {
     } catch (e) {
       ultimo = e;
     }
-    if (Date.now() > limite) throw new Error(`esperou ${ms} ms em vão por: ${oQue} (último: ${ultimo && ultimo.stack || JSON.stringify(ultimo)})`);
+    if (Date.now() > limite) throw new Error(`esperou ${ms} ms em vão por: ${oQue} (último: ` +
+        `${ultimo && ultimo.stack || JSON.stringify(ultimo)})`);
     await pausa(100);
   }
 }
@@ -132,9 +133,12 @@ class Sessao {
   // A real press of the mouse at (x0, y0) of the viewport, dragged to (x1, y1) and released,
   // as a player selects text.
   async arrastar([x0, y0], [x1, y1]) {
-    const ponto = (x, y) => ({ type: 'pointerMove', duration: 50, origin: 'viewport', x: Math.round(x), y: Math.round(y) });
-    await this.pedir('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
-      ponto(x0, y0), { type: 'pointerDown', button: 0 }, ponto((x0 + x1) / 2, (y0 + y1) / 2), ponto(x1, y1), { type: 'pointerUp', button: 0 }] }] });
+    const ponto = (x, y) => ({ type: 'pointerMove', duration: 50, origin: 'viewport', x: Math.round(x),
+        y: Math.round(y) });
+    await this.pedir('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse',
+        parameters: { pointerType: 'mouse' }, actions: [
+      ponto(x0, y0), { type: 'pointerDown', button: 0 }, ponto((x0 + x1) / 2, (y0 + y1) / 2), ponto(x1, y1),
+          { type: 'pointerUp', button: 0 }] }] });
     await this.pedir('DELETE', '/actions');
   }
 
@@ -161,7 +165,8 @@ class Sessao {
       m.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
       document.body.append(m);
       let n = 0;
-      const passo = () => { if (!m.isConnected) return; m.style.background = 'rgba(0,0,0,' + (n++ % 2 ? 0.004 : 0.008) + ')'; requestAnimationFrame(passo); };
+      const passo = () => { if (!m.isConnected) return;
+        m.style.background = 'rgba(0,0,0,' + (n++ % 2 ? 0.004 : 0.008) + ')'; requestAnimationFrame(passo); };
       passo();`);
     let b64;
     try {
@@ -198,11 +203,13 @@ function aplicativosDoTeste(tmp, env, navegador) {
   fs.mkdirSync(pasta);
   const programa = path.join(tmp, 'navegador-falso');
   // Written aside, then renamed: the test never reads half an address.
-  fs.writeFileSync(programa, `#!/bin/sh\nt=$(mktemp '${pasta}/.XXXXXX') && printf '%s' "$1" > "$t" && mv "$t" "$t.url"\n`,
+  fs.writeFileSync(programa,
+      `#!/bin/sh\nt=$(mktemp '${pasta}/.XXXXXX') && printf '%s' "$1" > "$t" && mv "$t" "$t.url"\n`,
     { mode: 0o755 });
   const apps = path.join(env.XDG_DATA_HOME, 'applications');
   fs.mkdirSync(apps, { recursive: true });
-  fs.writeFileSync(path.join(apps, 'navegador-falso.desktop'), '[Desktop Entry]\nType=Application\nName=Navegador de teste\n' +
+  fs.writeFileSync(path.join(apps, 'navegador-falso.desktop'),
+      '[Desktop Entry]\nType=Application\nName=Navegador de teste\n' +
     `Exec=${programa} %u\nMimeType=x-scheme-handler/https;\nNoDisplay=true\n`);
   fs.writeFileSync(path.join(env.XDG_CONFIG_HOME, 'mimeapps.list'),
     '[Default Applications]\nx-scheme-handler/https=navegador-falso.desktop\n');
@@ -216,7 +223,8 @@ async function abrirLauncher(rede, opcoes = {}) {
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'janela-real-'));
   const env = { ...process.env, XDG_DATA_HOME: path.join(tmp, 'dados'), XDG_CONFIG_HOME: path.join(tmp, 'config'),
     XDG_RUNTIME_DIR: path.join(tmp, 'run'), HOME: path.join(tmp, 'casa') };
-  for (const d of [env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, env.XDG_RUNTIME_DIR, env.HOME]) fs.mkdirSync(d, { mode: 0o700 });
+  for (const d of [env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, env.XDG_RUNTIME_DIR, env.HOME]) fs.mkdirSync(d,
+      { mode: 0o700 });
   const navegador = aplicativosDoTeste(tmp, env, opcoes.navegador);
   const raiz = path.join(env.XDG_DATA_HOME, '.quorvel');
   fs.mkdirSync(raiz);
@@ -238,18 +246,21 @@ async function abrirLauncher(rede, opcoes = {}) {
   // The driver and every process started with this settings file.
   const parar = () => {
     terminar(driver);
-    for (const pid of processosDaSessao(env.QUORVEL_CONFIG_TESTE)) try { process.kill(pid, 'SIGKILL'); } catch { /* gone */ }
+    for (const pid of processosDaSessao(env.QUORVEL_CONFIG_TESTE)) try { process.kill(pid, 'SIGKILL');
+        } catch { /* gone */ }
   };
   let v;
   try {
     await esperar('o WebKitWebDriver responder', async () => (await fetch(`${base}/status`)).ok, 30000);
     const r = await fetch(`${base}/session`, {
       method: 'POST', headers: { 'content-type': 'application/json' },
-      body: JSON.stringify({ capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: QUORVEL, args: ['--automation'] } } } }),
+      body: JSON.stringify({ capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: QUORVEL,
+          args: ['--automation'] } } } }),
       signal: AbortSignal.timeout(ESPERA_MS),
     });
     v = await r.json();
-    if (!r.ok) throw new Error(`nova sessão: ${r.status} ${JSON.stringify(v)} (${fs.readFileSync(path.join(tmp, 'driver.txt'), 'utf8')})`);
+    if (!r.ok) throw new Error(`nova sessão: ${r.status} ${JSON.stringify(v)} ` +
+        `(${fs.readFileSync(path.join(tmp, 'driver.txt'), 'utf8')})`);
   } catch (e) {
     // Left running, they would keep the file's process alive.
     parar();
@@ -264,7 +275,8 @@ async function abrirLauncher(rede, opcoes = {}) {
   s.abertos = () => (navegador ? fs.readdirSync(navegador).filter((n) => n.endsWith('.url'))
     .map((n) => fs.readFileSync(path.join(navegador, n), 'utf8')).sort() : []);
   s.fechar = async () => {
-    try { await fetch(`${base}/session/${s.id}`, { method: 'DELETE', signal: AbortSignal.timeout(10000) }); } catch { /* ended below */ }
+    try { await fetch(`${base}/session/${s.id}`, { method: 'DELETE', signal: AbortSignal.timeout(10000) });
+        } catch { /* ended below */ }
     parar();
   };
   if (!opcoes.semEsperar) {
@@ -343,12 +355,15 @@ async function entrar(s) {
 async function abrirModulo(s, nome) {
   await s.executar(`QUORVEL_APP.trocarAba('modulos');`);
   // Back to the choice first, through the open panel's own button.
-  const aberto = await s.executar(`const p = [...document.querySelectorAll('[data-tela="modulos"] .mod-painel')].find((e) => !e.hidden);
+  const aberto = await s.executar(`const p = [...document.querySelectorAll('[data-tela="modulos"] .mod-painel')]
+      .find((e) => !e.hidden);
     return p ? p.dataset.mod : null;`);
   if (aberto === nome) return;
   if (aberto) await s.clicar(`[data-tela="modulos"] [data-mod="${aberto}"] [data-voltar]`);
   await s.clicar(`[data-abrir="${nome}"]`);
-  await s.esperarNaPagina(`o painel ${nome}`, `(() => { const p = document.querySelector('[data-tela="modulos"] [data-mod="${nome}"]'); return p && !p.hidden; })()`);
+  await s.esperarNaPagina(`o painel ${nome}`,
+      `(() => { const p = document.querySelector('[data-tela="modulos"] [data-mod="${nome}"]'); return p && ` +
+          `!p.hidden; })()`);
 }
 
 // Once no address of `enderecos` is opening or just opened: a click on its control counts again.
@@ -385,7 +400,8 @@ const PIXELS_DE = `(img) => {
   g.drawImage(img, 0, 0);
   const d = g.getImageData(0, 0, c.width, c.height).data;
   let opacos = 0; const cores = new Set();
-  for (let i = 0; i < d.length; i += 4) { if (d[i + 3] > 0) opacos++; if (cores.size < 64) cores.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]); }
+  for (let i = 0; i < d.length; i += 4) { if (d[i + 3] > 0) opacos++;
+    if (cores.size < 64) cores.add(d[i] + ',' + d[i + 1] + ',' + d[i + 2]); }
   return { largura: c.width, altura: c.height, opacos, cores: cores.size };
 }`;
 
@@ -414,7 +430,8 @@ function lerPng(buf) {
       if (f === 1) p += a;
       else if (f === 2) p += b;
       else if (f === 3) p += (a + b) >> 1;
-      else if (f === 4) { const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c); p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
+      else if (f === 4) { const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+          p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
       px[y * linha + x] = p & 255;
     }
   }
@@ -423,7 +440,8 @@ function lerPng(buf) {
 
 // The screenshot's colour at the middle of the element `css`.
 async function corNoMeio(s, nome, css) {
-  const r = await s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];`, css);
+  const r = await s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect(); return ` +
+      `[r.left + r.width / 2, r.top + r.height / 2];`, css);
   const img = lerPng(fs.readFileSync(await s.capturar(nome)));
   return img.px(Math.round(r[0]), Math.round(r[1]));
 }
@@ -435,9 +453,11 @@ async function corNoMeio(s, nome, css) {
 async function espacosDoTexto(s, nome, css) {
   const medir = () => s.executar(`
     const t = [...document.querySelector(arguments[0]).childNodes].find((n) => n.nodeType === 3 && n.data.trim());
-    const r = document.createRange(), caixa = (i, j) => { r.setStart(t, i); r.setEnd(t, j); const b = r.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+    const r = document.createRange(), caixa = (i, j) => { r.setStart(t, i); r.setEnd(t, j);
+      const b = r.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
     const inicio = t.data.length - t.data.trimStart().length, fim = t.data.trimEnd().length;
-    return { texto: caixa(inicio, fim), espacos: [...t.data.slice(0, fim)].flatMap((c, i) => (c === ' ' && i > inicio ? [caixa(i, i + 1)] : [])) };`, css);
+    return { texto: caixa(inicio, fim), espacos: [...t.data.slice(0, fim)].flatMap((c, i) => (c === ' '
+      && i > inicio ? [caixa(i, i + 1)] : [])) };`, css);
   // The boxes must hold from before the screenshot to after it: a stage change resizes the
   // window, and the text is then laid out again.
   let caixas, img;
@@ -447,12 +467,14 @@ async function espacosDoTexto(s, nome, css) {
     const [a0, b0, a1, b1] = caixas.texto;
     const dentro = a1 > a0 && b1 > b0 && a0 >= 0 && b0 >= 0 && a1 <= img.largura && b1 <= img.altura;
     if (dentro && JSON.stringify(await medir()) === JSON.stringify(caixas)) break;
-    if (tentativa === 20) throw new Error(`o texto de ${css} não parou na tela: ${JSON.stringify(caixas.texto)} numa captura de ${img.largura}×${img.altura}`);
+    if (tentativa === 20) throw new Error(`o texto de ${css} não parou na tela: ${JSON.stringify(caixas.texto)} ` +
+        `numa captura de ${img.largura}×${img.altura}`);
     await new Promise((ok) => setTimeout(ok, 200));
   }
   const [x0, y0, x1, y1] = caixas.texto.map(Math.round);
   const contagem = new Map();
-  for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) { const k = img.px(x, y).join(); contagem.set(k, (contagem.get(k) || 0) + 1); }
+  for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) { const k = img.px(x, y).join();
+      contagem.set(k, (contagem.get(k) || 0) + 1); }
   const fundo = [...contagem].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
   const tinta = [];
   for (let x = x0; x < x1; x++) {
@@ -477,5 +499,6 @@ async function espacosDoTexto(s, nome, css) {
   };
 }
 
-module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, launcherDoBloco, entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
+module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, launcherDoBloco,
+    entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
 module.exports.esperarLivre = esperarLivre;

@@ -40,7 +40,8 @@ async function abrir({ escutarMs = 25000, parar = false } = {}) {
   return p;
 }
 
-test('the poll asks first without a query, then with desde and versao, waits 1 s between instant answers, retries after 5 s and stops on sessao_expirada', async () => {
+test('the poll asks first without a query, then with desde and versao, waits 1 s between instant answers, retries ' +
+    'after 5 s and stops on sessao_expirada', async () => {
   const p = await abrir({ escutarMs: 0, parar: true });
   // Later polls go through a wrapper that notes the page's clock at each one.
   await p.evaluate(() => {
@@ -67,14 +68,16 @@ test('the poll asks first without a query, then with desde and versao, waits 1 s
   assert.equal(primeira, '/amigos/escutar');
   assert.equal(segunda, '/amigos/escutar?desde=0&versao=1');
   assert.ok(await ate(2) >= 1000);
-  await b.rede.controle('falha', { caminho: '/amigos/escutar', status: 500, corpo: { ok: false, erro: 'erro_interno' } });
+  await b.rede.controle('falha', { caminho: '/amigos/escutar', status: 500,
+      corpo: { ok: false, erro: 'erro_interno' } });
   assert.ok(await ate(3) >= 1000);
   // The error: the next poll comes 5 s later.
   const espera = await ate(4);
   assert.ok(espera >= 5000 && espera < 6000, String(espera));
 
   // The session ends: the loop stops until the next sign-in.
-  await b.rede.controle('falha', { caminho: '/amigos/escutar', status: 401, corpo: { ok: false, erro: 'sessao_expirada' } });
+  await b.rede.controle('falha', { caminho: '/amigos/escutar', status: 401,
+      corpo: { ok: false, erro: 'sessao_expirada' } });
   await ate(5);
   for (let i = 0; i < 30; i++) await p.clock.runFor(1000);
   assert.equal(await notadas(), 5);
@@ -90,30 +93,37 @@ test('the poll asks first without a query, then with desde and versao, waits 1 s
 test('the list groups, the pending count on the rail, presence and the add form', async () => {
   const p = await abrir();
   assert.deepEqual(await textos(p, '#am-lista .am-titulo'),
-    ['Pedidos de mensagem · 1', 'Pedidos · 1', 'Online · 2', 'Offline · 1', 'Conversas · 1', 'Pedidos enviados · 1', 'Bloqueados · 1']);
+    ['Pedidos de mensagem · 1', 'Pedidos · 1', 'Online · 2', 'Offline · 1', 'Conversas · 1', 'Pedidos enviados · 1',
+        'Bloqueados · 1']);
   // Caio's 2 unread, Fabi's request, Hugo's message request.
   assert.equal(await p.textContent('#am-cont-nav'), '4');
-  assert.deepEqual(await textos(p, '#am-lista .am-amigo .am-presenca'), ['Jogando agora', 'No site', 'Visto ' + await p.evaluate(() =>
-    new Date('2024-07-01T10:00:00Z').toLocaleDateString('pt-BR', { day: '2-digit', month: '2-digit' })), 'esperando Iris aceitar']);
+  assert.deepEqual(await textos(p, '#am-lista .am-amigo .am-presenca'),
+      ['Jogando agora', 'No site', 'Visto ' + await p.evaluate(() =>
+    new Date('2024-07-01T10:00:00Z').toLocaleDateString('pt-BR', { day: '2-digit', month: '2-digit' })),
+        'esperando Iris aceitar']);
   assert.equal(await p.getAttribute('.am-amigo[data-nick="Caio"] .am-vip', 'alt'), 'VIP TOPAZIO');
   await capturar(p, 'amigos-lista');
 
-  for (const [nick, aviso] of [['ab', 'Digite um nick de 3 a 16 caracteres.'], ['com-hifen', 'Digite um nick de 3 a 16 caracteres.'],
+  for (const [nick, aviso] of [['ab', 'Digite um nick de 3 a 16 caracteres.'],
+      ['com-hifen', 'Digite um nick de 3 a 16 caracteres.'],
     [' Fabi ', 'Ele já tinha te adicionado: agora vocês são amigos.'], ['Lara_9', 'Pedido enviado para Lara_9.']]) {
     await p.fill('#am-nick', nick);
     await p.click('#am-form-add button');
     await p.waitForFunction((t) => document.getElementById('am-aviso').textContent === t, aviso);
   }
-  const pedidos = (await b.registro()).invocacoes.filter((i) => i.corpo && i.corpo.caminho === '/amigos/pedir').map((i) => i.corpo.corpo.nick);
+  const pedidos = (await b.registro()).invocacoes.filter((i) => i.corpo
+      && i.corpo.caminho === '/amigos/pedir').map((i) => i.corpo.corpo.nick);
   assert.deepEqual(pedidos, ['Fabi', 'Lara_9']);
-  await p.waitForFunction(() => [...document.querySelectorAll('#am-lista .am-titulo')].some((t) => t.textContent === 'Pedidos enviados · 2'));
+  await p.waitForFunction(() => [...document.querySelectorAll('#am-lista .am-titulo')].some((t) =>
+      t.textContent === 'Pedidos enviados · 2'));
   // The notice goes after 6 s.
   await p.clock.fastForward(6000);
   await p.waitForSelector('#am-aviso', { state: 'hidden' });
 
   await p.click('.am-sub[data-sub="servidor"]');
   await p.waitForSelector('#am-online-lista .am-linha');
-  assert.deepEqual(await textos(p, '#am-online-lista .am-presenca'), ['seu amigo', 'pediu sua amizade', 'jogando agora', 'quer conversar com você']);
+  assert.deepEqual(await textos(p, '#am-online-lista .am-presenca'),
+      ['seu amigo', 'pediu sua amizade', 'jogando agora', 'quer conversar com você']);
   assert.equal(await p.textContent('#am-cont-online'), '4');
   await capturar(p, 'amigos-servidor');
   await p.fill('#am-filtro', 'zz');
@@ -121,7 +131,8 @@ test('the list groups, the pending count on the rail, presence and the add form'
   await p.close();
 });
 
-test('a conversation: texts stay text, sending adds one bubble even when the poll reports it too, a known id is not drawn twice', async () => {
+test('a conversation: texts stay text, sending adds one bubble even when the poll reports it too, a known id is not ' +
+    'drawn twice', async () => {
   const p = await abrir();
   await esperarEscutas(2);
   await p.click('.am-amigo[data-nick="Caio"]');
@@ -138,10 +149,12 @@ test('a conversation: texts stay text, sending adds one bubble even when the pol
   await b.rede.controle('amigos', { mensagem: { de: 'Caio', texto: 'nova' } });
   await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 3);
   assert.deepEqual(await textos(p, '.am-bolha-texto'), ['bora?', texto.trim(), 'nova']);
-  assert.equal(await p.$eval('.am-bolha.minha .am-bolha-texto', (e) => e.innerHTML), '&lt;b&gt;oi&lt;/b&gt;\n  segunda linha');
+  assert.equal(await p.$eval('.am-bolha.minha .am-bolha-texto', (e) => e.innerHTML),
+      '&lt;b&gt;oi&lt;/b&gt;\n  segunda linha');
   assert.equal(await p.$eval('.am-bolha-texto', (e) => getComputedStyle(e).whiteSpace), 'pre-wrap');
   // The new message was marked read.
-  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.corpo && i.corpo.caminho === '/amigos/conversa?nick=Caio&antes=1'));
+  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.corpo
+      && i.corpo.caminho === '/amigos/conversa?nick=Caio&antes=1'));
   assert.equal(await p.textContent('#am-texto'), '');
   await capturar(p, 'amigos-conversa');
   assert.deepEqual(b.errosDaPagina, []);
@@ -154,7 +167,8 @@ test('a conversation reply that comes after the player moved to another friend i
   await p.evaluate(() => {
     window.soltarCaio = [];
     QUORVEL_APP.amigos.montar((c, a) => (a.caminho === '/amigos/conversa?nick=Caio'
-      ? new Promise((ok) => window.soltarCaio.push(() => QUORVEL_APP.chamar(c, a).then(ok))) : QUORVEL_APP.chamar(c, a)));
+      ? new Promise((ok) => window.soltarCaio.push(() => QUORVEL_APP.chamar(c, a).then(ok)))
+          : QUORVEL_APP.chamar(c, a)));
   });
   await p.click('.am-amigo[data-nick="Caio"]');
   await p.click('.am-amigo[data-nick="Duda"]');
@@ -176,7 +190,8 @@ test('another account signing in drops the previous one: list, conversation and 
   await p.waitForSelector('.am-bolha');
   const pedidos = (await escutas()).length;
   await b.rede.controle('falha', { caminho: '/amigos', atraso_ms: 800, vezes: 2 });
-  await p.evaluate(() => { QUORVEL_APP.estado.jogador = { nick: 'Outra' }; QUORVEL_APP.abrirAplicativo(); QUORVEL_APP.trocarAba('amigos'); });
+  await p.evaluate(() => { QUORVEL_APP.estado.jogador = { nick: 'Outra' }; QUORVEL_APP.abrirAplicativo();
+      QUORVEL_APP.trocarAba('amigos'); });
   // Before the new list comes, nothing of the previous account stays.
   assert.equal(await p.$$eval('#am-lista > *', (l) => l.length), 0);
   assert.equal(await p.isHidden('#am-chat'), true);
@@ -188,7 +203,8 @@ test('another account signing in drops the previous one: list, conversation and 
   await p.close();
 });
 
-test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properties, the cursor URI-encoded, paging at 50', async () => {
+test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properties, the cursor URI-encoded, paging ' +
+    'at 50', async () => {
   const p = await abrir();
   // The bench's page carries two image policies (its own and the bench's), so no avatar ever
   // loads there: the pictures the list puts in are noted as they come.
@@ -205,16 +221,19 @@ test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properti
       { nick: 'Claro', avatar: 'http://api.quorvel.test/a.png' },
       { nick: 'Marca', avatar: 'https://x.test/a.png" onerror="window.marcou=1' },
     ];
-    const msgs = (de, n) => Array.from({ length: n }, (_, i) => ({ id: de + i, texto: 'm' + (de + i), em: '2024-07-05T18:00:00Z', minha: false }));
+    const msgs = (de, n) => Array.from({ length: n }, (_, i) =>
+        ({ id: de + i, texto: 'm' + (de + i), em: '2024-07-05T18:00:00Z', minha: false }));
     window.escutasRoteiro = [];
     // Another account, so the stand-in also gets a poll of its own.
     QUORVEL_APP.estado.jogador = { nick: 'Roteiro' };
     QUORVEL_APP.amigos.montar((c, a) => {
       if (a.caminho === '/amigos') return Promise.resolve({ ok: true, versao: 4, amigos });
       if (a.caminho.includes('&antes=')) return Promise.resolve({ ok: true, mensagens: msgs(11, 49), amigos: true });
-      if (a.caminho.startsWith('/amigos/conversa')) return Promise.resolve({ ok: true, mensagens: msgs(60, 50), amigos: true });
+      if (a.caminho.startsWith('/amigos/conversa')) return Promise.resolve({ ok: true, mensagens: msgs(60, 50),
+          amigos: true });
       window.escutasRoteiro.push(a.caminho);
-      return window.escutasRoteiro.length === 1 ? Promise.resolve({ ok: true, desde: 'a&b=c d', versao: 4, mensagens: [] }) : new Promise(() => {});
+      return window.escutasRoteiro.length === 1 ? Promise.resolve({ ok: true, desde: 'a&b=c d', versao: 4,
+          mensagens: [] }) : new Promise(() => {});
     });
   }, foto);
   await p.waitForSelector('.am-amigo[data-nick="Marca"]');
@@ -223,7 +242,8 @@ test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properti
   assert.deepEqual(await p.$$eval('#am-lista .am-av', (l) => l.map((a) => a.textContent)), ['S', 'C', 'M']);
   await p.clock.fastForward(1000);
   await p.waitForFunction(() => window.escutasRoteiro.length === 2);
-  assert.deepEqual(await p.evaluate(() => window.escutasRoteiro), ['/amigos/escutar', '/amigos/escutar?desde=a%26b%3Dc%20d&versao=4']);
+  assert.deepEqual(await p.evaluate(() => window.escutasRoteiro),
+      ['/amigos/escutar', '/amigos/escutar?desde=a%26b%3Dc%20d&versao=4']);
 
   await p.click('.am-amigo[data-nick="Seguro"]');
   await p.waitForSelector('#am-anteriores:not([hidden])');
@@ -235,11 +255,13 @@ test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properti
   await p.close();
 });
 
-test('a message request opens with its relation strip; a message while the tab is hidden is a green notice and stays unread', async () => {
+test('a message request opens with its relation strip; a message while the tab is hidden is a green notice and ' +
+    'stays unread', async () => {
   const p = await abrir();
   await p.click('.am-primeira');
   await p.waitForSelector('#am-faixa:not([hidden])');
-  assert.equal(await p.textContent('.am-faixa-texto'), 'Hugo quer conversar com você. Aceite para responder, ou recuse.');
+  assert.equal(await p.textContent('.am-faixa-texto'),
+      'Hugo quer conversar com você. Aceite para responder, ou recuse.');
   assert.deepEqual(await textos(p, '#am-faixa .am-acao'), ['Aceitar', 'Recusar', 'Adicionar amigo']);
   await capturar(p, 'amigos-pedido-de-conversa');
 
@@ -283,20 +305,25 @@ test('a message read in the open conversation: the list is asked once the mark-r
   const p = await abrir();
   await comRoteiro(p, (caminho, n) => {
     const lida = window.pedidos.includes('/amigos/conversa?nick=Caio&antes=1 respondido');
-    if (caminho === '/amigos') return { ok: true, versao: 4, amigos: [{ nick: 'Caio', onde: 'jogo', nao_lidas: lida ? 0 : 1 }] };
+    if (caminho === '/amigos') return { ok: true, versao: 4,
+        amigos: [{ nick: 'Caio', onde: 'jogo', nao_lidas: lida ? 0 : 1 }] };
     if (caminho === '/amigos/conversa?nick=Caio') return { ok: true, mensagens: [], amigos: true };
-    if (caminho.endsWith('&antes=1')) return new Promise((ok) => { window.marcarLida = () => ok({ ok: true, mensagens: [], amigos: true, segurado: true }); });
+    if (caminho.endsWith('&antes=1')) return new Promise((ok) =>
+        { window.marcarLida = () => ok({ ok: true, mensagens: [], amigos: true, segurado: true }); });
     if (n === 1) return { ok: true, desde: 1, versao: 4, mensagens: [] };
-    if (n === 2) return { ok: true, desde: 2, versao: 4, mensagens: [{ id: 7, de: 'Caio', texto: 'oi de novo', em: '2024-07-05T18:00:00Z' }] };
+    if (n === 2) return { ok: true, desde: 2, versao: 4,
+        mensagens: [{ id: 7, de: 'Caio', texto: 'oi de novo', em: '2024-07-05T18:00:00Z' }] };
     return new Promise(() => {});
   });
   await p.waitForSelector('.am-amigo[data-nick="Caio"] .am-nao-lidas');
   await p.click('.am-amigo[data-nick="Caio"]');
   await p.waitForSelector('.am-oi');
   await p.clock.fastForward(1000);
-  await p.waitForFunction(() => [...document.querySelectorAll('.am-bolha-texto')].some((e) => e.textContent === 'oi de novo'));
+  await p.waitForFunction(() => [...document.querySelectorAll('.am-bolha-texto')].some((e) =>
+      e.textContent === 'oi de novo'));
   const listas = await pedidosDe(p, '/amigos');
-  assert.equal(await p.evaluate(() => window.pedidos.at(-1)), '/amigos/conversa?nick=Caio&antes=1', 'nada depois da marca de lida');
+  assert.equal(await p.evaluate(() => window.pedidos.at(-1)), '/amigos/conversa?nick=Caio&antes=1',
+      'nada depois da marca de lida');
   await p.evaluate(() => window.marcarLida());
   await p.waitForFunction((n) => window.pedidos.filter((x) => x === '/amigos').length > n, listas);
   await p.waitForFunction(() => document.querySelector('.am-amigo[data-nick="Caio"]') &&
@@ -313,7 +340,8 @@ async function segurarListas() {
   seguradosAntes = await b.segurados();
   await b.roteiro({ amigos: { segurar: true, caminho: '/amigos' } });
 }
-const esperarSegurada = () => esperarAte('uma lista segurada na bancada', async () => (await b.segurados()) === seguradosAntes + 1);
+const esperarSegurada = () => esperarAte('uma lista segurada na bancada',
+    async () => (await b.segurados()) === seguradosAntes + 1);
 const contarListas = (p) => p.evaluate(() => {
   window.listas = 0;
   const contar = () => { window.listas++; };
@@ -325,7 +353,8 @@ const contarListas = (p) => p.evaluate(() => {
 });
 const listasRespondidas = (p, n) => p.waitForFunction((k) => window.listas === k, n);
 
-test('a list made before the open conversation was marked read keeps its count at 0; a list asked after counts again', async () => {
+test('a list made before the open conversation was marked read keeps its count at 0; a list asked after counts again',
+    async () => {
   const p = await abrir();
   // The mount's list and the first poll's are in before the bench holds the next ones.
   await esperarListas(2);
@@ -390,14 +419,18 @@ test('a poll reply without versao reloads the list only with its first answer or
 
 test('an error code is looked up among the known ones only', async () => {
   const p = await abrir();
-  for (const [erro, texto] of [['constructor', 'Algo deu errado. Tente de novo.'], ['__proto__', 'Algo deu errado. Tente de novo.'],
-    ['toString', 'Algo deu errado. Tente de novo.'], ['hasOwnProperty', 'Algo deu errado. Tente de novo.'], ['voce_mesmo', 'Esse é você.']]) {
+  for (const [erro, texto] of [['constructor', 'Algo deu errado. Tente de novo.'],
+      ['__proto__', 'Algo deu errado. Tente de novo.'],
+    ['toString', 'Algo deu errado. Tente de novo.'], ['hasOwnProperty', 'Algo deu errado. Tente de novo.'],
+        ['voce_mesmo', 'Esse é você.']]) {
     await p.evaluate((e) => {
-      QUORVEL_APP.amigos.montar((c, a) => (a.caminho === '/amigos/pedir' ? Promise.resolve({ ok: false, erro: e }) : QUORVEL_APP.chamar(c, a)));
+      QUORVEL_APP.amigos.montar((c, a) => (a.caminho === '/amigos/pedir' ? Promise.resolve({ ok: false, erro: e })
+          : QUORVEL_APP.chamar(c, a)));
     }, erro);
     await p.fill('#am-nick', 'Lara_9');
     await p.click('#am-form-add button');
-    await p.waitForFunction((t) => document.getElementById('am-aviso').textContent === t && !document.getElementById('am-aviso').hidden, texto)
+    await p.waitForFunction((t) => document.getElementById('am-aviso').textContent === t
+        && !document.getElementById('am-aviso').hidden, texto)
       .catch(async () => assert.fail(erro + ': ' + await p.textContent('#am-aviso')));
     await p.evaluate(() => { document.getElementById('am-aviso').textContent = ''; });
   }

@@ -63,8 +63,10 @@ test('abrirNoNavegador opens only the site origin with a clean path', async () =
   await p.close();
 });
 
-test('an address the desktop does not open answers false and tells the address; one off the site says nothing', async () => {
-  const p = await b.pagina({ roteiro: { 'casca/abridor/open': { rejeitar: 'nenhum aplicativo abre endereços https' } } });
+test('an address the desktop does not open answers false and tells the address; one off the site says nothing',
+    async () => {
+  const p = await b.pagina({ roteiro: { 'casca/abridor/open': {
+      rejeitar: 'nenhum aplicativo abre endereços https' } } });
   await p.evaluate(() => {
     window.avisos = [];
     new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes)
@@ -122,7 +124,8 @@ test('chamar turns byte replies of the byte commands into ArrayBuffers and leave
     lista: ['json', [1, 2, 3]],
     rejeicao: 'memoria_mb: de 1024 a 4096',
   });
-  const corpos = (await b.registro()).invocacoes.filter((i) => i.comando === 'listar_prints' || i.comando === 'ler_print');
+  const corpos = (await b.registro()).invocacoes.filter((i) => i.comando === 'listar_prints'
+      || i.comando === 'ler_print');
   assert.deepEqual(corpos.map((i) => i.corpo), [{ nome: 'a.png' }, {}]);
   await p.close();
 });
@@ -142,7 +145,8 @@ test('native events reach page listeners until they stop listening', async () =>
   await p.evaluate(() => QUORVEL_APP.ouvir('marco', () => { window.fim = true; }));
   await b.emitir('marco', null);
   await p.waitForFunction(() => window.fim === true);
-  assert.deepEqual(await p.evaluate(() => window.recebidos), [{ event: 'instalacao', payload: { feitos: 1, total: 2 } }]);
+  assert.deepEqual(await p.evaluate(() => window.recebidos),
+      [{ event: 'instalacao', payload: { feitos: 1, total: 2 } }]);
   await p.close();
 });
 
@@ -162,7 +166,8 @@ test('esc and placaVip', async () => {
   await p.close();
 });
 
-test('hidden always wins, reduced motion stops transitions, window buttons stay clickable over drag strips', async () => {
+test('hidden always wins, reduced motion stops transitions, window buttons stay clickable over drag strips',
+    async () => {
   const p = await b.pagina();
   await p.evaluate(() => {
     QUORVEL_APP.estado.jogador = { nick: 'a' };
@@ -176,7 +181,8 @@ test('hidden always wins, reduced motion stops transitions, window buttons stay 
     .filter((e) => getComputedStyle(e).display !== 'none').map((e) => e.id || e.dataset.tela));
   assert.deepEqual(mostrados, ['v-app', 'jogar']);
 
-  const noTopo = await p.evaluate(() => [...document.querySelectorAll('#v-app .ctrl button, #bt-procurar-atual')].map((el) => {
+  const noTopo = await p.evaluate(() =>
+      [...document.querySelectorAll('#v-app .ctrl button, #bt-procurar-atual')].map((el) => {
     const q = el.getBoundingClientRect();
     return document.elementFromPoint(q.left + q.width / 2, q.top + q.height / 2).closest('button') === el;
   }));
@@ -241,13 +247,16 @@ test('a double click on any site control opens its address once; a second later 
   await p.close();
 });
 
-test('with no browser the address stays on screen until closed, can be selected and keeps clear of its control', async () => {
-  const p = await b.pagina({ roteiro: { [ABRIR]: { rejeitar: 'nenhum aplicativo abre endereços https' }, ...SEM_SUPORTE } });
+test('with no browser the address stays on screen until closed, can be selected and keeps clear of its control',
+    async () => {
+  const p = await b.pagina({ roteiro: { [ABRIR]: { rejeitar: 'nenhum aplicativo abre endereços https' },
+      ...SEM_SUPORTE } });
   for (const c of CONTROLES_DO_SITE.filter((x) => x.seletor !== '#sup-painel-site')) {
     await irAoControle(p, c);
     const texto = 'Não consegui abrir o site no navegador. Digite este endereço nele: ' + SITE + c.caminho;
     await p.click(c.seletor);
-    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t), texto);
+    await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t),
+        texto);
     // Long after an ordinary notice would have gone.
     await p.clock.runFor(60000);
     const aviso = await p.evaluate((sel) => {
@@ -255,13 +264,16 @@ test('with no browser the address stays on screen until closed, can be selected 
       const r = a.getBoundingClientRect();
       const cobre = (o) => o.width > 0 && r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
       const estilo = getComputedStyle(a);
-      return { texto: a.textContent, selecao: estilo.userSelect || estilo.webkitUserSelect, ponteiro: estilo.pointerEvents,
+      return { texto: a.textContent, selecao: estilo.userSelect || estilo.webkitUserSelect,
+          ponteiro: estilo.pointerEvents,
         cobre: cobre(document.querySelector(sel).getBoundingClientRect()),
-        outros: [...document.querySelectorAll('a, button, input')].filter((e) => !a.contains(e) && cobre(e.getBoundingClientRect()))
+        outros: [...document.querySelectorAll('a, button, input')].filter((e) => !a.contains(e)
+            && cobre(e.getBoundingClientRect()))
           .map((e) => e.id || e.textContent),
         dentro: r.top >= 0 && r.bottom <= innerHeight };
     }, c.seletor);
-    assert.deepEqual(aviso, { texto, selecao: 'text', ponteiro: 'auto', cobre: false, outros: [], dentro: true }, c.nome);
+    assert.deepEqual(aviso, { texto, selecao: 'text', ponteiro: 'auto', cobre: false, outros: [], dentro: true },
+        c.nome);
     // A real selection of the notice gives the address whole.
     const selecionado = await p.evaluate(() => {
       const r = document.createRange();

@@ -52,7 +52,8 @@ test('a player signs in with e-mail and password and reaches the Play tab and a 
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.servidorAberto), true);
   const linhas = await p.$$eval('#lista-nov .nov-linha', (ls) => ls.map((l) => ({
     classe: l.className, data: l.querySelector('.nov-data').textContent, tag: l.querySelector('.nov-tag').textContent,
-    contagem: l.querySelector('.nov-contagem')?.textContent ?? null, foto: !!l.querySelector('img.nov-img'), titulo: l.title,
+    contagem: l.querySelector('.nov-contagem')?.textContent ?? null, foto: !!l.querySelector('img.nov-img'),
+        titulo: l.title,
   })));
   assert.deepEqual(linhas.map((l) => [l.classe, l.data, l.tag, l.contagem, l.foto]), [
     ['nov-linha nov-evento', '5 JUL', 'EVENTO', '42 reações · 7 comentários', true],
@@ -74,7 +75,8 @@ test('a player signs in with e-mail and password and reaches the Play tab and a 
   assert.match(await texto(p, '#conta-pc'), /^linux x86_64 · [0-9a-f]{4} [0-9a-f]{4}$/);
   await b.capturar(p, 'conta');
   // The site buttons open the fake network's site, one request each.
-  for (const [n, [botao, caminho]] of [['#bt-editar-perfil', '/painel/perfil'], ['#bt-conta-seguranca', '/painel/seguranca'],
+  for (const [n, [botao, caminho]] of [['#bt-editar-perfil', '/painel/perfil'],
+      ['#bt-conta-seguranca', '/painel/seguranca'],
     ['#bt-conta-pcs', '/painel']].entries()) {
     await p.click(botao);
     const r = await b.esperarRegistro((x) => x.abertos.length === n + 1);
@@ -149,7 +151,8 @@ test('codes of the accepted shapes are sent; an expired code returns to the pass
     await p.fill('#codigo', codigo);
     await p.click('#bt-codigo');
     // Sending hides the last error; the same text shown again is this code's answer.
-    await p.waitForFunction((c) => { const e = document.getElementById('erro-codigo'); return !e.hidden && e.textContent === c; }, vencido);
+    await p.waitForFunction((c) => { const e = document.getElementById('erro-codigo');
+        return !e.hidden && e.textContent === c; }, vencido);
   }
   assert.deepEqual((await comandos('entrar_codigo')).map((c) => c.corpo.codigo), ['ABCD-1234', 'abcd1234']);
   await p.clock.runFor(2599);
@@ -163,7 +166,8 @@ test('codes of the accepted shapes are sent; an expired code returns to the pass
 
 test('a failed sign-in shows the error unchanged, or the fallback text; the remember mark toggles', async () => {
   const p = await naEntrada();
-  for (const [resposta, esperado] of [[{ ok: false, erro: 'Senha <b>errada</b>.' }, 'Senha <b>errada</b>.'], [{ ok: false }, 'Não consegui entrar.']]) {
+  for (const [resposta, esperado] of [[{ ok: false, erro: 'Senha <b>errada</b>.' }, 'Senha <b>errada</b>.'],
+      [{ ok: false }, 'Não consegui entrar.']]) {
     await b.roteiro({ entrar: { json: resposta } });
     await p.evaluate(() => { document.getElementById('erro-entrar').hidden = true; });
     await entrar(p, 'carla@quorvel.test', 'errada');
@@ -190,7 +194,8 @@ test('the counts line: singular, plural, a zero part left out, absent when both 
   }), casos);
   assert.deepEqual(obtidos, casos.map((c) => c[2]));
   // Texts from the API are escaped, never markup.
-  const linha = await p.evaluate(() => QUORVEL.montarNovidades([{ titulo: '<img src=x onerror=alert(1)>', etiqueta: '<b>', data: 'a' }]));
+  const linha = await p.evaluate(() => QUORVEL.montarNovidades([{ titulo: '<img src=x onerror=alert(1)>',
+      etiqueta: '<b>', data: 'a' }]));
   assert.ok(!linha.includes('<img src=x'), linha);
   await p.close();
 });
@@ -202,15 +207,19 @@ test('the banner: the first item with a picture, its summary whole at 110 charac
   const corrido = 'x'.repeat(111);
   const casos = [
     [c110, c110],
-    [palavras, 'Arena nova e capas de gelo. Arena nova e capas de gelo. Arena nova e capas de gelo. Arena nova e capas de...'],
+    [palavras, 'Arena nova e capas de gelo. Arena nova e capas de gelo. Arena nova e capas de gelo. Arena nova e ' +
+        'capas de...'],
     [corrido, 'x'.repeat(107) + '...'],
   ];
   for (const [resumo, esperado] of casos) {
     const lista = [
-      { data: '1 jan', titulo: 'Sem foto', etiqueta: 'NOTÍCIA', url: SITE + '/a', banner: null, resumo: 'nada', reacoes: 0, comentarios: 0 },
-      { data: '2 jan', titulo: 'Com foto', etiqueta: '', url: SITE + '/comunidade/b', banner: 'assets/arte-mina.jpg', resumo, reacoes: 0, comentarios: 0 },
+      { data: '1 jan', titulo: 'Sem foto', etiqueta: 'NOTÍCIA', url: SITE + '/a', banner: null, resumo: 'nada',
+          reacoes: 0, comentarios: 0 },
+      { data: '2 jan', titulo: 'Com foto', etiqueta: '', url: SITE + '/comunidade/b', banner: 'assets/arte-mina.jpg',
+          resumo, reacoes: 0, comentarios: 0 },
     ];
-    const p = await b.pagina({ roteiro: { novidades: { json: lista }, estado_servidor: { json: { online: 9, tps: 18.04, ping: 0, aberto: false } },
+    const p = await b.pagina({ roteiro: { novidades: { json: lista },
+        estado_servidor: { json: { online: 9, tps: 18.04, ping: 0, aberto: false } },
       medir_servidor: { json: { alcancado: true, ping: 41, online: 0, maximo: 0, versao: '' } } } });
     await p.evaluate(() => { QUORVEL_APP.estado.jogador = { nick: 'Ana' }; QUORVEL_APP.abrirAplicativo(); });
     await p.waitForSelector('#banner-nov.com-foto');

@@ -50,7 +50,8 @@ async function capturar(p, nome) {
 }
 const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent.trim()));
 
-test('the catalogue is asked at the mount and then at most once a minute from the request; a refusal asks again', async () => {
+test('the catalogue is asked at the mount and then at most once a minute from the request; a refusal asks again',
+    async () => {
   const p = await abrir({ ok: false, erro: 'sem_conexao' });
   // The refusal keeps the fallback showcase.
   await categoria(p, 'creditos');
@@ -91,7 +92,8 @@ test('the four categories with the catalogue and without it', async () => {
   await capturar(p, 'loja-grade');
 
   await categoria(p, 'vips');
-  assert.deepEqual(await textos(p, '.loja-planos .lp-nome'), ['VIP Esmeralda', 'VIP Safira', 'VIP Ametista', 'VIP Topázio']);
+  assert.deepEqual(await textos(p, '.loja-planos .lp-nome'),
+      ['VIP Esmeralda', 'VIP Safira', 'VIP Ametista', 'VIP Topázio']);
   assert.equal(await p.textContent('.loja-plano.recomendado .pilula-rec'), 'Recomendado');
   assert.equal(await p.textContent('.loja-plano.recomendado .lp-nome'), 'VIP Ametista');
   assert.equal(await p.textContent('.loja-pacote h3'), 'VIP Ametista');
@@ -149,7 +151,8 @@ test('without a catalogue: fallback prices, "Preço em breve" and purchases on t
   // A catalogue whose shop is closed says so.
   await b.roteiro({ catalogo_loja: { json: { ...CATALOGO_OK, aberta: false } } });
   await p.evaluate(() => QUORVEL_APP.carregarCatalogo());
-  await p.waitForFunction(() => document.querySelector('.loja-banner').textContent.startsWith('A loja do site ainda não'));
+  await p.waitForFunction(() => document.querySelector('.loja-banner')
+      .textContent.startsWith('A loja do site ainda não'));
   await p.close();
 });
 
@@ -165,7 +168,8 @@ test('the cart: 10 of each, 20 different items, the steppers and its notices', a
   await esperarAviso(p, MAXIMO);
   assert.equal((await carrinho(p)).contagem, 10);
   // Nineteen more different items fill the cart; the twenty-first is refused the same way.
-  assert.deepEqual(await p.evaluate(() => Array.from({ length: 19 }, (_, i) => QUORVEL_CARRINHO.adicionar('item_' + i, 'Item ' + i, 100, ''))),
+  assert.deepEqual(await p.evaluate(() => Array.from({ length: 19 },
+      (_, i) => QUORVEL_CARRINHO.adicionar('item_' + i, 'Item ' + i, 100, ''))),
     Array(19).fill(true));
   await p.click('#loja-voltar');
   await categoria(p, 'creditos');
@@ -173,10 +177,12 @@ test('the cart: 10 of each, 20 different items, the steppers and its notices', a
   await esperarAviso(p, MAXIMO);
   assert.equal((await carrinho(p)).itens.length, 20);
   assert.deepEqual(await p.evaluate(() => [QUORVEL_CARRINHO.adicionar('Maiuscula', 'x', 1, ''),
-    QUORVEL_CARRINHO.adicionar('a'.repeat(41), 'x', 1, ''), QUORVEL_CARRINHO.adicionar('zero', 'x', 0, '')]), [false, false, false]);
+    QUORVEL_CARRINHO.adicionar('a'.repeat(41), 'x', 1, ''), QUORVEL_CARRINHO.adicionar('zero', 'x', 0, '')]),
+        [false, false, false]);
 
   // The panel: steppers, "+" disabled at 10, "−" to 0 removes the item.
-  await p.evaluate(() => { QUORVEL_CARRINHO.limpar(); QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990, 'assets/plano-ametista.png'); });
+  await p.evaluate(() => { QUORVEL_CARRINHO.limpar(); QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990,
+      'assets/plano-ametista.png'); });
   assert.equal(await p.textContent('#carrinho-conta'), '1');
   await p.click('#carrinho-pilula');
   await p.waitForSelector('#carrinho-painel:not([hidden])');
@@ -206,13 +212,15 @@ test('"Finalizar no site" opens the site cart and empties it; a path over the li
   await p.click('.loja-item button[data-acao="adicionar"]');
   await p.click('#carrinho-pilula');
   await p.click('#carrinho-finalizar');
-  await esperarAviso(p, '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
+  await esperarAviso(p,
+      '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
   await b.esperarRegistro((r) => r.abertos.includes(SITE + '/loja?carrinho=vip_ametista.2,creditos_500.1'));
   assert.equal((await carrinho(p)).itens.length, 0);
   assert.equal(await p.isHidden('#carrinho-painel'), true);
 
   // Twenty items of 40-character codes make a query far over 600 characters.
-  await p.evaluate(() => { for (let i = 0; i < 20; i++) QUORVEL_CARRINHO.adicionar(String(i).padStart(2, '0') + 'x'.repeat(38), 'Longo', 100, ''); });
+  await p.evaluate(() => { for (let i = 0; i < 20; i++) QUORVEL_CARRINHO.adicionar(String(i).padStart(2, '0')
+      + 'x'.repeat(38), 'Longo', 100, ''); });
   const abertos = (await b.registro()).abertos.length;
   await p.click('#carrinho-pilula');
   await p.click('#carrinho-finalizar');
@@ -223,13 +231,15 @@ test('"Finalizar no site" opens the site cart and empties it; a path over the li
   await p.evaluate(() => { QUORVEL_CARRINHO.limpar(); QUORVEL_CARRINHO.adicionar('booster_xp_1h', 'XP', 349, ''); });
   await p.click('#carrinho-pilula');
   await p.click('#carrinho-finalizar');
-  await esperarAviso(p, '1 item · R$ 3,49. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
+  await esperarAviso(p,
+      '1 item · R$ 3,49. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
   const r = await b.esperarRegistro((x) => x.abertos.length === abertos + 1);
   assert.equal(r.abertos.at(-1), SITE + '/loja?carrinho=booster_xp_1h.1');
   await p.close();
 });
 
-test('"Finalizar no site" empties the cart only once the browser opened: refused, it keeps the cart; answered late, it keeps what came meanwhile', async () => {
+test('"Finalizar no site" empties the cart only once the browser opened: refused, it keeps the cart; answered late, ' +
+    'it keeps what came meanwhile', async () => {
   const ABRIR = 'casca/abridor/open';
   const p = await abrir();
   await b.roteiro({ [ABRIR]: { rejeitar: 'nenhum aplicativo abre endereços https' } });
@@ -260,7 +270,8 @@ test('"Finalizar no site" empties the cart only once the browser opened: refused
     QUORVEL_CARRINHO.adicionar('booster_xp_1h', 'XP', 349, '');
   });
   await b.soltarAoChegar(ABRIR, { json: null });
-  await esperarAviso(p, '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
+  await esperarAviso(p,
+      '3 itens · R$ 104,70. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.');
   assert.deepEqual((await carrinho(p)).itens, [['creditos_500', 1, 490], ['booster_xp_1h', 1, 349]]);
   assert.equal(await p.isDisabled('#carrinho-finalizar'), false);
   await capturar(p, 'loja-carrinho-depois-do-site');
@@ -288,7 +299,8 @@ test('a new catalogue updates the cart: products that left go, prices follow', a
 
 test('prices in reais, and catalogue texts shown as text', async () => {
   const p = await abrir({ ok: true, aberta: true, produtos: [
-    { produto: 'creditos_500', categoria: 'creditos', nome: '<img src=x onerror=alert(1)>', descricao: null, centavos: 100000 },
+    { produto: 'creditos_500', categoria: 'creditos', nome: '<img src=x onerror=alert(1)>', descricao: null,
+        centavos: 100000 },
     { produto: 'vip_safira', categoria: 'vip', nome: 'VIP "Safira"', descricao: null, centavos: 5 },
     { produto: 'sem_preco', categoria: 'creditos', nome: 'Zero', descricao: null, centavos: 0 },
   ] });
@@ -307,8 +319,10 @@ test('prices in reais, and catalogue texts shown as text', async () => {
   await p.close();
 });
 
-test('a booster card keeps its own name and takes only its price from the catalogue; the cart names it as the catalogue does', async () => {
-  const renomeado = CATALOGO_OK.produtos.map((x) => (x.produto === 'booster_xp_1h' ? { ...x, nome: 'Outro nome do catálogo', centavos: 299 } : x));
+test('a booster card keeps its own name and takes only its price from the catalogue; the cart names it as the ' +
+    'catalogue does', async () => {
+  const renomeado = CATALOGO_OK.produtos.map((x) => (x.produto === 'booster_xp_1h'
+      ? { ...x, nome: 'Outro nome do catálogo', centavos: 299 } : x));
   const p = await abrir({ ...CATALOGO_OK, produtos: renomeado });
   await categoria(p, 'boosters');
   const cartao = p.locator('.loja-item').first();
@@ -324,11 +338,13 @@ test('a booster card keeps its own name and takes only its price from the catalo
 test('a cart whose query is 600 characters opens; one of 601 tells the player and keeps its items', async () => {
   const p = await abrir();
   // Fourteen items of one unit: "carrinho=" and their codes, ".1" and commas make 50 + the codes' length.
-  const codigos = (total) => Array.from({ length: 14 }, (_, i) => String(i).padStart(2, '0') + 'x'.repeat(i < 13 ? 38 : total - 50 - 13 * 40 - 2));
+  const codigos = (total) => Array.from({ length: 14 },
+      (_, i) => String(i).padStart(2, '0') + 'x'.repeat(i < 13 ? 38 : total - 50 - 13 * 40 - 2));
   for (const [tamanho, abre] of [[600, true], [601, false]]) {
     const lista = codigos(tamanho);
     assert.equal(('carrinho=' + lista.map((c) => c + '.1').join(',')).length, tamanho);
-    await p.evaluate((cs) => { QUORVEL_CARRINHO.limpar(); for (const c of cs) QUORVEL_CARRINHO.adicionar(c, 'Longo', 100, ''); }, lista);
+    await p.evaluate((cs) => { QUORVEL_CARRINHO.limpar();
+        for (const c of cs) QUORVEL_CARRINHO.adicionar(c, 'Longo', 100, ''); }, lista);
     const abertos = (await b.registro()).abertos.length;
     await p.click('#carrinho-pilula');
     await p.click('#carrinho-finalizar');
@@ -348,14 +364,16 @@ test('a cart whose query is 600 characters opens; one of 601 tells the player an
   await p.close();
 });
 
-test('while the browser opens, lines emptied and filled again keep their new units; only what was sent leaves', async () => {
+test('while the browser opens, lines emptied and filled again keep their new units; only what was sent leaves',
+    async () => {
   const linha = (codigo) => `.car-item[data-codigo="${codigo}"]`;
   const safira = (p) => p.evaluate(() => QUORVEL_CARRINHO.adicionar('vip_safira', 'VIP Safira', 3490, ''));
   const casos = [
     { nome: '"Esvaziar carrinho", then one added', fica: [['vip_safira', 1, 3490]],
       async mexer(p) { await p.click('#carrinho-esvaziar'); await safira(p); } },
     { nome: '"−" down to 0, then one added', fica: [['vip_safira', 1, 3490]],
-      async mexer(p) { for (let i = 0; i < 3; i++) await p.click(`${linha('vip_safira')} [data-passo="-1"]`); await safira(p); } },
+      async mexer(p) { for (let i = 0; i < 3; i++) await p.click(`${linha('vip_safira')} [data-passo="-1"]`);
+          await safira(p); } },
     { nome: '"+" twice on a line that was sent', fica: [['vip_safira', 2, 3490]],
       async mexer(p) { for (let i = 0; i < 2; i++) await p.click(`${linha('vip_safira')} [data-passo="1"]`); } },
     { nome: 'the other line emptied and filled again', fica: [['creditos_500', 1, 490]],
@@ -398,7 +416,8 @@ test('a double click on "Comprar no site" opens the category once and says so on
   assert.equal(await b.soltar(ABRIR, { repassar: true }), 1);
   await esperarAviso(p, 'A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.');
   await b.respondidas(p);
-  assert.deepEqual(await p.evaluate(() => window.avisos), ['A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.']);
+  assert.deepEqual(await p.evaluate(() => window.avisos),
+      ['A loja abriu no seu navegador. O pagamento é no site, com PIX ou cartão.']);
   assert.deepEqual((await b.registro()).abertos, [SITE + '/loja/boosters']);
   await p.close();
 });

@@ -34,14 +34,16 @@
     conversa_recusada: 'Ele recusou a conversa. Dá para pedir de novo em 7 dias.',
   };
   // Own entries only: a code such as "constructor" is not a message.
-  const textoDeErro = (r) => (r && Object.prototype.hasOwnProperty.call(ERROS, r.erro) ? ERROS[r.erro] : ERROS.erro_interno);
+  const textoDeErro = (r) => (r && Object.prototype.hasOwnProperty.call(ERROS, r.erro) ? ERROS[r.erro]
+      : ERROS.erro_interno);
 
   const PRESENCA = { jogo: 'Jogando agora', launcher: 'No launcher', site: 'No site' };
 
   // Elements built by hand: every text from the API goes in as text, never as markup.
   const { $, el, botao } = window.QUORVEL;
   // A row's action: its click stays off the row under it.
-  const botaoAcao = (classe, texto, acao) => botao('am-acao' + (classe ? ' ' + classe : ''), texto, (ev) => { ev.stopPropagation(); acao(); });
+  const botaoAcao = (classe, texto, acao) => botao('am-acao' + (classe ? ' ' + classe : ''), texto,
+      (ev) => { ev.stopPropagation(); acao(); });
   // A row action that posts: one request per press while it is on its way, and none after it
   // was done (the row is redrawn by the reload that follows). `acao` resolves truthy when done.
   const botaoPost = (classe, texto, acao) => {
@@ -178,7 +180,8 @@
       if (!r.ok) return aviso(textoDeErro(r));
       s.listaDesenhada = vez;
       for (const [nick, ate] of s.lidas) if (vez > ate) s.lidas.delete(nick);
-      for (const j of [...lst(r, 'amigos'), ...lst(r, 'conversas')]) if (s.lidas.has(texto(j.nick).toLowerCase())) j.nao_lidas = 0;
+      for (const j of [...lst(r, 'amigos'), ...lst(r, 'conversas')]) if (s.lidas.has(texto(j.nick)
+          .toLowerCase())) j.nao_lidas = 0;
       s.lista = r;
       if (Number.isInteger(r.versao)) s.versao = r.versao;
       desenharLista();
@@ -271,12 +274,15 @@
             responder('/amigos/conversa/responder', j, false)]);
         }),
         grupo('Pedidos', recebidos, (j) => linhaBase(j, null, el('small', 'am-presenca', 'quer ser seu amigo'),
-          [responder('/amigos/responder', j, true, 'Agora vocês são amigos.'), responder('/amigos/responder', j, false)])),
+          [responder('/amigos/responder', j, true, 'Agora vocês são amigos.'),
+              responder('/amigos/responder', j, false)])),
       ];
       if (!amigos.length && !recebidos.length && !conversas.length && !pedidosConversa.length) {
         const v = el('div', 'am-caixa-vazia');
         v.appendChild(el('b', null, 'Nenhum amigo ainda'));
-        v.appendChild(el('p', null, 'Adicione pelo nick aqui em cima. Quando ele aceitar, vocês conversam por aqui, pelo site e veem quando o outro está jogando.'));
+        v.appendChild(el('p', null,
+            'Adicione pelo nick aqui em cima. Quando ele aceitar, vocês conversam por aqui, pelo site e veem quando ' +
+                'o outro está jogando.'));
         partes.push(v);
       }
       const enviadas = lst(r, 'conversas_enviadas');
@@ -285,10 +291,12 @@
         grupo('Offline', amigos.filter((j) => !PRESENCA[j.onde]), linhaAmigo),
         grupo('Conversas', [...conversas, ...enviadas], (j) => {
           const b = linhaAmigo(j);
-          if (enviadas.includes(j)) b.querySelector('.am-presenca').textContent = 'esperando ' + texto(j.nick) + ' aceitar';
+          if (enviadas.includes(j)) b.querySelector('.am-presenca').textContent = 'esperando ' + texto(j.nick)
+              + ' aceitar';
           return b;
         }),
-        grupo('Pedidos enviados', lst(r, 'enviados'), (j) => linhaBase(j, null, el('small', 'am-presenca', 'esperando resposta'),
+        grupo('Pedidos enviados', lst(r, 'enviados'), (j) =>
+            linhaBase(j, null, el('small', 'am-presenca', 'esperando resposta'),
           [botaoPost('', 'Cancelar', async () => {
             const r = await acao('/amigos/remover', { nick: j.nick });
             if (r) carregarLista();
@@ -344,7 +352,8 @@
       if (!todos.length) {
         const v = el('div', 'am-caixa-vazia');
         v.appendChild(el('b', null, 'Ninguém jogando agora'));
-        v.appendChild(el('p', null, 'Quando alguém entrar no servidor, aparece aqui. Dá para mandar mensagem e pedir amizade direto.'));
+        v.appendChild(el('p', null,
+            'Quando alguém entrar no servidor, aparece aqui. Dá para mandar mensagem e pedir amizade direto.'));
         return caixa.appendChild(v);
       }
       const filtro = $('am-filtro').value.trim().toLowerCase();
@@ -382,7 +391,8 @@
 
     function trocarSub(qual) {
       sub = qual;
-      for (const b of document.querySelectorAll('.am-sub')) b.setAttribute('aria-selected', String(b.dataset.sub === qual));
+      for (const b of document.querySelectorAll('.am-sub')) b.setAttribute('aria-selected',
+          String(b.dataset.sub === qual));
       $('am-form-add').hidden = $('am-lista').hidden = qual === 'servidor';
       $('am-online').hidden = qual !== 'servidor';
       if (qual === 'servidor') carregarOnline();
@@ -490,15 +500,18 @@
       const nick = texto(s.conversa.nick);
       const frases = {
         pedido_recebido: nick + ' quer conversar com você. Aceite para responder, ou recuse.',
-        pedido_enviado: 'Pedido de conversa enviado. ' + nick + ' precisa aceitar (dá para mandar até 3 mensagens antes).',
+        pedido_enviado: 'Pedido de conversa enviado. ' + nick
+            + ' precisa aceitar (dá para mandar até 3 mensagens antes).',
         recusada: nick + ' recusou a conversa.',
         aceita: 'Vocês não são amigos, mas a conversa está aberta.',
       };
-      faixa.appendChild(el('span', 'am-faixa-texto', frases[rel.conversa] || 'Vocês não são amigos. A primeira mensagem vai como pedido de conversa.'));
+      faixa.appendChild(el('span', 'am-faixa-texto', frases[rel.conversa]
+          || 'Vocês não são amigos. A primeira mensagem vai como pedido de conversa.'));
       if (rel.conversa === 'pedido_recebido') {
         for (const aceitar of [true, false]) {
           faixa.appendChild(botaoPost(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar', async () => {
-            const r = await acao('/amigos/conversa/responder', { nick, aceitar }, aceitar ? 'Conversa aceita. Agora vocês podem conversar.' : null);
+            const r = await acao('/amigos/conversa/responder', { nick, aceitar },
+                aceitar ? 'Conversa aceita. Agora vocês podem conversar.' : null);
             if (!r) return r;
             if (aceitar) recarregarRelacao(); else fecharConversa();
             carregarLista();
@@ -529,7 +542,8 @@
     // Messages already drawn (by id) are skipped: the poll also reports the ones sent here.
     function adicionar(mensagens, noTopo) {
       const caixa = $('am-bolhas');
-      const novas = mensagens.filter((m) => m && typeof m === 'object' && !(Number.isInteger(m.id) && s.vistos.has(m.id)));
+      const novas = mensagens.filter((m) => m && typeof m === 'object'
+          && !(Number.isInteger(m.id) && s.vistos.has(m.id)));
       for (const m of novas) if (Number.isInteger(m.id)) s.vistos.add(m.id);
       const frag = document.createDocumentFragment();
       for (const m of novas) frag.appendChild(bolha(m));
@@ -546,7 +560,8 @@
     }
 
     function lerRelacao(r) {
-      if (r.relacao && typeof r.relacao === 'object') return { amizade: r.relacao.amizade || null, conversa: r.relacao.conversa || null };
+      if (r.relacao && typeof r.relacao === 'object') return { amizade: r.relacao.amizade || null,
+          conversa: r.relacao.conversa || null };
       return { amizade: r.amigos === true ? 'amigos' : null, conversa: null };
     }
 
@@ -573,7 +588,8 @@
       desenharFaixa();
       desenharTopo();
       const msgs = lst(r, 'mensagens');
-      if (!msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi', 'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.'));
+      if (!msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi',
+          'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.'));
       adicionar(msgs, false);
       paginar(msgs);
       zerarNaoLidas(nick);
@@ -588,7 +604,8 @@
     function zerarNaoLidas(nick) {
       marcarLida(nick);
       if (!s.lista) return;
-      for (const j of [...lst(s.lista, 'amigos'), ...lst(s.lista, 'conversas')]) if (mesmoNick(j.nick, nick)) j.nao_lidas = 0;
+      for (const j of [...lst(s.lista, 'amigos'), ...lst(s.lista, 'conversas')]) if (mesmoNick(j.nick,
+          nick)) j.nao_lidas = 0;
       for (const b of document.querySelectorAll('#am-lista .am-amigo')) {
         const esta = mesmoNick(b.dataset.nick, nick);
         b.classList.toggle('aberta', esta);
@@ -600,7 +617,8 @@
     async function anteriores() {
       if (!s.conversa || s.antes === null) return;
       const nick = s.conversa.nick;
-      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes=' + encodeURIComponent(s.antes));
+      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes='
+          + encodeURIComponent(s.antes));
       if (!r || !s.conversa || s.conversa.nick !== nick) return;
       if (!r.ok) return aviso(textoDeErro(r));
       const msgs = lst(r, 'mensagens');
@@ -678,7 +696,8 @@
       let primeira = true;
       while (g === geracao) {
         const inicio = Date.now();
-        const q = s.desde === null ? '' : '?desde=' + encodeURIComponent(s.desde) + '&versao=' + encodeURIComponent(s.versao);
+        const q = s.desde === null ? '' : '?desde=' + encodeURIComponent(s.desde) + '&versao='
+            + encodeURIComponent(s.versao);
         const r = await pedir('GET', '/amigos/escutar' + q);
         if (!r) break;
         if (!r.ok) {
@@ -742,7 +761,8 @@
         if (!r) return;
         adicionadoEm = Date.now();
         if (campo.value.trim() === nick) campo.value = '';
-        aviso(r.situacao === 'amigos' ? 'Ele já tinha te adicionado: agora vocês são amigos.' : 'Pedido enviado para ' + nick + '.', true);
+        aviso(r.situacao === 'amigos' ? 'Ele já tinha te adicionado: agora vocês são amigos.' : 'Pedido enviado para '
+            + nick + '.', true);
         carregarLista();
       });
       $('am-form-msg').addEventListener('submit', (ev) => { ev.preventDefault(); enviar(); });

@@ -470,7 +470,8 @@
   }
 
   function abrirNoSite(caminho) {
-    if (typeof caminho !== 'string' || !CAMINHO_DO_SITE.test(caminho) || caminho.includes('//')) return Promise.resolve(false);
+    if (typeof caminho !== 'string' || !CAMINHO_DO_SITE.test(caminho)
+        || caminho.includes('//')) return Promise.resolve(false);
     return abrirNoNavegador(SITE + caminho);
   }
 
@@ -478,21 +479,25 @@
   // through a function that looks the other section up when it runs ----
 
   const prefs = window.QUORVEL_PREFERENCIAS.criar({ chamar, estado, aviso, preferencias });
-  const skins = window.QUORVEL_GRADE_SKINS.criar({ chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar });
-  const conta = window.QUORVEL_CONTA.criar({ chamar, estado, abrirNoSite, trocarAba, pintarAvatares: () => skins.pintarAvatares() });
+  const skins = window.QUORVEL_GRADE_SKINS.criar({ chamar, estado, aviso, preferencias,
+      gravarPreferencias: prefs.gravar });
+  const conta = window.QUORVEL_CONTA.criar({ chamar, estado, abrirNoSite, trocarAba,
+      pintarAvatares: () => skins.pintarAvatares() });
   const cliente = window.QUORVEL_CLIENTE.criar({
     chamar, ouvir, estado, aviso, irPara, montarTrilho, assumirDoSplash: () => atualizacao.assumirDoSplash(),
   });
   const modulos = window.QUORVEL_MODULOS.criar({ chamar, estado, aviso, redesenharSkins });
   const pintarBotaoJogar = () => botaoJogar.pintar();
-  const atualizacao = window.QUORVEL_ATUALIZACAO.criar({ chamar, ouvir, invocar, estado, aviso, irPara, pintarBotaoJogar });
+  const atualizacao = window.QUORVEL_ATUALIZACAO.criar({ chamar, ouvir, invocar, estado, aviso, irPara,
+      pintarBotaoJogar });
   const abaJogar = window.QUORVEL_JOGAR.criar({ chamar, estado, abrirNoSite, abrirNoNavegador, pintarBotaoJogar });
   const entrada = window.QUORVEL_ENTRADA.criar({
     chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar, irPara, abrirAplicativo, montarTrilho,
     preencherConta: conta.preencher,
   });
   let suporte = null;
-  const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia: (nick, opcoes) => { if (suporte) suporte.abrirDenuncia(nick, opcoes); } });
+  const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia: (nick, opcoes) =>
+      { if (suporte) suporte.abrirDenuncia(nick, opcoes); } });
   const lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ chamar, estado, aviso, abrirNoSite });
   function montarLoja() { lojaDoHub.montar(); }
   function carregarCatalogo() { return lojaDoHub.carregarCatalogo(); }

@@ -71,7 +71,8 @@
       `<span class="car-dados"><b class="car-nome" title="${esc(i.nome)}">${esc(i.nome)}</b>` +
       `<small>R$ ${paraReais(i.preco)} cada</small></span>` +
       `<span class="car-passo"><button type="button" data-passo="-1" aria-label="Menos um">−</button>` +
-      `<span class="car-qtd">${i.qtd}</span><button type="button" data-passo="1" aria-label="Mais um"${i.qtd >= MAX_QTD ? ' disabled' : ''}>+</button></span>` +
+      `<span class="car-qtd">${i.qtd}</span><button type="button" data-passo="1" aria-label="Mais ` +
+          `um"${i.qtd >= MAX_QTD ? ' disabled' : ''}>+</button></span>` +
       `<b class="car-linha-total">R$ ${paraReais(i.preco * i.qtd)}</b></li>`;
   }
 

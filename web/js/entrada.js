@@ -7,7 +7,8 @@
   const $ = (id) => document.getElementById(id);
   const nada = () => {};
 
-  function criarEntrada({ chamar, estado, aviso, preferencias, gravarPreferencias, irPara, abrirAplicativo, montarTrilho,
+  function criarEntrada({ chamar, estado, aviso, preferencias, gravarPreferencias, irPara, abrirAplicativo,
+      montarTrilho,
     preencherConta }) {
     const CODIGO_VALIDO = /^(?:[0-9]{6}|[A-Za-z0-9]{4}-?[A-Za-z0-9]{4})$/;
     const VOLTA_DO_CODIGO_MS = 2600;
@@ -159,7 +160,8 @@
 
     function preencherEmailLembrado() {
       const campo = $('email');
-      if (typeof preferencias.email === 'string' && preferencias.email && !campo.value) campo.value = preferencias.email;
+      if (typeof preferencias.email === 'string' && preferencias.email
+          && !campo.value) campo.value = preferencias.email;
       if (preferencias.lembrar_email === false) $('lembrar').setAttribute('aria-pressed', 'false');
     }
 

@@ -44,12 +44,17 @@
 
   const ICONES_ABA = {
     jogar: svg(`<path d="M5 3.5l7.5 4.5L5 12.5z" ${traco}/>`),
-    modulos: svg(`<rect x="2.5" y="2.5" width="4.5" height="4.5" rx="1.2" ${traco}/><rect x="9" y="2.5" width="4.5" height="4.5" rx="1.2" ${traco}/><rect x="2.5" y="9" width="4.5" height="4.5" rx="1.2" ${traco}/><rect x="9" y="9" width="4.5" height="4.5" rx="1.2" ${traco}/>`),
+    modulos: svg(`<rect x="2.5" y="2.5" width="4.5" height="4.5" rx="1.2" ${traco}/><rect x="9" y="2.5" width="4.5" ` +
+        `height="4.5" rx="1.2" ${traco}/><rect x="2.5" y="9" width="4.5" height="4.5" rx="1.2" ${traco}/><rect ` +
+        `x="9" y="9" width="4.5" height="4.5" rx="1.2" ${traco}/>`),
     loja: svg(`<path d="M3 5.5h10l-.8 7.5H3.8zM5.8 5.5V4.5a2.2 2.2 0 0 1 4.4 0v1" ${traco}/>`),
-    amigos: svg(`<circle cx="6" cy="5.5" r="2.3" ${traco}/><path d="M2 13c.4-2.3 2-3.6 4-3.6s3.6 1.3 4 3.6M10.5 3.4a2.2 2.2 0 0 1 0 4.2M12 9.6c1.2.5 1.9 1.7 2.1 3.4" ${traco}/>`),
-    suporte: svg(`<path d="M2.5 4.5a2 2 0 0 1 2-2h7a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2H7l-3 2.2V11.5h.5a2 2 0 0 1-2-2z" ${traco}/>`),
+    amigos: svg(`<circle cx="6" cy="5.5" r="2.3" ${traco}/><path d="M2 13c.4-2.3 2-3.6 4-3.6s3.6 1.3 4 3.6M10.5 ` +
+        `3.4a2.2 2.2 0 0 1 0 4.2M12 9.6c1.2.5 1.9 1.7 2.1 3.4" ${traco}/>`),
+    suporte: svg(`<path d="M2.5 4.5a2 2 0 0 1 2-2h7a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2H7l-3 2.2V11.5h.5a2 2 0 0 1-2-2z" ` +
+        `${traco}/>`),
   };
-  const ABAS = [['jogar', 'Jogar'], ['modulos', 'Módulos'], ['loja', 'Loja'], ['amigos', 'Amigos'], ['suporte', 'Suporte']];
+  const ABAS = [['jogar', 'Jogar'], ['modulos', 'Módulos'], ['loja', 'Loja'], ['amigos', 'Amigos'],
+      ['suporte', 'Suporte']];
   const ICONE_RECOLHER = svg(`<path d="M10 4L6 8l4 4" ${traco}/>`);
   const ICONE_SETA = svg(`<path d="M4.5 6.5L8 10l3.5-3.5" ${traco}/>`);
   const ICONE_OK = svg(`<path d="M4 8.3l2.6 2.5L12 5.3" ${traco}/>`);
@@ -73,26 +78,32 @@
   function trilho(o) {
     o = o || {};
     const nav = ABAS.map(([chave, nome]) =>
-      `<a href="#" class="tr-item${o.aba === chave ? ' ativo' : ''}" data-aba="${chave}">${ICONES_ABA[chave]}<span class="tr-rot">${nome}</span>` +
+      `<a href="#" class="tr-item${o.aba === chave ? ' ativo' : ''}" data-aba="${chave}">${ICONES_ABA[chave]}<span ` +
+          `class="tr-rot">${nome}</span>` +
       (chave === 'amigos' ? '<b id="am-cont-nav" class="am-cont-nav" hidden></b>' : '') + '</a>').join('');
     const pct = porcento(o.progresso);
     const proximo = o.proximo_rank ? esc(o.proximo_rank) : 'o próximo rank';
     const rank = o.rank ? esc(String(o.rank).toUpperCase()) : 'SEM RANK';
     const total = o.total || 214;
     const cliente = o.alerta
-      ? `<div class="tr-cliente alerta"><span class="tr-cl-marca">${ICONE_ALERTA}</span><span class="tr-cl-txt"><b>Verificação pendente</b><small>Arquivos faltando. Clique em REPARAR</small></span></div>`
-      : `<div class="tr-cliente"><span class="tr-cl-marca">${ICONE_OK}</span><span class="tr-cl-txt"><b>Cliente verificado</b><small>${esc(total)} arquivos conferem</small></span></div>`;
+      ? `<div class="tr-cliente alerta"><span class="tr-cl-marca">${ICONE_ALERTA}</span><span class="tr-cl-txt">` +
+          `<b>Verificação pendente</b><small>Arquivos faltando. Clique em REPARAR</small></span></div>`
+      : `<div class="tr-cliente"><span class="tr-cl-marca">${ICONE_OK}</span><span class="tr-cl-txt"><b>Cliente ` +
+          `verificado</b><small>${esc(total)} arquivos conferem</small></span></div>`;
     return `<div class="tr-marca">` +
         `<img class="tr-logo" src="assets/logo-quorvel.png" alt="Quorvel" draggable="false">` +
         `<img class="tr-escudo" src="assets/escudo.png" alt="Quorvel" draggable="false">` +
-        `<button type="button" id="tr-recolher" class="tr-recolher" aria-label="Recolher o menu" title="Recolher o menu">${ICONE_RECOLHER}</button>` +
+        `<button type="button" id="tr-recolher" class="tr-recolher" aria-label="Recolher o menu" title="Recolher o ` +
+            `menu">${ICONE_RECOLHER}</button>` +
       `</div>` +
       `<nav class="tr-nav">${nav}</nav>` +
       `<div class="tr-baixo">` +
         `<div class="tr-jogador">` +
           `<button type="button" id="tr-cartao" class="tr-cartao" aria-expanded="false" aria-controls="tr-painel">` +
             `<canvas id="tr-cabeca" class="tr-cabeca" width="34" height="34" data-skin-cabeca></canvas>` +
-            `<span class="tr-dados"><span class="tr-linha"><span class="tr-nick">${o.nick ? esc(o.nick) : 'Jogador'}</span><span class="tr-seta">${ICONE_SETA}</span></span>` +
+            `<span class="tr-dados"><span class="tr-linha"><span ` +
+                `class="tr-nick">${o.nick ? esc(o.nick) : 'Jogador'}</span><span ` +
+                `class="tr-seta">${ICONE_SETA}</span></span>` +
             `<span class="tr-placas"><span class="pl-rank">${rank}</span>${placaVip(o.vip)}</span></span>` +
           `</button>` +
           `<div id="tr-painel" class="tr-painel" hidden>` +
@@ -104,7 +115,8 @@
           `</div>` +
         `</div>` +
         cliente +
-        `<button type="button" id="btn-jogar" class="btn-jogar"${o.alerta ? ' disabled' : ''}>${ICONE_JOGAR}<span class="btn-jogar-rot">JOGAR</span></button>` +
+        `<button type="button" id="btn-jogar" class="btn-jogar"${o.alerta ? ' disabled' : ''}>${ICONE_JOGAR}<span ` +
+            `class="btn-jogar-rot">JOGAR</span></button>` +
       `</div>`;
   }
 
@@ -114,8 +126,10 @@
   const ICONES_NOVIDADE = {
     atualizacao: svg(`<path d="M12.5 8a4.5 4.5 0 1 1-1.3-3.2M12.5 3v2.4h-2.4" ${traco}/>`),
     evento: svg(`<path d="M8 2.5l1.7 3.5 3.8.5-2.8 2.6.7 3.8L8 11.1l-3.4 1.8.7-3.8-2.8-2.6 3.8-.5z" ${traco}/>`),
-    manutencao: svg(`<path d="M10.2 2.8a3 3 0 0 0-3.6 3.9L2.8 10.5a1.2 1.2 0 0 0 1.7 1.7l3.8-3.8a3 3 0 0 0 3.9-3.6l-1.8 1.8-1.6-.4-.4-1.6z" ${traco}/>`),
-    promocao: svg(`<path d="M2.8 8.6V3.3a.5.5 0 0 1 .5-.5h5.3l4.6 4.6a1 1 0 0 1 0 1.4l-3.9 3.9a1 1 0 0 1-1.4 0z" ${traco}/><circle cx="5.6" cy="5.6" r=".9" fill="currentColor"/>`),
+    manutencao: svg(`<path d="M10.2 2.8a3 3 0 0 0-3.6 3.9L2.8 10.5a1.2 1.2 0 0 0 1.7 1.7l3.8-3.8a3 3 0 0 0 ` +
+        `3.9-3.6l-1.8 1.8-1.6-.4-.4-1.6z" ${traco}/>`),
+    promocao: svg(`<path d="M2.8 8.6V3.3a.5.5 0 0 1 .5-.5h5.3l4.6 4.6a1 1 0 0 1 0 1.4l-3.9 3.9a1 1 0 0 1-1.4 0z" ` +
+        `${traco}/><circle cx="5.6" cy="5.6" r=".9" fill="currentColor"/>`),
     anuncio: svg(`<path d="M2.8 6.5v3h2.4l4.3 2.8V3.7L5.2 6.5zM11.5 6a2.6 2.6 0 0 1 0 4" ${traco}/>`),
     noticia: svg(`<path d="M4 2.5h5.5l2.5 2.5v8.5H4zM6 7.5h4M6 10h4M6 5h2" ${traco}/>`),
   };
