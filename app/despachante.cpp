@@ -198,12 +198,20 @@ struct Pedido {
   std::shared_ptr<void> lugar;  // held until the answer
 };
 
-void rodar_no_pool(const Pedido& p) {
+// The body and the place go before the answer does: a call made once it has arrived finds the
+// place free.
+void entregar_e_liberar(Pedido& p, Resposta resposta) {
+  std::string().swap(p.inv.corpo);
+  p.lugar.reset();
+  entregar(*p.r, std::move(resposta));
+}
+
+void rodar_no_pool(Pedido& p) {
   auto a = extrair_argumentos(p.comando, p.inv);
-  if (!a) return entregar(*p.r, std::move(a.error()));
+  if (!a) return entregar_e_liberar(p, std::move(a.error()));
   auto resp = rodar(p.comando, *a, *p.ctx);
   if (!resp && p.comando.resposta_de_falha.definida()) resp = p.comando.resposta_de_falha();
-  entregar(*p.r, ou_erro_interno(std::move(resp), p.comando));
+  entregar_e_liberar(p, ou_erro_interno(std::move(resp), p.comando));
 }
 
 }  // namespace
@@ -301,7 +309,7 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
     entregar(*r, c->fila_cheia());
     return true;
   }
-  auto corpo = [p = Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)}] { rodar_no_pool(p); };
+  auto corpo = [p = Pedido{*c, std::move(inv), std::move(r), &ctx, std::move(lugar)}]() mutable { rodar_no_pool(p); };
   if (c->fila.definida()) c->fila(std::move(corpo));
   else comum::executar_bloqueante(std::move(corpo));
   return true;

@@ -134,7 +134,7 @@ std::string rota_bilhete(const std::optional<std::string>& origem, const std::op
   if (!comum::iguais_tempo_constante(*segredo_pedido, *segredo)) return std::string(PROIBIDO);
   {
     std::lock_guard trava(trava_bilhete);
-    const auto agora = Relogio::now();
+    const auto agora = fontes.agora ? fontes.agora() : Relogio::now();
     // Stored before the API is asked, so a failed request counts too.
     if (ultimo_bilhete_local &&
         std::chrono::duration_cast<std::chrono::seconds>(agora - *ultimo_bilhete_local) < INTERVALO_BILHETE)

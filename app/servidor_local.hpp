@@ -2,6 +2,7 @@
 // The local bridge endpoint: a tiny HTTP/1.1 service on the launcher's listening socket for a
 // second start, the site's pages in the player's browser and the game's agent.
 #include <array>
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ struct FontesDoServidorLocal {
   std::function<std::optional<std::string>()> segredo_de_lancamento;       // nullopt: no game launched
   std::function<std::expected<std::string, std::string>()> pedir_bilhete;  // ticket or error code
   std::function<void()> mostrar_janela_na_thread_principal;                // posts, does not wait
+  std::function<std::chrono::steady_clock::time_point()> agora;            // empty: the steady clock
 };
 
 // The answer to every connection past the cap, whatever it asks: it still carries the

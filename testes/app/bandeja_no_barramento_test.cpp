@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,10 +19,8 @@
 #include <string_view>
 #include <thread>
 
-#include "api/sessao.hpp"
 #include "app/janela_bandeja.hpp"
 #include "casca/casca.hpp"
-#include "testes/rede-falsa/rede_falsa.hpp"
 
 // Last: Xlib's macros (None, Status, Bool) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -48,6 +47,20 @@ bool esperar(const std::function<bool()>& condicao, std::chrono::milliseconds li
   std::fprintf(stderr, "[falhou: %s]\n", o_que.c_str());
   std::fflush(stderr);
   std::_Exit(3);
+}
+
+// What the launcher's process waits for now, named by the guard when the run stalls.
+std::atomic<const char*> etapa{"o início"};
+void esperando(const char* o_que) { etapa.store(o_que); }
+
+// Each wait below has its bound, but a call into the X server or the bus can block with none
+// (a display that never answers a new connection): the whole run has one bound as well.
+constexpr auto LIMITE_DO_PROCESSO = 100s;
+void vigiar_o_processo() {
+  std::thread([] {
+    std::this_thread::sleep_for(LIMITE_DO_PROCESSO);
+    falhar(std::string("o processo não terminou em 100 s; esperava ") + etapa.load());
+  }).detach();
 }
 
 // The X server's view, on a connection of its own.
@@ -176,6 +189,9 @@ class HospedeDaBandeja {
   GDBusConnection* con_ = nullptr;
 };
 
+// Let go by the host once it has seen what Fechar did.
+std::promise<void> saida_da_conta;
+
 std::mutex trava;
 std::string resultado;  // the steps that held, in order
 void anotar(const std::string& passo) {
@@ -185,13 +201,18 @@ void anotar(const std::string& passo) {
 
 // The tray host clicks; the X server says what the player sees.
 void conduzir(std::string dono, std::string titulo) {
+  esperando("a conexão do hospedeiro com o servidor X");
   Tela tela;
   ::Window w = 0;
+  esperando("a janela aparecer");
   if (!esperar([&] { return (w = tela.achar(titulo)) != 0 && tela.na_tela(w); }, 60s)) falhar("a janela não apareceu");
+  esperando("a conexão do hospedeiro com o barramento");
   HospedeDaBandeja h(std::move(dono));
+  esperando("o item da bandeja no barramento");
   std::optional<std::string> menu;
   if (!esperar([&] { return (menu = h.menu()).has_value(); }, 60s)) falhar("o item da bandeja não está no barramento");
   std::map<std::string, int> itens;
+  esperando("o menu da bandeja");
   if (!esperar([&] { return (itens = h.itens(*menu)).contains("Maximizar/Minimizar") && itens.contains("Fechar"); },
                60s))
     falhar("o menu da bandeja não tem os dois itens");
@@ -203,6 +224,7 @@ void conduzir(std::string dono, std::string titulo) {
   // Each click and what the window must then be; the wait is generous, a click that does
   // nothing never changes it.
   auto passo = [&](const char* nome, const std::function<void()>& clique, bool na_tela) {
+    esperando(nome);
     clique();
     if (!esperar([&] { return tela.na_tela(w) == na_tela; }, 20s))
       falhar(std::string(nome) + (na_tela ? ": a janela não voltou" : ": a janela não saiu"));
@@ -221,31 +243,28 @@ void conduzir(std::string dono, std::string titulo) {
   passo(
       "alternar mostrou", [&] { h.clicar(*menu, alternar); }, true);
 
-  // Fechar while the logout is held for 10 s: the quit waits 2 s for it on the main thread,
-  // but the window leaves the screen at once. 1.5 s leaves a loaded machine a wide margin
-  // and stays below the wait, after which a hide never flushed would reach the display.
-  const auto clique = Relogio::now();
+  // Fechar: the quit holds the main thread until the logout ends, and the logout is let go only
+  // once the window has left the screen, so only a hide that reached the display before the
+  // wait can be seen.
+  esperando("Fechar esconder a janela");
   h.clicar(*menu, fechar);
-  if (!esperar([&] { return !tela.na_tela(w); }, 20s)) falhar("Fechar deixou a janela na tela");
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - clique).count();
-  std::fprintf(stderr, "a janela saiu da tela %lld ms depois do clique em Fechar\n", static_cast<long long>(ms));
-  if (ms > 1500) falhar("a janela ficou na tela " + std::to_string(ms) + " ms depois do clique em Fechar");
-  anotar("fechar escondeu a tempo");
+  const bool saiu = esperar([&] { return !tela.na_tela(w); }, 20s);
+  // Noted before the logout is let go: the quit then ends the process.
+  if (saiu) anotar("fechar escondeu antes da espera");
+  saida_da_conta.set_value();
+  if (!saiu) falhar("Fechar deixou a janela na tela enquanto esperava a saída da conta");
+  esperando("o fim do laço principal");
 }
 
 // The launcher's shell, tray and handlers, as the running launcher has them; ends the process.
 [[noreturn]] void launcher_com_bandeja() {
+  vigiar_o_processo();
   XInitThreads();
-  auto& rede = testes::rede_falsa();
   const char* dados_c = std::getenv("QUORVEL_TESTE_BANDEJA_DADOS");
   if (!dados_c) falhar("sem pasta de dados");
   const std::string dados = dados_c;
   ::setenv("XDG_DATA_HOME", dados.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (dados + "/config").c_str(), 1);
-  // A signed-in player whose logout the API answers only after 10 s.
-  if (!rede.controle("falha", {{"caminho", "/launcher/sair"}, {"atraso_ms", 10'000}})) falhar("falha da rede");
-  api::sessao().token.definir("token-da-ana");
-  api::sessao().nick.definir("Ana_1");
 
   const std::string titulo = "Quorvel bandeja " + std::to_string(::getpid());
   casca::Contexto ctx;
@@ -270,19 +289,31 @@ void conduzir(std::string dono, std::string titulo) {
     return r;
   };
   m.evento_janela = &app::tratar_evento_janela;
-  m.menu_bandeja = &app::tratar_menu_bandeja;
+  // Fechar runs the launcher's quit with a logout that ends when the host lets it go; the
+  // watchdog's part is the end of this function.
+  m.menu_bandeja = [](casca::Casca& c, const std::string& id) {
+    if (id != "fechar") return app::tratar_menu_bandeja(c, id);
+    auto liberada = saida_da_conta.get_future().share();
+    app::encerrar_launcher(
+        c,
+        [liberada] {
+          if (liberada.wait_for(60s) != std::future_status::ready) falhar("a saída da conta não foi liberada");
+        },
+        std::chrono::hours(1), [] {});
+  };
   m.clique_bandeja = &app::tratar_clique_bandeja;
 
+  esperando("a conexão da casca com o servidor X");
   auto c = casca::Casca::criar(std::move(m), std::move(ctx));
   if (!c) falhar("casca: " + c.error());
+  esperando("a janela e a bandeja");
   const int codigo = (*c)->executar();
   {
     std::lock_guard l(trava);
     std::fprintf(stderr, "%s[laco %d]\n", resultado.c_str(), codigo);
     std::fflush(stderr);
   }
-  // The quit flow's watchdog ends the process.
-  for (;;) ::pause();
+  std::_Exit(0);
 }
 
 TEST(BandejaNoBarramento, CliquesDoHospedeiroEFecharQueEscondeNaHora) {
@@ -296,7 +327,7 @@ TEST(BandejaNoBarramento, CliquesDoHospedeiroEFecharQueEscondeNaHora) {
   EXPECT_EXIT(
       launcher_com_bandeja(), ::testing::ExitedWithCode(0),
       R"(\[menu com dois itens\]\[alternar escondeu\]\[SecondaryActivate mostrou\]\[alternar escondeu\]\[XAyatanaSecondaryActivate mostrou\])"
-      R"(\[alternar escondeu\]\[alternar mostrou\]\[fechar escondeu a tempo\]\[laco 0\])");
+      R"(\[alternar escondeu\]\[alternar mostrou\]\[fechar escondeu antes da espera\]\[laco 0\])");
   std::error_code ec;
   std::filesystem::remove_all(std::getenv("QUORVEL_TESTE_BANDEJA_DADOS"), ec);
 }

@@ -1,6 +1,7 @@
 // The account and settings rows reach their areas through the real table.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -396,8 +397,16 @@ TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
   });
   FimDoPortao fim{portao, [] { texturas::segurar_importacoes({}); }};
   app::ContextoDeComandos ctx;
+  // Whether a place was free when the answer reached the window: one made then must not be refused.
+  struct LugarNaResposta : teste::Resolvedor {
+    std::atomic<bool> livre{false};
+    void json(std::string t) override {
+      livre = texturas::lugar_de_importacao() != nullptr;
+      teste::Resolvedor::json(std::move(t));
+    }
+  };
   auto importar = [&] {
-    auto r = std::make_shared<teste::Resolvedor>();
+    auto r = std::make_shared<LugarNaResposta>();
     EXPECT_TRUE(
         app::despachar_comando({.comando = "importar_textura",
                                 .janela = "principal",
@@ -406,7 +415,7 @@ TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
                                r, ctx));
     return r;
   };
-  std::vector<std::shared_ptr<teste::Resolvedor>> na_fila;
+  std::vector<std::shared_ptr<LugarNaResposta>> na_fila;
   for (int i = 0; i < texturas::MAX_IMPORTACOES_NA_FILA; ++i) na_fila.push_back(importar());
   // Two hold their turn at the gate; the others wait for one.
   ASSERT_TRUE(portao->esperar([](int chegadas) {
@@ -423,15 +432,10 @@ TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
     auto resposta = r->esperar_por(std::chrono::seconds(60));
     ASSERT_TRUE(resposta);
     EXPECT_EQ(resposta->tipo, app::Resposta::Tipo::json) << resposta->conteudo;
+    EXPECT_TRUE(r->livre) << "a resposta chegou com a fila ainda cheia";
   }
-  // The places come back once the answers are out (the last reference to each call goes after).
-  std::optional<app::Resposta> depois;
-  for (int tentativa = 0; tentativa < 600 && (!depois || depois->tipo != app::Resposta::Tipo::json); ++tentativa) {
-    if (depois) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    depois = importar()->esperar_por(std::chrono::seconds(60));
-  }
-  ASSERT_TRUE(depois);
-  EXPECT_EQ(depois->tipo, app::Resposta::Tipo::json) << depois->conteudo;
+  const auto depois = importar()->esperar();
+  EXPECT_EQ(depois.tipo, app::Resposta::Tipo::json) << depois.conteudo;
   std::filesystem::remove_all(dir);
 }
 

@@ -71,6 +71,8 @@ struct Mundo {
 struct Contagem {
   std::atomic<int> mostradas{0};
   std::atomic<int> bilhetes_pedidos{0};
+  // The endpoint's clock: moved only by the test, so no real delay decides a case.
+  std::atomic<std::chrono::steady_clock::duration> relogio{std::chrono::hours(1)};
 };
 
 // An endpoint on a free port. Its accept thread outlives the object, as it does in the
@@ -92,6 +94,7 @@ struct Servidor {
       return "bilhete-7";
     };
     f->mostrar_janela_na_thread_principal = [c = contagem] { ++c->mostradas; };
+    f->agora = [c = contagem] { return std::chrono::steady_clock::time_point(c->relogio.load()); };
     const int escuta = app::ligar_escuta(0);
     porta = sistema::porta_local_tcp(escuta);
     std::thread(app::aceitar_conexoes, escuta, std::shared_ptr<const app::FontesDoServidorLocal>(f)).detach();
@@ -248,11 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 TEST(Endpoint, BilheteLiberadoDepoisDeTresSegundos) {
+  using namespace std::chrono_literals;
   Servidor s({});
+  auto adiantar = [&](std::chrono::milliseconds d) { s.contagem->relogio.store(s.contagem->relogio.load() + d); };
+  EXPECT_EQ(teste::trocar(s.porta, POST_BILHETE), BILHETE);
+  adiantar(2999ms);
+  EXPECT_EQ(teste::trocar(s.porta, POST_BILHETE), DEMAIS);
+  // A refused request does not restart the window.
+  adiantar(1ms);
   EXPECT_EQ(teste::trocar(s.porta, POST_BILHETE), BILHETE);
   EXPECT_EQ(teste::trocar(s.porta, POST_BILHETE), DEMAIS);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
-  EXPECT_EQ(teste::trocar(s.porta, POST_BILHETE), BILHETE);
   EXPECT_EQ(s.contagem->bilhetes_pedidos.load(), 2);
 }
 
