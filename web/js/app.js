@@ -436,6 +436,7 @@
 
     botaoJogar.ouvirFim();
 
+    // The native mode is kept in the state the page exposes; the start-up tests read it there.
     chamar('modo_simulado').then((v) => { estado.simulado = v === true; }, nada);
     chamar('jogo_aberto').then((v) => {
       estado.jogando = v === true;
