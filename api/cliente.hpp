@@ -7,7 +7,7 @@
 
 #include "api/codigos.hpp"
 #include "comum/http.hpp"
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 
 namespace configuracao {
 struct Configuracao;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 
 namespace api {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 
 namespace configuracao {
 struct Configuracao;

@@ -8,7 +8,7 @@
 
 #include "api/cliente.hpp"
 #include "api/jogador.hpp"
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "comum/texto_protegido.hpp"
 
 namespace api {

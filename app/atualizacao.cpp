@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "comum/json.hpp"
 #include "comum/registro.hpp"
 
 namespace app {

@@ -2,6 +2,7 @@
 #include "api/jogador.hpp"
 #include "api/sessao.hpp"
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 
 namespace app::comandos {

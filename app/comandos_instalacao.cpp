@@ -1,4 +1,5 @@
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 #include "instalador/instalador.hpp"
 #include "sistema/pasta_raiz.hpp"

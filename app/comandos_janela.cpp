@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 
 namespace app::comandos {
 

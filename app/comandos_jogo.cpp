@@ -2,6 +2,7 @@
 #include "api/sessao.hpp"
 #include "app/comandos.hpp"
 #include "app/janela_bandeja.hpp"
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"

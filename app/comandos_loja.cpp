@@ -1,5 +1,6 @@
 #include "api/sessao.hpp"
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 #include "loja/loja.hpp"
 

@@ -1,4 +1,5 @@
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "jogo/perfis.hpp"
 #include "jogo/prints.hpp"

@@ -1,5 +1,6 @@
 #include "api/servidor.hpp"
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 
 namespace app::comandos {

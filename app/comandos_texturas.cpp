@@ -1,4 +1,5 @@
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 #include "comum/texto.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "sistema/pasta_raiz.hpp"

@@ -1,4 +1,5 @@
 #include "app/comandos.hpp"
+#include "comum/json.hpp"
 #include "sistema/pasta_raiz.hpp"
 #include "visual/guarda_roupa.hpp"
 #include "visual/skins.hpp"

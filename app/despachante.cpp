@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "comum/execucao.hpp"
+#include "comum/json.hpp"
 #include "comum/registro.hpp"
 #include "comum/texto.hpp"
 #include "jogo/perfis.hpp"
@@ -75,8 +76,8 @@ bool Argumentos::booleano(std::string_view chave) const {
 
 const comum::json& Argumentos::valor(std::string_view chave) const {
   static const comum::json nulo;
-  auto* j = ler<comum::json>(chave);
-  return j ? *j : nulo;
+  auto* j = ler<std::shared_ptr<const comum::json>>(chave);
+  return j ? **j : nulo;
 }
 
 bool Argumentos::tem(std::string_view chave) const {
@@ -94,6 +95,7 @@ namespace {
 
 std::optional<Argumentos::Valor> converter(comum::json& v, TipoDeArgumento tipo) {
   using T = TipoDeArgumento;
+  auto json = [&v] { return Argumentos::Valor(std::make_shared<const comum::json>(std::move(v))); };
   switch (tipo) {
     case T::texto:
       if (v.is_string()) return Argumentos::Valor(v.get_ref<std::string&>());
@@ -118,12 +120,12 @@ std::optional<Argumentos::Valor> converter(comum::json& v, TipoDeArgumento tipo)
       return Argumentos::Valor(std::move(dados));
     }
     case T::objeto:
-      if (v.is_object()) return Argumentos::Valor(std::move(v));
+      if (v.is_object()) return json();
       return std::nullopt;
     case T::lista:
-      if (v.is_array()) return Argumentos::Valor(std::move(v));
+      if (v.is_array()) return json();
       return std::nullopt;
-    case T::valor: return Argumentos::Valor(std::move(v));
+    case T::valor: return json();
   }
   return std::nullopt;
 }

@@ -16,7 +16,7 @@
 
 #include "casca/atualizador.hpp"
 #include "casca/ponte.hpp"
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "sistema/aplicacao.hpp"
 
 namespace app {
@@ -163,7 +163,8 @@ struct Comando {
 // build aborts, a release build says so on standard error and gives the default.
 class Argumentos {
  public:
-  using Valor = std::variant<std::monostate, std::string, std::uint32_t, bool, comum::json>;
+  // JSON values are held by pointer, so that this header needs only the type's name.
+  using Valor = std::variant<std::monostate, std::string, std::uint32_t, bool, std::shared_ptr<const comum::json>>;
 
   // Absent optional arguments give an empty text, 0, false or null.
   const std::string& texto(std::string_view chave) const;

@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace comum {
+#include "comum/json_fwd.hpp"
 
-using json = nlohmann::json;
-using json_ordenado = nlohmann::ordered_json;
+namespace comum {
 
 // Compact text; invalid UTF-8 in strings is replaced with U+FFFD instead of throwing.
 std::string escrever_json(const json& valor);

@@ -11,6 +11,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/json.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "sistema/aplicacao.hpp"

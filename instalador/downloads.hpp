@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "instalador/conexao.hpp"
 #include "instalador/tipos.hpp"
 

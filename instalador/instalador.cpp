@@ -10,6 +10,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 
 namespace instalador {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "instalador/conexao.hpp"
 #include "instalador/downloads.hpp"
 #include "instalador/plano.hpp"

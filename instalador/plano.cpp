@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "comum/json.hpp"
 #include "comum/texto.hpp"
 #include "configuracao/configuracao.hpp"
 

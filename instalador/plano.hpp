@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "instalador/caminhos.hpp"
 #include "instalador/tipos.hpp"
 #include "sistema/raiz.hpp"

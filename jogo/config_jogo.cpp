@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "comum/texto.hpp"
 #include "jogo/preferencias.hpp"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "jogo/propriedades.hpp"
 #include "sistema/raiz.hpp"
 

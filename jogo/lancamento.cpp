@@ -22,6 +22,7 @@
 #include "api/codigos.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/json.hpp"
 #include "comum/threads.hpp"
 #include "comum/utf8.hpp"
 #include "instalador/plano.hpp"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "configuracao/configuracao.hpp"
 #include "sistema/aplicacao.hpp"
 #include "sistema/raiz.hpp"

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "comum/utf8.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/propriedades.hpp"

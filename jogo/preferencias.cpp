@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "jogo/propriedades.hpp"
 
 namespace jogo {

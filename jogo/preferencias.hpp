@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "sistema/raiz.hpp"
 
 namespace jogo {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "jogo/propriedades.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/cliente.hpp"
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 
 namespace loja {
 

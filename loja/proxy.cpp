@@ -1,6 +1,7 @@
 #include <array>
 
 #include "comum/http.hpp"
+#include "comum/json.hpp"
 #include "loja/loja.hpp"
 
 namespace loja {

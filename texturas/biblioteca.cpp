@@ -16,6 +16,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/caixa.hpp"
+#include "comum/json.hpp"
 #include "comum/limite.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"

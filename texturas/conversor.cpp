@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "comum/utf8.hpp"
 #include "texturas/png.hpp"
 #include "texturas/tabelas.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "comum/zip.hpp"
 
 namespace texturas {

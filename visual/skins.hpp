@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comum/json.hpp"
+#include "comum/json_fwd.hpp"
 #include "sistema/raiz.hpp"
 
 namespace visual {

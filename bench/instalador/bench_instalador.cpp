@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 #include "instalador/instalador.hpp"
 

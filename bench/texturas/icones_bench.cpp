@@ -29,6 +29,7 @@
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "gerador.hpp"
 #include "sistema/pasta_raiz.hpp"
 

@@ -9,6 +9,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/json.hpp"
 
 namespace {
 

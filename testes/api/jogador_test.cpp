@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "comum/json.hpp"
+
 namespace {
 
 using api::Jogador;

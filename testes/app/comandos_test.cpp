@@ -11,6 +11,7 @@
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "comum/zip.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 
 namespace instalador {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comum/json.hpp"
 #include "pasta_temporaria.hpp"
 
 namespace {

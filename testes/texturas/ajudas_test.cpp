@@ -1,6 +1,7 @@
 // The pack-analysis helpers the converter and the pack library share.
 #include <gtest/gtest.h>
 
+#include "comum/json.hpp"
 #include "texturas/conversor.hpp"
 
 namespace {

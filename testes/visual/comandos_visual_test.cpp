@@ -4,6 +4,7 @@
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "testes/app/resolvedor.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 #include "testes/visual/png_de_teste.hpp"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "comum/arquivos.hpp"
+#include "comum/json.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 #include "testes/visual/png_de_teste.hpp"
 
