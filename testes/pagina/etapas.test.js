@@ -122,6 +122,8 @@ test('a status that could not be read shows unknown tiles and leaves JOGAR as it
     await p.clock.runFor(15_000);
     await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'estado_servidor').length > antes);
     await b.calma(p);
+    // The bench records the call before the page has its answer: the answer, then the view.
+    await b.respondidas(p);
     assert.deepEqual(await tela(), esperado, nome);
     if (nome === 'failed after open') await b.capturar(p, 'jogar-estado-desconhecido');
   }
