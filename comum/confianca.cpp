@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <mutex>
 
 namespace comum::http {
 
@@ -36,14 +34,6 @@ X509_STORE* construir(const std::string& ca_extra) {
 
 }  // namespace
 
-X509_STORE* loja_de_confianca(const std::string& ca_extra) {
-  static std::mutex m;
-  // Never destroyed: clients of threads still running at exit may hold a store.
-  static auto& lojas = *new std::map<std::string, X509_STORE*>;
-  std::lock_guard trava(m);
-  auto [it, nova] = lojas.try_emplace(ca_extra, nullptr);
-  if (nova) it->second = construir(ca_extra);
-  return it->second;
-}
+Loja loja_de_confianca(const std::string& ca_extra) { return Loja(construir(ca_extra)); }
 
 }  // namespace comum::http

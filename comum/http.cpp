@@ -214,7 +214,7 @@ std::optional<std::string> origem_de(const std::string& url) {
 struct Cliente::Estado {
   Opcoes o;
   CURL* h = nullptr;
-  X509_STORE* loja = nullptr;  // shared, never freed
+  Loja loja;  // each connection's SSL context takes a reference of its own
   Lista conectar_a;
   char erro[CURL_ERROR_SIZE] = {};
 
@@ -237,7 +237,7 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, o.permitir_http ? "https,http" : "https");
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    usar_loja_compartilhada();
+    usar_loja_propria();
     for (auto& r : o.resolver) conectar_a.juntar(r);
     if (conectar_a.p) curl_easy_setopt(h, CURLOPT_CONNECT_TO, conectar_a.p);
     if (o.compartilhado && o.compartilhado->alca()) curl_easy_setopt(h, CURLOPT_SHARE, o.compartilhado->alca());
@@ -254,9 +254,9 @@ struct Cliente::Estado {
     if (h) curl_easy_cleanup(h);
   }
 
-  // Every connection verifies against the process's one trust store instead of libcurl
+  // Every connection of this client verifies against its own store instead of libcurl
   // parsing the CA bundle again for each new TLS session.
-  void usar_loja_compartilhada() {
+  void usar_loja_propria() {
     loja = loja_de_confianca(o.ca_extra);
     if (!loja) {
       // Nothing to trust: verification fails closed.
@@ -268,7 +268,7 @@ struct Cliente::Estado {
       if (!o.ca_extra.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, o.ca_extra.c_str());
       return;
     }
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, loja);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, loja.get());
     curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
   }

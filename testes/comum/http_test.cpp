@@ -198,8 +198,8 @@ TEST_F(Http, ReceptorVeACabecaEPodeAbortar) {
   EXPECT_TRUE(inteiro->corpo.empty());
 }
 
-// Stores are shared per extra CA: trusting one CA in a client never makes another client
-// trust it, and the shared store holds up under parallel handshakes.
+// Trusting one CA in a client never makes another client trust it, and clients on several
+// threads shake hands at once (each on its own store; ThreadSanitizer's build checks it).
 TEST_F(Http, ConfiancaPorCaExtraEmConexoesParalelas) {
   struct Caso {
     const char* nome;
@@ -245,9 +245,8 @@ TEST_F(Http, ConfiancaPorCaExtraEmConexoesParalelas) {
 
 // The production configuration (no extra CA) verifies against the system's CAs.
 TEST(LojaDeConfianca, SemCaExtraEaDoSistema) {
-  X509_STORE* sistema = comum::http::loja_de_confianca("");
+  auto sistema = comum::http::loja_de_confianca("");
   ASSERT_NE(sistema, nullptr);
-  EXPECT_EQ(comum::http::loja_de_confianca(""), sistema);
   auto verifica = [](X509_STORE* loja, X509* cert) {
     X509_STORE_CTX* ctx = X509_STORE_CTX_new();
     X509_STORE_CTX_init(ctx, loja, cert, nullptr);
@@ -267,15 +266,15 @@ TEST(LojaDeConfianca, SemCaExtraEaDoSistema) {
   ASSERT_GT(raizes.size(), 50u);
   size_t confiadas = 0;
   for (X509* x : raizes) {
-    confiadas += verifica(sistema, x);
+    confiadas += verifica(sistema.get(), x);
     X509_free(x);
   }
   EXPECT_GT(confiadas, raizes.size() * 9 / 10);  // the few left out are expired roots
 
   auto teste = ler(testes::rede_falsa().ca);
   ASSERT_EQ(teste.size(), 1u);
-  EXPECT_FALSE(verifica(sistema, teste[0]));
-  EXPECT_TRUE(verifica(comum::http::loja_de_confianca(testes::rede_falsa().ca), teste[0]));
+  EXPECT_FALSE(verifica(sistema.get(), teste[0]));
+  EXPECT_TRUE(verifica(comum::http::loja_de_confianca(testes::rede_falsa().ca).get(), teste[0]));
   X509_free(teste[0]);
 }
 
