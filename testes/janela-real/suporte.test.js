@@ -44,24 +44,20 @@ describe('suporte na janela real', () => {
       !document.getElementById('sup-aberto').hidden`);
   };
 
-  before(async () => {
-    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
-    s = await v.abrirLauncher(rede, {
-      dados: (raiz) => {
-        const pasta = path.join(raiz, 'texturepacks');
-        fs.mkdirSync(pasta, { recursive: true });
-        fs.writeFileSync(path.join(pasta, 'Velho.zip'), zip([['pack.txt', 'velho\n'], ['pack.png', png(16, 16)],
-          ['textures/blocks/stone.png', png(16, 16)]]));
-      },
+  const dados = (raiz) => {
+    const pasta = path.join(raiz, 'texturepacks');
+    fs.mkdirSync(pasta, { recursive: true });
+    fs.writeFileSync(path.join(pasta, 'Velho.zip'), zip([['pack.txt', 'velho\n'], ['pack.png', png(16, 16)],
+      ['textures/blocks/stone.png', png(16, 16)]]));
+  };
+  v.launcherDoBloco({ before, after }, { opcoes: { dados }, entrar: true, inicio: INICIO, fim: CASO },
+    async (sessao, daRede) => {
+      s = sessao;
+      rede = daRede;
+      await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
+      await s.esperarNaPagina('a lista de tickets',
+        `!!document.querySelector('#sup-lista .sup-linha[data-id="1001"]')`);
     });
-    await v.entrar(s);
-    await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
-    await s.esperarNaPagina('a lista de tickets', `!!document.querySelector('#sup-lista .sup-linha[data-id="1001"]')`);
-  }, INICIO);
-  after(async () => {
-    if (s) await s.fechar();
-    if (rede) v.terminar(rede.processo);
-  }, CASO);
 
   it('"+ Novo ticket" traz de volta o ticket meio escrito; só "Limpar" ou abrir o esvaziam', CASO, async () => {
     await s.executar(`document.getElementById('sup-assunto').value = 'bug';`);

@@ -13,31 +13,25 @@ const path = require('node:path');
 const v = require('./vista.js');
 
 describe('telas da janela real', () => {
-  let rede, s;
-  before(async () => {
-    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
-    s = await v.abrirLauncher(rede, {
-      // The agent's wardrobe files, as a game session left them: locked skins, capes and wings.
-      dados: (raiz) => {
-        const g = process.env.QUORVEL_GUARDA_ROUPA;
-        if (g && fs.existsSync(g)) fs.cpSync(path.join(g, 'quorvel'), path.join(raiz, 'quorvel'), { recursive: true });
-      },
-      // No file manager on this bus and no program for folders: xdg-mime names none, and an
-      // xdg-open that runs leaves a mark.
-      ajustar: (config, env) => {
-        const bin = path.join(env.HOME, 'bin');
-        fs.mkdirSync(bin);
-        fs.writeFileSync(path.join(bin, 'xdg-mime'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
-        fs.writeFileSync(path.join(bin, 'xdg-open'),
-            `#!/bin/sh\necho "$@" >> '${path.join(env.HOME, 'xdg-open.txt')}'\n`, { mode: 0o755 });
-        env.PATH = `${bin}:${env.PATH}`;
-      },
-    });
-  }, INICIO);
-  after(async () => {
-    if (s) await s.fechar();
-    if (rede) v.terminar(rede.processo);
-  }, CASO);
+  let s;
+  const opcoes = {
+    // The agent's wardrobe files, as a game session left them: locked skins, capes and wings.
+    dados: (raiz) => {
+      const g = process.env.QUORVEL_GUARDA_ROUPA;
+      if (g && fs.existsSync(g)) fs.cpSync(path.join(g, 'quorvel'), path.join(raiz, 'quorvel'), { recursive: true });
+    },
+    // No file manager on this bus and no program for folders: xdg-mime names none, and an
+    // xdg-open that runs leaves a mark.
+    ajustar: (config, env) => {
+      const bin = path.join(env.HOME, 'bin');
+      fs.mkdirSync(bin);
+      fs.writeFileSync(path.join(bin, 'xdg-mime'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
+      fs.writeFileSync(path.join(bin, 'xdg-open'),
+          `#!/bin/sh\necho "$@" >> '${path.join(env.HOME, 'xdg-open.txt')}'\n`, { mode: 0o755 });
+      env.PATH = `${bin}:${env.PATH}`;
+    },
+  };
+  v.launcherDoBloco({ before, after }, { opcoes, inicio: INICIO, fim: CASO }, (sessao) => { s = sessao; });
 
   it('etapas antes da entrada', INICIO, async () => {
     // The launcher's own start goes through these stages on its timers; driven before it ends,

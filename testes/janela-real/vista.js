@@ -327,14 +327,15 @@ function janelaNoX(s, arquivo) {
 
 // A fake network and a launcher of their own for the cases of one describe block: opened in
 // its before hook (`opcoes` go to abrirLauncher; with `entrar`, Ana signs in) and ended in its
-// after hook, each hook with its bound; `usar` gets the session (and the network) once it is open.
+// after hook, each hook with its bound; `usar` gets the session (and the network) once it is open,
+// and the before hook waits for what it returns.
 function launcherDoBloco({ before, after }, { opcoes, entrar: comEntrada, inicio, fim }, usar) {
   let rede, s;
   before(async () => {
     rede = await iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
     s = await abrirLauncher(rede, opcoes);
     if (comEntrada) await entrar(s);
-    usar(s, rede);
+    await usar(s, rede);
   }, inicio);
   after(async () => {
     if (s) await s.fechar();
