@@ -20,7 +20,7 @@
 
 #include "comum/zip.hpp"
 #include "gerador.hpp"
-#include "testes/jogo/pasta_temporaria.hpp"
+#include "pasta_de_pacotes.hpp"
 #include "texturas/biblioteca.hpp"
 
 namespace {
@@ -28,13 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using gerador::Entradas;
 
-class Biblioteca : public testes::PastaTemporaria {
+class Biblioteca : public testes::PastaDePacotes {
  protected:
-  fs::path pacotes() const { return raiz_ / "texturepacks"; }
-  void zip(const std::string& nome, const Entradas& e) const { gravar(pacotes() / nome, gerador::zip(e)); }
-  void pasta(const std::string& nome, const Entradas& e) const {
-    for (auto& [n, d] : e) gravar(pacotes() / nome / n, d);
-  }
   std::vector<std::string> listados() const {
     std::vector<std::string> r;
     for (auto& p : texturas::listar_texturas(raiz_).pacotes) r.push_back(p.arquivo);
