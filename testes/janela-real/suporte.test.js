@@ -95,28 +95,15 @@ describe('suporte na janela real', () => {
     await s.esperarNaPagina('o ticket sem espaços aberto',
       `document.getElementById('sup-tk-titulo').textContent === '${SEM_ESPACOS}'`);
     // Cut when its text overflows its box, or its box runs past the row or header around it.
-    const cortados = `return [...document.querySelectorAll(arguments[0])].filter((e) => {
-        const r = e.getBoundingClientRect(), c = e.closest(arguments[1]).getBoundingClientRect();
-        return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 || r.right > c.right + 0.5 ||
-          r.bottom > c.bottom + 0.5;
-      }).map((e) => e.textContent);`;
-    const tamanhos = [['padrao', 1140, 740], ['menor', 1000, 680]];
-    try {
-      for (const [nome, largura, altura] of tamanhos) {
-        await s.pedir('POST', '/window/rect', { width: largura, height: altura });
-        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
-          `innerWidth === ${largura} && innerHeight === ${altura}`);
-        await s.capturar(`janela-suporte-titulos-${nome}`);
-        const lista = await s.executar(`return [...document.querySelectorAll('#sup-lista .sl-titulo')]
-          .map((e) => e.textContent);`);
-        assert.ok(lista.includes(LONGO) && lista.includes(SEM_ESPACOS), JSON.stringify(lista));
-        assert.deepEqual(await s.executar(cortados, '#sup-lista .sl-titulo', '.sup-linha'), [], nome);
-        assert.deepEqual(await s.executar(cortados, '#sup-tk-titulo', '.sup-tk-cab'), [], nome);
-        assert.deepEqual(await s.executar(cortados, '#sup-tk-titulo', '.sup-col-principal'), [], nome);
-      }
-    } finally {
-      await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
-    }
+    await v.emCadaTamanho(s, async (nome) => {
+      await s.capturar(`janela-suporte-titulos-${nome}`);
+      const lista = await s.executar(`return [...document.querySelectorAll('#sup-lista .sl-titulo')]
+        .map((e) => e.textContent);`);
+      assert.ok(lista.includes(LONGO) && lista.includes(SEM_ESPACOS), JSON.stringify(lista));
+      assert.deepEqual(await v.textosCortados(s, '#sup-lista .sl-titulo', '.sup-linha'), [], nome);
+      assert.deepEqual(await v.textosCortados(s, '#sup-tk-titulo', '.sup-tk-cab'), [], nome);
+      assert.deepEqual(await v.textosCortados(s, '#sup-tk-titulo', '.sup-col-principal'), [], nome);
+    });
   });
 
   it('um refresh quieto que falha deixa a conversa, a caixa, o foco e o texto como estavam', CASO, async () => {

@@ -118,30 +118,17 @@ describe('telas da janela real', () => {
   // At the window's default size and at its smallest, the cards' texts and the module keys'
   // names are drawn whole: nothing is cut by an ellipsis or by the box around it.
   it('os textos da tela de módulos cabem inteiros no tamanho padrão e no menor', CASO, async () => {
-    const cortados = `return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length)
-      .filter((e) => { const r = e.getBoundingClientRect(), c = e.closest(arguments[1]).getBoundingClientRect();
-        return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 || r.bottom > c.bottom + 0.5 ||
-          r.right > c.right + 0.5; })
-      .map((e) => e.textContent);`;
-    const tamanhos = [['padrao', 1140, 740], ['menor', 1000, 680]];
-    try {
-      for (const [nome, largura, altura] of tamanhos) {
-        await s.pedir('POST', '/window/rect', { width: largura, height: altura });
-        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
-            `innerWidth === ${largura} && innerHeight === ${altura}`);
-        await v.abrirModulo(s, 'comandos');
-        await s.clicar('[data-tela="modulos"] [data-mod="comandos"] [data-voltar]');
-        await s.esperarNaPagina('a escolha de módulos', `!document.querySelector('[data-mod="escolha"]').hidden`);
-        await s.capturar(`janela-modulos-${nome}`);
-        assert.deepEqual(await s.executar(cortados, '.mod-cartao .mc-texto', '.mod-cartao'), [], nome);
-        await v.abrirModulo(s, 'comandos');
-        await s.capturar(`janela-painel-comandos-${nome}`);
-        assert.deepEqual(await s.executar(cortados, '.bl-teclas .rot', 'label'), [], nome);
-        assert.deepEqual(await s.executar(cortados, '.bloco-autoclick .rot, #ac-por-segundo', '.bloco-mod'), [], nome);
-      }
-    } finally {
-      await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
-    }
+    await v.emCadaTamanho(s, async (nome) => {
+      await v.abrirModulo(s, 'comandos');
+      await s.clicar('[data-tela="modulos"] [data-mod="comandos"] [data-voltar]');
+      await s.esperarNaPagina('a escolha de módulos', `!document.querySelector('[data-mod="escolha"]').hidden`);
+      await s.capturar(`janela-modulos-${nome}`);
+      assert.deepEqual(await v.textosCortados(s, '.mod-cartao .mc-texto', '.mod-cartao'), [], nome);
+      await v.abrirModulo(s, 'comandos');
+      await s.capturar(`janela-painel-comandos-${nome}`);
+      assert.deepEqual(await v.textosCortados(s, '.bl-teclas .rot', 'label'), [], nome);
+      assert.deepEqual(await v.textosCortados(s, '.bloco-autoclick .rot, #ac-por-segundo', '.bloco-mod'), [], nome);
+    });
   });
 
   it('"Abrir pasta" sem gerenciador de arquivos dá o aviso e não abre outro programa', CASO, async () => {

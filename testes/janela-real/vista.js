@@ -439,6 +439,33 @@ function lerPng(buf) {
   return { largura, altura, px: (x, y) => [...px.subarray(y * linha + x * bpp, y * linha + x * bpp + 3)] };
 }
 
+// Runs `fazer(nome)` at the window's default size ('padrao') and at its smallest ('menor'), each
+// once the page has it; the window gets its default size back after, also when a step fails.
+async function emCadaTamanho(s, fazer) {
+  try {
+    for (const [nome, largura, altura] of [['padrao', 1140, 740], ['menor', 1000, 680]]) {
+      await s.pedir('POST', '/window/rect', { width: largura, height: altura });
+      await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
+        `innerWidth === ${largura} && innerHeight === ${altura}`);
+      await fazer(nome);
+    }
+  } finally {
+    await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
+  }
+}
+
+// The texts of the shown elements `css` that are cut: their text overflows their box (an
+// ellipsis, a clipped line) or, with `caixa`, their box runs past the closest `caixa` around it.
+function textosCortados(s, css, caixa) {
+  return s.executar(`return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length)
+    .filter((e) => {
+      if (e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1) return true;
+      if (!arguments[1]) return false;
+      const r = e.getBoundingClientRect(), c = e.closest(arguments[1]).getBoundingClientRect();
+      return r.right > c.right + 0.5 || r.bottom > c.bottom + 0.5;
+    }).map((e) => e.textContent);`, css, caixa || null);
+}
+
 // The screenshot's colour at the middle of the element `css`.
 async function corNoMeio(s, nome, css) {
   const r = await s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect(); return ` +
@@ -501,5 +528,5 @@ async function espacosDoTexto(s, nome, css) {
 }
 
 module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, launcherDoBloco,
-    entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
+    entrar, abrirModulo, emCadaTamanho, textosCortados, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
 module.exports.esperarLivre = esperarLivre;
