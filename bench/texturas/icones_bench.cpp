@@ -30,7 +30,7 @@
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
-#include "gerador.hpp"
+#include "testes/texturas/gerador.hpp"
 #include "sistema/pasta_raiz.hpp"
 
 namespace fs = std::filesystem;

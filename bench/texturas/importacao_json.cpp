@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/despachante.hpp"
-#include "gerador.hpp"
+#include "testes/texturas/gerador.hpp"
 
 namespace fs = std::filesystem;
 
