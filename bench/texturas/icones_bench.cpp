@@ -30,8 +30,8 @@
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
-#include "testes/texturas/gerador.hpp"
 #include "sistema/pasta_raiz.hpp"
+#include "testes/texturas/gerador.hpp"
 
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
