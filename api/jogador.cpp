@@ -64,7 +64,6 @@ Jogador ler_jogador(const comum::json& v) {
 }
 
 comum::json_ordenado para_json(const Jogador& j) {
-  auto opcional = [](const std::optional<std::string>& t) { return t ? comum::json_ordenado(*t) : nullptr; };
   comum::json_ordenado o;
   o["id"] = j.id;
   o["nick"] = j.nick;
@@ -73,14 +72,14 @@ comum::json_ordenado para_json(const Jogador& j) {
   o["rank_numero"] = j.rank_numero;
   o["proximo_rank"] = j.proximo_rank;
   o["progresso"] = j.progresso;
-  o["vip"] = opcional(j.vip);
+  o["vip"] = comum::ou_nulo(j.vip);
   o["vip_dias"] = j.vip_dias;
   o["skin"] = j.skin;
   o["desde"] = j.desde;
   o["cargo"] = j.cargo;
-  o["avatar"] = opcional(j.avatar);
-  o["badge"] = opcional(j.badge);
-  o["cla"] = opcional(j.cla);
+  o["avatar"] = comum::ou_nulo(j.avatar);
+  o["badge"] = comum::ou_nulo(j.badge);
+  o["cla"] = comum::ou_nulo(j.cla);
   o["perfil"] = j.perfil;
   return o;
 }

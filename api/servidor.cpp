@@ -225,7 +225,7 @@ comum::json_ordenado para_json(const std::vector<Novidade>& lista) {
     j["titulo"] = n.titulo;
     j["etiqueta"] = n.etiqueta;
     j["url"] = n.url;
-    j["banner"] = n.banner ? comum::json_ordenado(*n.banner) : comum::json_ordenado(nullptr);
+    j["banner"] = comum::ou_nulo(n.banner);
     j["resumo"] = n.resumo;
     j["reacoes"] = n.reacoes;
     j["comentarios"] = n.comentarios;

@@ -54,12 +54,12 @@ Sessao& sessao() {
 comum::json_ordenado para_json(const ResultadoLogin& r) {
   comum::json_ordenado o;
   o["ok"] = r.ok;
-  o["erro"] = r.erro ? comum::json_ordenado(*r.erro) : nullptr;
+  o["erro"] = comum::ou_nulo(r.erro);
   o["jogador"] = r.jogador ? para_json(*r.jogador) : nullptr;
   o["token"] = nullptr;
   o["dispositivo_novo"] = r.dispositivo_novo;
   o["mfa_necessario"] = r.mfa_necessario;
-  o["aviso"] = r.aviso ? comum::json_ordenado(*r.aviso) : nullptr;
+  o["aviso"] = comum::ou_nulo(r.aviso);
   return o;
 }
 

@@ -118,8 +118,7 @@ std::string resposta_estado(std::string_view cors, const FontesDoServidorLocal& 
   estado["app"] = "quorvel-launcher";
   estado["jogo_aberto"] = fontes.jogo_rodando();
   estado["logado"] = fontes.nick_da_sessao().has_value();
-  const auto nick = fontes.nick_da_sessao();
-  estado["nick"] = nick ? comum::json_ordenado(*nick) : comum::json_ordenado(nullptr);
+  estado["nick"] = comum::ou_nulo(fontes.nick_da_sessao());
   estado["versao"] = fontes.versao;
   return resposta_json(cors, estado);
 }

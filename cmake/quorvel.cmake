@@ -30,6 +30,14 @@ function(quorvel_testes modulo)
   gtest_discover_tests(${alvo} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${modulo};${T_ROTULOS}")
 endfunction()
 
+# quorvel_bench(<nome> FONTES ... DEPENDE ...): a bench program, built with the tests and run by hand.
+function(quorvel_bench nome)
+  cmake_parse_arguments(B "" "" "FONTES;DEPENDE" ${ARGN})
+  add_executable(${nome} ${B_FONTES})
+  target_compile_options(${nome} PRIVATE ${QUORVEL_AVISOS})
+  target_link_libraries(${nome} PRIVATE ${B_DEPENDE})
+endfunction()
+
 # Gives a test binary the build's JDK folder and the stand-in game's jar (it starts the game).
 function(quorvel_testes_com_jogo alvo)
   get_filename_component(java_real ${Java_JAVA_EXECUTABLE} REALPATH)

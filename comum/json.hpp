@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <expected>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,11 @@ std::expected<json, std::string> ler_json_estrito(std::string_view texto);
 
 // Integers as stores ask for them: a JSON integer (not 2.0, not 1e3) within the range.
 bool e_inteiro_json(const json& v);
+
+// An optional value as the page reads it: the value, or null when absent.
+template <class T>
+json_ordenado ou_nulo(const std::optional<T>& v) {
+  return v ? json_ordenado(*v) : json_ordenado(nullptr);
+}
 
 }  // namespace comum

@@ -40,20 +40,15 @@ bool membro(const json& obj, const char* nome, F&& ler) {
   return it == obj.end() || ler(*it);
 }
 
-template <class T>
-json_ordenado opcional(const std::optional<T>& v) {
-  return v ? json_ordenado(*v) : json_ordenado(nullptr);
-}
-
 json_ordenado para_json(const Preferencias& p, bool com_backup) {
   json_ordenado o = json_ordenado::object();
   o["versao"] = p.versao;
   o["migrado_do_navegador"] = p.migrado_do_navegador;
-  o["memoria_mb"] = opcional(p.memoria_mb);
-  o["trilho_recolhido"] = opcional(p.trilho_recolhido);
-  o["lembrar_email"] = opcional(p.lembrar_email);
-  o["email"] = opcional(p.email);
-  o["skin_escolhida"] = opcional(p.skin_escolhida);
+  o["memoria_mb"] = comum::ou_nulo(p.memoria_mb);
+  o["trilho_recolhido"] = comum::ou_nulo(p.trilho_recolhido);
+  o["lembrar_email"] = comum::ou_nulo(p.lembrar_email);
+  o["email"] = comum::ou_nulo(p.email);
+  o["skin_escolhida"] = comum::ou_nulo(p.skin_escolhida);
   json_ordenado backup = json_ordenado::object();
   if (com_backup)
     for (auto& [k, v] : p.config_jogo) backup[k] = v;

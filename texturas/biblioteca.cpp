@@ -123,7 +123,7 @@ struct FontePacote::Estado {
   std::vector<string> nomes;
   fs::path pasta;                                       // a folder pack
   std::optional<comum::zip::Leitor> zip;                // a ZIP pack
-  std::map<string, std::uint64_t, std::less<>> indice;  // names as stored
+  std::map<string, std::uint64_t, std::less<>> indice;  // by '/' name, the first entry of each
 };
 
 FontePacote::FontePacote(std::unique_ptr<Estado> e) : e_(std::move(e)) {}
@@ -180,8 +180,8 @@ std::expected<FontePacote, string> FontePacote::abrir(const fs::path& caminho) {
   if (!z) return std::unexpected(z.error());
   for (std::uint64_t i = 0, n = z->quantidade(); i < n; ++i) {
     string nome = z->nome(i);
-    e->indice.emplace(nome, i);
     std::ranges::replace(nome, '\\', '/');
+    e->indice.emplace(nome, i);
     e->nomes.push_back(std::move(nome));
   }
   e->zip.emplace(std::move(*z));
@@ -443,9 +443,10 @@ IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
           nomes.push_back(n.find('\\') != string_view::npos ? string_view(trocados[t++]) : n);
       }
       auto todos = d->com_barra_invertida() ? std::span<const string_view>(nomes) : d->nomes();
-      auto i = d->procurar(raiz_do_formato(detectar_formato(todos)) + "pack.png");
-      if (!i) return g;
-      if (auto png = d->ler(*i, MAX_ICONE)) {
+      // Looked up by its '/' name, as the listing does: the first entry of that name.
+      auto i = std::ranges::find(todos, raiz_do_formato(detectar_formato(todos)) + "pack.png");
+      if (i == todos.end()) return g;
+      if (auto png = d->ler(static_cast<std::size_t>(i - todos.begin()), MAX_ICONE)) {
         g.bytes = std::move(*png);
         return g;
       }

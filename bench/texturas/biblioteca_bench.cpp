@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "comum/arquivos.hpp"
-#include "gerador.hpp"
+#include "testes/texturas/gerador.hpp"
 #include "texturas/biblioteca.hpp"
 
 namespace fs = std::filesystem;

@@ -30,8 +30,9 @@
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
-#include "gerador.hpp"
+#include "pasta_de_dados.hpp"
 #include "sistema/pasta_raiz.hpp"
+#include "testes/texturas/gerador.hpp"
 
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
@@ -248,11 +249,8 @@ Resultado medir(const fs::path& dir, int pacotes, int entradas) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path pasta = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench-icones";
+  const fs::path pasta = pasta_de_dados(argc, argv, 1, "bench-icones");
   const int entradas = argc > 3 ? std::atoi(argv[3]) : 20'000;
-  fs::remove_all(pasta);
-  fs::create_directories(pasta);
-  ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
   const fs::path dir = sistema::raiz_atual().pacotes_de_textura();
   fs::create_directories(dir);
   std::vector<int> tamanhos = {50, 200, 800};

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "app/despachante.hpp"
-#include "gerador.hpp"
+#include "pasta_de_dados.hpp"
+#include "testes/texturas/gerador.hpp"
 
 namespace fs = std::filesystem;
 
@@ -91,10 +92,7 @@ double mediana(std::vector<double> v) {
 int main(int argc, char** argv) {
   const std::size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 16;
   const int pares = argc > 2 ? std::atoi(argv[2]) : 3;
-  const fs::path pasta = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "bench-importacao-json";
-  fs::remove_all(pasta);
-  fs::create_directories(pasta);
-  ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
+  const fs::path pasta = pasta_de_dados(argc, argv, 3, "bench-importacao-json");
 
   gerador::Entradas e = {{"pack.txt", "Pacote em JSON\n"},
                          {"textures/blocks/stone.png", gerador::png(16, 16, {9, 9, 9, 255})}};

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "app/despachante.hpp"
-#include "gerador.hpp"
+#include "pasta_de_dados.hpp"
+#include "testes/texturas/gerador.hpp"
 #include "texturas/importacao.hpp"
 
 namespace fs = std::filesystem;
@@ -82,10 +83,7 @@ class Resolvedor : public casca::Resolvedor {
 int main(int argc, char** argv) {
   const std::size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
   const int importacoes = argc > 2 ? std::atoi(argv[2]) : 6;
-  const fs::path pasta = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "bench-importacoes";
-  fs::remove_all(pasta);
-  fs::create_directories(pasta);
-  ::setenv("XDG_DATA_HOME", pasta.c_str(), 1);
+  const fs::path pasta = pasta_de_dados(argc, argv, 3, "bench-importacoes");
 
   std::string corpo;
   {

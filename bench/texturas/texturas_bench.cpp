@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "comum/arquivos.hpp"
-#include "gerador.hpp"
+#include "testes/texturas/gerador.hpp"
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,7 @@
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "testes/pasta_de_teste.hpp"
 
 namespace {
 
@@ -126,9 +127,8 @@ TEST(Impressao, PrimeirosChamadoresSimultaneosCalculamUmaVez) {
 
 class RaizFalsa : public ::testing::Test {
  protected:
-  fs::path raiz = fs::temp_directory_path() / ("q-disp-" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(raiz); }
-  void TearDown() override { fs::remove_all(raiz); }
+  testes::PastaDeTeste pasta_{"disp"};
+  const fs::path raiz = pasta_.caminho();
   void escrever(const std::string& rel, const std::string& texto) {
     fs::create_directories((raiz / rel).parent_path());
     ASSERT_TRUE(comum::gravar_arquivo(raiz / rel, texto));

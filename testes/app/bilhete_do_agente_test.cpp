@@ -16,6 +16,7 @@
 #include "jogo/lancamento.hpp"
 #include "sistema/tcp.hpp"
 #include "testes/jogo/aplicacao_de_teste.hpp"
+#include "testes/pasta_de_teste.hpp"
 
 namespace {
 
@@ -45,14 +46,10 @@ struct Endpoint {
 class BilheteDoAgente : public testing::Test {
  protected:
   void SetUp() override {
-    raiz_ = fs::temp_directory_path() / ("q-bilhete-" + std::to_string(::getpid()));
-    fs::remove_all(raiz_);
-    fs::create_directories(raiz_);
     fs::copy_file(QUORVEL_JOGO_FALSO_JAR, raiz_ / "cliente.jar");
     ::setenv("JAVA_HOME", QUORVEL_JAVA_HOME, 1);
     ::setenv("QUORVEL_JOGO_FALSO_REGISTRO", (raiz_ / "registro.json").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(raiz_); }
 
   comum::json jogar(const char* passos, bool servidor_local) {
     ::setenv("QUORVEL_JOGO_FALSO_NOVOS", passos, 1);
@@ -74,7 +71,8 @@ class BilheteDoAgente : public testing::Test {
   }
 
   Endpoint endpoint_;
-  fs::path raiz_;
+  testes::PastaDeTeste pasta_{"bilhete"};
+  const fs::path raiz_ = pasta_.caminho();
 };
 
 TEST_F(BilheteDoAgente, SegredoCertoLimiteDeTempoESegredoErrado) {

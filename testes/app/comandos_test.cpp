@@ -12,15 +12,19 @@
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
-#include "comum/zip.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "sistema/gerenciador_de_arquivos.hpp"
 #include "testes/app/resolvedor.hpp"
+#include "testes/jogo/pasta_temporaria.hpp"
+#include "testes/texturas/gerador.hpp"
 #include "texturas/biblioteca.hpp"
 #include "texturas/importacao.hpp"
 
 namespace {
+
+// Each case has a data root of its own, with XDG_DATA_HOME pointed at it.
+class ComandosDasAreas : public testes::PastaTemporaria {};
 
 // A gate the commands meet on their way: each arrival is counted and waits until it opens.
 // Shared with the hooks, so a call still held when a failed test returns does not outlive it;
@@ -69,10 +73,7 @@ app::Resposta chamar(const std::string& comando, const std::string& corpo) {
   return teste::chamar(ctx, comando, corpo);
 }
 
-TEST(ComandosDasAreas, ChegamAoSeuTratador) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+TEST_F(ComandosDasAreas, ChegamAoSeuTratador) {
   using T = app::Resposta::Tipo;
   // Page bodies nested past the JSON readers' bound get the usual argument error: nothing
   // walks or writes them back (the writer recurses once per level).
@@ -113,15 +114,10 @@ TEST(ComandosDasAreas, ChegamAoSeuTratador) {
     EXPECT_EQ(r.tipo, c.tipo) << c.comando << ": " << r.conteudo.substr(0, 200);
     EXPECT_NE(r.conteudo.find(c.contem), std::string::npos) << c.comando << ": " << r.conteudo.substr(0, 200);
   }
-  std::filesystem::remove_all(dir);
 }
 
-TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-perfis-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / ".quorvel" / "screenshots");
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "screenshots" / "a.png", std::string("\x89PNG\0\1", 6)));
+TEST_F(ComandosDasAreas, PerfisEPrintsPelaTabela) {
+  gravar(raiz_ / "screenshots" / "a.png", std::string("\x89PNG\0\1", 6));
   using T = app::Resposta::Tipo;
   auto erro_arg = [](const char* comando, const char* chave) {
     return app::Resposta::erro(app::erro_de_argumento(comando, chave));
@@ -167,19 +163,14 @@ TEST(ComandosDasAreas, PerfisEPrintsPelaTabela) {
   EXPECT_EQ(chamar("aplicar_perfil", R"({"perfil":{"nome":"a","opcoes":{"ao":"0"}}})"),
             (app::Resposta{T::json, "false"}));
   jogo::jogo_rodando = false;
-  EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "quorvel" / "opcoes-pendentes.txt").value_or(""), "ao:0\n");
-  EXPECT_EQ(comum::ler_arquivo(dir / ".quorvel" / "options.txt").value_or(""), "ao:1\n");
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(comum::ler_arquivo(raiz_ / "quorvel" / "opcoes-pendentes.txt").value_or(""), "ao:0\n");
+  EXPECT_EQ(comum::ler_arquivo(raiz_ / "options.txt").value_or(""), "ao:1\n");
 }
 
 // A screenshot is read from disk off the thread that dispatches (the main thread in the
 // launcher), to show it and to copy it: each answer comes from another thread.
-TEST(ComandosDasAreas, PrintLidoForaDaThreadPrincipal) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-print-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / ".quorvel" / "screenshots");
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "screenshots" / "a.png", "\x89PNG"));
+TEST_F(ComandosDasAreas, PrintLidoForaDaThreadPrincipal) {
+  gravar(raiz_ / "screenshots" / "a.png", "\x89PNG");
   struct DeQualThread : teste::Resolvedor {
     std::mutex m;
     std::optional<std::thread::id> thread;
@@ -209,17 +200,12 @@ TEST(ComandosDasAreas, PrintLidoForaDaThreadPrincipal) {
     std::lock_guard l(r->m);
     EXPECT_NE(r->thread, std::this_thread::get_id());
   }
-  std::filesystem::remove_all(dir);
 }
 
 // The largest arguments the areas take fit their rows' body maximum and are taken: 10 profiles
 // with every module switch and game option, one of them applied, the game's settings with 40
 // long macros, and 12 saved looks, each with a 20,000-byte skin.
-TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-maiores-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+TEST_F(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   comum::json perfis = comum::json::array();
   for (int i = 0; i < 10; ++i) {
     comum::json valores = comum::json::object();
@@ -270,19 +256,12 @@ TEST(ComandosDasAreas, OsMaioresArgumentosAceitosCabemNoCorpo) {
   }
   EXPECT_EQ(comum::json::parse(chamar("ler_perfis", "{}").conteudo).size(), 10u);
   EXPECT_EQ(comum::json::parse(chamar("ler_visuais", "{}").conteudo).size(), 12u);
-  std::filesystem::remove_all(dir);
 }
 
 // The panel asks for every pack's icon at once: with an icon read held on its way, another
 // command is answered, and the icon comes once the read goes on.
-TEST(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-icone-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  auto z = comum::zip::Escritor::criar();
-  ASSERT_TRUE(z && z->adicionar("pack.png", "icone-a") && z->adicionar("textures/blocks/x.png", "x"));
-  std::filesystem::create_directories(dir / ".quorvel" / "texturepacks");
-  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "texturepacks" / "a.zip", z->terminar().value_or("")));
+TEST_F(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
+  gravar(raiz_ / "texturepacks" / "a.zip", gerador::zip({{"pack.png", "icone-a"}, {"textures/blocks/x.png", "x"}}));
 
   auto portao = std::make_shared<Portao>();
   texturas::segurar_leituras_de_icone([portao] { portao->segurar(); });
@@ -297,19 +276,12 @@ TEST(ComandosDasAreas, IconeDeTexturaNaoSeguraOsOutrosComandos) {
   EXPECT_FALSE(icone->respondido()) << "listar_skins esperou o ícone";
   portao->abrir();
   EXPECT_EQ(icone->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-a"));
-  std::filesystem::remove_all(dir);
 }
 
 // The panel asks for every icon at once: past the four reads, the calls wait in a queue without a
 // thread each, and every one is answered once the reads go on.
-TEST(ComandosDasAreas, IconesEsperandoNaoSeguramUmaThreadCada) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-icones-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  auto z = comum::zip::Escritor::criar();
-  ASSERT_TRUE(z && z->adicionar("pack.png", "icone-b") && z->adicionar("textures/blocks/x.png", "x"));
-  std::filesystem::create_directories(dir / ".quorvel" / "texturepacks");
-  ASSERT_TRUE(comum::gravar_arquivo(dir / ".quorvel" / "texturepacks" / "b.zip", z->terminar().value_or("")));
+TEST_F(ComandosDasAreas, IconesEsperandoNaoSeguramUmaThreadCada) {
+  gravar(raiz_ / "texturepacks" / "b.zip", gerador::zip({{"pack.png", "icone-b"}, {"textures/blocks/x.png", "x"}}));
   auto threads = [] {
     std::ifstream f("/proc/self/status");
     std::string linha;
@@ -346,24 +318,18 @@ TEST(ComandosDasAreas, IconesEsperandoNaoSeguramUmaThreadCada) {
   EXPECT_LE(threads(), antes + texturas::LEITURAS_DE_ICONE_JUNTAS + 4);
   portao->abrir();
   for (auto& r : icones) EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::dados("icone-b"));
-  std::filesystem::remove_all(dir);
 }
 
 // The pack as a JSON list of byte values is held whole, as a raw body is: its body takes no more
 // than the raw maximum, and it is decoded into the pack's bytes.
-TEST(ComandosDasAreas, ImportacaoEmJsonNoLimiteDoCorpoBruto) {
+TEST_F(ComandosDasAreas, ImportacaoEmJsonNoLimiteDoCorpoBruto) {
   for (const char* tipo : {"application/octet-stream", "application/json", "text/plain"})
     EXPECT_EQ(app::maximo_do_corpo(casca::Invocacao{"importar_textura", "principal", "", {{"content-type", tipo}}}),
               texturas::MAX_IMPORTACAO)
         << tipo;
   EXPECT_EQ(app::maximo_do_corpo(casca::Invocacao{"importar_textura", "principal", "", {}}), texturas::MAX_IMPORTACAO);
 
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-json-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  auto z = comum::zip::Escritor::criar();
-  ASSERT_TRUE(z && z->adicionar("pack.txt", "Json\n") && z->adicionar("textures/blocks/stone.png", "pedra"));
-  const std::string pacote = z->terminar().value_or("");
+  const std::string pacote = gerador::zip({{"pack.txt", "Json\n"}, {"textures/blocks/stone.png", "pedra"}});
   std::string lista = "[ ";
   for (unsigned char c : pacote) lista += std::to_string(c) + " ,\n";
   lista.resize(lista.size() - 2);
@@ -379,18 +345,12 @@ TEST(ComandosDasAreas, ImportacaoEmJsonNoLimiteDoCorpoBruto) {
   ASSERT_TRUE(resp);
   ASSERT_EQ(resp->tipo, app::Resposta::Tipo::json) << resp->conteudo;
   EXPECT_EQ(comum::json::parse(resp->conteudo).value("arquivo", ""), "Json.zip");
-  std::filesystem::remove_all(dir);
 }
 
 // Imports waiting for their turn hold their bodies: past the few places, one more is refused at
 // once, before its body is handed on, and a place is free again once an import has answered.
-TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-fila-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  auto z = comum::zip::Escritor::criar();
-  ASSERT_TRUE(z && z->adicionar("pack.txt", "Fila\n") && z->adicionar("textures/blocks/stone.png", "pedra"));
-  const std::string pacote = z->terminar().value_or("");
+TEST_F(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
+  const std::string pacote = gerador::zip({{"pack.txt", "Fila\n"}, {"textures/blocks/stone.png", "pedra"}});
 
   auto portao = std::make_shared<Portao>();
   texturas::segurar_importacoes([portao](texturas::Etapa e) {
@@ -437,12 +397,11 @@ TEST(ComandosDasAreas, ImportacaoAlemDaFilaRecusadaDeImediato) {
   }
   const auto depois = importar()->esperar();
   EXPECT_EQ(depois.tipo, app::Resposta::Tipo::json) << depois.conteudo;
-  std::filesystem::remove_all(dir);
 }
 
 // The texture list opens up to 200 packs: it answers from another thread, never holding
 // the one that called (the window's).
-TEST(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
+TEST_F(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
   struct Onde : casca::Resolvedor {
     std::mutex m;
     std::condition_variable cv;
@@ -458,8 +417,6 @@ TEST(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
       cv.notify_all();
     }
   };
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-tex-" + std::to_string(::getpid()));
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
   auto r = std::make_shared<Onde>();
   app::ContextoDeComandos ctx;
   ASSERT_TRUE(app::despachar_comando(
@@ -468,24 +425,20 @@ TEST(ComandosDasAreas, ListarTexturasForaDaThreadQueChama) {
   ASSERT_TRUE(r->cv.wait_for(l, std::chrono::seconds(60), [&] { return r->fio.has_value(); }));
   EXPECT_NE(*r->fio, std::this_thread::get_id());
   EXPECT_EQ(r->texto, R"({"ativo":"","pacotes":[]})");
-  std::filesystem::remove_all(dir);
 }
 
 // Without a file manager, finding a program for folders runs a helper that can take seconds:
 // with that helper held, the call has returned unanswered, and the refusal comes once it ends.
-TEST(ComandosDasAreas, AbrirPastaNaoSeguraQuemChama) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-cmd-pasta-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "bin");
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  const auto soltar = dir / "soltar";
+TEST_F(ComandosDasAreas, AbrirPastaNaoSeguraQuemChama) {
+  std::filesystem::create_directories(base_ / "bin");
+  const auto soltar = base_ / "soltar";
   // Names no program (no output) once `soltar` exists; gives up by itself after 60 s.
-  ASSERT_TRUE(
-      comum::gravar_arquivo(dir / "bin" / "xdg-mime", "#!/bin/sh\ni=0\nwhile [ ! -e '" + soltar.string() +
-                                                          "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"));
-  std::filesystem::permissions(dir / "bin" / "xdg-mime", std::filesystem::perms::owner_all);
+  ASSERT_TRUE(comum::gravar_arquivo(base_ / "bin" / "xdg-mime",
+                                    "#!/bin/sh\ni=0\nwhile [ ! -e '" + soltar.string() +
+                                        "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"));
+  std::filesystem::permissions(base_ / "bin" / "xdg-mime", std::filesystem::perms::owner_all);
   const std::string path_antes = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  ::setenv("PATH", ((dir / "bin").string() + ":" + path_antes).c_str(), 1);
+  ::setenv("PATH", ((base_ / "bin").string() + ":" + path_antes).c_str(), 1);
   app::ContextoDeComandos ctx;
   for (auto [comando, corpo] : {std::pair{"abrir_texturas", "{}"}, std::pair{"abrir_prints", "{}"}}) {
     SCOPED_TRACE(comando);
@@ -498,7 +451,6 @@ TEST(ComandosDasAreas, AbrirPastaNaoSeguraQuemChama) {
     EXPECT_EQ(r->esperar_por(std::chrono::seconds(60)), app::Resposta::erro(sistema::SEM_GERENCIADOR));
   }
   ::setenv("PATH", path_antes.c_str(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -97,15 +98,9 @@ class JanelaFalsa : public casca::Janela {
       altura_fisica = static_cast<std::uint32_t>(t.altura * escala);
     });
   }
-  casca::Resultado<void> centralizar() override {
-    return faz("centralizar", [] {});
-  }
-  casca::Resultado<void> minimizar() override {
-    return faz("minimizar", [] {});
-  }
-  casca::Resultado<void> desminimizar() override {
-    return faz("desminimizar", [] {});
-  }
+  casca::Resultado<void> centralizar() override { return faz("centralizar"); }
+  casca::Resultado<void> minimizar() override { return faz("minimizar"); }
+  casca::Resultado<void> desminimizar() override { return faz("desminimizar"); }
   casca::Resultado<bool> maximizada() override {
     if (!op("maximizada?")) return std::unexpected(erro("maximizada?"));
     return maximizada_;
@@ -117,15 +112,9 @@ class JanelaFalsa : public casca::Janela {
     return faz("desmaximizar", [&] { maximizada_ = false; });
   }
   casca::Resultado<bool> visivel() override { return true; }
-  casca::Resultado<void> mostrar() override {
-    return faz("mostrar", [] {});
-  }
-  casca::Resultado<void> esconder() override {
-    return faz("esconder", [] {});
-  }
-  casca::Resultado<void> focar() override {
-    return faz("focar", [] {});
-  }
+  casca::Resultado<void> mostrar() override { return faz("mostrar"); }
+  casca::Resultado<void> esconder() override { return faz("esconder"); }
+  casca::Resultado<void> focar() override { return faz("focar"); }
 
   static std::string erro(const std::string& nome) { return "falhou: " + nome; }
 
@@ -138,10 +127,9 @@ class JanelaFalsa : public casca::Janela {
     chamadas.push_back(nome);
     return nome != falhar_em;
   }
-  template <class F>
-  casca::Resultado<void> faz(const std::string& nome, F efeito) {
+  casca::Resultado<void> faz(const std::string& nome, const std::function<void()>& efeito = {}) {
     if (!op(nome)) return std::unexpected(erro(nome));
-    efeito();
+    if (efeito) efeito();
     return {};
   }
 };

@@ -25,6 +25,7 @@
 #include "jogo/lancamento.hpp"
 #include "jogo/perfis.hpp"
 #include "testes/comum/filho.hpp"
+#include "testes/pasta_de_teste.hpp"
 #include "texturas/biblioteca.hpp"
 
 namespace {
@@ -96,13 +97,8 @@ std::set<std::string> nomes(const fs::path& raiz) {
 
 class Gravacoes : public testing::Test {
  protected:
-  void SetUp() override {
-    base_ = fs::temp_directory_path() / ("q-gravacoes-" + std::to_string(::getpid()));
-    fs::remove_all(base_);
-    fs::create_directories(base_);
-  }
-  void TearDown() override { fs::remove_all(base_); }
-  fs::path base_;
+  testes::PastaDeTeste pasta_{"gravacoes"};
+  const fs::path base_ = pasta_.caminho();
 };
 
 // A data root on a tmpfs filled to its last byte: every save is refused in the player's words

@@ -9,6 +9,7 @@
 
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "testes/pasta_de_teste.hpp"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST(Linhas, QuebraEmLfEDescartaCrAntes) {
 }
 
 TEST(Arquivos, SubstituirTrocaOConteudoEApagaOTemporario) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-arq-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testes::PastaDeTeste pasta("arq");
+  const auto& dir = pasta.caminho();
   auto alvo = dir / "p.json";
   ASSERT_TRUE(comum::gravar_arquivo(alvo, "velho"));
   ASSERT_TRUE(comum::substituir_arquivo(alvo, dir / "p.json.tmp", "novo"));
@@ -38,7 +39,6 @@ TEST(Arquivos, SubstituirTrocaOConteudoEApagaOTemporario) {
   // A folder that does not exist: an error, and the old file stays.
   EXPECT_FALSE(comum::substituir_arquivo(dir / "nada" / "x", dir / "nada" / "x.tmp", "y"));
   EXPECT_FALSE(comum::ler_arquivo(dir / "ausente"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Json, EstritoRecusaMembroRepetidoETextoSobrando) {

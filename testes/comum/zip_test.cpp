@@ -12,6 +12,7 @@
 #include <map>
 
 #include "comum/arquivos.hpp"
+#include "testes/pasta_de_teste.hpp"
 
 namespace {
 
@@ -133,21 +134,20 @@ TEST(Zip, RecusaBytesQueNaoSaoZipETrocaDeDadosNoMeio) {
 }
 
 TEST(Zip, AbreDeArquivoSemLerTudo) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-zip-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testes::PastaDeTeste pasta("zip");
+  const auto& dir = pasta.caminho();
   ASSERT_TRUE(comum::gravar_arquivo(dir / "p.zip", montar({{"x/y.png", "png"}})));
   auto r = comum::zip::Leitor::abrir_arquivo(dir / "p.zip");
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(r->nome(0), "x/y.png");
   EXPECT_EQ(r->ler(0, 10).value_or("?"), "png");
   EXPECT_FALSE(comum::zip::Leitor::abrir_arquivo(dir / "ausente.zip"));
-  std::filesystem::remove_all(dir);
 }
 
 // The central directory read straight from the file gives what libzip gives.
 TEST(Zip, DiretorioLeComoOLeitor) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-zip-dir-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testes::PastaDeTeste pasta("zip-dir");
+  const auto& dir = pasta.caminho();
   std::string grande;
   for (int i = 0; i < 60000; ++i) grande += std::to_string(i * 7919 % 100000);
   for (int nivel : {1, 6, 9}) {
@@ -172,7 +172,6 @@ TEST(Zip, DiretorioLeComoOLeitor) {
     EXPECT_EQ(d->procurar("pasta/b.bin"), std::nullopt);
     EXPECT_FALSE(d->ler(2, grande.size() - 1)) << "declarada maior que o pedido";
   }
-  std::filesystem::remove_all(dir);
 }
 
 // Names of every length around a word, with the '\' at each place and nowhere.
@@ -200,8 +199,8 @@ TEST(Zip, DiretorioContaOsNomesComBarraInvertida) {
 }
 
 TEST(Zip, DiretorioRecusaOQueNaoConfere) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-zip-ruim-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testes::PastaDeTeste pasta("zip-ruim");
+  const auto& dir = pasta.caminho();
   std::string texto;
   for (int i = 0; i < 2000; ++i) texto += std::to_string(i * 7919 % 1000);
   const std::string bom = montar({{"c", "alfa"}, {"t", texto}});
@@ -223,14 +222,13 @@ TEST(Zip, DiretorioRecusaOQueNaoConfere) {
   ASSERT_TRUE(comum::gravar_arquivo(dir / "cortado.zip", bom.substr(0, bom.size() - 30)));
   for (const char* nome : {"texto.zip", "cortado.zip", "ausente.zip"})
     EXPECT_FALSE(comum::zip::Diretorio::abrir(dir / nome)) << nome;
-  std::filesystem::remove_all(dir);
 }
 
 // Only a regular file is opened: not what a link points at, not a FIFO (which would wait for a
 // writer for good), not a folder.
 TEST(Zip, DiretorioAbreSoArquivoComum) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-zip-tipo-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const testes::PastaDeTeste pasta("zip-tipo");
+  const auto& dir = pasta.caminho();
   std::filesystem::create_directories(dir / "pasta.zip");
   ASSERT_TRUE(comum::gravar_arquivo(dir / "bom.zip", montar({{"pack.png", "icone"}})));
   std::filesystem::create_symlink(dir / "bom.zip", dir / "link.zip");
@@ -247,15 +245,14 @@ TEST(Zip, DiretorioAbreSoArquivoComum) {
     }
     EXPECT_FALSE(aberto.get()) << nome;
   }
-  std::filesystem::remove_all(dir);
 }
 
 // An end record hidden in the archive's comment, pointing at a directory past it: the reader
 // takes only a directory that ends where its end record starts, as libzip does, and both read the
 // real one.
 TEST(Zip, DiretorioEscondidoNoComentarioIgnorado) {
-  auto dir = std::filesystem::temp_directory_path() / ("q-zip-coment-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testes::PastaDeTeste pasta("zip-coment");
+  const auto& dir = pasta.caminho();
   const std::string real = montar({{"pack.png", "icone-real"}}), falso = montar({{"pack.png", "icone-falso"}});
   auto poe16 = [](std::string& s, std::size_t o, std::uint32_t v) { s[o] = char(v), s[o + 1] = char(v >> 8); };
   auto poe32 = [&](std::string& s, std::size_t o, std::uint32_t v) {
@@ -285,7 +282,6 @@ TEST(Zip, DiretorioEscondidoNoComentarioIgnorado) {
   ASSERT_TRUE(d) << d.error();
   ASSERT_EQ(d->quantidade(), 1u);
   EXPECT_EQ(d->ler(0, 100).value_or("?"), "icone-real");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

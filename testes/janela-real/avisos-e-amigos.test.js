@@ -181,34 +181,27 @@ describe('avisos, links e amigos pela janela real', () => {
     // At the default size and the smallest, nicks, request texts and the add field's
     // placeholder are drawn whole.
     it('a lista de amigos cabe inteira no tamanho padrão e no menor', CASO, async () => {
-      const cortados = `return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length)
-        .filter((e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
-        .map((e) => e.textContent);`;
       const dica = `const c = document.getElementById(arguments[0]), st = getComputedStyle(c);
         const g = document.createElement('canvas').getContext('2d');
         g.font = st.font;
         const dentro = c.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
         return [g.measureText(c.placeholder).width, dentro];`;
       try {
-        for (const [nome, largura, altura] of [['padrao', 1140, 740], ['menor', 1000, 680]]) {
-          await s.pedir('POST', '/window/rect', { width: largura, height: altura });
-          await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
-            `innerWidth === ${largura} && innerHeight === ${altura}`);
+        await v.emCadaTamanho(s, async (nome) => {
           await s.clicar('.am-sub[data-sub="amigos"]');
           await s.capturar(`janela-amigos-lista-${nome}`);
           const lista = '#am-lista .am-nick, #am-lista .am-presenca, #am-lista .am-primeira';
-          assert.deepEqual(await s.executar(cortados, lista), [], nome);
+          assert.deepEqual(await v.textosCortados(s, lista), [], nome);
           const [texto, campo] = await s.executar(dica, 'am-nick');
           assert.ok(texto <= campo, `${nome}: a dica com ${texto} px num campo de ${campo} px`);
           await s.clicar('.am-sub[data-sub="servidor"]');
           await s.esperarNaPagina('a lista do servidor', `!!document.querySelector('#am-online-lista .am-linha')`);
           await s.capturar(`janela-amigos-servidor-${nome}`);
           const servidor = '#am-online-lista .am-nick, #am-online-lista .am-presenca';
-          assert.deepEqual(await s.executar(cortados, servidor), [], nome);
-        }
+          assert.deepEqual(await v.textosCortados(s, servidor), [], nome);
+        });
       } finally {
         await s.clicar('.am-sub[data-sub="amigos"]');
-        await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
       }
     });
   });

@@ -23,15 +23,10 @@ describe('aba jogar na janela real', () => {
   // REPARAR; the page is told the client is fine.
   const clienteBom = () =>
       s.executar(`Object.assign(QUORVEL_APP.estado, { alerta: false }); QUORVEL_APP.abrirAplicativo();`);
-  before(async () => {
-    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
-    s = await v.abrirLauncher(rede);
-    await v.entrar(s);
-  }, INICIO);
-  after(async () => {
-    if (s) await s.fechar();
-    if (rede) v.terminar(rede.processo);
-  }, CASO);
+  v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: CASO }, (sessao, daRede) => {
+    s = sessao;
+    rede = daRede;
+  });
 
   it('um status que falha deixa os números desconhecidos e o JOGAR como estava', CASO, async () => {
     await s.esperarNaPagina('o TPS do status', `/\\/ 20$/.test(document.getElementById('v-tps').textContent)`);

@@ -88,17 +88,13 @@ describe('módulos na janela real', () => {
     };
     await alternar();
     try {
-      for (const [nome, largura, altura] of [['padrao', 1140, 740], ['menor', 1000, 680]]) {
-        await s.pedir('POST', '/window/rect', { width: largura, height: altura });
-        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
-          `innerWidth === ${largura} && innerHeight === ${altura}`);
+      await v.emCadaTamanho(s, async (nome) => {
         await s.capturar(`janela-previa-hud-${nome}`);
         const m = await s.executar(medir);
         assert.deepEqual({ textos: m.textos, juntos: m.juntos, fora: m.fora }, { textos: 10, juntos: [], fora: [] },
           `${nome}, prévia de ${m.largura} px`);
-      }
+      });
     } finally {
-      await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
       await alternar();
     }
   });

@@ -44,24 +44,20 @@ describe('suporte na janela real', () => {
       !document.getElementById('sup-aberto').hidden`);
   };
 
-  before(async () => {
-    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
-    s = await v.abrirLauncher(rede, {
-      dados: (raiz) => {
-        const pasta = path.join(raiz, 'texturepacks');
-        fs.mkdirSync(pasta, { recursive: true });
-        fs.writeFileSync(path.join(pasta, 'Velho.zip'), zip([['pack.txt', 'velho\n'], ['pack.png', png(16, 16)],
-          ['textures/blocks/stone.png', png(16, 16)]]));
-      },
+  const dados = (raiz) => {
+    const pasta = path.join(raiz, 'texturepacks');
+    fs.mkdirSync(pasta, { recursive: true });
+    fs.writeFileSync(path.join(pasta, 'Velho.zip'), zip([['pack.txt', 'velho\n'], ['pack.png', png(16, 16)],
+      ['textures/blocks/stone.png', png(16, 16)]]));
+  };
+  v.launcherDoBloco({ before, after }, { opcoes: { dados }, entrar: true, inicio: INICIO, fim: CASO },
+    async (sessao, daRede) => {
+      s = sessao;
+      rede = daRede;
+      await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
+      await s.esperarNaPagina('a lista de tickets',
+        `!!document.querySelector('#sup-lista .sup-linha[data-id="1001"]')`);
     });
-    await v.entrar(s);
-    await s.executar(`QUORVEL_APP.trocarAba('suporte');`);
-    await s.esperarNaPagina('a lista de tickets', `!!document.querySelector('#sup-lista .sup-linha[data-id="1001"]')`);
-  }, INICIO);
-  after(async () => {
-    if (s) await s.fechar();
-    if (rede) v.terminar(rede.processo);
-  }, CASO);
 
   it('"+ Novo ticket" traz de volta o ticket meio escrito; só "Limpar" ou abrir o esvaziam', CASO, async () => {
     await s.executar(`document.getElementById('sup-assunto').value = 'bug';`);
@@ -99,28 +95,15 @@ describe('suporte na janela real', () => {
     await s.esperarNaPagina('o ticket sem espaços aberto',
       `document.getElementById('sup-tk-titulo').textContent === '${SEM_ESPACOS}'`);
     // Cut when its text overflows its box, or its box runs past the row or header around it.
-    const cortados = `return [...document.querySelectorAll(arguments[0])].filter((e) => {
-        const r = e.getBoundingClientRect(), c = e.closest(arguments[1]).getBoundingClientRect();
-        return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 || r.right > c.right + 0.5 ||
-          r.bottom > c.bottom + 0.5;
-      }).map((e) => e.textContent);`;
-    const tamanhos = [['padrao', 1140, 740], ['menor', 1000, 680]];
-    try {
-      for (const [nome, largura, altura] of tamanhos) {
-        await s.pedir('POST', '/window/rect', { width: largura, height: altura });
-        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
-          `innerWidth === ${largura} && innerHeight === ${altura}`);
-        await s.capturar(`janela-suporte-titulos-${nome}`);
-        const lista = await s.executar(`return [...document.querySelectorAll('#sup-lista .sl-titulo')]
-          .map((e) => e.textContent);`);
-        assert.ok(lista.includes(LONGO) && lista.includes(SEM_ESPACOS), JSON.stringify(lista));
-        assert.deepEqual(await s.executar(cortados, '#sup-lista .sl-titulo', '.sup-linha'), [], nome);
-        assert.deepEqual(await s.executar(cortados, '#sup-tk-titulo', '.sup-tk-cab'), [], nome);
-        assert.deepEqual(await s.executar(cortados, '#sup-tk-titulo', '.sup-col-principal'), [], nome);
-      }
-    } finally {
-      await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
-    }
+    await v.emCadaTamanho(s, async (nome) => {
+      await s.capturar(`janela-suporte-titulos-${nome}`);
+      const lista = await s.executar(`return [...document.querySelectorAll('#sup-lista .sl-titulo')]
+        .map((e) => e.textContent);`);
+      assert.ok(lista.includes(LONGO) && lista.includes(SEM_ESPACOS), JSON.stringify(lista));
+      assert.deepEqual(await v.textosCortados(s, '#sup-lista .sl-titulo', '.sup-linha'), [], nome);
+      assert.deepEqual(await v.textosCortados(s, '#sup-tk-titulo', '.sup-tk-cab'), [], nome);
+      assert.deepEqual(await v.textosCortados(s, '#sup-tk-titulo', '.sup-col-principal'), [], nome);
+    });
   });
 
   it('um refresh quieto que falha deixa a conversa, a caixa, o foco e o texto como estavam', CASO, async () => {

@@ -13,31 +13,25 @@ const path = require('node:path');
 const v = require('./vista.js');
 
 describe('telas da janela real', () => {
-  let rede, s;
-  before(async () => {
-    rede = await v.iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
-    s = await v.abrirLauncher(rede, {
-      // The agent's wardrobe files, as a game session left them: locked skins, capes and wings.
-      dados: (raiz) => {
-        const g = process.env.QUORVEL_GUARDA_ROUPA;
-        if (g && fs.existsSync(g)) fs.cpSync(path.join(g, 'quorvel'), path.join(raiz, 'quorvel'), { recursive: true });
-      },
-      // No file manager on this bus and no program for folders: xdg-mime names none, and an
-      // xdg-open that runs leaves a mark.
-      ajustar: (config, env) => {
-        const bin = path.join(env.HOME, 'bin');
-        fs.mkdirSync(bin);
-        fs.writeFileSync(path.join(bin, 'xdg-mime'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
-        fs.writeFileSync(path.join(bin, 'xdg-open'),
-            `#!/bin/sh\necho "$@" >> '${path.join(env.HOME, 'xdg-open.txt')}'\n`, { mode: 0o755 });
-        env.PATH = `${bin}:${env.PATH}`;
-      },
-    });
-  }, INICIO);
-  after(async () => {
-    if (s) await s.fechar();
-    if (rede) v.terminar(rede.processo);
-  }, CASO);
+  let s;
+  const opcoes = {
+    // The agent's wardrobe files, as a game session left them: locked skins, capes and wings.
+    dados: (raiz) => {
+      const g = process.env.QUORVEL_GUARDA_ROUPA;
+      if (g && fs.existsSync(g)) fs.cpSync(path.join(g, 'quorvel'), path.join(raiz, 'quorvel'), { recursive: true });
+    },
+    // No file manager on this bus and no program for folders: xdg-mime names none, and an
+    // xdg-open that runs leaves a mark.
+    ajustar: (config, env) => {
+      const bin = path.join(env.HOME, 'bin');
+      fs.mkdirSync(bin);
+      fs.writeFileSync(path.join(bin, 'xdg-mime'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
+      fs.writeFileSync(path.join(bin, 'xdg-open'),
+          `#!/bin/sh\necho "$@" >> '${path.join(env.HOME, 'xdg-open.txt')}'\n`, { mode: 0o755 });
+      env.PATH = `${bin}:${env.PATH}`;
+    },
+  };
+  v.launcherDoBloco({ before, after }, { opcoes, inicio: INICIO, fim: CASO }, (sessao) => { s = sessao; });
 
   it('etapas antes da entrada', INICIO, async () => {
     // The launcher's own start goes through these stages on its timers; driven before it ends,
@@ -124,30 +118,17 @@ describe('telas da janela real', () => {
   // At the window's default size and at its smallest, the cards' texts and the module keys'
   // names are drawn whole: nothing is cut by an ellipsis or by the box around it.
   it('os textos da tela de módulos cabem inteiros no tamanho padrão e no menor', CASO, async () => {
-    const cortados = `return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length)
-      .filter((e) => { const r = e.getBoundingClientRect(), c = e.closest(arguments[1]).getBoundingClientRect();
-        return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 || r.bottom > c.bottom + 0.5 ||
-          r.right > c.right + 0.5; })
-      .map((e) => e.textContent);`;
-    const tamanhos = [['padrao', 1140, 740], ['menor', 1000, 680]];
-    try {
-      for (const [nome, largura, altura] of tamanhos) {
-        await s.pedir('POST', '/window/rect', { width: largura, height: altura });
-        await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
-            `innerWidth === ${largura} && innerHeight === ${altura}`);
-        await v.abrirModulo(s, 'comandos');
-        await s.clicar('[data-tela="modulos"] [data-mod="comandos"] [data-voltar]');
-        await s.esperarNaPagina('a escolha de módulos', `!document.querySelector('[data-mod="escolha"]').hidden`);
-        await s.capturar(`janela-modulos-${nome}`);
-        assert.deepEqual(await s.executar(cortados, '.mod-cartao .mc-texto', '.mod-cartao'), [], nome);
-        await v.abrirModulo(s, 'comandos');
-        await s.capturar(`janela-painel-comandos-${nome}`);
-        assert.deepEqual(await s.executar(cortados, '.bl-teclas .rot', 'label'), [], nome);
-        assert.deepEqual(await s.executar(cortados, '.bloco-autoclick .rot, #ac-por-segundo', '.bloco-mod'), [], nome);
-      }
-    } finally {
-      await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
-    }
+    await v.emCadaTamanho(s, async (nome) => {
+      await v.abrirModulo(s, 'comandos');
+      await s.clicar('[data-tela="modulos"] [data-mod="comandos"] [data-voltar]');
+      await s.esperarNaPagina('a escolha de módulos', `!document.querySelector('[data-mod="escolha"]').hidden`);
+      await s.capturar(`janela-modulos-${nome}`);
+      assert.deepEqual(await v.textosCortados(s, '.mod-cartao .mc-texto', '.mod-cartao'), [], nome);
+      await v.abrirModulo(s, 'comandos');
+      await s.capturar(`janela-painel-comandos-${nome}`);
+      assert.deepEqual(await v.textosCortados(s, '.bl-teclas .rot', 'label'), [], nome);
+      assert.deepEqual(await v.textosCortados(s, '.bloco-autoclick .rot, #ac-por-segundo', '.bloco-mod'), [], nome);
+    });
   });
 
   it('"Abrir pasta" sem gerenciador de arquivos dá o aviso e não abre outro programa', CASO, async () => {

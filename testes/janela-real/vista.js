@@ -327,14 +327,15 @@ function janelaNoX(s, arquivo) {
 
 // A fake network and a launcher of their own for the cases of one describe block: opened in
 // its before hook (`opcoes` go to abrirLauncher; with `entrar`, Ana signs in) and ended in its
-// after hook, each hook with its bound; `usar` gets the session (and the network) once it is open.
+// after hook, each hook with its bound; `usar` gets the session (and the network) once it is open,
+// and the before hook waits for what it returns.
 function launcherDoBloco({ before, after }, { opcoes, entrar: comEntrada, inicio, fim }, usar) {
   let rede, s;
   before(async () => {
     rede = await iniciarRede(fs.mkdtempSync('/tmp/rede-janela-'));
     s = await abrirLauncher(rede, opcoes);
     if (comEntrada) await entrar(s);
-    usar(s, rede);
+    await usar(s, rede);
   }, inicio);
   after(async () => {
     if (s) await s.fechar();
@@ -438,6 +439,33 @@ function lerPng(buf) {
   return { largura, altura, px: (x, y) => [...px.subarray(y * linha + x * bpp, y * linha + x * bpp + 3)] };
 }
 
+// Runs `fazer(nome)` at the window's default size ('padrao') and at its smallest ('menor'), each
+// once the page has it; the window gets its default size back after, also when a step fails.
+async function emCadaTamanho(s, fazer) {
+  try {
+    for (const [nome, largura, altura] of [['padrao', 1140, 740], ['menor', 1000, 680]]) {
+      await s.pedir('POST', '/window/rect', { width: largura, height: altura });
+      await s.esperarNaPagina(`a janela em ${largura} x ${altura}`,
+        `innerWidth === ${largura} && innerHeight === ${altura}`);
+      await fazer(nome);
+    }
+  } finally {
+    await s.pedir('POST', '/window/rect', { width: 1140, height: 740 });
+  }
+}
+
+// The texts of the shown elements `css` that are cut: their text overflows their box (an
+// ellipsis, a clipped line) or, with `caixa`, their box runs past the closest `caixa` around it.
+function textosCortados(s, css, caixa) {
+  return s.executar(`return [...document.querySelectorAll(arguments[0])].filter((e) => e.getClientRects().length)
+    .filter((e) => {
+      if (e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1) return true;
+      if (!arguments[1]) return false;
+      const r = e.getBoundingClientRect(), c = e.closest(arguments[1]).getBoundingClientRect();
+      return r.right > c.right + 0.5 || r.bottom > c.bottom + 0.5;
+    }).map((e) => e.textContent);`, css, caixa || null);
+}
+
 // The screenshot's colour at the middle of the element `css`.
 async function corNoMeio(s, nome, css) {
   const r = await s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect(); return ` +
@@ -500,5 +528,5 @@ async function espacosDoTexto(s, nome, css) {
 }
 
 module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, launcherDoBloco,
-    entrar, abrirModulo, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
+    entrar, abrirModulo, emCadaTamanho, textosCortados, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
 module.exports.esperarLivre = esperarLivre;

@@ -164,28 +164,16 @@ TEST_F(Lancamento, OsVinteEDoisArgumentosEmOrdem) {
   gravar(raiz_ / "korrin-cliente.jar", "x");
   gravar(raiz_ / "bibliotecas.txt", "  a.jar \r\n\n\tb.jar\n");
   const std::string r = raiz_.string();
-  std::vector<std::string> esperado = {"-Xmx3001M",
-                                       "-Xms1500M",
-                                       "-XX:+UnlockExperimentalVMOptions",
-                                       "-XX:+UseG1GC",
-                                       "-XX:G1NewSizePercent=20",
-                                       "-XX:G1ReservePercent=20",
-                                       "-XX:MaxGCPauseMillis=50",
-                                       "-XX:G1HeapRegionSize=32M",
-                                       "-Djava.net.preferIPv4Stack=true",
-                                       "-Djava.library.path=" + r + "/natives",
-                                       "-Dquorvel.pasta=" + r,
-                                       "-Dquorvel.porta=47999",
-                                       "-javaagent:" + r + "/korrin-cliente.jar",
-                                       "-cp",
-                                       r + "/libraries/a.jar:" + r + "/libraries/b.jar:" + r + "/cliente.jar",
-                                       "net.minecraft.launchwrapper.Launch",
-                                       "ana",
-                                       "0",
-                                       "--gameDir",
-                                       r,
-                                       "--assetsDir",
-                                       r + "/resources"};
+  // clang-format off
+  const std::vector<std::string> esperado = {
+      "-Xmx3001M", "-Xms1500M",
+      "-XX:+UnlockExperimentalVMOptions", "-XX:+UseG1GC", "-XX:G1NewSizePercent=20", "-XX:G1ReservePercent=20",
+      "-XX:MaxGCPauseMillis=50", "-XX:G1HeapRegionSize=32M", "-Djava.net.preferIPv4Stack=true",
+      "-Djava.library.path=" + r + "/natives", "-Dquorvel.pasta=" + r, "-Dquorvel.porta=47999",
+      "-javaagent:" + r + "/korrin-cliente.jar",
+      "-cp", r + "/libraries/a.jar:" + r + "/libraries/b.jar:" + r + "/cliente.jar",
+      "net.minecraft.launchwrapper.Launch", "ana", "0", "--gameDir", r, "--assetsDir", r + "/resources"};
+  // clang-format on
   EXPECT_EQ(jogo::argumentos_do_jogo(raiz_, "ana", 3001, 47999), esperado);
 
   // Without the agent archive and with only blank library lines: no -javaagent, the seven defaults.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "comum/arquivos.hpp"
+#include "testes/pasta_de_teste.hpp"
 
 namespace {
 
@@ -144,8 +145,6 @@ class Gerenciador : public ::testing::Test {
   static void SetUpTestSuite() { BarramentoDeTeste::subir(); }
   static void TearDownTestSuite() { BarramentoDeTeste::descer(); }
   void SetUp() override {
-    base_ = fs::temp_directory_path() / ("q-gerenciador-" + std::to_string(::getpid()));
-    fs::remove_all(base_);
     fs::create_directories(base_ / "bin");
     saida_ = base_ / "xdg-open.txt";
     // Records its arguments one per line, then the count.
@@ -160,10 +159,7 @@ class Gerenciador : public ::testing::Test {
     caminho_antigo_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", ((base_ / "bin").string() + ":" + caminho_antigo_).c_str(), 1);
   }
-  void TearDown() override {
-    ::setenv("PATH", caminho_antigo_.c_str(), 1);
-    fs::remove_all(base_);
-  }
+  void TearDown() override { ::setenv("PATH", caminho_antigo_.c_str(), 1); }
   // What the stand-in xdg-open was given; nothing when it did not run within a few seconds.
   std::optional<std::string> argumentos_do_xdg_open() {
     for (int i = 0; i < 100; ++i) {
@@ -173,7 +169,9 @@ class Gerenciador : public ::testing::Test {
     return std::nullopt;
   }
 
-  fs::path base_, saida_;
+  testes::PastaDeTeste pasta_{"gerenciador"};
+  const fs::path base_ = pasta_.caminho();
+  fs::path saida_;
   std::string caminho_antigo_;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,7 @@
 
 #include "comum/zip.hpp"
 #include "gerador.hpp"
-#include "testes/jogo/pasta_temporaria.hpp"
+#include "pasta_de_pacotes.hpp"
 #include "texturas/biblioteca.hpp"
 
 namespace {
@@ -27,13 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using gerador::Entradas;
 
-class Biblioteca : public testes::PastaTemporaria {
+class Biblioteca : public testes::PastaDePacotes {
  protected:
-  fs::path pacotes() const { return raiz_ / "texturepacks"; }
-  void zip(const std::string& nome, const Entradas& e) const { gravar(pacotes() / nome, gerador::zip(e)); }
-  void pasta(const std::string& nome, const Entradas& e) const {
-    for (auto& [n, d] : e) gravar(pacotes() / nome / n, d);
-  }
   std::vector<std::string> listados() const {
     std::vector<std::string> r;
     for (auto& p : texturas::listar_texturas(raiz_).pacotes) r.push_back(p.arquivo);
@@ -184,6 +180,33 @@ TEST_F(Biblioteca, Icone) {
   EXPECT_EQ(texturas::icone_textura(raiz_, "g.zip"), "");
   EXPECT_EQ(texturas::icone_textura(raiz_, "originais"), "");
   EXPECT_EQ(texturas::icone_textura(raiz_, "../m.zip"), "");
+}
+
+// Some archivers write '\' for '/': such a pack inside a folder of its own reads as the same
+// pack written with '/', its icon and files included.
+TEST_F(Biblioteca, NomesComBarraInvertida) {
+  const std::string icone = gerador::png(8, 8, {1, 2, 3, 255}), pedra = gerador::png(32, 32, {9, 9, 9, 255});
+  const std::pair<const char*, Entradas> casos[] = {
+      {"moderno",
+       {{"X/pack.mcmeta", gerador::mcmeta(15, R"("Ótimo")")},
+        {"X/pack.png", icone},
+        {"X/assets/minecraft/textures/block/stone.png", pedra}}},
+      {"velho", {{"X/pack.txt", "Meu pacote\n"}, {"X/pack.png", icone}, {"X/textures/blocks/stone.png", pedra}}},
+  };
+  for (auto& [nome, entradas] : casos) {
+    Entradas invertidas = entradas;
+    for (auto& [n, d] : invertidas) std::ranges::replace(n, '/', '\\');
+    zip(std::string(nome) + "-barra.zip", entradas);
+    zip(std::string(nome) + "-invertida.zip", invertidas);
+    auto barra = texturas::inspecionar_pacote(raiz_, std::string(nome) + "-barra.zip", {});
+    auto invertida = texturas::inspecionar_pacote(raiz_, std::string(nome) + "-invertida.zip", {});
+    EXPECT_TRUE(barra.tem_icone) << nome;
+    EXPECT_NE(barra.descricao, "") << nome;
+    EXPECT_EQ(std::tuple(invertida.tem_icone, invertida.descricao, invertida.origem, invertida.resolucao),
+              std::tuple(barra.tem_icone, barra.descricao, barra.origem, barra.resolucao))
+        << nome;
+    EXPECT_EQ(texturas::icone_textura(raiz_, std::string(nome) + "-invertida.zip"), icone) << nome;
+  }
 }
 
 // An icon is kept by the pack's name, size, times and inode: a pack changed in place or

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "gerador.hpp"
+#include "pasta_de_pacotes.hpp"
 #include "testes/comum/filho.hpp"
-#include "testes/jogo/pasta_temporaria.hpp"
 #include "texturas/importacao.hpp"
 
 namespace {
@@ -27,9 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using gerador::Entradas;
 
-class Importacao : public testes::PastaTemporaria {
+class Importacao : public testes::PastaDePacotes {
  protected:
-  fs::path pacotes() const { return raiz_ / "texturepacks"; }
   fs::path originais() const { return pacotes() / "originais"; }
   // The hidden entries of texturepacks, sorted.
   std::vector<std::string> escondidos() const {
@@ -149,7 +148,7 @@ TEST_F(Importacao, LimiteDeTamanho) {
 TEST_F(Importacao, ConverterUmaPastaEUmZip) {
   const std::string bytes = pacote_novo();
   auto e = gerador::pacote_moderno(texturas::Nomenclatura::Nova, 16);
-  for (auto& [n, d] : e) gravar(pacotes() / "MeuPack" / n, d);
+  pasta("MeuPack", e);
   // A link inside the folder is not followed into the rest of the disk.
   gravar(base_ / "segredo.txt", "segredo");
   fs::create_symlink(base_ / "segredo.txt", pacotes() / "MeuPack" / "pack.txt");
@@ -283,8 +282,7 @@ TEST_F(Importacao, InterrompidaEmCadaEtapa) {
     if (c.tipo == Tipo::importacao) {
       gravar(pacotes() / "Moderno.zip", ANTIGO_14);  // the import's name is taken
     } else if (c.tipo == Tipo::pasta) {
-      for (auto& [n, d] : gerador::pacote_moderno(texturas::Nomenclatura::Nova, 16))
-        gravar(pacotes() / "Moderno" / n, d);
+      pasta("Moderno", gerador::pacote_moderno(texturas::Nomenclatura::Nova, 16));
     } else {
       gravar(pacotes() / original, novo);
     }

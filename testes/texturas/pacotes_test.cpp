@@ -9,6 +9,7 @@
 
 #include "comum/arquivos.hpp"
 #include "gerador.hpp"
+#include "testes/pasta_de_teste.hpp"
 
 namespace {
 
@@ -481,11 +482,6 @@ TEST(Pacotes, NomesPerigososOuDoMacNaoChegamASaida) {
 
 class SegundoLeitor : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pasta_ = std::filesystem::temp_directory_path() / ("q-tex-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(pasta_);
-  }
-  void TearDown() override { std::filesystem::remove_all(pasta_); }
   std::string rodar(const std::string& cmd) {
     std::string saida;
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -495,7 +491,8 @@ class SegundoLeitor : public ::testing::Test {
     status_ = ::pclose(p);
     return saida;
   }
-  std::filesystem::path pasta_;
+  testes::PastaDeTeste pasta_de_teste_{"tex"};
+  const std::filesystem::path pasta_ = pasta_de_teste_.caminho();
   int status_ = -1;
 };
 

@@ -1,8 +1,10 @@
+import java.io.File;
 import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.function.LongSupplier;
 
-/** What the interface tweak tests share: a settings folder, a fake clock and the default modules. */
+/** What the agent's tests share: a settings folder, a fake clock and the default modules. */
 final class BancadaInterface {
     static long agora = 5_000_000;
 
@@ -28,15 +30,28 @@ final class BancadaInterface {
         }
     }
 
+    /** The settings in a new folder named after `pasta` (which it gives), read on `relogio`. */
+    static File iniciar(String pasta, LongSupplier relogio) throws Exception {
+        File f = Files.createTempDirectory(pasta).toFile();
+        QuorvelConfig.iniciar(f);
+        QuorvelHud.relogio = relogio;
+        return f;
+    }
+
+    /** The same on this bench's own clock, `agora`. */
     static void iniciar(String pasta) throws Exception {
-        QuorvelConfig.iniciar(Files.createTempDirectory(pasta).toFile());
-        QuorvelHud.relogio = () -> agora;
+        iniciar(pasta, () -> agora);
+    }
+
+    /** Every module back at its default. */
+    static void modulosPadrao() {
+        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
+            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
     }
 
     /** A new test game with every module at its default. */
     static net.minecraft.client.Minecraft jogo() {
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
-            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        modulosPadrao();
         teste.Registro.tirar();
         return new net.minecraft.client.Minecraft();
     }

@@ -5,7 +5,6 @@ import static org.junit.Assert.assertTrue;
 import java.io.IOException;
 import java.net.HttpURLConnection;
 import java.net.URL;
-import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -19,8 +18,7 @@ public class QuorvelDesempenhoTest {
 
     @BeforeClass
     public static void pasta() throws Exception {
-        QuorvelConfig.iniciar(Files.createTempDirectory("desempenho").toFile());
-        QuorvelHud.relogio = () -> agora;
+        BancadaInterface.iniciar("desempenho", () -> agora);
     }
 
     @Before
@@ -29,8 +27,7 @@ public class QuorvelDesempenhoTest {
         Arrays.fill(QuorvelDesempenho.tempos, 0);
         QuorvelDesempenho.pos = 0;
         QuorvelDesempenho.ultimo = 0;
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
-            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        BancadaInterface.modulosPadrao();
         teste.Registro.tirar();
     }
 

@@ -3,7 +3,6 @@ import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 
 import java.lang.reflect.Proxy;
-import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -21,8 +20,7 @@ public class QuorvelEntradaTest {
 
     @BeforeClass
     public static void pasta() throws Exception {
-        QuorvelConfig.iniciar(Files.createTempDirectory("entrada").toFile());
-        QuorvelHud.relogio = () -> agora;
+        BancadaInterface.iniciar("entrada", () -> agora);
     }
 
     @Before

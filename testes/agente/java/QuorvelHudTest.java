@@ -31,9 +31,7 @@ public class QuorvelHudTest {
 
     @BeforeClass
     public static void pasta() throws Exception {
-        pasta = Files.createTempDirectory("hud").toFile();
-        QuorvelConfig.iniciar(pasta);
-        QuorvelHud.relogio = () -> agora;
+        pasta = BancadaInterface.iniciar("hud", () -> agora);
     }
 
     @Before
@@ -45,8 +43,7 @@ public class QuorvelHudTest {
         QuorvelHud.placarEscondido = false;
         QuorvelHud.teclaPlacarAntes = false;
         QuorvelConfig.definirHud(new HashMap<String, float[]>());
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
-            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        BancadaInterface.modulosPadrao();
         for (int k = 0; k < 256; k++) Keyboard.segurar(k, false);
         for (int b = 0; b < 8; b++) Mouse.segurar(b, false);
         teste.Registro.tirar();

@@ -22,9 +22,7 @@ public class QuorvelTexturasTest {
 
     @BeforeClass
     public static void iniciar() throws Exception {
-        pasta = Files.createTempDirectory("texturas").toFile();
-        QuorvelConfig.iniciar(pasta);
-        QuorvelHud.relogio = () -> agora;
+        pasta = BancadaInterface.iniciar("texturas", () -> agora);
     }
 
     @Before

@@ -5,7 +5,6 @@ import static org.junit.Assert.assertTrue;
 import java.io.ByteArrayOutputStream;
 import java.io.PrintStream;
 import java.nio.ByteBuffer;
-import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -30,15 +29,13 @@ public class QuorvelVisualTest {
 
     @BeforeClass
     public static void pasta() throws Exception {
-        QuorvelConfig.iniciar(Files.createTempDirectory("visual").toFile());
-        QuorvelHud.relogio = () -> agora;
+        BancadaInterface.iniciar("visual", () -> agora);
     }
 
     @Before
     public void limpo() {
         jogo = new net.minecraft.client.Minecraft();
-        for (int i = 0; i < QuorvelConfig.MODULOS.length; i++)
-            QuorvelConfig.definirModulo(QuorvelConfig.MODULOS[i], QuorvelConfig.PADRAO[i]);
+        BancadaInterface.modulosPadrao();
         for (int k = 0; k < 256; k++) Keyboard.segurar(k, false);
         QuorvelVisual.zoomAtivo = QuorvelVisual.brilhoAtivo = false;
         QuorvelVisual.teclaZoomAntes = QuorvelVisual.teclaBrilhoAntes = false;
