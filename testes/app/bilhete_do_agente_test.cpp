@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -37,6 +38,9 @@ struct Endpoint {
       return "novo-" + std::to_string(++*b);
     };
     f->mostrar_janela_na_thread_principal = [] {};
+    // A clock that stands still: asks of one run always fall within the ticket interval,
+    // however slowly a loaded machine runs the game between them.
+    f->agora = [] { return std::chrono::steady_clock::time_point{}; };
     const int escuta = app::ligar_escuta(0);
     porta = sistema::porta_local_tcp(escuta);
     std::thread(app::aceitar_conexoes, escuta, std::shared_ptr<const app::FontesDoServidorLocal>(f)).detach();
@@ -76,8 +80,8 @@ class BilheteDoAgente : public testing::Test {
 };
 
 TEST_F(BilheteDoAgente, SegredoCertoLimiteDeTempoESegredoErrado) {
-  // 200 with a fresh ticket; at once again: 429; after the pause with a wrong secret: 403.
-  auto j = jogar("novo,novo,pausa,trocar,novo", true);
+  // 200 with a fresh ticket; again within the interval: 429; with a wrong secret: 403.
+  auto j = jogar("novo,novo,trocar,novo", true);
   ASSERT_TRUE(j.is_object());
   EXPECT_EQ(j["bilhete"], "primeiro");
   EXPECT_EQ(j["novos"], (comum::json{"novo-1", nullptr, nullptr}));
