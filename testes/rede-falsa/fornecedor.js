@@ -9,6 +9,9 @@ const fs = require('fs');
 const path = require('path');
 
 const OBJETOS = Number(process.env.QUORVEL_FORNECEDOR_OBJETOS || 1000);
+// The install bench serves the published files from its own pool of processes: each one is
+// also written to DIR/<host><path>.
+const EXPORTAR = process.env.QUORVEL_FORNECEDOR_EXPORTAR;
 
 let H; // hosts
 const arquivos = new Map(); // "host path" -> Buffer
@@ -21,6 +24,11 @@ function sha1(b) {
 function publicar(host, caminho, dados) {
   const b = Buffer.isBuffer(dados) ? dados : Buffer.from(dados);
   arquivos.set(`${host} ${caminho}`, b);
+  if (EXPORTAR) {
+    const destino = path.join(EXPORTAR, host, caminho);
+    fs.mkdirSync(path.dirname(destino), { recursive: true });
+    fs.writeFileSync(destino, b);
+  }
   return { url: `https://${host}${caminho}`, sha1: sha1(b), size: b.length };
 }
 
