@@ -10,6 +10,8 @@
 # Usage: bench/instalador/medir.sh [build folder]
 #   QUORVEL_RODADAS          measured rounds (pairs), 7 by default
 #   QUORVEL_FORNECEDOR_OBJETOS  asset objects of the fake vendor (1000 by default)
+#   QUORVEL_FORNECEDOR_TAMANHOS "reais" (default): files of a real client's sizes (bench/README.md);
+#                            anything else: the test suite's files of a few bytes
 #   QUORVEL_NUCLEOS          cores both sides run on (taskset list), "2,3" by default
 #   QUORVEL_NUCLEOS_FORNECEDOR  cores of the vendor's pool (taskset list), "4-7" by default;
 #                            one serving process per core
@@ -30,6 +32,7 @@ rede=; pool=
 trap 'kill $rede $pool 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
 # The fake network, off the measured cores, writes every vendor file out for the pool.
+export QUORVEL_FORNECEDOR_TAMANHOS=${QUORVEL_FORNECEDOR_TAMANHOS:-reais}
 QUORVEL_FORNECEDOR_EXPORTAR=$tmp/arquivos taskset -c "$nucleos_fornecedor" \
   node "$raiz/testes/rede-falsa/rede-falsa.js" --pasta "$tmp/rede" &
 rede=$!
@@ -152,7 +155,8 @@ resumo() {
   razao=$(awk '{printf "%.3f\n", $1 / $2}' "$1" | mediana)
   echo "{\"$2_ms\":$m_nosso,\"referencia\":\"$3\",\"referencia_ms\":$m_ref,\"razao\":$razao}"
 }
-echo "== medianas de $rodadas pares ($arquivos URLs, núcleos $nucleos, fornecedor nos núcleos $nucleos_fornecedor," \
+mb=$(du -sm --apparent-size "$tmp/arquivos" | cut -f1)
+echo "== medianas de $rodadas pares ($arquivos URLs, ${mb} MiB no fornecedor, tamanhos $QUORVEL_FORNECEDOR_TAMANHOS, núcleos $nucleos, fornecedor nos núcleos $nucleos_fornecedor," \
   "carga suja ${suja_mb} MiB)"
 resumo "$tmp/instalar.txt" instalacao "curl --parallel --parallel-max 6 + xargs -P6 -n64 sha1sum"
 resumo "$tmp/conferir.txt" conferencia "curl dos 5 documentos + xargs -P6 -n64 sha1sum"
