@@ -219,7 +219,9 @@ function montar(pasta) {
     const dados = REAIS ? objetoReal(i) : Buffer.from(`objeto ${i}\n`.repeat(1 + (i % 13)));
     const h = sha1(dados);
     publicar(f.recursos, `/${h.slice(0, 2)}/${h}`, dados);
-    objects[`sound/grupo${i % 10}/som${i}.ogg`] = { hash: i === 7 ? h.toUpperCase() : h, size: dados.length };
+    // At real sizes, folders of 30 as the old client's sound folders hold tens of files each.
+    const grupo = REAIS ? Math.floor(i / 30) : i % 10;
+    objects[`sound/grupo${grupo}/som${i}.ogg`] = { hash: i === 7 ? h.toUpperCase() : h, size: dados.length };
   }
   objects['sound/ruim/curto.ogg'] = { hash: 'a'.repeat(39), size: 1 };
   objects['sound/../fora.ogg'] = { hash: 'b'.repeat(40), size: 1 };
