@@ -156,8 +156,8 @@ resumo() {
   echo "{\"$2_ms\":$m_nosso,\"referencia\":\"$3\",\"referencia_ms\":$m_ref,\"razao\":$razao}"
 }
 mb=$(du -sm --apparent-size "$tmp/arquivos" | cut -f1)
-echo "== medianas de $rodadas pares ($arquivos URLs, ${mb} MiB no fornecedor, tamanhos $QUORVEL_FORNECEDOR_TAMANHOS, núcleos $nucleos, fornecedor nos núcleos $nucleos_fornecedor," \
-  "carga suja ${suja_mb} MiB)"
+echo "== medianas de $rodadas pares ($arquivos URLs, ${mb} MiB no fornecedor, tamanhos $QUORVEL_FORNECEDOR_TAMANHOS," \
+  "núcleos $nucleos, fornecedor nos núcleos $nucleos_fornecedor, carga suja ${suja_mb} MiB)"
 resumo "$tmp/instalar.txt" instalacao "curl --parallel --parallel-max 6 + xargs -P6 -n64 sha1sum"
 resumo "$tmp/conferir.txt" conferencia "curl dos 5 documentos + xargs -P6 -n64 sha1sum"
 # What the reference's fixed cost is, and the install's ratio against the reference without it.
