@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <set>
 #include <thread>
 
 #include "comum/arquivos.hpp"
@@ -24,16 +25,32 @@ namespace {
 
 constexpr size_t BLOCO = 65536;
 
-// The file is kept when present with the expected size (or none given) and digest.
+// SHA-1 of what is left to read on the descriptor.
+std::optional<std::string> sha1_do_descritor(int fd) {
+  comum::Sha1 sha1;
+  std::string bloco(BLOCO, '\0');
+  while (true) {
+    auto n = ::read(fd, bloco.data(), bloco.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return sha1.hex_final();
+    sha1.atualizar(std::string_view(bloco.data(), static_cast<size_t>(n)));
+  }
+}
+
+// The file is kept when present with the expected size (or none given) and digest. One open
+// and one fstat: a link is never taken for the file, whatever it points at, and nothing that
+// is not a regular file (a FIFO would not block: O_NONBLOCK) is read.
 bool arquivo_confere(const ArquivoCliente& a) {
-  std::error_code ec;
-  // A link is never taken for the file, whatever it points at.
-  auto st = fs::symlink_status(a.destino, ec);
-  if (ec || !fs::is_regular_file(st) || a.sha1.empty()) return false;
-  if (a.tamanho != 0 && fs::file_size(a.destino, ec) != a.tamanho) return false;
-  if (ec) return false;
-  auto d = sha1_do_arquivo(a.destino);
-  return d && *d == a.sha1;
+  if (a.sha1.empty()) return false;
+  int fd = ::open(a.destino.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool confere = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                 (a.tamanho == 0 || static_cast<std::uint64_t>(st.st_size) == a.tamanho);
+  if (confere) confere = sha1_do_descritor(fd) == a.sha1;
+  ::close(fd);
+  return confere;
 }
 
 void marcar_executavel(const fs::path& p) {
@@ -61,6 +78,12 @@ bool pasta_sem_desvio(const fs::path& pasta, const fs::path& base) {
   auto resto = existente.lexically_relative(base);
   return real == (resto == "." ? base_real : (base_real / resto).lexically_normal());
 }
+
+// What one worker keeps between its files.
+struct Trabalhador {
+  // Folders of the game's files this worker made or found in this run: not looked up again.
+  std::set<fs::path> pastas_feitas;
+};
 
 // One attempt into the temporary file, renamed over the target once whole and checked; the
 // digest is computed while the body streams to disk.
@@ -98,10 +121,11 @@ void registrar_falha(EstadoDownloads& e, std::string texto) {
   e.falhas.push_back(std::move(texto));
 }
 
-// Downloads one file. Gives false and records the failure when it could not be had.
-bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a) {
-  std::error_code ec;
-  auto pasta = a.destino.parent_path();
+// Makes the file's folder; false, with the failure recorded, when it cannot be had. The
+// runtime's folders are checked for links every time; a game file's folder is made once per
+// worker and run.
+bool fazer_pasta(EstadoDownloads& e, Trabalhador& t, const ArquivoCliente& a, const fs::path& pasta) {
+  if (a.dentro_de.empty() && t.pastas_feitas.contains(pasta)) return true;
   auto desvia = [&] {
     if (a.dentro_de.empty() || pasta_sem_desvio(pasta, a.dentro_de)) return false;
     registrar_falha(e, pasta.string() + ": um link leva para fora de " + a.dentro_de.string());
@@ -109,18 +133,29 @@ bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a
   };
   // Checked before the folders are made (they would follow a link) and again after.
   if (desvia()) return false;
+  std::error_code ec;
   fs::create_directories(pasta, ec);
   if (ec) {
     registrar_falha(e, pasta.string() + ": " + ec.message());
     return false;
   }
   if (desvia()) return false;
+  if (a.dentro_de.empty()) t.pastas_feitas.insert(pasta);
+  return true;
+}
+
+// Downloads one file. Gives false and records the failure when it could not be had.
+bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, Trabalhador& t, const ArquivoCliente& a) {
+  auto pasta = a.destino.parent_path();
   auto parcial = pasta / (a.destino.filename().string() + ".parcial");
   std::string ultimo_erro;
   for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    if (!fazer_pasta(e, t, a, pasta)) return false;
     auto r = tentar(e, conexao, a, parcial);
     if (r) return true;
     ultimo_erro = r.error();
+    // The folder may have gone since it was made (another program removed it): made again.
+    t.pastas_feitas.erase(pasta);
   }
   registrar_falha(e, ultimo_segmento(a.url) + ": " + ultimo_erro);
   return false;
@@ -131,20 +166,9 @@ bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a
 std::optional<std::string> sha1_do_arquivo(const fs::path& caminho) {
   int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  comum::Sha1 sha1;
-  std::string bloco(BLOCO, '\0');
-  while (true) {
-    auto n = ::read(fd, bloco.data(), bloco.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    sha1.atualizar(std::string_view(bloco.data(), static_cast<size_t>(n)));
-  }
+  auto d = sha1_do_descritor(fd);
   ::close(fd);
-  return sha1.hex_final();
+  return d;
 }
 
 std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, const std::string& url,
@@ -187,12 +211,13 @@ std::expected<void, std::string> conferir_entradas(const Prefixos& prefixos, con
 
 void baixar_arquivos(EstadoDownloads& e) {
   ConexaoHttp conexao(e.cliente.opcoes, e.cliente.prefixos);
+  Trabalhador t;
   while (true) {
     size_t i = e.proximo.fetch_add(1);
     if (i >= e.arquivos.size()) return;
     auto& a = e.arquivos[i];
     bool pronto = arquivo_confere(a);
-    if (!pronto && baixar_um(e, conexao, a)) {
+    if (!pronto && baixar_um(e, conexao, t, a)) {
       pronto = true;
       e.baixados.fetch_add(1);
       if (a.nativo) e.nativos_baixados.fetch_add(1);

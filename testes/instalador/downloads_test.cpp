@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <set>
 
 #include "auxiliares.hpp"
@@ -153,6 +156,70 @@ TEST_F(Downloads, ArquivoExistenteSoFicaComTamanhoEDigestoCertos) {
   EXPECT_EQ(comum::ler_arquivo(trocado.destino).value_or(""), corpo_certo("trocado.bin"));
   EXPECT_EQ(comum::ler_arquivo(curto.destino).value_or(""), corpo_certo("curto.bin"));
   EXPECT_EQ(comum::ler_arquivo(maiusculo.destino).value_or(""), corpo_certo("maiusculo.bin"));
+}
+
+// What stands at a file's name and is not a regular file is never read as the file: a link
+// to the right bytes and a FIFO (which would hold a reader) are both replaced by the download.
+TEST_F(Downloads, DestinoQueNaoEArquivoComumEBaixadoDeNovo) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> preparar;
+  } casos[] = {
+      {"link.bin",
+       [&](const fs::path& d) {
+         ASSERT_TRUE(comum::gravar_arquivo(pasta_.p / "alvo", corpo_certo("link.bin")));
+         fs::create_symlink(pasta_.p / "alvo", d);
+       }},
+      {"fifo.bin", [](const fs::path& d) { ASSERT_EQ(::mkfifo(d.c_str(), 0600), 0); }},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto a = arquivo("ok", c.nome);
+    fs::create_directories(a.destino.parent_path());
+    c.preparar(a.destino);
+    Rodada rodada({a}, opcoes_, prefixos_, 1);
+    EXPECT_TRUE(rodada.e.falhas.empty());
+    EXPECT_EQ(rodada.e.baixados.load(), 1u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(a.destino)));
+    EXPECT_EQ(comum::ler_arquivo(a.destino).value_or(""), corpo_certo(c.nome));
+  }
+  EXPECT_EQ(comum::ler_arquivo(pasta_.p / "alvo").value_or(""), corpo_certo("link.bin"));
+}
+
+// A worker makes a folder once per run; when it is gone after that (removed, or a file put
+// in its place) the next file of the folder makes it again or reports it, as the first did.
+TEST_F(Downloads, PastaSumidaDepoisDeFeitaEFeitaDeNovoOuRecusada) {
+  struct Caso {
+    const char* nome;
+    bool arquivo_no_lugar;
+  } casos[] = {{"removida", false}, {"arquivo", true}};
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<ArquivoCliente> lista;
+    for (int i = 0; i < 10; ++i) lista.push_back(arquivo("ok", std::string(c.nome) + std::to_string(i)));
+    const auto pasta = lista[0].destino.parent_path();
+    ClienteHttp cliente(opcoes_, prefixos_);
+    // The event after the eighth file comes from the worker between two files.
+    EstadoDownloads e(lista, cliente, [&](const ProgressoInstalacao& p) {
+      if (p.feitos != 8) return;
+      fs::remove_all(pasta);
+      if (c.arquivo_no_lugar) {
+        ASSERT_TRUE(comum::gravar_arquivo(pasta, "um arquivo"));
+      }
+    });
+    baixar_em_paralelo(e, 1);
+    if (!c.arquivo_no_lugar) {
+      EXPECT_TRUE(e.falhas.empty());
+      EXPECT_EQ(e.baixados.load(), 10u);
+      for (int i : {8, 9})
+        EXPECT_EQ(comum::ler_arquivo(lista[i].destino).value_or(""), corpo_certo(lista[i].destino.filename().string()));
+    } else {
+      ASSERT_EQ(e.falhas.size(), 2u);
+      for (auto& f : e.falhas) EXPECT_TRUE(f.starts_with(pasta.string() + ": ")) << f;
+      EXPECT_EQ(e.baixados.load(), 8u);
+      EXPECT_EQ(comum::ler_arquivo(pasta).value_or(""), "um arquivo");
+    }
+  }
 }
 
 TEST_F(Downloads, TransferenciaParadaFalhaSemTravarOsOutros) {

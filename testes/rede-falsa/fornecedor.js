@@ -9,6 +9,12 @@ const fs = require('fs');
 const path = require('path');
 
 const OBJETOS = Number(process.env.QUORVEL_FORNECEDOR_OBJETOS || 1000);
+// The install bench serves the published files from its own pool of processes: each one is
+// also written to DIR/<host><path>.
+const EXPORTAR = process.env.QUORVEL_FORNECEDOR_EXPORTAR;
+// "reais": files of a real client's sizes (MB-sized jars, sound objects of a few KB and some
+// music of a few MB) instead of a few bytes each; see bench/README.md.
+const REAIS = process.env.QUORVEL_FORNECEDOR_TAMANHOS === 'reais';
 
 let H; // hosts
 const arquivos = new Map(); // "host path" -> Buffer
@@ -21,11 +27,61 @@ function sha1(b) {
 function publicar(host, caminho, dados) {
   const b = Buffer.isBuffer(dados) ? dados : Buffer.from(dados);
   arquivos.set(`${host} ${caminho}`, b);
+  if (EXPORTAR) {
+    const destino = path.join(EXPORTAR, host, caminho);
+    fs.mkdirSync(path.dirname(destino), { recursive: true });
+    fs.writeFileSync(destino, b);
+  }
   return { url: `https://${host}${caminho}`, sha1: sha1(b), size: b.length };
 }
 
 function publicarJson(host, caminho, valor) {
   return publicar(host, caminho, JSON.stringify(valor, null, 2));
+}
+
+// ---- real sizes ----
+
+// Sizes in bytes of the real files the stand-ins are padded to, by stand-in name.
+const TAMANHOS_REAIS = {
+  cliente: 4_600_000,
+  'net.java.jinput:jinput:2.0.5': 208_000,
+  'net.java.jutils:jutils:1.0.0': 7_500,
+  'org.outro:jutils:1.0.0': 7_500,
+  'org.lwjgl.lwjgl:lwjgl:2.9.0': 994_000,
+  'org.lwjgl.lwjgl:lwjgl_util:2.9.0': 173_000,
+  'lwjgl-novo': 1_047_168,
+  'lwjgl-util-novo': 173_887,
+  'liblwjgl64.so': 580_000,
+  'lwjgl64.dll': 613_748,
+};
+
+// Deterministic bytes that do not compress, as the real jars' and sounds' do not.
+function bytesDe(semente, n) {
+  const iv = crypto.createHash('md5').update(semente).digest();
+  return crypto.createCipheriv('aes-128-ctr', Buffer.alloc(16, 7), iv).update(Buffer.alloc(n));
+}
+
+// Padding of a stand-in to its real size; nothing unless real sizes were asked for.
+function preenchimento(nome) {
+  return REAIS && TAMANHOS_REAIS[nome] ? bytesDe(nome, TAMANHOS_REAIS[nome]) : Buffer.alloc(0);
+}
+
+// The archive entry that pads an archive to its real size, when there is one.
+function entradaDePreenchimento(nome, caminho) {
+  return REAIS && TAMANHOS_REAIS[nome] ? [[caminho, preenchimento(nome)]] : [];
+}
+
+// A fraction in [0, 1) fixed by the text.
+function fracao(texto) {
+  return crypto.createHash('sha1').update(texto).digest().readUInt32BE(0) / 2 ** 32;
+}
+
+// Asset object i at a real size: one in 40 is music or a record (1 to 4 MiB), the rest are
+// sound effects spread evenly on a log scale from 1 to 64 KiB.
+function objetoReal(i) {
+  const r = fracao(`objeto ${i}`);
+  const n = i % 40 === 20 ? Math.round((1 + 3 * r) * 2 ** 20) : Math.round(1024 * 64 ** r);
+  return bytesDe(`objeto ${i}`, n);
 }
 
 // ---- stored ZIP archives (no compression) ----
@@ -75,7 +131,8 @@ function zip(entradas) {
 }
 
 function jar(nome) {
-  return zip([['META-INF/MANIFEST.MF', 'Manifest-Version: 1.0\n'], [`${nome}/Classe.class`, `classe de ${nome}`]]);
+  return zip([['META-INF/MANIFEST.MF', 'Manifest-Version: 1.0\n'], [`${nome}/Classe.class`, `classe de ${nome}`],
+    ...entradaDePreenchimento(nome, `${nome}/dados.bin`)]);
 }
 
 // ---- the documents ----
@@ -104,7 +161,8 @@ function montar(pasta) {
   const jogoFalso = process.env.QUORVEL_JOGO_FALSO_JAR;
   const cliente = publicar(f.dados, '/v1/objects/cliente/client.jar', jogoFalso && fs.existsSync(jogoFalso)
     ? fs.readFileSync(jogoFalso)
-    : zip([['META-INF/MANIFEST.MF', 'Manifest-Version: 1.0\n'], ['net/minecraft/client/Minecraft.class', 'jogo']]));
+    : zip([['META-INF/MANIFEST.MF', 'Manifest-Version: 1.0\n'], ['net/minecraft/client/Minecraft.class', 'jogo'],
+      ...entradaDePreenchimento('cliente', 'dados.bin')]));
 
   // The newer LWJGL builds the launcher takes instead of the manifest's 2.9.0 files.
   const novo = 'org/lwjgl/lwjgl';
@@ -123,7 +181,7 @@ function montar(pasta) {
     ['META-INF/MANIFEST.MF', 'Manifest-Version: 1.0\n'],
     ['META-INF/x.so', 'nao extrair'],
     ['sub/', ''],
-    [`sub/${lib}`, `${lib} novo de ${os}`],
+    [`sub/${lib}`, Buffer.concat([Buffer.from(`${lib} novo de ${os}`), preenchimento(lib)])],
     ['../fora.so', 'escapou'],
     [`${lib}-b`, `segundo ${os}`],
   ]);
@@ -158,10 +216,12 @@ function montar(pasta) {
   // Legacy asset objects: many small ones, one upper-case hash, one bad hash, one bad name.
   const objects = {};
   for (let i = 0; i < OBJETOS; i++) {
-    const dados = Buffer.from(`objeto ${i}\n`.repeat(1 + (i % 13)));
+    const dados = REAIS ? objetoReal(i) : Buffer.from(`objeto ${i}\n`.repeat(1 + (i % 13)));
     const h = sha1(dados);
     publicar(f.recursos, `/${h.slice(0, 2)}/${h}`, dados);
-    objects[`sound/grupo${i % 10}/som${i}.ogg`] = { hash: i === 7 ? h.toUpperCase() : h, size: dados.length };
+    // At real sizes, folders of 30 as the old client's sound folders hold tens of files each.
+    const grupo = REAIS ? Math.floor(i / 30) : i % 10;
+    objects[`sound/grupo${grupo}/som${i}.ogg`] = { hash: i === 7 ? h.toUpperCase() : h, size: dados.length };
   }
   objects['sound/ruim/curto.ogg'] = { hash: 'a'.repeat(39), size: 1 };
   objects['sound/../fora.ogg'] = { hash: 'b'.repeat(40), size: 1 };
