@@ -14,7 +14,8 @@
   // The site's origin is the build's setting, handed over by the shell, which checks every
   // address again before it opens one. Without it no link opens.
   const SITE = temPonte && typeof CASCA.site === 'string' ? CASCA.site : '';
-  const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada']);
+  const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada',
+    'foto_amigo']);
   const SO_O_SITE = SITE
     ? new RegExp('^' + SITE.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&') + '(?:/[^\\s"\'<>\\\\]*)?$')
     : /(?!)/;
