@@ -59,11 +59,11 @@ const std::vector<std::string>& capacidade_principal() {
   return lista;
 }
 
-// No image from the network: the friends' pictures come through the launcher, so the web view
-// never opens a TLS connection (each one would parse the system's certificate store anew).
-std::string politica_de_seguranca() {
+std::string politica_de_seguranca(const std::string& origem_api) {
   return "default-src 'self'; "
-         "img-src 'self' data: blob:; "
+         "img-src 'self' data: blob: " +
+         origem_api +
+         "; "
          "style-src 'self' 'unsafe-inline'; "
          "font-src 'self'; "
          "script-src 'self'; "
@@ -112,7 +112,7 @@ casca::Contexto gerar_contexto(const configuracao::Configuracao& c) {
   j.decoracoes = false;
   ctx.janelas.push_back(j);
 
-  ctx.csp = politica_de_seguranca();
+  ctx.csp = politica_de_seguranca(c.origem_api);
   ctx.capacidade = capacidade_principal();
   ctx.padrao_abrir = padrao_de_abertura(c.host_site(), c.host_api());
   ctx.site = c.origem_site;

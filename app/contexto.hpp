@@ -19,7 +19,7 @@ std::string padrao_de_abertura(const std::string& host_site, const std::string& 
 const std::vector<std::string>& capacidade_principal();
 
 // The security policy of the page, in directive order.
-std::string politica_de_seguranca();
+std::string politica_de_seguranca(const std::string& origem_api);
 
 // The launcher's own window and tray icon, drawn in code.
 casca::Icone icone_padrao();

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   j.largura = 320;
   j.altura = 200;
   ctx.janelas.push_back(j);
-  ctx.csp = app::politica_de_seguranca();
+  ctx.csp = app::politica_de_seguranca("https://api.teste");
   ctx.capacidade = app::capacidade_principal();
   ctx.ativos = &bench_ponte::ativos();
 

@@ -88,9 +88,9 @@ TEST(Abridor, PadraoDoSiteEDaApi) {
 TEST(Ativos, PaginaDoLauncher) { testes::conferir_tabela(app::ativos_da_pagina(), fs::path(QUORVEL_FONTE) / "web"); }
 
 TEST(Politica, DiretivasEmOrdemComOsDigestosDaCasca) {
-  const std::string p = app::politica_de_seguranca();
+  const std::string p = app::politica_de_seguranca("https://api.quorvel.com.br");
   EXPECT_EQ(p,
-            "default-src 'self'; img-src 'self' data: blob:; "
+            "default-src 'self'; img-src 'self' data: blob: https://api.quorvel.com.br; "
             "style-src 'self' 'unsafe-inline'; font-src 'self'; script-src 'self'; "
             "connect-src 'self' blob: data: casca-ipc: http://casca-ipc.localhost; "
             "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'");
