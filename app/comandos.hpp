@@ -77,6 +77,8 @@ Resposta skin_grande_demais();
 // Store, friends and support, all pool commands answering {ok, ...} (comandos_loja.cpp).
 Resposta catalogo_loja(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta amigos(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta foto_amigo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta sem_foto();
 Resposta suporte(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta falha_de_loja();

@@ -16,6 +16,12 @@ Resposta amigos(const Argumentos& a, ContextoDeComandos&) {
       loja::proxy_amigos(configuracao::atual(), a.texto("metodo"), a.texto("caminho"), a.valor("corpo")));
 }
 
+Resposta foto_amigo(const Argumentos& a, ContextoDeComandos&) {
+  return Resposta::dados(loja::foto_de_amigo(configuracao::atual(), a.texto("url")));
+}
+
+Resposta sem_foto() { return Resposta::dados(std::string()); }
+
 Resposta suporte(const Argumentos& a, ContextoDeComandos&) {
   return Resposta::valor(
       loja::proxy_suporte(configuracao::atual(), a.texto("metodo"), a.texto("caminho"), a.valor("corpo")));

@@ -390,6 +390,12 @@ constexpr Comando TABELA[] = {
      .resposta_de_falha = c::falha_de_estado_servidor},
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
     {.nome = "excluir_skin", .argumentos = {{{"id", T::texto}}}, .tratador = c::excluir_skin},
+    // Off the main thread: a friend's picture comes from the API host.
+    {.nome = "foto_amigo",
+     .modo = Modo::pool,
+     .argumentos = {{{"url", T::texto}}},
+     .tratador = c::foto_amigo,
+     .resposta_de_falha = c::sem_foto},
     // Off the main thread: the panel asks for every pack's icon at once.
     {.nome = "icone_textura",
      .modo = Modo::pool,

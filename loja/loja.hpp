@@ -29,6 +29,7 @@ struct Catalogo {
 
 inline constexpr std::size_t MAX_PRODUTOS_LIDOS = 100;
 inline constexpr std::size_t MAX_ANEXO = 2 * 1024 * 1024;
+inline constexpr std::size_t MAX_FOTO_AMIGO = 256 * 1024;
 
 // One catalogue entry, or nothing when any rule fails.
 std::optional<Produto> ler_produto(const comum::json& entrada);
@@ -58,5 +59,10 @@ comum::json proxy_suporte(const configuracao::Configuracao& c, std::string_view 
 // Unlike chamar_api, a server "sessao_expirada" leaves the session as it is.
 comum::json enviar_anexo(const configuracao::Configuracao& c, const std::optional<std::string>& token,
                          std::string_view bytes, std::string_view tipo);
+
+// A friend's picture (PNG, JPEG or SVG, 1 byte to 256 KiB) from an https address on the API's
+// own origin, fetched here so the page's web view makes no TLS connection of its own. Empty for
+// any other address, reply or size; no token is sent.
+std::string foto_de_amigo(const configuracao::Configuracao& c, std::string_view url);
 
 }  // namespace loja

@@ -135,4 +135,25 @@ comum::json enviar_anexo(const configuracao::Configuracao& c, const std::optiona
   return std::move(*r);
 }
 
+std::string foto_de_amigo(const configuracao::Configuracao& c, string_view url) {
+  const std::string base = api::url_base_da_api(c) + "/";
+  if (url.size() > 512 || !url.starts_with(base) || !visivel(url)) return {};
+  comum::http::Pedido p;
+  p.url = std::string(url);
+  std::string bytes;
+  bool aceita = true;
+  auto receber = [&](const comum::http::Resposta& cabeca, string_view pedaco) {
+    auto tipo = cabeca.cabecalho("content-type").value_or("");
+    tipo = tipo.substr(0, tipo.find(';'));
+    aceita = cabeca.status == 200 && (tipo == "image/png" || tipo == "image/jpeg" || tipo == "image/svg+xml") &&
+             bytes.size() + pedaco.size() <= MAX_FOTO_AMIGO;
+    if (aceita) bytes.append(pedaco);
+    return aceita;
+  };
+  auto cliente = api::novo_cliente_http(c);
+  auto r = cliente.enviar(p, receber, [&c](const std::string& u) { return api::redirecionamento_permitido(c, u); });
+  if (!r || !aceita || r->status != 200) return {};
+  return bytes;
+}
+
 }  // namespace loja

@@ -4,6 +4,10 @@
 //
 //   taskset -c 2,3,4 dbus-run-session -- bench_inicio <quorvel> <minimo> [pares] [--smaps]
 //
+// The memory's reference is minimo showing a static copy of the launcher's own signed-in page
+// (the Play tab with its images and fonts, no scripts), captured at the start of the run from
+// the launcher under test by capturar.js; both sides' PSS and USS cover the whole process tree.
+//
 // The launcher is a returning player's: one warm-up start installs the client into the profile
 // that every measured start then uses, and the form remembers the player's e-mail. It runs
 // against the fake network on loopback (its settings reach nothing else), with the local
@@ -163,6 +167,11 @@ long campo_kb(const fs::path& arquivo, const std::string& campo) {
   return 0;
 }
 
+// USS: the pages only this process maps.
+long uss_kb(const fs::path& rollup) {
+  return campo_kb(rollup, "Private_Clean:") + campo_kb(rollup, "Private_Dirty:") + campo_kb(rollup, "Private_Hugetlb:");
+}
+
 // PSS by mapping name ("[heap]", a file, "[anon]" for nameless ones), largest first.
 std::vector<std::pair<std::string, long>> pss_por_mapa(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/smaps");
@@ -191,6 +200,7 @@ struct Processo {
   std::string nome;
   long pss_kb = 0;
   long rss_kb = 0;
+  long uss_kb = 0;
   std::vector<std::pair<std::string, long>> mapas;
 };
 
@@ -199,6 +209,7 @@ struct Medida {
   bool entrou = false;
   long pss_kb = 0;
   long rss_kb = 0;
+  long uss_kb = 0;
   std::vector<Processo> processos;
 };
 
@@ -335,12 +346,17 @@ void lembrar_email(const fs::path& perfil) {
 void ler_memoria(pid_t pid, Medida& m, bool mapas) {
   for (pid_t q : arvore(pid)) {
     fs::path proc = "/proc/" + std::to_string(q);
-    Processo pr{
-        q, ler(proc / "comm"), campo_kb(proc / "smaps_rollup", "Pss:"), campo_kb(proc / "status", "VmRSS:"), {}};
+    Processo pr{q,
+                ler(proc / "comm"),
+                campo_kb(proc / "smaps_rollup", "Pss:"),
+                campo_kb(proc / "status", "VmRSS:"),
+                uss_kb(proc / "smaps_rollup"),
+                {}};
     while (!pr.nome.empty() && pr.nome.back() == '\n') pr.nome.pop_back();
     if (mapas) pr.mapas = pss_por_mapa(q);
     m.pss_kb += pr.pss_kb;
     m.rss_kb += pr.rss_kb;
+    m.uss_kb += pr.uss_kb;
     m.processos.push_back(std::move(pr));
   }
 }
@@ -352,9 +368,9 @@ void encerrar(pid_t pid) {
 }
 
 // One start. `perfil` holds the data and settings folders; `pagina`, when given, is the
-// reference's argument.
+// reference's argument; `pronto` tells when its first screen is painted.
 Medida medir(const std::string& programa, const std::optional<fs::path>& pagina, Display* d, const fs::path& perfil,
-             bool assinar, bool mapas) {
+             bool assinar, bool mapas, bool (*pronto)(Display*, const JanelaVista&) = &entrar_pintado) {
   fs::create_directories(perfil / "dados");
   fs::create_directories(perfil / "config");
   setenv("XDG_DATA_HOME", (perfil / "dados").c_str(), 1);
@@ -375,7 +391,7 @@ Medida medir(const std::string& programa, const std::optional<fs::path>& pagina,
   auto t0 = relogio::now();
   if (posix_spawn(&pid, p.c_str(), &acoes, &at, argv, environ) != 0) return m;
   JanelaVista j;
-  if (auto t = esperar_janela(d, pid, t0, std::chrono::seconds(120), &entrar_pintado, &j)) {
+  if (auto t = esperar_janela(d, pid, t0, std::chrono::seconds(120), pronto, &j)) {
     m.entrar_ms = *t;
     m.entrou = !assinar || entrar(d, pid, j);
   }
@@ -385,6 +401,59 @@ Medida medir(const std::string& programa, const std::optional<fs::path>& pagina,
   return m;
 }
 
+// The launcher's signed-in page as a static copy (capturar.js, run under its own bound).
+fs::path copia_do_jogar(const std::string& quorvel, const fs::path& pasta) {
+  std::string script = std::string(QUORVEL_FONTE) + "/bench/inicio/capturar.js", p = pasta.string();
+  std::string bin = "QUORVEL_BIN=" + quorvel;
+  char* argv[] = {const_cast<char*>("timeout"),
+                  const_cast<char*>("600"),
+                  const_cast<char*>("env"),
+                  bin.data(),
+                  const_cast<char*>("node"),
+                  script.data(),
+                  p.data(),
+                  nullptr};
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int estado = 0;
+  if (posix_spawnp(&pid, "timeout", &acoes, nullptr, argv, environ) != 0 || waitpid(pid, &estado, 0) != pid ||
+      !WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || !fs::exists(pasta / "jogar.html"))
+    return {};
+  return pasta / "jogar.html";
+}
+
+void imprimir(const char* nome, const Medida& m) {
+  std::printf("%-8s entrar %8.1f ms%s   PSS %7ld KiB   USS %7ld KiB   RSS %7ld KiB\n", nome, m.entrar_ms,
+              m.entrou ? "" : " (não entrou)", m.pss_kb, m.uss_kb, m.rss_kb);
+  for (auto& pr : m.processos) {
+    std::printf("           %-16s PSS %7ld KiB   USS %7ld KiB   RSS %7ld KiB\n", pr.nome.c_str(), pr.pss_kb, pr.uss_kb,
+                pr.rss_kb);
+    for (size_t n = 0; n < pr.mapas.size() && n < 14; ++n)
+      std::printf("               %8ld KiB  %s\n", pr.mapas[n].second, pr.mapas[n].first.c_str());
+  }
+  std::fflush(stdout);
+}
+
+// The reference for memory: minimo showing the copy of the signed-in page, read once it is
+// painted and idle, as the launcher is.
+Medida medir_copia(const std::string& minimo, const fs::path& jogar, Display* d, const fs::path& perfil, bool mapas) {
+  Medida m = medir(minimo, jogar, d, perfil, false, mapas, &aplicativo_pintado);
+  imprimir("copia", m);
+  return m;
+}
+
+// Signed-in idle memory of the launcher ([0]) and of the copy ([1]), one figure a round.
+struct Memorias {
+  std::vector<double> pss[2], uss[2];
+  void juntar(int lado, const Medida& m) {
+    pss[lado].push_back(static_cast<double>(m.pss_kb));
+    uss[lado].push_back(static_cast<double>(m.uss_kb));
+  }
+  void imprimir() const;
+};
+
 // Windows come and go while the tree is read; a vanished one is simply skipped.
 int ignorar_erro(Display*, XErrorEvent*) { return 0; }
 
@@ -392,6 +461,14 @@ double mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   if (v.empty()) return 0;
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void Memorias::imprimir() const {
+  std::printf(
+      "  conectado e ocioso, diante da cópia da aba Jogar: PSS %.0f / %.0f KiB = %.2fx;  "
+      "USS %.0f / %.0f KiB = %.2fx\n",
+      mediana(pss[0]), mediana(pss[1]), mediana(pss[0]) / mediana(pss[1]), mediana(uss[0]), mediana(uss[1]),
+      mediana(uss[0]) / mediana(uss[1]));
 }
 
 }  // namespace
@@ -424,6 +501,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "web/index.html sem a etapa de entrar\n");
     return 1;
   }
+  const fs::path jogar = copia_do_jogar(args[0], pasta / "copia");
+  if (jogar.empty()) {
+    std::fprintf(stderr, "a cópia da aba Jogar não foi feita (capturar.js)\n");
+    return 1;
+  }
 
   // The warm-up installs the client, so each measured start is a returning player's.
   Medida aquecimento = medir(args[0], std::nullopt, d, pasta / "quorvel", false, false);
@@ -435,20 +517,16 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> t[2], pss[2], rss[2];
+  Memorias memorias;
   const char* nomes[2] = {"quorvel", "minimo"};
   for (int i = 0; i < vezes; ++i)
     for (int k = 0; k < 2; ++k) {
       bool ultimo = mapas && i == vezes - 1;
       Medida m = k == 0 ? medir(args[0], std::nullopt, d, pasta / "quorvel", true, ultimo)
                         : medir(args[1], pagina, d, pasta / "minimo", false, ultimo);
-      std::printf("%-8s entrar %8.1f ms%s   PSS %7ld KiB   RSS %7ld KiB\n", nomes[k], m.entrar_ms,
-                  m.entrou ? "" : " (não entrou)", m.pss_kb, m.rss_kb);
-      for (auto& pr : m.processos) {
-        std::printf("           %-16s PSS %7ld KiB   RSS %7ld KiB\n", pr.nome.c_str(), pr.pss_kb, pr.rss_kb);
-        for (size_t n = 0; n < pr.mapas.size() && n < 14; ++n)
-          std::printf("               %8ld KiB  %s\n", pr.mapas[n].second, pr.mapas[n].first.c_str());
-      }
-      std::fflush(stdout);
+      imprimir(nomes[k], m);
+      if (k == 0) memorias.juntar(0, m);
+      else memorias.juntar(1, medir_copia(args[1], jogar, d, pasta / "copia-perfil", ultimo));
       t[k].push_back(m.entrar_ms);
       pss[k].push_back(static_cast<double>(m.pss_kb));
       rss[k].push_back(static_cast<double>(m.rss_kb));
@@ -460,6 +538,7 @@ int main(int argc, char** argv) {
               tq - ESPERAS_DA_PAGINA_MS, tm, (tq - ESPERAS_DA_PAGINA_MS) / tm);
   std::printf("  PSS ocioso: %.0f / %.0f KiB = %.2fx;  RSS %.0f / %.0f KiB = %.2fx\n", mediana(pss[0]), mediana(pss[1]),
               mediana(pss[0]) / mediana(pss[1]), mediana(rss[0]), mediana(rss[1]), mediana(rss[0]) / mediana(rss[1]));
+  memorias.imprimir();
   XCloseDisplay(d);
   kill(rede, SIGTERM);
   waitpid(rede, nullptr, 0);

@@ -24,7 +24,10 @@ const TELA = { width: 1140, height: 740 };
 // from navigation start; resolves once every thumbnail that shows in the grid has decoded.
 async function medir({ seletor, abrir }) {
   const t0 = abrir ? performance.now() : 0;
-  if (abrir) QUORVEL_GR.abriu('prints');
+  if (abrir) {
+    await QUORVEL_APP.carregarPaineis();
+    QUORVEL_GR.abriu('prints');
+  }
   for (;;) {
     await new Promise((ok) => requestAnimationFrame(ok));
     const g = document.querySelector(seletor);

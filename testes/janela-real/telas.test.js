@@ -91,6 +91,11 @@ describe('telas da janela real', () => {
     const img = v.lerPng(fs.readFileSync(await s.capturar('janela-amigos-avatar')));
     // The fake avatar's grey, not the letter box's black.
     assert.deepEqual(img.px(Math.round(r[0]) + 4, Math.round(r[1])), [42, 42, 42]);
+    // Fetched by the launcher and handed over as a blob: the web view made no TLS connection for it.
+    assert.match(await s.executar(`return document.querySelector('${css}').src;`), /^blob:/);
+    const agentes = fs.readFileSync(rede.estado.pedidos, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l))
+      .filter((q) => q.caminho.startsWith('/avatar/')).map((q) => q.cabecalhos['user-agent'] || '');
+    assert.ok(agentes.length > 0 && agentes.every((a) => !/AppleWebKit/.test(a)), JSON.stringify(agentes));
   });
 
   // The lock is the page's own picture: white on the dark badge, whatever fonts there are.

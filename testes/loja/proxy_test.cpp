@@ -230,6 +230,53 @@ TEST_F(Anexo, SessaoExpiradaDoServidorNaoEncerraASessao) {
   EXPECT_EQ(enviar("ab", "image/png"), (json{{"ok", false}, {"erro", "sem_conexao"}}));
 }
 
+class FotoDeAmigo : public ComConta {
+ protected:
+  std::string foto(const std::string& url) { return loja::foto_de_amigo(configuracao::atual(), url); }
+};
+
+TEST_F(FotoDeAmigo, SoDaApiSemTokenEComLimites) {
+  api::sessao().token.definir("tok-foto");
+  const std::string svg = foto(rede.api + "/avatar/Caio.svg");
+  EXPECT_TRUE(svg.starts_with("<svg")) << svg;
+  auto p = pedidos();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0]["caminho"], "/avatar/Caio.svg");
+  EXPECT_FALSE(p[0]["cabecalhos"].contains("authorization"));
+
+  // Addresses off the API's https origin go nowhere.
+  for (const std::string& url : {rede.site + "/avatar/Caio.svg", std::string("http://api.quorvel.test/avatar/Caio.svg"),
+                                 rede.api + ".evil/avatar/Caio.svg", rede.api + "@evil/a.svg", rede.api,
+                                 rede.api + "/avatar/Caio .svg", rede.api + "/" + std::string(512, 'a')}) {
+    ASSERT_TRUE(rede.controle("limpar"));
+    EXPECT_EQ(foto(url), "") << url;
+    EXPECT_TRUE(pedidos().empty()) << url;
+  }
+
+  // Replies: only a 200 picture within the bound, never a redirect off the API.
+  const std::string png = "png-de-teste";
+  struct Caso {
+    json falha;
+    std::string esperado;
+  } casos[] = {
+      {{{"corpo", png}, {"cabecalhos", {{"content-type", "image/png; x=1"}}}}, png},
+      {{{"corpo", std::string(loja::MAX_FOTO_AMIGO, 'x')}, {"cabecalhos", {{"content-type", "image/jpeg"}}}},
+       std::string(loja::MAX_FOTO_AMIGO, 'x')},
+      {{{"corpo", std::string(loja::MAX_FOTO_AMIGO + 1, 'x')}, {"cabecalhos", {{"content-type", "image/jpeg"}}}}, ""},
+      {{{"corpo", "<html>"}, {"cabecalhos", {{"content-type", "text/html"}}}}, ""},
+      {{{"status", 404}, {"corpo", png}, {"cabecalhos", {{"content-type", "image/png"}}}}, ""},
+      {{{"status", 302}, {"redirecionar", rede.site + "/a.png"}}, ""},
+  };
+  for (auto& c : casos) {
+    ASSERT_TRUE(rede.controle("limpar"));
+    json f = c.falha;
+    f["caminho"] = "/avatar/x.png";
+    falha(f);
+    EXPECT_EQ(foto(rede.api + "/avatar/x.png"), c.esperado) << f.dump().substr(0, 200);
+    for (auto& q : pedidos()) EXPECT_EQ(q["host"], "api.quorvel.test") << f.dump().substr(0, 200);
+  }
+}
+
 // Each admitted route has a route of its own on the fake network, for the page tests.
 TEST_F(ComConta, CadaRotaAdmitidaTemSuaRotaNaRedeFalsa) {
   ASSERT_TRUE(rede.controle("jogador",

@@ -206,15 +206,12 @@ test('another account signing in drops the previous one: list, conversation and 
 test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properties, the cursor URI-encoded, paging ' +
     'at 50', async () => {
   const p = await abrir();
-  // The bench's page carries two image policies (its own and the bench's), so no avatar ever
-  // loads there: the pictures the list puts in are noted as they come.
+  // Only an https address is asked of the launcher, which answers nothing for one the fake API
+  // does not serve: the row keeps its letter.
   const foto = 'https://api.quorvel.test/a.png';
-  await p.evaluate(() => {
-    window.fotos = [];
-    new MutationObserver((ms) => { for (const m of ms) for (const n of m.addedNodes) if (n.querySelectorAll) {
-      for (const i of n.querySelectorAll('.am-av img')) window.fotos.push(i.getAttribute('src'));
-    } }).observe(document.getElementById('am-lista'), { childList: true, subtree: true });
-  });
+  const pedidasDeFoto = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'foto_amigo')
+    .map((i) => i.corpo.url);
+  const antes = (await pedidasDeFoto()).length;
   await p.evaluate((foto) => {
     const amigos = [
       { nick: 'Seguro', avatar: foto, onde: 'jogo', nao_lidas: 120 },
@@ -238,7 +235,8 @@ test('scripted replies: 99+ on the rail, avatars only from HTTPS and as properti
   }, foto);
   await p.waitForSelector('.am-amigo[data-nick="Marca"]');
   assert.equal(await p.textContent('#am-cont-nav'), '99+');
-  assert.deepEqual([...new Set(await p.evaluate(() => window.fotos))], [foto]);
+  await p.waitForFunction(() => !document.querySelector('#am-lista .am-av img'));
+  assert.deepEqual([...new Set((await pedidasDeFoto()).slice(antes))], [foto]);
   assert.deepEqual(await p.$$eval('#am-lista .am-av', (l) => l.map((a) => a.textContent)), ['S', 'C', 'M']);
   await p.clock.fastForward(1000);
   await p.waitForFunction(() => window.escutasRoteiro.length === 2);
@@ -618,7 +616,8 @@ test('removing and blocking ask on the page, in Portuguese; "Cancelar" and Escap
   await p.close();
 });
 
-test('the avatars wait for the friends tab to be shown; the ordinary notice keeps off the chat box', async () => {
+test('the avatars wait for the friends tab to be shown and come through the launcher as blobs; the ordinary notice ' +
+    'keeps off the chat box', async () => {
   await b.rede.controle('limpar');
   const p = await b.pagina();
   await p.evaluate(async () => {
@@ -631,8 +630,16 @@ test('the avatars wait for the friends tab to be shown; the ordinary notice keep
   const escondida = await fotos();
   assert.ok(escondida.length >= 3, JSON.stringify(escondida));
   assert.deepEqual(escondida.filter((f) => f !== null), []);
+  const pedidas = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'foto_amigo').length;
+  assert.equal(await pedidas(), 0);
   await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
-  assert.deepEqual((await fotos()).filter((f) => !/^https:\/\//.test(f || '')), []);
+  // Every picture decoded from a blob: address; the web view itself fetches none.
+  await p.waitForFunction((n) => {
+    const l = [...document.querySelectorAll('#am-lista .am-av img')];
+    return l.length === n && l.every((i) => i.src.startsWith('blob:') && i.complete && i.naturalWidth > 0);
+  }, escondida.length);
+  // One request and one blob per address.
+  assert.equal(await pedidas(), new Set(await p.$$eval('#am-lista .am-av img', (l) => l.map((i) => i.src))).size);
 
   await abrirCom(p, 'Caio');
   await p.evaluate(() => QUORVEL_APP.aviso('Um aviso qualquer enquanto a conversa está aberta.'));

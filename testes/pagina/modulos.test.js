@@ -309,11 +309,49 @@ test('jogo-fechou clears the running game, brings back the Play tab and tells on
   }
 });
 
+test('the Modules panels\' scripts load at the first showing of the tab; a card clicked while they load opens its ' +
+    'panel, which works', async () => {
+  let chegou, soltar;
+  const chegada = new Promise((ok) => { chegou = ok; });
+  const solta = new Promise((ok) => { soltar = ok; });
+  const p = await pagina({ antes: (pg) => pg.route('**/js/guarda.js', async (rota) => {
+    chegou();
+    await solta;
+    await rota.continue().catch(() => {});
+  }) });
+  await mostrarApp(p);
+  const carregados = () => p.evaluate(() => [...document.scripts].map((s) => s.getAttribute('src'))
+    .filter((s) => /prints|texturas|guarda/.test(s || '')));
+  assert.deepEqual(await carregados(), []);
+  assert.equal(await p.evaluate(() => typeof window.QUORVEL_GR), 'undefined');
+
+  await p.evaluate(() => QUORVEL_APP.trocarAba('modulos'));
+  await chegada;
+  const prints = (await b.registro()).invocacoes.filter((i) => i.comando === 'listar_prints').length;
+  await p.click('[data-abrir="prints"]');
+  // Held: the grid stays and the panel waits for its scripts.
+  assert.equal(await p.isHidden('[data-tela="modulos"] [data-mod="prints"]'), true);
+  assert.equal(await p.isVisible('[data-tela="modulos"] [data-mod="escolha"]'), true);
+  soltar();
+  await p.waitForSelector('[data-tela="modulos"] [data-mod="prints"]:not([hidden])');
+  assert.deepEqual(await carregados(), ['js/prints.js', 'js/texturas.js', 'js/guarda-roupa.js', 'js/guarda.js']);
+  await b.esperarRegistro((r) => r.invocacoes.filter((i) => i.comando === 'listar_prints').length > prints);
+  await p.waitForFunction(() => /^\d+ prints?$/.test(document.getElementById('conta-prints').textContent));
+  // Back and into another panel: no second load.
+  await p.click('[data-tela="modulos"] [data-mod="prints"] [data-voltar]');
+  await p.click('[data-abrir="perfis"]');
+  await p.waitForSelector('[data-tela="modulos"] [data-mod="perfis"]:not([hidden])');
+  assert.equal((await carregados()).length, 4);
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
 test('the Modules grid opens each panel in place and every panel goes back to the grid', async () => {
   const p = await pagina();
   await mostrarApp(p);
-  await p.evaluate(() => {
+  await p.evaluate(async () => {
     window.abertos = [];
+    await QUORVEL_APP.carregarPaineis();
     QUORVEL_GR.abriu = (nome) => window.abertos.push(nome);
     QUORVEL_APP.trocarAba('modulos');
   });

@@ -12,7 +12,8 @@ const contarUrls = (pg) => pg.addInitScript(() => {
 });
 
 // What the Modules screen does when a panel opens.
-const painel = (p, nome) => p.evaluate((n) => {
+const painel = (p, nome) => p.evaluate(async (n) => {
+  await QUORVEL_APP.carregarPaineis();
   for (const el of document.querySelectorAll('[data-tela="modulos"] [data-mod]')) el.hidden = el.dataset.mod !== n;
   return QUORVEL_GR.abriu(n);
 }, nome);

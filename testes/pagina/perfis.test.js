@@ -73,7 +73,7 @@ const lerMeus = () => JSON.parse(fs.readFileSync(agente('perfis.json'), 'utf8'))
 // page loads.
 async function abrir(opcoes = {}) {
   const p = await b.pagina({ ...opcoes, antes: () => { if (opcoes.dados) opcoes.dados(); } });
-  await p.evaluate(() => {
+  await p.evaluate(async () => {
     window.chamadas = [];
     window.recargas = 0;
     const original = QUORVEL_APP.chamar;
@@ -82,6 +82,7 @@ async function abrir(opcoes = {}) {
     QUORVEL_APP.estado.jogador = { nick: 'Corvo' };
     QUORVEL_APP.abrirAplicativo();
     QUORVEL_APP.trocarAba('modulos');
+    await QUORVEL_APP.carregarPaineis();
     for (const el of document.querySelectorAll('[data-tela="modulos"] [data-mod]')) {
       el.hidden = el.dataset.mod !== 'perfis';
     }

@@ -83,13 +83,41 @@
     return visto ? 'Visto ' + visto : 'Offline';
   }
 
+  // The launcher fetches the pictures from the API host (the web view opens no TLS connection of its
+  // own); each address is asked for once and its blob shared by every row, a failed one asked again.
+  const fotos = new Map();
+  const ASSINATURAS = [[[0x89, 0x50, 0x4e, 0x47], 'image/png'], [[0xff, 0xd8, 0xff], 'image/jpeg']];
+  function tipoDaFoto(b) {
+    const u = new Uint8Array(b, 0, Math.min(b.byteLength, 4));
+    const achada = ASSINATURAS.find(([a]) => a.every((x, i) => u[i] === x));
+    return achada ? achada[1] : 'image/svg+xml';
+  }
+  function foto(url) {
+    if (!fotos.has(url)) {
+      fotos.set(url, window.QUORVEL.chamar('foto_amigo', { url }).then((b) => {
+        if (b instanceof ArrayBuffer && b.byteLength) {
+          return URL.createObjectURL(new Blob([b], { type: tipoDaFoto(b) }));
+        }
+        fotos.delete(url);
+        return null;
+      }, () => { fotos.delete(url); return null; }));
+    }
+    return fotos.get(url);
+  }
+  function carregarFoto(img, url) {
+    foto(url).then((u) => {
+      if (u) img.src = u;
+      else img.dispatchEvent(new Event('error'));
+    });
+  }
+
   // Pictures wait until the tab is first shown: a list drawn at sign-in for a hidden tab loads none.
   let fotosLiberadas = false;
   function liberarFotos() {
     if (fotosLiberadas) return;
     fotosLiberadas = true;
     for (const img of document.querySelectorAll('.am-av img[data-src]')) {
-      img.src = img.dataset.src;
+      carregarFoto(img, img.dataset.src);
       delete img.dataset.src;
     }
   }
@@ -103,7 +131,7 @@
       img.draggable = false;
       // A picture that does not load leaves the letter.
       img.addEventListener('error', () => { img.replaceWith(document.createTextNode(letra)); });
-      if (fotosLiberadas) img.src = j.avatar;
+      if (fotosLiberadas) carregarFoto(img, j.avatar);
       else img.dataset.src = j.avatar;
       caixa.appendChild(img);
     } else {

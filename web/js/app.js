@@ -14,7 +14,8 @@
   // The site's origin is the build's setting, handed over by the shell, which checks every
   // address again before it opens one. Without it no link opens.
   const SITE = temPonte && typeof CASCA.site === 'string' ? CASCA.site : '';
-  const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada']);
+  const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada',
+    'foto_amigo']);
   const SO_O_SITE = SITE
     ? new RegExp('^' + SITE.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&') + '(?:/[^\\s"\'<>\\\\]*)?$')
     : /(?!)/;
@@ -396,6 +397,30 @@
 
   // ---- tabs ----
 
+  // The Modules panels' scripts, in their order (guarda.js reads the other three), load when the
+  // Modules screen is first shown: at start they would only hold memory. One load for all; a failed
+  // one is tried again at the next call. The wardrobe then learns the skin chosen meanwhile.
+  const PAINEIS = ['js/prints.js', 'js/texturas.js', 'js/guarda-roupa.js', 'js/guarda.js'];
+  let paineis = null;
+  function carregarPaineis() {
+    if (!paineis) {
+      paineis = Promise.all(PAINEIS.map((src) => new Promise((ok, falha) => {
+        const s = document.createElement('script');
+        s.src = src;
+        s.async = false;
+        s.onload = ok;
+        s.onerror = () => falha(new Error('não carregou ' + src));
+        document.body.append(s);
+      }))).then(() => {
+        if (estado.skin) seHouver(window.QUORVEL_GR, 'skin', estado.skin);
+      }, (e) => {
+        paineis = null;
+        throw e;
+      });
+    }
+    return paineis;
+  }
+
   function trocarAba(aba) {
     estado.aba = aba;
     for (const t of document.querySelectorAll('#v-app .tela')) t.hidden = t.dataset.tela !== aba;
@@ -406,7 +431,10 @@
     if (aba === 'suporte' && suporte) suporte.montarTickets();
     if (aba === 'modulos' || aba === 'loja') redesenharSkins();
     if (aba === 'loja') carregarCatalogo();
-    if (aba === 'modulos') recarregarConfig();
+    if (aba === 'modulos') {
+      recarregarConfig();
+      carregarPaineis().catch(nada);
+    }
   }
 
   // ---- window buttons ----
@@ -486,7 +514,8 @@
   const cliente = window.QUORVEL_CLIENTE.criar({
     chamar, ouvir, estado, aviso, irPara, montarTrilho, assumirDoSplash: () => atualizacao.assumirDoSplash(),
   });
-  const modulos = window.QUORVEL_MODULOS.criar({ chamar, estado, aviso, redesenharSkins });
+  const modulos = window.QUORVEL_MODULOS.criar({ chamar, estado, aviso, redesenharSkins,
+    carregarPaineis: () => carregarPaineis() });
   const pintarBotaoJogar = () => botaoJogar.pintar();
   const atualizacao = window.QUORVEL_ATUALIZACAO.criar({ chamar, ouvir, invocar, estado, aviso, irPara,
       pintarBotaoJogar });
@@ -578,6 +607,7 @@
     abrindoAgora: (url) => quieto(url),
     recarregarConfig,
     trocarAba,
+    carregarPaineis,
     montarLoja,
     carregarCatalogo,
     abrirCategoria: (id, manterPlano) => lojaDoHub.abrirCategoria(id, manterPlano),

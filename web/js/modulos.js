@@ -5,7 +5,7 @@
 
   const { $, el, botao, seHouver, definirTexto, textoDeRejeicao } = window.QUORVEL;
 
-  function criarModulos({ chamar, estado, aviso, redesenharSkins }) {
+  function criarModulos({ chamar, estado, aviso, redesenharSkins, carregarPaineis }) {
     const TECLAS = [
       ...Array.from({ length: 12 }, (_, i) => 'F' + (i + 1)),
       ...'0123456789'.split(''),
@@ -35,12 +35,21 @@
 
     const telaModulos = () => document.querySelector('#v-app .tela[data-tela="modulos"]');
 
+    // A panel shows once its scripts are there, so no click on it goes to a control not yet wired;
+    // of the panels asked for meanwhile, the last one opens.
+    let pedido = null;
     function abrirPainelModulo(nome) {
       const tela = telaModulos();
       if (!tela) return;
-      for (const painel of tela.querySelectorAll('[data-mod]')) painel.hidden = painel.dataset.mod !== nome;
-      seHouver(window.QUORVEL_GR, 'abriu', nome);
-      redesenharSkins();
+      pedido = nome;
+      const abrir = () => {
+        if (pedido !== nome) return;
+        for (const painel of tela.querySelectorAll('[data-mod]')) painel.hidden = painel.dataset.mod !== nome;
+        seHouver(window.QUORVEL_GR, 'abriu', nome);
+        redesenharSkins();
+      };
+      if (window.QUORVEL_GR) abrir();
+      else carregarPaineis().then(abrir, () => aviso('Não consegui abrir este painel. Tente de novo.'));
     }
 
     const nomeDaTecla = (t) => (t.startsWith('NUMPAD') ? 'Num ' + t.slice(6) : t);
