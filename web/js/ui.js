@@ -192,20 +192,39 @@
   ];
   let arteEscolhida = null;
 
-  // The sign-in art: chosen once per page load, placed under the veil.
+  // The sign-in art: chosen once per page load, placed under the veil. It may be placed while the
+  // stage is still hidden; the promise settles once the picture is decoded, so the stage's first
+  // frame draws it without waiting for its bytes or its decoding.
   function montarArte() {
     const painel = document.getElementById('entrar-arte');
-    if (!painel) return;
+    if (!painel) return Promise.resolve();
     if (!arteEscolhida) arteEscolhida = ARTES[Math.floor(Math.random() * ARTES.length)];
-    if (painel.querySelector('img.arte')) return;
-    const [src, alt, foco] = arteEscolhida;
-    const img = document.createElement('img');
-    img.className = 'arte';
-    img.src = src;
-    img.alt = alt;
-    img.draggable = false;
-    img.style.objectPosition = foco + ' 50%';
-    painel.insertBefore(img, painel.firstChild);
+    let img = painel.querySelector('img.arte');
+    if (!img) {
+      const [src, alt, foco] = arteEscolhida;
+      img = document.createElement('img');
+      img.className = 'arte';
+      img.src = src;
+      img.alt = alt;
+      img.draggable = false;
+      img.style.objectPosition = foco + ' 50%';
+      painel.insertBefore(img, painel.firstChild);
+    }
+    return img.decode().catch(() => {});
+  }
+
+  // Loads the faces the text inside `raiz` uses, even while it is hidden (a hidden stage's text
+  // is not laid out, so its faces would only start loading when it shows, and they block text).
+  function carregarFaces(raiz) {
+    const faces = new Set();
+    for (const e of raiz.querySelectorAll('*')) {
+      const comTexto = e.matches('input, textarea, button')
+        || [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
+      if (!comTexto) continue;
+      const s = getComputedStyle(e);
+      faces.add(`${s.fontStyle} ${s.fontWeight} 1em ${s.fontFamily}`);
+    }
+    return Promise.allSettled([...faces].map((f) => document.fonts.load(f)));
   }
 
   // ---- small DOM helpers of the screens ----
@@ -261,7 +280,7 @@
   }
 
   window.QUORVEL = {
-    esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte,
+    esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte, carregarFaces,
     $, el, botao, chamar, aviso, objeto, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar,
   };
 })();
