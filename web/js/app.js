@@ -287,16 +287,17 @@
   }
 
   // The sign-in's picture is decoded and the faces of its text loaded while the splash waits,
-  // so the first frame after the splash draws the sign-in whole.
+  // so the first frame after the splash draws the sign-in whole. Both only start work that runs
+  // on its own, so the client check, which the sign-in waits on, is asked for without delay.
   function prepararEntrar() {
     QUORVEL.montarArte();
-    QUORVEL.carregarFaces($('v-entrar'));
+    QUORVEL.carregarFaces();
   }
 
   function seguirParaSplash() {
     irPara('splash');
-    prepararEntrar();
     cliente.preparar();
+    prepararEntrar();
   }
 
   // ---- application stage ----

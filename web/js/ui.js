@@ -213,18 +213,11 @@
     return img.decode().catch(() => {});
   }
 
-  // Loads the faces the text inside `raiz` uses, even while it is hidden (a hidden stage's text
-  // is not laid out, so its faces would only start loading when it shows, and they block text).
-  function carregarFaces(raiz) {
-    const faces = new Set();
-    for (const e of raiz.querySelectorAll('*')) {
-      const comTexto = e.matches('input, textarea, button')
-        || [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim());
-      if (!comTexto) continue;
-      const s = getComputedStyle(e);
-      faces.add(`${s.fontStyle} ${s.fontWeight} 1em ${s.fontFamily}`);
-    }
-    return Promise.allSettled([...faces].map((f) => document.fonts.load(f)));
+  // Loads every face the page declares, a handful of small files of its own. A hidden stage's text
+  // is not laid out, so its faces would only start loading when it shows, and they block text;
+  // reading which faces it uses would cost a style resolution per element of a hidden stage.
+  function carregarFaces() {
+    return Promise.allSettled([...document.fonts].map((f) => f.load()));
   }
 
   // ---- small DOM helpers of the screens ----
