@@ -1,6 +1,8 @@
 // Start-up benchmark: time from exec to the sign-in painted, and memory signed in and idle (the
 // program and every process under it), for the launcher and for bench/inicio/minimo showing a
-// static copy of the sign-in page, both painting on the CPU, alternating, in one run.
+// static copy of the sign-in page, both painting on the CPU, in one run: pairs of one start
+// each, the launcher first in the first, third, ... pair and the reference first in the others.
+// It prints each pair's times and ratio and the medians.
 //
 //   taskset -c 2,3,4 dbus-run-session -- bench_inicio <quorvel> <minimo> [pares] [--smaps]
 //
@@ -32,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -206,6 +209,7 @@ struct Processo {
 
 struct Medida {
   double entrar_ms = -1;
+  double largura_ms = -1;  // the window first had the sign-in's width
   bool entrou = false;
   long pss_kb = 0;
   long rss_kb = 0;
@@ -277,12 +281,16 @@ fs::path copia_do_entrar(const fs::path& pasta) {
 }
 
 // Waits up to `limite` for `pronto` on the program's window; the time since `t0` when it held.
+// `com_a_largura`, when given, gets the time since `t0` when the window first had the sign-in's
+// width.
 std::optional<double> esperar_janela(Display* d, pid_t pid, relogio::time_point t0, std::chrono::seconds limite,
                                      const std::function<bool(Display*, const JanelaVista&)>& pronto,
-                                     JanelaVista* vista = nullptr) {
+                                     JanelaVista* vista = nullptr, double* com_a_largura = nullptr) {
   std::optional<JanelaVista> vista_ultima;
   while (relogio::now() - t0 < limite) {
     vista_ultima = janela_de(d, pid);
+    if (vista_ultima && com_a_largura && *com_a_largura < 0)
+      *com_a_largura = std::chrono::duration<double, std::milli>(relogio::now() - t0).count();
     if (vista_ultima && pronto(d, *vista_ultima)) {
       if (vista) *vista = *vista_ultima;
       return std::chrono::duration<double, std::milli>(relogio::now() - t0).count();
@@ -391,7 +399,7 @@ Medida medir(const std::string& programa, const std::optional<fs::path>& pagina,
   auto t0 = relogio::now();
   if (posix_spawn(&pid, p.c_str(), &acoes, &at, argv, environ) != 0) return m;
   JanelaVista j;
-  if (auto t = esperar_janela(d, pid, t0, std::chrono::seconds(120), pronto, &j)) {
+  if (auto t = esperar_janela(d, pid, t0, std::chrono::seconds(120), pronto, &j, &m.largura_ms)) {
     m.entrar_ms = *t;
     m.entrou = !assinar || entrar(d, pid, j);
   }
@@ -471,6 +479,46 @@ void Memorias::imprimir() const {
       mediana(uss[0]) / mediana(uss[1]));
 }
 
+// The side that starts first in pair `i` (from 0): the launcher in the first, third, ... pair and
+// the reference in the others, so neither side always gets the cooler caches or the quieter
+// machine.
+std::array<int, 2> ordem_do_par(int i) { return i % 2 == 0 ? std::array{0, 1} : std::array{1, 0}; }
+
+struct Tempos {
+  double entrar_ms, largura_ms;
+};
+
+// Each pair's times, its ratio with and without the page's own waits, and their medians; for
+// the launcher also when its window took the sign-in's size and how long the painting took after.
+void relatar_tempos(const std::vector<Tempos>& q, const std::vector<Tempos>& m) {
+  std::vector<double> quorvel, minimo, razao, razao_sem_esperas, largura, depois;
+  std::printf("\n%-5s %-9s %12s %12s %8s %14s %16s\n", "par", "primeiro", "quorvel ms", "minimo ms", "razão",
+              "sem as esperas", "largura + pintar");
+  for (size_t i = 0; i < q.size() && i < m.size(); ++i) {
+    if (q[i].entrar_ms < 0 || m[i].entrar_ms <= 0) {
+      std::printf("%-5zu (um dos lados não chegou ao entrar)\n", i + 1);
+      continue;
+    }
+    quorvel.push_back(q[i].entrar_ms);
+    minimo.push_back(m[i].entrar_ms);
+    razao.push_back(q[i].entrar_ms / m[i].entrar_ms);
+    razao_sem_esperas.push_back((q[i].entrar_ms - ESPERAS_DA_PAGINA_MS) / m[i].entrar_ms);
+    largura.push_back(q[i].largura_ms);
+    depois.push_back(q[i].entrar_ms - q[i].largura_ms);
+    std::printf("%-5zu %-9s %12.1f %12.1f %7.2fx %13.2fx %9.1f + %5.1f\n", i + 1,
+                ordem_do_par(static_cast<int>(i))[0] == 0 ? "quorvel" : "minimo", q[i].entrar_ms, m[i].entrar_ms,
+                razao.back(), razao_sem_esperas.back(), largura.back(), depois.back());
+  }
+  const double tq = mediana(quorvel), tm = mediana(minimo);
+  std::printf("\nmedianas de %zu pares:\n", razao.size());
+  std::printf("  exec ao entrar pintado: quorvel %.1f ms / minimo %.1f ms; razão dos pares %.2fx\n", tq, tm,
+              mediana(razao));
+  std::printf("  sem as esperas da página (%.0f ms): quorvel %.1f ms / minimo %.1f ms; razão dos pares %.2fx\n",
+              ESPERAS_DA_PAGINA_MS, tq - ESPERAS_DA_PAGINA_MS, tm, mediana(razao_sem_esperas));
+  std::printf("  a janela do launcher com a largura do entrar: %.1f ms; pintado %.1f ms depois\n", mediana(largura),
+              mediana(depois));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -516,26 +564,24 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<double> t[2], pss[2], rss[2];
+  std::vector<Tempos> t[2];
+  std::vector<double> pss[2], rss[2];
   Memorias memorias;
   const char* nomes[2] = {"quorvel", "minimo"};
+  if (vezes < 7) std::printf("(menos de 7 pares: as medianas servem só para conferir o bench)\n");
   for (int i = 0; i < vezes; ++i)
-    for (int k = 0; k < 2; ++k) {
+    for (int k : ordem_do_par(i)) {
       bool ultimo = mapas && i == vezes - 1;
       Medida m = k == 0 ? medir(args[0], std::nullopt, d, pasta / "quorvel", true, ultimo)
                         : medir(args[1], pagina, d, pasta / "minimo", false, ultimo);
       imprimir(nomes[k], m);
       if (k == 0) memorias.juntar(0, m);
       else memorias.juntar(1, medir_copia(args[1], jogar, d, pasta / "copia-perfil", ultimo));
-      t[k].push_back(m.entrar_ms);
+      t[k].push_back({m.entrar_ms, m.largura_ms});
       pss[k].push_back(static_cast<double>(m.pss_kb));
       rss[k].push_back(static_cast<double>(m.rss_kb));
     }
-  double tq = mediana(t[0]), tm = mediana(t[1]);
-  std::printf("\nmedianas de %d pares:\n", vezes);
-  std::printf("  exec ao entrar pintado: quorvel %.1f ms / minimo %.1f ms = %.2fx\n", tq, tm, tq / tm);
-  std::printf("  sem as esperas da página (%.0f ms): %.1f ms / %.1f ms = %.2fx\n", ESPERAS_DA_PAGINA_MS,
-              tq - ESPERAS_DA_PAGINA_MS, tm, (tq - ESPERAS_DA_PAGINA_MS) / tm);
+  relatar_tempos(t[0], t[1]);
   std::printf("  PSS ocioso: %.0f / %.0f KiB = %.2fx;  RSS %.0f / %.0f KiB = %.2fx\n", mediana(pss[0]), mediana(pss[1]),
               mediana(pss[0]) / mediana(pss[1]), mediana(rss[0]), mediana(rss[1]), mediana(rss[0]) / mediana(rss[1]));
   memorias.imprimir();

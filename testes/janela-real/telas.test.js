@@ -33,6 +33,32 @@ describe('telas da janela real', () => {
   };
   v.launcherDoBloco({ before, after }, { opcoes, inicio: INICIO, fim: CASO }, (sessao) => { s = sessao; });
 
+  // Behind the splash the sign-in takes no focus; once it shows, a character typed before the
+  // page places the focus (the switch's timers are held here) lands in the field it starts in.
+  it('a entrada não pega o foco atrás do splash e guarda o que se digita ao aparecer', INICIO, async () => {
+    await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
+    await s.executar(`QUORVEL_APP.irPara('splash');`);
+    await s.esperarNaPagina('a etapa splash', `!document.getElementById('v-splash').hidden && innerWidth === 460`);
+    assert.deepEqual(await s.executar(`document.activeElement.blur();
+      document.getElementById('email').value = 'ana@quorvel.test';
+      for (const id of ['email', 'senha', 'bt-entrar']) document.getElementById(id).focus();
+      const i = document.querySelector('#entrar-arte img.arte');
+      return [document.activeElement === document.body, i.complete && i.naturalWidth > 0];`), [true, true]);
+    assert.equal(await s.executar(`const original = window.setTimeout;
+      window.__presos = [];
+      window.setTimeout = (f) => { window.__presos.push(() => f()); return 0; };
+      try { QUORVEL_APP.irPara('entrar'); } finally { window.setTimeout = original; }
+      return window.__presos.length > 0 && document.activeElement === document.body;`), true);
+    await s.esperarNaPagina('a janela da entrada', `innerWidth === 1140 && innerHeight === 740`);
+    await s.teclar('ab1');
+    const campo = `[document.activeElement.id, document.getElementById('senha').value]`;
+    assert.deepEqual(await s.executar(`return ${campo};`), ['senha', 'ab1']);
+    assert.deepEqual(await s.executar(`window.__presos.splice(0).forEach((f) => f()); return ${campo};`),
+        ['senha', 'ab1']);
+    await s.capturar('janela-etapa-entrar');
+    await s.executar(`document.getElementById('senha').value = '';`);
+  });
+
   it('etapas antes da entrada', INICIO, async () => {
     // The launcher's own start goes through these stages on its timers; driven before it ends,
     // a stage it moves on to later would hide the one being measured.

@@ -150,6 +150,13 @@ class Sessao {
     await this.pedir('DELETE', '/actions');
   }
 
+  // Characters typed as real key presses, one after another, into whatever has the focus.
+  async teclar(texto) {
+    const acoes = [...texto].flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]);
+    await this.pedir('POST', '/actions', { actions: [{ type: 'key', id: 'teclado', actions: acoes }] });
+    await this.pedir('DELETE', '/actions');
+  }
+
   // A real file pick on an input of type file, as the file chooser gives it.
   async escolherArquivo(css, arquivo) {
     const e = await this.elemento(css);

@@ -1,4 +1,5 @@
-// The splash stage: its look, install progress, the outcome texts and waits, and the repair.
+// The splash stage: its look, install progress, the outcome texts and waits, the repair, and the
+// sign-in made ready behind it.
 'use strict';
 const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -177,6 +178,47 @@ test('the repair shows its progress on the Play button and ends with its notice'
       avisos: document.querySelectorAll('.aviso-flutuante').length,
     }));
     assert.deepEqual(fim, { alerta: c.alerta, erro: c.erro, cliente: c.cliente, avisos: 1 });
+    await p.close();
+  }
+});
+
+// While the splash waits, the sign-in's art is decoded and its faces are loaded, yet the stage
+// shows nothing and takes no focus until the splash ends; a character typed as it shows, before
+// the page places the focus, lands in the field the sign-in starts in.
+test('the sign-in is made ready behind the splash, hidden, and keeps a character typed as it shows', async () => {
+  const casos = [
+    { nome: 'e-mail lembrado', email: 'ana@quorvel.test', campo: 'senha' },
+    { nome: 'sem e-mail', email: '', campo: 'email' },
+  ];
+  for (const c of casos) {
+    const p = await paginaNoSplash();
+    const pronta = () => {
+      const i = document.querySelector('#entrar-arte img.arte');
+      return { arte: !!i && i.complete && i.naturalWidth > 0, faces: document.fonts.check('600 12.5px Archivo') };
+    };
+    await p.waitForFunction(`Object.values((${pronta})()).every(Boolean)`).catch(() => {});
+    assert.deepEqual(await p.evaluate(pronta), { arte: true, faces: true }, c.nome);
+    await p.evaluate((email) => { document.getElementById('email').value = email; }, c.email);
+    const escondido = () => p.evaluate(() => {
+      for (const id of ['email', 'senha', 'bt-entrar']) document.getElementById(id).focus();
+      return { etapa: QUORVEL_APP.estado.etapa, hidden: document.getElementById('v-entrar').hidden,
+        caixas: document.getElementById('v-entrar').getClientRects().length,
+        foco: document.activeElement === document.body };
+    });
+    assert.deepEqual(await escondido(), { etapa: 'splash', hidden: true, caixas: 0, foco: true }, c.nome);
+    await soltarInstalacao({ json: { ok: true, erro: null, baixados: 0, total: 950, java_proprio: false } });
+    await p.waitForFunction(() => document.getElementById('splash-txt').textContent === 'Cliente verificado');
+    await p.clock.runFor(419);
+    assert.deepEqual(await escondido(), { etapa: 'splash', hidden: true, caixas: 0, foco: true }, c.nome);
+    await p.clock.runFor(1);
+    // The page's own focus is 60 ms away on the stopped clock.
+    assert.deepEqual(await p.evaluate(() => [QUORVEL_APP.estado.etapa, document.activeElement === document.body]),
+        ['entrar', true], c.nome);
+    await p.keyboard.type('ab1');
+    await p.clock.runFor(60);
+    assert.deepEqual(await p.evaluate((id) => [document.activeElement.id, document.getElementById(id).value,
+      document.getElementById(id === 'senha' ? 'email' : 'senha').value], c.campo),
+        [c.campo, 'ab1', c.campo === 'senha' ? c.email : ''], c.nome);
     await p.close();
   }
 });

@@ -260,17 +260,45 @@
     chamar('redimensionar', { etapa }).catch(nada);
     if (etapa === 'entrar') {
       QUORVEL.montarArte();
-      setTimeout(() => {
-        const email = $('email');
-        const alvo = email && email.value ? $('senha') : email;
-        if (alvo) alvo.focus();
-      }, FOCO_MS);
+      focarEntrar();
     }
+  }
+
+  // The field the sign-in starts in gets the focus 60 ms after the stage shows. A character typed
+  // before that, with nothing shown focused, puts it there at once, and the timer then leaves the
+  // focus where the player is typing: the character lands in the field instead of being lost.
+  function focarEntrar() {
+    let feito = false;
+    const focar = () => {
+      if (feito) return;
+      feito = true;
+      document.removeEventListener('keydown', cedo, true);
+      const email = $('email');
+      const campo = email && email.value ? $('senha') : email;
+      if (campo) campo.focus();
+    };
+    const cedo = (e) => {
+      const a = document.activeElement;
+      const caractere = e.key && e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey;
+      const focado = a && a !== document.body && a.getClientRects().length > 0;
+      if (estado.etapa === 'entrar' && caractere && !focado) focar();
+    };
+    document.addEventListener('keydown', cedo, true);
+    setTimeout(focar, FOCO_MS);
+  }
+
+  // The sign-in's picture is decoded and the faces of its text loaded while the splash waits,
+  // so the first frame after the splash draws the sign-in whole. Both only start work that runs
+  // on its own, so the client check, which the sign-in waits on, is asked for without delay.
+  function prepararEntrar() {
+    QUORVEL.montarArte();
+    QUORVEL.carregarFaces();
   }
 
   function seguirParaSplash() {
     irPara('splash');
     cliente.preparar();
+    prepararEntrar();
   }
 
   // ---- application stage ----

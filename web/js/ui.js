@@ -192,20 +192,32 @@
   ];
   let arteEscolhida = null;
 
-  // The sign-in art: chosen once per page load, placed under the veil.
+  // The sign-in art: chosen once per page load, placed under the veil. It may be placed while the
+  // stage is still hidden; the promise settles once the picture is decoded, so the stage's first
+  // frame draws it without waiting for its bytes or its decoding.
   function montarArte() {
     const painel = document.getElementById('entrar-arte');
-    if (!painel) return;
+    if (!painel) return Promise.resolve();
     if (!arteEscolhida) arteEscolhida = ARTES[Math.floor(Math.random() * ARTES.length)];
-    if (painel.querySelector('img.arte')) return;
-    const [src, alt, foco] = arteEscolhida;
-    const img = document.createElement('img');
-    img.className = 'arte';
-    img.src = src;
-    img.alt = alt;
-    img.draggable = false;
-    img.style.objectPosition = foco + ' 50%';
-    painel.insertBefore(img, painel.firstChild);
+    let img = painel.querySelector('img.arte');
+    if (!img) {
+      const [src, alt, foco] = arteEscolhida;
+      img = document.createElement('img');
+      img.className = 'arte';
+      img.src = src;
+      img.alt = alt;
+      img.draggable = false;
+      img.style.objectPosition = foco + ' 50%';
+      painel.insertBefore(img, painel.firstChild);
+    }
+    return img.decode().catch(() => {});
+  }
+
+  // Loads every face the page declares, a handful of small files of its own. A hidden stage's text
+  // is not laid out, so its faces would only start loading when it shows, and they block text;
+  // reading which faces it uses would cost a style resolution per element of a hidden stage.
+  function carregarFaces() {
+    return Promise.allSettled([...document.fonts].map((f) => f.load()));
   }
 
   // ---- small DOM helpers of the screens ----
@@ -261,7 +273,7 @@
   }
 
   window.QUORVEL = {
-    esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte,
+    esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte, carregarFaces,
     $, el, botao, chamar, aviso, objeto, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar,
   };
 })();
