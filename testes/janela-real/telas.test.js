@@ -13,7 +13,7 @@ const path = require('node:path');
 const v = require('./vista.js');
 
 describe('telas da janela real', () => {
-  let s;
+  let s, rede;
   const opcoes = {
     // The agent's wardrobe files, as a game session left them: locked skins, capes and wings.
     dados: (raiz) => {
@@ -31,7 +31,7 @@ describe('telas da janela real', () => {
       env.PATH = `${bin}:${env.PATH}`;
     },
   };
-  v.launcherDoBloco({ before, after }, { opcoes, inicio: INICIO, fim: CASO }, (sessao) => { s = sessao; });
+  v.launcherDoBloco({ before, after }, { opcoes, inicio: INICIO, fim: CASO }, (sessao, r) => { s = sessao; rede = r; });
 
   // Behind the splash the sign-in takes no focus; once it shows, a character typed before the
   // page places the focus (the switch's timers are held here) lands in the field it starts in.
