@@ -78,6 +78,7 @@ Resposta skin_grande_demais();
 Resposta catalogo_loja(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta amigos(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta foto_amigo(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta foto_suporte(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta sem_foto();
 Resposta suporte(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta suporte_anexo(const Argumentos& a, ContextoDeComandos& ctx);

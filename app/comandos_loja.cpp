@@ -17,7 +17,11 @@ Resposta amigos(const Argumentos& a, ContextoDeComandos&) {
 }
 
 Resposta foto_amigo(const Argumentos& a, ContextoDeComandos&) {
-  return Resposta::dados(loja::foto_de_amigo(configuracao::atual(), a.texto("url")));
+  return Resposta::dados(loja::foto_da_api(configuracao::atual(), a.texto("url"), loja::MAX_FOTO_AMIGO));
+}
+
+Resposta foto_suporte(const Argumentos& a, ContextoDeComandos&) {
+  return Resposta::dados(loja::foto_da_api(configuracao::atual(), a.texto("url"), loja::MAX_FOTO_SUPORTE));
 }
 
 Resposta sem_foto() { return Resposta::dados(std::string()); }

@@ -396,6 +396,12 @@ constexpr Comando TABELA[] = {
      .argumentos = {{{"url", T::texto}}},
      .tratador = c::foto_amigo,
      .resposta_de_falha = c::sem_foto},
+    // Off the main thread: a ticket's photo comes from the API host.
+    {.nome = "foto_suporte",
+     .modo = Modo::pool,
+     .argumentos = {{{"url", T::texto}}},
+     .tratador = c::foto_suporte,
+     .resposta_de_falha = c::sem_foto},
     // Off the main thread: the panel asks for every pack's icon at once.
     {.nome = "icone_textura",
      .modo = Modo::pool,

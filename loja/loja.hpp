@@ -30,6 +30,9 @@ struct Catalogo {
 inline constexpr std::size_t MAX_PRODUTOS_LIDOS = 100;
 inline constexpr std::size_t MAX_ANEXO = 2 * 1024 * 1024;
 inline constexpr std::size_t MAX_FOTO_AMIGO = 256 * 1024;
+// A ticket photo is what the API took from an upload, so it has the upload's bound.
+inline constexpr std::size_t MAX_FOTO_SUPORTE = MAX_ANEXO;
+inline constexpr std::size_t MAX_ENDERECO_DE_FOTO = 512;
 
 // One catalogue entry, or nothing when any rule fails.
 std::optional<Produto> ler_produto(const comum::json& entrada);
@@ -60,9 +63,11 @@ comum::json proxy_suporte(const configuracao::Configuracao& c, std::string_view 
 comum::json enviar_anexo(const configuracao::Configuracao& c, const std::optional<std::string>& token,
                          std::string_view bytes, std::string_view tipo);
 
-// A friend's picture (PNG, JPEG or SVG, 1 byte to 256 KiB) from an https address on the API's
-// own origin, fetched here so the page's web view makes no TLS connection of its own. Empty for
-// any other address, reply or size; no token is sent.
-std::string foto_de_amigo(const configuracao::Configuracao& c, std::string_view url);
+// A picture from the API host (a friend's, at most MAX_FOTO_AMIGO; a ticket's, at most
+// MAX_FOTO_SUPORTE), fetched here so the page's web view makes no TLS connection of its own:
+// an https address on the API's own origin, of visible ASCII and at most MAX_ENDERECO_DE_FOTO
+// characters; a 200 reply of PNG, JPEG or SVG from 1 byte to `maximo`, read piece by piece;
+// redirects only within the API's origin. Empty for anything else; no token is sent.
+std::string foto_da_api(const configuracao::Configuracao& c, std::string_view url, std::size_t maximo);
 
 }  // namespace loja

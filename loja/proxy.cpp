@@ -135,9 +135,9 @@ comum::json enviar_anexo(const configuracao::Configuracao& c, const std::optiona
   return std::move(*r);
 }
 
-std::string foto_de_amigo(const configuracao::Configuracao& c, string_view url) {
+std::string foto_da_api(const configuracao::Configuracao& c, string_view url, std::size_t maximo) {
   const std::string base = api::url_base_da_api(c) + "/";
-  if (url.size() > 512 || !url.starts_with(base) || !visivel(url)) return {};
+  if (url.size() > MAX_ENDERECO_DE_FOTO || !url.starts_with(base) || !visivel(url)) return {};
   comum::http::Pedido p;
   p.url = std::string(url);
   std::string bytes;
@@ -146,7 +146,7 @@ std::string foto_de_amigo(const configuracao::Configuracao& c, string_view url) 
     auto tipo = cabeca.cabecalho("content-type").value_or("");
     tipo = tipo.substr(0, tipo.find(';'));
     aceita = cabeca.status == 200 && (tipo == "image/png" || tipo == "image/jpeg" || tipo == "image/svg+xml") &&
-             bytes.size() + pedaco.size() <= MAX_FOTO_AMIGO;
+             bytes.size() + pedaco.size() <= maximo;
     if (aceita) bytes.append(pedaco);
     return aceita;
   };

@@ -2,7 +2,8 @@
 // The support tab and a texture pack's delete in the real window, with real keys and clicks:
 // the half-written ticket that "+ Novo ticket" brings back, a quiet refresh that fails while
 // the player types a reply, ticket titles drawn whole in the list and the header at the default
-// and the smallest size, and a real double click that only arms "click again to confirm".
+// and the smallest size, photos drawn from the launcher's bytes, and a real double click that only
+// arms "click again to confirm".
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -131,6 +132,47 @@ describe('suporte na janela real', () => {
     assert.equal(await s.executar(`return document.getElementById('sup-nota-falha').textContent;`),
       'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.');
     await s.executar(`document.getElementById('sup-resp-texto').value = '';`);
+  });
+
+  // Three PNGs of their own colours, uploaded and then drawn in the conversation: the launcher
+  // fetches each from the API, and the web view itself sends the API no request for them.
+  it('as fotos do ticket vêm pelo launcher e são desenhadas na conversa', CASO, async () => {
+    const cores = [[40, 90, 160], [30, 150, 70], [200, 120, 20]];
+    const pngs = cores.map((cor) => [...png(320, 200, { cor, faixa: [250, 250, 250] })]);
+    const id = await s.executarAsync(`const anexos = [];
+      for (const bytes of a[0]) {
+        const r = await QUORVEL_APP.chamar('suporte_anexo', { bytes, tipo: 'image/png' });
+        anexos.push(r.arquivo);
+      }
+      const r = await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/criar',
+        corpo: { assunto: 'bug', titulo: 'Prints do erro na arena', texto: 'Seguem os prints.', anexos } });
+      return r.id;`, pngs);
+    await s.executar(`QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte');`);
+    await s.esperarNaPagina('o ticket com fotos na lista',
+      `!!document.querySelector('#sup-lista .sup-linha[data-id="${id}"]')`);
+    await abrirTicket(id);
+    const css = '#sup-conversa .sb-foto img';
+    await s.esperarNaPagina('as três fotos desenhadas', `(() => {
+      const l = [...document.querySelectorAll('${css}')];
+      return l.length === 3 && l.every((i) => i.src.startsWith('blob:') && i.complete && i.naturalWidth === 320);
+    })()`);
+    const pontos = await s.executar(`return [...document.querySelectorAll('${css}')].map((i) => {
+      const r = i.getBoundingClientRect(); return [Math.round(r.left + r.width / 2), Math.round(r.top + 5)]; });`);
+    const img = v.lerPng(fs.readFileSync(await s.capturar('janela-suporte-fotos-da-conversa')));
+    assert.deepEqual(pontos.map(([x, y]) => img.px(x, y)), cores);
+    const daApi = JSON.parse((await pedirControle(rede.estado, 'pedidos')).texto)
+      .filter((q) => q.host === 'api.quorvel.test' && q.caminho.startsWith('/suporte/foto/'));
+    assert.equal(daApi.length, 3, JSON.stringify(daApi.map((q) => q.caminho)));
+    assert.ok(daApi.every((q) => !/AppleWebKit/.test(q.cabecalhos['user-agent'] || '')),
+      JSON.stringify(daApi.map((q) => q.cabecalhos['user-agent'])));
+
+    // The viewer shows the same picture, whole.
+    await s.clicar('#sup-conversa .sb-foto');
+    await s.esperarNaPagina('a foto aberta', `(() => { const i = document.querySelector('#foto-vidro img');
+      return !!i && !document.getElementById('foto-vidro').hidden && i.complete && i.naturalWidth === 320; })()`);
+    const meio = await v.corNoMeio(s, 'janela-suporte-foto-aberta', '#foto-vidro img');
+    assert.deepEqual(meio, [250, 250, 250]);
+    await s.clicar('#foto-vidro .fv-fechar');
   });
 
   it('um clique duplo em "Fechar o ticket" e em "Apagar" só pede a confirmação', CASO, async () => {

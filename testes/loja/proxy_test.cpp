@@ -232,7 +232,9 @@ TEST_F(Anexo, SessaoExpiradaDoServidorNaoEncerraASessao) {
 
 class FotoDeAmigo : public ComConta {
  protected:
-  std::string foto(const std::string& url) { return loja::foto_de_amigo(configuracao::atual(), url); }
+  std::string foto(const std::string& url) {
+    return loja::foto_da_api(configuracao::atual(), url, loja::MAX_FOTO_AMIGO);
+  }
 };
 
 TEST_F(FotoDeAmigo, SoDaApiSemTokenEComLimites) {
@@ -274,6 +276,54 @@ TEST_F(FotoDeAmigo, SoDaApiSemTokenEComLimites) {
     falha(f);
     EXPECT_EQ(foto(rede.api + "/avatar/x.png"), c.esperado) << f.dump().substr(0, 200);
     for (auto& q : pedidos()) EXPECT_EQ(q["host"], "api.quorvel.test") << f.dump().substr(0, 200);
+  }
+}
+
+// A ticket photo goes through the same fetch with the upload's bound: what an expired or foreign
+// link, a reply of another kind or a redirect off the API gives is empty bytes, never a request
+// elsewhere.
+TEST_F(FotoDeAmigo, DeTicketComOLimiteDoAnexo) {
+  ASSERT_GT(loja::MAX_FOTO_SUPORTE, loja::MAX_FOTO_AMIGO);
+  api::sessao().token.definir("tok-foto");
+  const std::string caminho = "/suporte/foto/anexo-1.jpg";
+  const std::string url = rede.api + caminho;
+  const std::string grande(loja::MAX_FOTO_SUPORTE, 'j');
+  const json jpeg{{"content-type", "image/jpeg"}};
+  const json na_api{{"status", 302}, {"redirecionar", rede.api + "/suporte/foto/capa-1.svg"}};
+  struct Caso {
+    const char* nome;
+    std::string url;
+    json falha;  // the API's answer for `caminho`; null: the fake network's own photo route
+    std::string esperado;
+    std::size_t pedidos;
+  } casos[] = {
+      {"a figura da API", rede.api + "/suporte/foto/arena-1.svg", nullptr, "<svg", 1},
+      {"no limite do anexo", url, {{"corpo", grande}, {"cabecalhos", jpeg}}, grande, 1},
+      {"um byte além", url, {{"corpo", grande + "j"}, {"cabecalhos", jpeg}}, "", 1},
+      {"link vencido", url, {{"status", 403}, {"corpo", {{"ok", false}, {"erro", "link_vencido"}}}}, "", 1},
+      {"outro tipo", url, {{"corpo", "GIF89a"}, {"cabecalhos", {{"content-type", "image/gif"}}}}, "", 1},
+      {"redirecionado para fora", url, {{"status", 302}, {"redirecionar", rede.site + "/a.jpg"}}, "", 1},
+      {"redirecionado na API", url, na_api, "<svg", 2},
+      {"outra origem", rede.site + caminho, nullptr, "", 0},
+      {"sem https", "http://api.quorvel.test" + caminho, nullptr, "", 0},
+      {"endereço longo", url + "?assinatura=" + std::string(loja::MAX_ENDERECO_DE_FOTO, 'a'), nullptr, "", 0},
+  };
+  for (auto& c : casos) {
+    ASSERT_TRUE(rede.controle("limpar"));
+    if (!c.falha.is_null()) {
+      json f = c.falha;
+      f["caminho"] = caminho;
+      falha(f);
+    }
+    const std::string r = loja::foto_da_api(configuracao::atual(), c.url, loja::MAX_FOTO_SUPORTE);
+    if (c.esperado == "<svg") EXPECT_TRUE(r.starts_with("<svg")) << c.nome << ": " << r.substr(0, 80);
+    else EXPECT_EQ(r, c.esperado) << c.nome << ": " << r.substr(0, 80);
+    auto p = pedidos();
+    EXPECT_EQ(p.size(), c.pedidos) << c.nome;
+    for (auto& q : p) {
+      EXPECT_EQ(q["host"], "api.quorvel.test") << c.nome;
+      EXPECT_FALSE(q["cabecalhos"].contains("authorization")) << c.nome;
+    }
   }
 }
 

@@ -72,12 +72,15 @@ test('the list, an open ticket with staff and photos, and the closed view', asyn
   assert.equal(await p.isVisible('#sup-resposta'), true);
   await b.capturar(p, 'suporte-ticket');
 
+  // The photo's signed link has expired: the API answers an error, and the thumbnail says so.
+  await b.rede.controle('falha', { caminho: '/suporte/foto/capa-1.svg', status: 403,
+    corpo: { ok: false, erro: 'link_vencido' } });
   await p.click('#sup-lista .sup-linha[data-id="1003"]');
   await p.waitForSelector('#sup-fechado-nota:not([hidden])');
   assert.equal(await p.isVisible('#sup-resposta'), false);
   assert.equal(await p.isVisible('#sup-fechar'), false);
-  // Photos of the message: the link cannot load here, so the thumbnail says it expired.
   await p.waitForSelector('#sup-conversa .sb-foto.venceu');
+  assert.equal(await p.$eval('#sup-conversa .sb-foto img', (i) => i.getAttribute('src')), null);
   assert.equal(await p.getAttribute('#sup-conversa .sb-foto', 'title'), 'O link da foto venceu: abra o ticket de novo');
   await b.capturar(p, 'suporte-fechado');
   await p.close();
@@ -116,24 +119,32 @@ test('bubbles: the automatic message of the bot, and only HTTPS photo addresses'
   await p.waitForSelector('#sup-conversa .sup-bolha.auto');
   assert.deepEqual(await textos(p, '#sup-conversa .sup-bolha.auto .sb-cab b, #sup-conversa .sup-bolha.auto .sb-chip'),
     ['Korrin', 'mensagem automática']);
-  assert.deepEqual(await p.$$eval('#sup-conversa .sb-foto img', (i) => i.map((x) => x.src)),
+  assert.deepEqual(await p.$$eval('#sup-conversa .sb-foto', (l) => l.map((x) => x.dataset.foto)),
       ['https://api.quorvel.test/suporte/foto/b.svg']);
+  await b.respondidas(p);
+  assert.deepEqual((await b.registro()).invocacoes.filter((i) => i.comando === 'foto_suporte')
+    .map((i) => i.corpo.url), ['https://api.quorvel.test/suporte/foto/b.svg']);
   // An unknown origin gets no badge.
   assert.deepEqual(await textos(p, '#sup-tk-selos > *'), ['ESPERANDO A EQUIPE']);
   await p.close();
 });
 
-test('the photo viewer opens only HTTPS addresses, takes the focus and closes on Escape', async () => {
+test('the photo viewer opens only the page\'s own blob addresses, takes the focus and closes on Escape', async () => {
   const p = await comoAna();
   const estado = await p.evaluate(() => {
-    QUORVEL_APP.suporte.abrirFoto('javascript:alert(1)');
-    const fechado = document.getElementById('foto-vidro').hidden;
-    QUORVEL_APP.suporte.abrirFoto('https://api.quorvel.test/suporte/foto/x.svg');
     const v = document.getElementById('foto-vidro');
-    return { fechado, aberto: !v.hidden, foco: document.activeElement.className, img: v.querySelector('img').src };
+    const fechado = [];
+    for (const u of ['javascript:alert(1)', 'https://api.quorvel.test/suporte/foto/x.svg']) {
+      QUORVEL_APP.suporte.abrirFoto(u);
+      fechado.push(v.hidden);
+    }
+    const svg = new Blob(['<svg xmlns="http://www.w3.org/2000/svg"/>'], { type: 'image/svg+xml' });
+    const blob = URL.createObjectURL(svg);
+    QUORVEL_APP.suporte.abrirFoto(blob);
+    return { fechado, aberto: !v.hidden, foco: document.activeElement.className,
+      img: v.querySelector('img').src === blob };
   });
-  assert.deepEqual(estado, { fechado: true, aberto: true, foco: 'fv-fechar',
-      img: 'https://api.quorvel.test/suporte/foto/x.svg' });
+  assert.deepEqual(estado, { fechado: [true, true], aberto: true, foco: 'fv-fechar', img: true });
   await p.keyboard.press('Escape');
   assert.equal(await p.evaluate(() => document.getElementById('foto-vidro').hidden), true);
   await p.close();
@@ -272,10 +283,13 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
       e.textContent === 'Seguem os prints.'));
   assert.equal(await p.inputValue('#sup-resp-texto'), '');
   assert.equal(await p.$$eval('#sup-fotos-resp .sup-mini', (m) => m.length), 0);
-  // Its three photos come back as the API's addresses, and the conversation shows them.
-  const fotos = await p.$$eval('#sup-conversa .sup-bolha.minha:last-child .sb-foto img',
-      (is) => is.map((i) => i.getAttribute('src')).sort());
+  // Its three photos come back as the API's addresses, and the conversation shows them: the
+  // launcher fetches each JPEG and the page draws it from a blob address.
+  const fotos = await p.$$eval('#sup-conversa .sup-bolha.minha:last-child .sb-foto',
+      (l) => l.map((x) => x.dataset.foto).sort());
   assert.deepEqual(fotos, ['anexo-1.jpg', 'anexo-2.jpg', 'anexo-3.jpg'].map((a) => `https://${API}/suporte/foto/${a}`));
+  await p.waitForFunction(() => [...document.querySelectorAll('#sup-conversa .sup-bolha.minha:last-child .sb-foto img')]
+    .every((i) => i.src.startsWith('blob:') && i.complete && i.naturalWidth > 0));
   await p.close();
 });
 
@@ -516,7 +530,7 @@ test('results of the account that signed out reach no one after another signs in
 // whose answer refreshes a's row, `chip` that row's situation once a's reply is in.
 const VISTAS = [
   { nome: 'the player', v: 'sup', fotos: '#sup-fotos-resp', a: 1001, b: 1004, lista: '/suporte/tickets',
-      chip: 'ESPERANDO A EQUIPE',
+      chip: 'ESPERANDO A EQUIPE', comFotos: 1003, figuras: ['capa-1'],
     async entrar() {
       const p = await comoAna();
       // A second ticket that takes answers, beside #1001 (#1003 is closed).
@@ -527,7 +541,8 @@ const VISTAS = [
       return p;
     } },
   { nome: 'the staff desk', v: 'eq', fotos: '#eq-fotos', a: 1002, b: 1001,
-      lista: '/moderacao/tickets?filtro=todos&pagina=1', chip: 'RESPONDIDO',
+      lista: '/moderacao/tickets?filtro=todos&pagina=1', chip: 'RESPONDIDO', comFotos: 1002,
+      figuras: ['arena-1', 'arena-2'],
     async entrar() {
       await b.rede.controle('limpar');
       const p = await entrarNoSuporte(b, 'elisa@quorvel.test', 'senha-da-elisa');
@@ -735,6 +750,82 @@ for (const c of VISTAS) {
     await p.evaluate(() => window.atrasadas.splice(0).forEach((f) => f()));
     await umaTarefa(p);
     assert.equal(await comResposta(), true);
+    await p.close();
+  });
+
+  // The web view fetches no photo: each comes from the launcher once, behind a blob address
+  // that the thumbnails and the viewer share, kept through a quiet refresh and revoked when
+  // another ticket replaces the conversation; an answer that lands after that makes none.
+  test(`${c.nome}: ticket photos come from the launcher as one blob each, let go with their conversation`,
+      async () => {
+    const p = await c.entrar();
+    await p.evaluate(() => {
+      const [criar, revogar] = [URL.createObjectURL, URL.revokeObjectURL];
+      // Answers the page got, by command and path.
+      window.blobs = { feitos: [], soltos: [], respostas: {} };
+      const chamar = QUORVEL_APP.chamar;
+      QUORVEL_APP.chamar = (cmd, a) => chamar(cmd, a).finally(() => {
+        const k = cmd + ' ' + ((a && a.caminho) || '');
+        window.blobs.respostas[k] = (window.blobs.respostas[k] || 0) + 1;
+      });
+      URL.createObjectURL = (o) => { const u = criar(o); window.blobs.feitos.push(u); return u; };
+      URL.revokeObjectURL = (u) => { window.blobs.soltos.push(u); revogar(u); };
+    });
+    const figuras = c.figuras.map((f) => `https://${API}/suporte/foto/${f}.svg`);
+    const pedidas = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'foto_suporte')
+      .map((i) => i.corpo.url);
+    const miniaturas = () => p.$$eval(`#${c.v}-conversa .sb-foto img`, (l) => l.map((i) => i.src));
+    const blobs = () => p.evaluate(() => window.blobs);
+    const abrir = async (id) => {
+      await p.click(`#${c.v}-lista .sup-linha[data-id="${id}"]`);
+      await p.waitForFunction(([v, i]) => document.querySelector(`#${v}-lista .sup-linha.ativo[data-id="${i}"]`) &&
+        !['', 'Carregando...'].includes(document.getElementById(v + '-tk-titulo').textContent), [c.v, id]);
+    };
+    await abrir(c.comFotos);
+    await p.waitForFunction(([v, n]) => {
+      const l = [...document.querySelectorAll(`#${v}-conversa .sb-foto img`)];
+      return l.length === n && l.every((i) => i.src.startsWith('blob:') && i.complete && i.naturalWidth > 0);
+    }, [c.v, figuras.length]);
+    assert.deepEqual(await pedidas(), figuras);
+    const mostradas = await miniaturas();
+    assert.deepEqual((await blobs()).feitos, mostradas);
+    await b.capturar(p, `suporte-fotos-da-conversa-${c.v}`);
+
+    // The viewer shows the thumbnail's own blob.
+    await p.click(`#${c.v}-conversa .sb-foto`);
+    await p.waitForSelector('#foto-vidro:not([hidden]) img');
+    assert.equal(await p.$eval('#foto-vidro img', (i) => i.src), mostradas[0]);
+    await p.keyboard.press('Escape');
+
+    // A quiet refresh draws the conversation again with the same photos: nothing asked again.
+    const ticket = `suporte /suporte/ticket?id=${c.comFotos}`;
+    const respostas = (k) => p.evaluate((x) => window.blobs.respostas[x] || 0, k);
+    const antes = await respostas(ticket);
+    await p.clock.fastForward(30000);
+    await p.waitForFunction(([k, n]) => window.blobs.respostas[k] === n, [ticket, antes + 1]);
+    await umaTarefa(p);
+    assert.deepEqual(await miniaturas(), mostradas);
+    assert.deepEqual(await pedidas(), figuras);
+    assert.deepEqual((await blobs()).soltos, []);
+
+    // Another ticket replaces the conversation: every photo's address is revoked.
+    await abrir(1001);
+    await p.waitForFunction((n) => window.blobs.soltos.length === n, mostradas.length);
+    assert.deepEqual([...(await blobs()).soltos].sort(), [...mostradas].sort());
+
+    // Answers held until yet another ticket is shown: they make no blob and draw nothing.
+    const seguradas = await b.segurados();
+    await b.roteiro({ foto_suporte: { segurar: true } });
+    await abrir(c.comFotos);
+    await esperarAte('as fotos seguradas na bancada',
+        async () => (await b.segurados()) === seguradas + figuras.length);
+    await abrir(1001);
+    await b.soltar('foto_suporte', { repassar: true });
+    await b.roteiro({ foto_suporte: null });
+    await p.waitForFunction((n) => window.blobs.respostas['foto_suporte '] === n, 2 * figuras.length);
+    await umaTarefa(p);
+    assert.deepEqual((await blobs()).feitos, mostradas);
+    assert.deepEqual(await miniaturas(), []);
     await p.close();
   });
 }

@@ -86,18 +86,10 @@
   // The launcher fetches the pictures from the API host (the web view opens no TLS connection of its
   // own); each address is asked for once and its blob shared by every row, a failed one asked again.
   const fotos = new Map();
-  const ASSINATURAS = [[[0x89, 0x50, 0x4e, 0x47], 'image/png'], [[0xff, 0xd8, 0xff], 'image/jpeg']];
-  function tipoDaFoto(b) {
-    const u = new Uint8Array(b, 0, Math.min(b.byteLength, 4));
-    const achada = ASSINATURAS.find(([a]) => a.every((x, i) => u[i] === x));
-    return achada ? achada[1] : 'image/svg+xml';
-  }
   function foto(url) {
     if (!fotos.has(url)) {
       fotos.set(url, window.QUORVEL.chamar('foto_amigo', { url }).then((b) => {
-        if (b instanceof ArrayBuffer && b.byteLength) {
-          return URL.createObjectURL(new Blob([b], { type: tipoDaFoto(b) }));
-        }
+        if (b instanceof ArrayBuffer && b.byteLength) return window.QUORVEL.enderecoDeFoto(b);
         fotos.delete(url);
         return null;
       }, () => { fotos.delete(url); return null; }));

@@ -15,7 +15,7 @@
   // address again before it opens one. Without it no link opens.
   const SITE = temPonte && typeof CASCA.site === 'string' ? CASCA.site : '';
   const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada',
-    'foto_amigo']);
+    'foto_amigo', 'foto_suporte']);
   const SO_O_SITE = SITE
     ? new RegExp('^' + SITE.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&') + '(?:/[^\\s"\'<>\\\\]*)?$')
     : /(?!)/;

@@ -84,9 +84,51 @@
   const texto = (v) => (typeof v === 'string' ? v : '');
   const noFim = (caixa) => caixa.scrollHeight - caixa.scrollTop - caixa.clientHeight <= 40;
 
+  // ---- ticket photos ----
+
+  // The launcher fetches each photo from the API host (`foto_suporte`), so the web view opens no
+  // TLS connection of its own. A conversation box keeps one blob address per photo it shows,
+  // shared by its thumbnails and the viewer; once a photo is no longer in the box (another
+  // ticket drawn, the box emptied) its address is revoked, and an answer that comes after that
+  // makes none.
+  const fotosDasCaixas = new WeakMap();
+  function fotosDaCaixa(caixa) {
+    let fotos = fotosDasCaixas.get(caixa);
+    if (!fotos) {
+      fotos = new Map();
+      fotosDasCaixas.set(caixa, fotos);
+      new MutationObserver(() => {
+        const vistas = new Set(Array.from(caixa.querySelectorAll('.sb-foto'), (b) => b.dataset.foto));
+        for (const [url, f] of fotos) {
+          if (vistas.has(url)) continue;
+          fotos.delete(url);
+          if (f.endereco) URL.revokeObjectURL(f.endereco);
+        }
+      }).observe(caixa, { childList: true, subtree: true });
+    }
+    return fotos;
+  }
+  // A promise of the blob address of `url` in `caixa`, or of null when the photo did not come
+  // (an expired link is an HTTP error): asked for once while the box shows it.
+  function fotoNaCaixa(caixa, url) {
+    const fotos = fotosDaCaixa(caixa);
+    let f = fotos.get(url);
+    if (!f) {
+      f = { endereco: null };
+      f.pronta = window.QUORVEL.chamar('foto_suporte', { url }).then((b) => {
+        if (fotos.get(url) !== f || !(b instanceof ArrayBuffer) || !b.byteLength) return null;
+        f.endereco = window.QUORVEL.enderecoDeFoto(b);
+        return f.endereco;
+      }, () => null);
+      fotos.set(url, f);
+    }
+    return f.pronta;
+  }
+
   // ---- photo viewer ----
 
-  // Wired on the page's one viewer element; gives the function that opens a picture in it.
+  // Wired on the page's one viewer element; gives the function that opens a picture in it: only
+  // a blob address the page made, never an address the web view would fetch itself.
   function criarVidro() {
     const v = $('foto-vidro');
     let focoAntes = null;
@@ -101,11 +143,11 @@
       v.addEventListener('contextmenu', (e) => { if (e.target.tagName === 'IMG') e.preventDefault(); });
       document.addEventListener('keydown', (e) => { if (e.key === 'Escape') fechar(); });
     }
-    return function abrirFoto(url) {
-      if (!v || !enderecoSeguro(url)) return;
+    return function abrirFoto(endereco) {
+      if (!v || typeof endereco !== 'string' || !endereco.startsWith('blob:')) return;
       focoAntes = document.activeElement;
       const img = el('img', 'fv-foto');
-      img.src = url;
+      img.src = endereco;
       img.alt = '';
       const x = botao('fv-fechar', '×', (e) => { e.stopPropagation(); fechar(); });
       x.setAttribute('aria-label', 'Fechar');
@@ -138,13 +180,21 @@
           const bt = el('button', 'sb-foto');
           bt.type = 'button';
           bt.title = 'Ver a foto ' + (i + 1);
+          bt.dataset.foto = url;
           const img = el('img');
           img.alt = '';
-          img.addEventListener('error', () => { bt.classList.add('venceu');
-              bt.title = 'O link da foto venceu: abra o ticket de novo'; });
-          img.src = url;
+          const venceu = () => {
+            bt.classList.add('venceu');
+            bt.title = 'O link da foto venceu: abra o ticket de novo';
+          };
+          img.addEventListener('error', venceu);
+          const pronta = fotoNaCaixa(caixa, url);
+          pronta.then((endereco) => { if (endereco) img.src = endereco; else venceu(); });
           bt.append(img);
-          bt.addEventListener('click', () => abrirFoto(url));
+          // A click before the photo came opens it once it is here, while its conversation still shows.
+          bt.addEventListener('click', () => pronta.then((endereco) => {
+            if (endereco && bt.isConnected) abrirFoto(endereco);
+          }));
           linha.append(bt);
         });
         b.append(linha);
@@ -434,6 +484,8 @@
 
     function mostrarForm() {
       tk.aberto = null;
+      // The conversation is closed: its photos' addresses are let go.
+      $('sup-conversa').replaceChildren();
       $('sup-form').hidden = false;
       $('sup-aberto').hidden = true;
       pintarLista();

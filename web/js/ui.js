@@ -272,8 +272,18 @@
     (rot || b).textContent = texto;
   }
 
+  // A picture the launcher fetched from the API host (PNG, JPEG or SVG, by the reply's type),
+  // behind a blob address of its own type: the engine draws an SVG only when the type says so.
+  const ASSINATURAS_DE_FOTO = [[[0x89, 0x50, 0x4e, 0x47], 'image/png'], [[0xff, 0xd8, 0xff], 'image/jpeg']];
+  function enderecoDeFoto(b) {
+    const u = new Uint8Array(b, 0, Math.min(b.byteLength, 4));
+    const achada = ASSINATURAS_DE_FOTO.find(([a]) => a.every((x, i) => u[i] === x));
+    return URL.createObjectURL(new Blob([b], { type: achada ? achada[1] : 'image/svg+xml' }));
+  }
+
   window.QUORVEL = {
     esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte, carregarFaces,
     $, el, botao, chamar, aviso, objeto, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar,
+    enderecoDeFoto,
   };
 })();
