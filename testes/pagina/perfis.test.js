@@ -174,7 +174,9 @@ test('a profile is in use only when every one of its settings is in the file wit
       esperado: { cabecalho: '', prontos: [], meus: [] } },
   ];
   for (const c of casos) {
-    const q = await abrir({ dados: () => {
+    // The Modules screen saves its settings 300 ms after it mounts, which fills in the modules a
+    // case leaves out; held, so each case reads the file it wrote.
+    const q = await abrir({ roteiro: { salvar_config_jogo: { segurar: true } }, dados: () => {
       escrever(agente('config.properties'), c.config);
       if (c.meus) gravarMeus(c.meus);
     } });
