@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/preparo_antecipado.hpp"
 #include "comum/json.hpp"
 #include "comum/registro.hpp"
 
@@ -68,14 +69,19 @@ casca::Resultado<Atualizador> montar_atualizador(ContextoDeComandos& ctx, bool p
 }
 
 Resposta verificar_atualizacao(bool manual, ContextoDeComandos& ctx) {
+  // Without a release to install, the start goes on to the splash and its client check.
+  auto sem_lancamento = [&](Resposta resposta) {
+    if (!manual && ctx.preparo_do_cliente) ctx.preparo_do_cliente->antecipar();
+    return resposta;
+  };
   auto atualizador = montar_atualizador(ctx, manual);
-  if (!atualizador) return Resposta::erro(atualizador.error());
+  if (!atualizador) return sem_lancamento(Resposta::erro(atualizador.error()));
   auto r = atualizador->verificar();
   if (!r) {
     anotar_sem_resposta(r.error());
-    return manual ? Resposta::erro("sem_resposta") : Resposta::nulo();
+    return sem_lancamento(manual ? Resposta::erro("sem_resposta") : Resposta::nulo());
   }
-  if (!*r) return Resposta::nulo();
+  if (!*r) return sem_lancamento(Resposta::nulo());
   const Lancamento& l = **r;
   comum::json_ordenado info;
   info["versao"] = l.versao;

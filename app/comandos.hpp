@@ -33,6 +33,8 @@ Resposta falha_de_medir_servidor();
 
 // Game installation (comandos_instalacao.cpp).
 Resposta preparar_cliente(const Argumentos& a, ContextoDeComandos& ctx);
+// One run of the install and check, whatever ran before: the body of preparar_cliente.
+Resposta preparar_cliente_agora(ContextoDeComandos& ctx);
 Resposta falha_de_preparar_cliente();
 Resposta conferir_cliente(const Argumentos& a, ContextoDeComandos& ctx);
 

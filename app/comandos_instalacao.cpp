@@ -1,4 +1,5 @@
 #include "app/comandos.hpp"
+#include "app/preparo_antecipado.hpp"
 #include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 #include "instalador/instalador.hpp"
@@ -6,10 +7,15 @@
 
 namespace app::comandos {
 
-Resposta preparar_cliente(const Argumentos&, ContextoDeComandos& ctx) {
+Resposta preparar_cliente_agora(ContextoDeComandos& ctx) {
   if (!ctx.aplicacao) return falha_de_preparar_cliente();
   return Resposta::valor(instalador::para_json(
       instalador::preparar_cliente_sincrono(sistema::raiz_atual(), configuracao::atual(), *ctx.aplicacao)));
+}
+
+Resposta preparar_cliente(const Argumentos&, ContextoDeComandos& ctx) {
+  if (ctx.preparo_do_cliente) return ctx.preparo_do_cliente->pedir();
+  return preparar_cliente_agora(ctx);
 }
 
 Resposta falha_de_preparar_cliente() {

@@ -21,6 +21,8 @@
 
 namespace app {
 
+class PreparoAntecipado;
+
 // What the handlers reach of the running launcher. The shell side fills it once; it must
 // outlive every command, since asynchronous ones answer later from other threads.
 struct ContextoDeComandos {
@@ -32,6 +34,9 @@ struct ContextoDeComandos {
   std::function<void()> limpar_antes_de_sair;
   // How an installed update takes over; empty members keep the real executable and exit.
   casca::atualizador::FimDaInstalacao fim_da_atualizacao;
+  // The splash's client check, started early (app/preparo_antecipado.hpp); without it
+  // preparar_cliente runs when asked.
+  std::shared_ptr<PreparoAntecipado> preparo_do_cliente;
 };
 
 // The shell's invoke handler: true when the name is a command (it then answers through `r`,

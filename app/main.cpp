@@ -10,10 +10,12 @@
 
 #include "api/sessao.hpp"
 #include "app/aplicacao_casca.hpp"
+#include "app/comandos.hpp"
 #include "app/contexto.hpp"
 #include "app/despachante.hpp"
 #include "app/instancia.hpp"
 #include "app/janela_bandeja.hpp"
+#include "app/preparo_antecipado.hpp"
 #include "app/servidor_local.hpp"
 #include "app/temporarios.hpp"
 #include "casca/casca.hpp"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
   l.comandos.aplicacao = l.aplicacao.get();
   l.comandos.encerrar_launcher = [] { app::encerrar_launcher(*l.casca); };
   l.comandos.limpar_antes_de_sair = [] { l.casca->limpar_antes_de_sair(); };
+  l.comandos.preparo_do_cliente =
+      std::make_shared<app::PreparoAntecipado>([] { return app::comandos::preparar_cliente_agora(l.comandos); });
 
   int codigo = l.casca->executar();
   std::fflush(nullptr);
