@@ -11,6 +11,22 @@
 namespace comum {
 
 namespace {
+// Fetched once: handing EVP_sha1() to each digest makes OpenSSL 3 look the algorithm up in
+// its providers every time, which costs more than hashing a small file.
+const EVP_MD* buscado(const char* nome) {
+  EVP_MD* md = EVP_MD_fetch(nullptr, nome, nullptr);
+  if (!md) std::abort();
+  return md;
+}
+const EVP_MD* md_sha1() {
+  static const EVP_MD* md = buscado("SHA1");
+  return md;
+}
+const EVP_MD* md_sha256() {
+  static const EVP_MD* md = buscado("SHA256");
+  return md;
+}
+
 std::string digest_hex(const EVP_MD* md, std::string_view dados) {
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
@@ -30,18 +46,18 @@ std::string para_hex(std::span<const std::uint8_t> bytes) {
   return s;
 }
 
-std::string sha1_hex(std::string_view dados) { return digest_hex(EVP_sha1(), dados); }
-std::string sha256_hex(std::string_view dados) { return digest_hex(EVP_sha256(), dados); }
+std::string sha1_hex(std::string_view dados) { return digest_hex(md_sha1(), dados); }
+std::string sha256_hex(std::string_view dados) { return digest_hex(md_sha256(), dados); }
 
 std::array<std::uint8_t, 32> sha256(std::string_view dados) {
   std::array<std::uint8_t, 32> out{};
   unsigned int n = 0;
-  EVP_Digest(dados.data(), dados.size(), out.data(), &n, EVP_sha256(), nullptr);
+  EVP_Digest(dados.data(), dados.size(), out.data(), &n, md_sha256(), nullptr);
   return out;
 }
 
 Sha1::Sha1() : ctx_(EVP_MD_CTX_new()) {
-  if (!ctx_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha1(), nullptr) != 1) std::abort();
+  if (!ctx_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), md_sha1(), nullptr) != 1) std::abort();
 }
 Sha1::~Sha1() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
 void Sha1::atualizar(std::string_view dados) {

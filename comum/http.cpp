@@ -342,7 +342,8 @@ struct Cliente::Estado {
   std::expected<Resposta, Erro> enviar(Pedido p, std::string* destino, const Receptor* receptor,
                                        const RegraDeRedirecionamento& regra) {
     if (!h) return std::unexpected(Erro{Falha::outra, "libcurl não iniciou"});
-    const auto origem_original = origem_de(p.url);
+    // Parsed only when a redirect needs it, not for every request.
+    std::optional<std::optional<std::string>> origem_original;
     const auto inicio = std::chrono::steady_clock::now();
     for (int saltos = 0;; ++saltos) {
       long limite = 0;  // libcurl's "no limit"
@@ -373,7 +374,8 @@ struct Cliente::Estado {
       if (regra && !regra(alvo))
         return std::unexpected(Erro{Falha::redirecionamento_recusado, "redirecionamento recusado: " + alvo});
 
-      if (origem_de(alvo) != origem_original)
+      if (!origem_original) origem_original = origem_de(p.url);  // the first hop: still the original URL
+      if (origem_de(alvo) != *origem_original)
         std::erase_if(p.cabecalhos, [](auto& kv) { return e_autorizacao(kv.first); });
       long st = r->status;
       if (st == 303 || ((st == 301 || st == 302) && p.metodo == "POST")) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t BLOCO = 65536;
+// The most a TLS record carries: libcurl hands a body over one record at a time.
+constexpr size_t REGISTRO_TLS = 16384;
 
 // SHA-1 of what is left to read on the descriptor.
 std::optional<std::string> sha1_do_descritor(int fd) {
@@ -83,36 +86,62 @@ bool pasta_sem_desvio(const fs::path& pasta, const fs::path& base) {
 struct Trabalhador {
   // Folders of the game's files this worker made or found in this run: not looked up again.
   std::set<fs::path> pastas_feitas;
+  // The body gathered into blocks of BLOCO: libcurl hands it over a TLS record (16 KiB) at a
+  // time, and a quarter of the writes, each into larger pages, costs less.
+  std::string bloco;
 };
 
 // One attempt into the temporary file, renamed over the target once whole and checked; the
 // digest is computed while the body streams to disk.
-std::expected<void, std::string> tentar(EstadoDownloads& e, ConexaoHttp& conexao, const ArquivoCliente& a,
-                                        const fs::path& parcial) {
+std::expected<void, std::string> tentar(EstadoDownloads& e, ConexaoHttp& conexao, Trabalhador& t,
+                                        const ArquivoCliente& a, const fs::path& parcial) {
   auto saida = comum::Substituicao::abrir(a.destino, parcial);
   if (!saida) return std::unexpected(saida.error().texto);
   comum::Sha1 sha1;
-  std::uint64_t escritos = 0;
+  std::uint64_t recebidos = 0;
   const std::uint64_t teto = a.tamanho != 0 ? a.tamanho : e.tetos.de(a);
+  std::string& pendente = t.bloco;
+  pendente.clear();
+  auto gravar_pendente = [&]() -> std::expected<void, std::string> {
+    sha1.atualizar(pendente);
+    if (auto w = saida->gravar(pendente); !w) return w;
+    e.bytes_recebidos.fetch_add(pendente.size());
+    pendente.clear();
+    return {};
+  };
   auto r = conexao.obter(a.url, [&](std::string_view bloco) -> std::expected<void, std::string> {
     // A body larger than the manifest says (or than any file of its kind, when it gives no
     // size) is not the file; stop before filling the disk.
-    if (escritos + bloco.size() > teto) {
+    if (recebidos + bloco.size() > teto) {
       if (a.tamanho != 0)
         return std::unexpected("maior que o tamanho do manifesto (" + std::to_string(a.tamanho) + " bytes)");
       return std::unexpected("maior que " + std::to_string(teto >> 20) + " MiB, sem tamanho no manifesto");
     }
-    sha1.atualizar(bloco);
-    if (auto w = saida->gravar(bloco); !w) return w;
-    escritos += bloco.size();
-    e.bytes_recebidos.fetch_add(bloco.size());
+    recebidos += bloco.size();
+    // A piece short of a whole record ends what the sender wrote: it goes to disk now, not
+    // held while the rest may be long in coming.
+    const bool fim_de_envio = bloco.size() < REGISTRO_TLS;
+    while (!bloco.empty()) {
+      auto n = std::min(bloco.size(), BLOCO - pendente.size());
+      pendente.append(bloco.substr(0, n));
+      bloco.remove_prefix(n);
+      if (pendente.size() == BLOCO)
+        if (auto w = gravar_pendente(); !w) return w;
+    }
+    if (fim_de_envio && !pendente.empty()) return gravar_pendente();
     return {};
   });
-  if (!r) return r;
+  // What came before a cut is written too: the bytes of a failed attempt are counted.
+  if (!r) {
+    if (!pendente.empty()) (void)gravar_pendente();
+    return r;
+  }
+  if (!pendente.empty())
+    if (auto w = gravar_pendente(); !w) return w;
   auto digest = sha1.hex_final();
   if (a.sha1.empty() || digest != a.sha1) return std::unexpected("SHA-1 não bate (" + digest + ")");
-  // Renamed into place unflushed: the install flushes once at its end, and a file a crash
-  // cut short fails its size or digest at the next start and is fetched again.
+  // Renamed into place unflushed: every start checks every file again, and a file a crash cut
+  // short fails its size or digest there and is fetched again.
   return saida->concluir(comum::Descarga::adiada);
 }
 
@@ -151,7 +180,7 @@ bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, Trabalhador& t, const A
   std::string ultimo_erro;
   for (int tentativa = 0; tentativa < 3; ++tentativa) {
     if (!fazer_pasta(e, t, a, pasta)) return false;
-    auto r = tentar(e, conexao, a, parcial);
+    auto r = tentar(e, conexao, t, a, parcial);
     if (r) return true;
     ultimo_erro = r.error();
     // The folder may have gone since it was made (another program removed it): made again.
@@ -212,6 +241,7 @@ std::expected<void, std::string> conferir_entradas(const Prefixos& prefixos, con
 void baixar_arquivos(EstadoDownloads& e) {
   ConexaoHttp conexao(e.cliente.opcoes, e.cliente.prefixos);
   Trabalhador t;
+  t.bloco.reserve(BLOCO);
   while (true) {
     size_t i = e.proximo.fetch_add(1);
     if (i >= e.arquivos.size()) return;

@@ -36,6 +36,15 @@ inline std::string corpo_certo(const std::string& nome) {
   return s;
 }
 
+// The body of the routes `tamanho-N` and `cortar-N`: the right body repeated, cut at N bytes.
+inline std::string corpo_de_tamanho(const std::string& nome, size_t n) {
+  const auto base = corpo_certo(nome);
+  std::string s;
+  while (s.size() < n) s += base;
+  s.resize(n);
+  return s;
+}
+
 // Collects progress events from any thread.
 struct Eventos {
   std::mutex m;

@@ -102,6 +102,61 @@ TEST_F(Downloads, TabelaDeFalhasDeUmArquivo) {
   for (auto& p : rede.pedidos()) EXPECT_NE(p["host"], "fora.example.test");
 }
 
+// Bodies are hashed and written in blocks: every size around a block's edge arrives whole and
+// counted once, a connection cut mid-file leaves the next attempt a clean start, and a body
+// longer than the manifest's size puts no byte past that size on disk.
+TEST_F(Downloads, CorpoEmBlocosChegaInteiroECortadoRecomeca) {
+  constexpr size_t K = 1024;
+  struct Caso {
+    const char* tipo;
+    size_t corpo;
+    std::uint64_t tamanho;  // the manifest's size
+    bool baixa;
+    int pedidos;
+  } casos[] = {
+      {"tamanho", 1, 1, true, 1},
+      {"tamanho", 16 * K - 1, 16 * K - 1, true, 1},
+      {"tamanho", 16 * K, 16 * K, true, 1},
+      {"tamanho", 64 * K - 1, 64 * K - 1, true, 1},
+      {"tamanho", 64 * K, 64 * K, true, 1},
+      {"tamanho", 64 * K + 1, 64 * K + 1, true, 1},
+      {"tamanho", 200 * K + 3, 0, true, 1},
+      {"cortar", 200 * K + 3, 200 * K + 3, true, 3},
+      {"tamanho", 64 * K + 1, 64 * K, false, 3},
+  };
+  auto& rede = testes::rede_falsa();
+  int i = 0;
+  for (auto& c : casos) {
+    const auto nome = "bloco" + std::to_string(i++) + ".bin";
+    SCOPED_TRACE(nome + " " + c.tipo + " " + std::to_string(c.corpo));
+    const auto corpo = testes::corpo_de_tamanho(nome, c.corpo);
+    ArquivoCliente a{dados_ + "/falhas/" + c.tipo + "-" + std::to_string(c.corpo) + "/" + nome,
+                     comum::sha1_hex(corpo),
+                     pasta_.p / "b" / nome,
+                     c.tamanho,
+                     false,
+                     false,
+                     {}};
+    Rodada rodada({a}, opcoes_, prefixos_, 1);
+    auto& e = rodada.e;
+    EXPECT_EQ(testes::pedidos_com(rede, "/" + nome).size(), static_cast<size_t>(c.pedidos));
+    EXPECT_FALSE(fs::exists(a.destino.string() + ".parcial"));
+    if (c.baixa) {
+      EXPECT_TRUE(e.falhas.empty()) << e.falhas.front();
+      EXPECT_EQ(e.baixados.load(), 1u);
+      EXPECT_EQ(comum::sha1_hex(comum::ler_arquivo(a.destino).value_or("")), a.sha1);
+      // A cut attempt counts what it wrote: its half, in whole pieces.
+      if (c.pedidos == 1) EXPECT_EQ(e.bytes_recebidos.load(), c.corpo);
+      else EXPECT_GT(e.bytes_recebidos.load(), c.corpo);
+    } else {
+      ASSERT_EQ(e.falhas.size(), 1u);
+      EXPECT_NE(e.falhas[0].find("maior que o tamanho do manifesto"), std::string::npos) << e.falhas[0];
+      EXPECT_LE(e.bytes_recebidos.load(), 3 * c.tamanho);
+      EXPECT_FALSE(fs::exists(a.destino));
+    }
+  }
+}
+
 // A body that never ends, for a file the manifest does not size: each attempt stops at the
 // cap of the file's kind instead of filling the disk.
 TEST_F(Downloads, ArquivoSemTamanhoParaNoTetoDoSeuTipo) {

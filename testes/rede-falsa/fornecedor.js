@@ -288,7 +288,33 @@ function corpoCerto(nome) {
   return Buffer.from(`conteudo de ${nome}\n`.repeat(50));
 }
 
+// `tamanho-N`: the right body cut or repeated to N bytes; `cortar-N`: the same, but the first
+// two requests of a name get its first half and then the connection is closed.
+function corpoDeTamanho(nome, n) {
+  const base = corpoCerto(nome);
+  return Buffer.concat(Array(Math.ceil(n / base.length)).fill(base)).subarray(0, n);
+}
+
+function falhaDeTamanho(res, tipo, nome) {
+  const m = /^(tamanho|cortar)-([0-9]{1,7})$/.exec(tipo);
+  if (!m) return false;
+  const corpo = corpoDeTamanho(nome, Number(m[2]));
+  const vez = (contadores.get(nome) || 0) + 1;
+  contadores.set(nome, vez);
+  if (m[1] === 'cortar' && vez <= 2) {
+    res.writeHead(200, { 'content-length': String(corpo.length) });
+    res.write(corpo.subarray(0, corpo.length >> 1), () => res.destroy());
+  } else {
+    // The head goes out on its own, so a body of whole records ends on a full one.
+    res.writeHead(200, { 'content-length': String(corpo.length) });
+    res.flushHeaders();
+    res.end(corpo);
+  }
+  return true;
+}
+
 function falha(req, res, tipo, nome, ctx) {
+  if (falhaDeTamanho(res, tipo, nome)) return undefined;
   const certo = corpoCerto(nome);
   const errado = Buffer.from(certo.toString().toUpperCase());
   switch (tipo) {
