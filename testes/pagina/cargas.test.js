@@ -1,5 +1,6 @@
 // The store, support and friends tabs' scripts, loaded when the tab is first opened: none before
-// (the friends list and its count on the rail come from the sign-in all the same), a rail click
+// (the friends list and its count on the rail come from the sign-in all the same, and the store's
+// catalogue from the mount), a rail click
 // while they load opens the tab once they ran (unless another tab was chosen meanwhile), a failed
 // load says so and the next click loads again, and a report asked for from the friends tab before
 // the support scripts ran opens once they did.
@@ -14,15 +15,17 @@ after(async () => { await b.fechar(); });
 const NAO_ABRIU = 'Não consegui abrir este painel. Tente de novo.';
 
 // Each group: its tab, its scripts in order, the global its last script publishes, the command the
-// tab asks (never before it opens), and what shows the tab was built.
+// tab asks and how many times before it opens, and what shows the tab was built.
 const GRUPOS = [
+  // The hub asks for the catalogue at the mount; the store takes that reply once its scripts ran.
   { aba: 'loja', scripts: ['js/loja.js', 'js/carrinho.js', 'js/aba-loja.js'], global: 'QUORVEL_ABA_LOJA',
-    comando: 'catalogo_loja', montado: '#loja-grade .loja-cat-cartao[data-categoria="vips"]' },
+    comando: 'catalogo_loja', antes: 1, montado: '#loja-grade .loja-cat-cartao[data-categoria="vips"]',
+    pronto: () => QUORVEL_LOJA.temCatalogo() },
   { aba: 'suporte', scripts: ['js/suporte.js', 'js/equipe.js'], global: 'QUORVEL_EQUIPE',
-    comando: 'suporte', montado: '#sup-lista .sup-linha' },
+    comando: 'suporte', antes: 0, montado: '#sup-lista .sup-linha' },
   // The list is drawn from what came at the sign-in; the avatars are asked once the tab shows.
   { aba: 'amigos', scripts: ['js/amigos-tela.js'], global: 'QUORVEL_AMIGOS_TELA',
-    comando: 'foto_amigo', montado: '#am-lista .am-grupo .am-linha' },
+    comando: 'foto_amigo', antes: 0, montado: '#am-lista .am-grupo .am-linha' },
 ];
 
 // A page whose requests for `script` go through `rota` (the route handler of that one file).
@@ -74,7 +77,8 @@ test('a closed tab\'s scripts load at its first opening; a click while they load
       const p = await abrir(ultimo, s.rota);
       const caso = g.aba + (outra ? ' then ' + outra : '');
       assert.deepEqual(await carregados(p, g), [], caso);
-      assert.equal(await comandos(g.comando), 0, caso);
+      if (g.antes) await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === g.comando));
+      assert.equal(await comandos(g.comando), g.antes, caso);
 
       await clicarAba(p, g.aba);
       await s.chegou(1);
@@ -96,6 +100,7 @@ test('a closed tab\'s scripts load at its first opening; a click while they load
       }
       await esperarAba(p, g.aba);
       await p.waitForSelector(g.montado);
+      if (g.pronto) await p.waitForFunction(g.pronto);
       assert.deepEqual(await carregados(p, g), g.scripts, caso);
       // Away and back: no second load.
       await clicarAba(p, 'jogar');

@@ -485,6 +485,8 @@
   let abaPedida = null;
   function trocarAba(aba) {
     abaPedida = aba;
+    // Asked for at the switch, before the store's scripts may have run: the reply waits for them.
+    if (aba === 'loja') carregarCatalogo();
     const grupo = GRUPO_DA_ABA[aba];
     if (!grupo || prontos.has(grupo)) {
       mostrarAba(aba);
@@ -506,7 +508,6 @@
     amigos.visivel(aba === 'amigos');
     if (aba === 'suporte') suporte.montarTickets();
     if (aba === 'modulos' || aba === 'loja') redesenharSkins();
-    if (aba === 'loja') carregarCatalogo();
     if (aba === 'modulos') {
       recarregarConfig();
       carregarPaineis().catch(nada);
@@ -625,11 +626,38 @@
   // The store is made once its scripts ran, and mounted then if the application already was.
   let lojaDoHub = null;
   function criarLoja() {
-    lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ chamar, estado, aviso, abrirNoSite });
+    lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ estado, aviso, abrirNoSite });
     if (estado.appMontado) lojaDoHub.montar();
+    if (catalogoGuardado) {
+      const r = catalogoGuardado;
+      catalogoGuardado = null;
+      usarCatalogo(r);
+    }
   }
-  function montarLoja() { if (lojaDoHub) lojaDoHub.montar(); }
-  function carregarCatalogo() { return lojaDoHub ? lojaDoHub.carregarCatalogo() : Promise.resolve(); }
+  function montarLoja() {
+    if (lojaDoHub) lojaDoHub.montar();
+    carregarCatalogo();
+  }
+
+  // The catalogue is the hub's: asked for at the mount and at each switch to the store, at most
+  // once a minute counted from the request's start; a refused reply lets the next opening ask
+  // again. A reply that comes before the store's scripts ran waits for them, when it is one the
+  // showcase would take (the shape its usarCatalogo accepts).
+  const INTERVALO_CATALOGO_MS = 60000;
+  let catalogoGuardado = null;
+  function usarCatalogo(r) {
+    if (!lojaDoHub.usarCatalogo(r)) estado.catalogoEm = undefined;
+  }
+  function carregarCatalogo() {
+    const agora = Date.now();
+    if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
+    estado.catalogoEm = agora;
+    return chamar('catalogo_loja').then((r) => {
+      if (lojaDoHub) usarCatalogo(r);
+      else if (r && r.ok === true && Array.isArray(r.produtos)) catalogoGuardado = r;
+      else estado.catalogoEm = undefined;
+    }, () => { estado.catalogoEm = undefined; });
+  }
   const botaoJogar = window.QUORVEL_BOTAO_JOGAR.criar({
     chamar, ouvir, estado, aviso, atualizacao, cliente, irPara, trocarAba,
     conferirSessao: entrada.conferirSessao, sessaoTerminou: entrada.sessaoTerminou,
