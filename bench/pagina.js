@@ -33,6 +33,8 @@ async function abrirBancada(roteiro) {
       QUORVEL_APP.abrirAplicativo();
       QUORVEL_APP.trocarAba(a);
     }, aba);
+    // A tab whose scripts load later shows once they ran.
+    await p.waitForSelector(`#v-app .tela[data-tela="${aba}"]:not([hidden])`);
     return p;
   }
   return { base, contexto, paginaNaAba, async fechar() { await nav.close(); proc.kill(); } };

@@ -625,19 +625,20 @@ test('the avatars wait for the friends tab to be shown and come through the laun
     QUORVEL_APP.estado.jogador = r.jogador;
     QUORVEL_APP.abrirAplicativo();
   });
-  await p.waitForSelector('#am-lista .am-grupo', { state: 'attached' });
-  const fotos = () => p.$$eval('#am-lista .am-av img', (l) => l.map((i) => i.getAttribute('src')));
-  const escondida = await fotos();
-  assert.ok(escondida.length >= 3, JSON.stringify(escondida));
-  assert.deepEqual(escondida.filter((f) => f !== null), []);
+  // The list comes at the sign-in, for the rail's count; the tab's rows and their pictures wait.
+  await p.waitForSelector('#am-cont-nav:not([hidden])');
+  assert.equal(await p.$$eval('#am-lista .am-av img', (l) => l.length), 0);
   const pedidas = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'foto_amigo').length;
   assert.equal(await pedidas(), 0);
   await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await p.waitForSelector('#am-lista .am-grupo');
+  const n = await p.$$eval('#am-lista .am-av img', (l) => l.length);
+  assert.ok(n >= 3, String(n));
   // Every picture decoded from a blob: address; the web view itself fetches none.
-  await p.waitForFunction((n) => {
+  await p.waitForFunction((k) => {
     const l = [...document.querySelectorAll('#am-lista .am-av img')];
-    return l.length === n && l.every((i) => i.src.startsWith('blob:') && i.complete && i.naturalWidth > 0);
-  }, escondida.length);
+    return l.length === k && l.every((i) => i.src.startsWith('blob:') && i.complete && i.naturalWidth > 0);
+  }, n);
   // One request and one blob per address.
   assert.equal(await pedidas(), new Set(await p.$$eval('#am-lista .am-av img', (l) => l.map((i) => i.src))).size);
 

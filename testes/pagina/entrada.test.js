@@ -83,7 +83,8 @@ test('a player signs in with e-mail and password and reaches the Play tab and a 
     assert.equal(r.abertos[n], SITE + caminho);
   }
   await p.click('#bt-conta-tickets');
-  assert.equal(await p.evaluate(() => QUORVEL_APP.estado.aba), 'suporte');
+  // The support tab shows once its scripts ran.
+  await p.waitForFunction(() => QUORVEL_APP.estado.aba === 'suporte');
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });

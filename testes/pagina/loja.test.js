@@ -30,6 +30,8 @@ async function abrir(catalogo = CATALOGO_OK, opcoes = {}) {
     QUORVEL_APP.trocarAba('loja');
   });
   await b.esperarRegistro((r) => pedidosDeCatalogo(r) === 1);
+  // The tab shows once its scripts ran and took the reply that came before them.
+  await p.waitForSelector('#v-app .tela[data-tela="loja"]:not([hidden])');
   // Until the catalogue's reply is drawn the cards show the built-in prices.
   await b.respondidas(p);
   return p;

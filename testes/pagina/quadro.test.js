@@ -213,6 +213,8 @@ test('the rail shows the player escaped, the plates, the client box and switches
   await b.capturar(p, 'etapa-app');
   for (const aba of ['modulos', 'loja', 'amigos', 'suporte', 'jogar']) {
     await p.click(`#trilho .tr-item[data-aba="${aba}"]`);
+    // A tab whose scripts load at its first showing shows once they ran.
+    await p.waitForSelector(`#v-app .tela[data-tela="${aba}"]:not([hidden])`);
     const r = await p.evaluate(() => ({
       telas: [...document.querySelectorAll('.tela')].filter((t) => !t.hidden).map((t) => t.dataset.tela),
       ativos: [...document.querySelectorAll('.tr-item.ativo')].map((a) => a.dataset.aba),

@@ -1,13 +1,12 @@
 // The store tab: the showcase (loja.js) and the cart (carrinho.js) are scripts of their own;
-// this section mounts them, owns the catalogue's timing and opens the categories.
+// this section mounts them, applies the catalogue the hub asks for and opens the categories.
 // A section of the page: its factory makes it from its inputs, and the hub (app.js) wires it.
 (function () {
   'use strict';
 
   const $ = (id) => document.getElementById(id);
 
-  function criarLoja({ chamar, estado, aviso, abrirNoSite }) {
-    const INTERVALO_CATALOGO_MS = 60000;
+  function criarLoja({ estado, aviso, abrirNoSite }) {
     const loja = () => window.QUORVEL_LOJA;
     const carrinho = () => window.QUORVEL_CARRINHO;
 
@@ -35,20 +34,13 @@
       $('loja-inicio').hidden = false;
     }
 
-    // At most one request a minute, counted from its start; a refusal lets the next opening ask.
-    function carregarCatalogo() {
-      const agora = Date.now();
-      if (estado.catalogoEm !== undefined
-          && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
-      estado.catalogoEm = agora;
-      return chamar('catalogo_loja').then((r) => {
-        if (!loja().usarCatalogo(r)) {
-          estado.catalogoEm = undefined;
-          return;
-        }
-        carrinho().conferir((codigo) => loja().produto(codigo));
-        if (estado.categoria) desenharCategoria(true);
-      }, () => { estado.catalogoEm = undefined; });
+    // A catalogue reply, asked for by the hub: false when it is refused (the showcase keeps what
+    // it had); otherwise the cart takes its prices and an open category is redrawn in place.
+    function usarCatalogo(r) {
+      if (!loja().usarCatalogo(r)) return false;
+      carrinho().conferir((codigo) => loja().produto(codigo));
+      if (estado.categoria) desenharCategoria(true);
+      return true;
     }
 
     function clicar(e) {
@@ -85,10 +77,9 @@
       $('loja-voltar').addEventListener('click', voltar);
       $('loja-corpo').addEventListener('click', clicar);
       carrinho().montar(document.querySelector('[data-tela="loja"]'), abrirNoSite);
-      carregarCatalogo();
     }
 
-    return { montar, carregarCatalogo, abrirCategoria };
+    return { montar, usarCatalogo, abrirCategoria };
   }
 
   window.QUORVEL_ABA_LOJA = { criar: criarLoja };

@@ -1,17 +1,13 @@
-// Friends tab: the friend list, the players on the server, the chat and its long poll.
+// Friends tab, the part that runs from the sign-in: the friend list, its count on the rail, the
+// notices of new messages and the long poll. The tab's own screen (rows, the chat, the players on
+// the server) is amigos-tela.js, loaded when the tab is first shown; it draws from this state.
 (function () {
   'use strict';
 
   const RETENTAR_MS = 5000;
   // A server that answers the poll at once must not make the loop spin.
   const INTERVALO_MINIMO_MS = 1000;
-  const ONLINE_MS = 20000;
   const AVISO_MS = 6000;
-  const ACEITAR_ONLINE_MS = 300;
-  const QUIETO_MS = 1000;
-  const PAGINA = 50;
-  const NICK = /^[A-Za-z0-9_]{3,16}$/;
-
   const ERROS = {
     jogador_nao_encontrado: 'Não existe jogador com esse nick.',
     voce_mesmo: 'Esse é você.',
@@ -37,114 +33,10 @@
   const textoDeErro = (r) => (r && Object.prototype.hasOwnProperty.call(ERROS, r.erro) ? ERROS[r.erro]
       : ERROS.erro_interno);
 
-  const PRESENCA = { jogo: 'Jogando agora', launcher: 'No launcher', site: 'No site' };
-
-  // Elements built by hand: every text from the API goes in as text, never as markup.
-  const { $, el, botao } = window.QUORVEL;
-  // A row's action: its click stays off the row under it.
-  const botaoAcao = (classe, texto, acao) => botao('am-acao' + (classe ? ' ' + classe : ''), texto,
-      (ev) => { ev.stopPropagation(); acao(); });
-  // A row action that posts: one request per press while it is on its way, and none after it
-  // was done (the row is redrawn by the reload that follows). `acao` resolves truthy when done.
-  const botaoPost = (classe, texto, acao) => {
-    const b = botaoAcao(classe, texto, async () => {
-      if (b.disabled) return;
-      b.disabled = true;
-      const feito = await acao();
-      if (!feito) b.disabled = false;
-    });
-    return b;
-  };
-  const chave = (nick) => texto(nick).toLowerCase();
-  const https = (u) => typeof u === 'string' && /^https:\/\/[^\s"'<>]+$/i.test(u);
+  const { $ } = window.QUORVEL;
   const texto = (v) => (typeof v === 'string' ? v : '');
   const mesmoNick = (a, b) => texto(a).toLowerCase() === texto(b).toLowerCase();
-
-  // Built once: a formatter per call costs more than the row it formats.
-  const DIA_MES = new Intl.DateTimeFormat('pt-BR', { day: '2-digit', month: '2-digit' });
-  const HORA = new Intl.DateTimeFormat('pt-BR', { hour: '2-digit', minute: '2-digit' });
-
-  function haQuanto(iso, agora) {
-    const t = Date.parse(iso);
-    if (!Number.isFinite(t)) return '';
-    const s = Math.max(0, Math.floor((agora - t) / 1000));
-    if (s < 60) return 'agora';
-    if (s < 3600) return 'há ' + Math.floor(s / 60) + ' min';
-    if (s < 86400) return 'há ' + Math.floor(s / 3600) + ' h';
-    return DIA_MES.format(t);
-  }
-  const hora = (iso) => {
-    const t = Date.parse(iso);
-    return Number.isFinite(t) ? HORA.format(t) : '';
-  };
-  function presenca(j) {
-    if (PRESENCA[j.onde]) return PRESENCA[j.onde];
-    const visto = haQuanto(j.visto_em, Date.now());
-    return visto ? 'Visto ' + visto : 'Offline';
-  }
-
-  // The launcher fetches the pictures from the API host (the web view opens no TLS connection of its
-  // own); each address is asked for once and its blob shared by every row, a failed one asked again.
-  const fotos = new Map();
-  function foto(url) {
-    if (!fotos.has(url)) {
-      fotos.set(url, window.QUORVEL.chamar('foto_amigo', { url }).then((b) => {
-        if (b instanceof ArrayBuffer && b.byteLength) return window.QUORVEL.enderecoDeFoto(b);
-        fotos.delete(url);
-        return null;
-      }, () => { fotos.delete(url); return null; }));
-    }
-    return fotos.get(url);
-  }
-  function carregarFoto(img, url) {
-    foto(url).then((u) => {
-      if (u) img.src = u;
-      else img.dispatchEvent(new Event('error'));
-    });
-  }
-
-  // Pictures wait until the tab is first shown: a list drawn at sign-in for a hidden tab loads none.
-  let fotosLiberadas = false;
-  function liberarFotos() {
-    if (fotosLiberadas) return;
-    fotosLiberadas = true;
-    for (const img of document.querySelectorAll('.am-av img[data-src]')) {
-      carregarFoto(img, img.dataset.src);
-      delete img.dataset.src;
-    }
-  }
-
-  function avatar(j, onde) {
-    const caixa = el('span', 'am-av');
-    const letra = texto(j.nick).slice(0, 1).toUpperCase();
-    if (https(j.avatar)) {
-      const img = el('img');
-      img.alt = '';
-      img.draggable = false;
-      // A picture that does not load leaves the letter.
-      img.addEventListener('error', () => { img.replaceWith(document.createTextNode(letra)); });
-      if (fotosLiberadas) carregarFoto(img, j.avatar);
-      else img.dataset.src = j.avatar;
-      caixa.appendChild(img);
-    } else {
-      caixa.textContent = letra;
-    }
-    const ponto = el('i', 'am-ponto');
-    ponto.dataset.onde = PRESENCA[onde] ? onde : 'nenhum';
-    caixa.appendChild(ponto);
-    return caixa;
-  }
-  function nickComVip(j) {
-    const n = el('b', 'am-nick', texto(j.nick));
-    const plano = texto(j.vip).toLowerCase();
-    if (/^[a-z]+$/.test(plano)) {
-      const img = el('img', 'am-vip');
-      img.src = 'assets/vip-icone-' + plano + '.png';
-      img.alt = img.title = 'VIP ' + plano.toUpperCase();
-      n.appendChild(img);
-    }
-    return n;
-  }
+  const lst = (r, k) => (Array.isArray(r[k]) ? r[k].filter((x) => x && typeof x === 'object') : []);
 
   // `abrirDenuncia`(nick, opcoes) opens the support tab's report dialog.
   function criar({ abrirDenuncia }) {
@@ -157,16 +49,17 @@
       // lower-case nick); the posts on their way (path and nick), so none goes twice.
       rascunhos: new Map(), enviando: new Set(), emCurso: new Set(),
     });
-    let s = vazio();
+    // One object for the page's life: another account refills it in place.
+    const s = vazio();
     let chamarNativo = null;
-    let ligado = false;
     let visivel = false;
-    let sub = 'amigos';
     let conta = null;
     // Bumped when another account signs in: replies of the previous one are dropped.
     let geracao = 0;
     let escutaDe = null;
     let avisoTempo = null;
+    // The tab's screen, once its script ran.
+    let tela = null;
 
     function pedir(metodo, caminho, corpo) {
       const g = geracao;
@@ -189,8 +82,6 @@
 
     // ---- friend list ----
 
-    const lst = (r, k) => (Array.isArray(r[k]) ? r[k].filter((x) => x && typeof x === 'object') : []);
-
     // A list asked before a conversation was marked read may have been made before the mark, so
     // it still counts what the player read: those counts stay at 0 until a list asked after it.
     async function carregarLista() {
@@ -204,7 +95,8 @@
           .toLowerCase())) j.nao_lidas = 0;
       s.lista = r;
       if (Number.isInteger(r.versao)) s.versao = r.versao;
-      desenharLista();
+      if (tela) tela.desenharLista();
+      else repintar();
     }
     function marcarLida(nick) { s.lidas.set(texto(nick).toLowerCase(), s.listas); }
 
@@ -222,491 +114,6 @@
       c.textContent = n > 99 ? '99+' : String(n);
       c.hidden = n === 0;
     }
-
-    function grupo(titulo, itens, linha) {
-      if (!itens.length) return null;
-      const g = el('div', 'am-grupo');
-      g.appendChild(el('h4', 'am-titulo', titulo + ' · ' + itens.length));
-      for (const j of itens) g.appendChild(linha(j));
-      return g;
-    }
-    function linhaBase(j, onde, sub1, acoes) {
-      const l = el('div', 'am-linha');
-      l.appendChild(avatar(j, onde));
-      const meio = el('span', 'am-meio');
-      meio.appendChild(nickComVip(j));
-      if (sub1) meio.appendChild(sub1);
-      l.appendChild(meio);
-      if (acoes && acoes.length) {
-        const a = el('span', 'am-acoes');
-        for (const b of acoes) a.appendChild(b);
-        l.appendChild(a);
-      }
-      return l;
-    }
-    function linhaAmigo(j) {
-      const l = linhaBase(j, j.onde, null);
-      const b = el('button', 'am-linha am-amigo');
-      b.type = 'button';
-      b.dataset.nick = texto(j.nick);
-      while (l.firstChild) b.appendChild(l.firstChild);
-      const p = el('small', 'am-presenca', presenca(j));
-      if (PRESENCA[j.onde]) p.dataset.onde = j.onde;
-      b.querySelector('.am-meio').appendChild(p);
-      if (Number.isInteger(j.nao_lidas) && j.nao_lidas > 0) b.appendChild(el('b', 'am-nao-lidas', String(j.nao_lidas)));
-      if (s.conversa && mesmoNick(s.conversa.nick, j.nick)) b.classList.add('aberta');
-      b.addEventListener('click', () => abrirConversa(j));
-      return b;
-    }
-    async function acao(caminho, corpo, bom) {
-      const k = caminho + ' ' + chave(corpo && corpo.nick);
-      const emCurso = s.emCurso;
-      if (emCurso.has(k)) return null;
-      emCurso.add(k);
-      const r = await pedir('POST', caminho, corpo).finally(() => emCurso.delete(k));
-      if (!r) return null;
-      if (!r.ok) { aviso(textoDeErro(r)); return null; }
-      if (bom) aviso(bom, true);
-      return r;
-    }
-
-    function desenharLista() {
-      const caixa = $('am-lista');
-      if (!caixa) return;
-      caixa.textContent = '';
-      const r = s.lista;
-      if (!r) return repintar();
-      const amigos = lst(r, 'amigos');
-      const conversas = lst(r, 'conversas');
-      const pedidosConversa = lst(r, 'pedidos_conversa');
-      const recebidos = lst(r, 'recebidos');
-      const responder = (caminho, j, aceitar, bom) => botaoPost(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar',
-        async () => {
-          const r = await acao(caminho, { nick: j.nick, aceitar }, aceitar ? bom : null);
-          if (r) carregarLista();
-          return r;
-        });
-      const partes = [
-        grupo('Pedidos de mensagem', pedidosConversa, (j) => {
-          const frase = el('small', 'am-primeira', '“' + (texto(j.primeira) || '...') + '”');
-          frase.addEventListener('click', () => abrirConversa(j));
-          return linhaBase(j, null, frase, [responder('/amigos/conversa/responder', j, true, null),
-            responder('/amigos/conversa/responder', j, false)]);
-        }),
-        grupo('Pedidos', recebidos, (j) => linhaBase(j, null, el('small', 'am-presenca', 'quer ser seu amigo'),
-          [responder('/amigos/responder', j, true, 'Agora vocês são amigos.'),
-              responder('/amigos/responder', j, false)])),
-      ];
-      if (!amigos.length && !recebidos.length && !conversas.length && !pedidosConversa.length) {
-        const v = el('div', 'am-caixa-vazia');
-        v.appendChild(el('b', null, 'Nenhum amigo ainda'));
-        v.appendChild(el('p', null,
-            'Adicione pelo nick aqui em cima. Quando ele aceitar, vocês conversam por aqui, pelo site e veem quando ' +
-                'o outro está jogando.'));
-        partes.push(v);
-      }
-      const enviadas = lst(r, 'conversas_enviadas');
-      partes.push(
-        grupo('Online', amigos.filter((j) => PRESENCA[j.onde]), linhaAmigo),
-        grupo('Offline', amigos.filter((j) => !PRESENCA[j.onde]), linhaAmigo),
-        grupo('Conversas', [...conversas, ...enviadas], (j) => {
-          const b = linhaAmigo(j);
-          if (enviadas.includes(j)) b.querySelector('.am-presenca').textContent = 'esperando ' + texto(j.nick)
-              + ' aceitar';
-          return b;
-        }),
-        grupo('Pedidos enviados', lst(r, 'enviados'), (j) =>
-            linhaBase(j, null, el('small', 'am-presenca', 'esperando resposta'),
-          [botaoPost('', 'Cancelar', async () => {
-            const r = await acao('/amigos/remover', { nick: j.nick });
-            if (r) carregarLista();
-            return r;
-          })])),
-        grupo('Bloqueados', (Array.isArray(r.bloqueados) ? r.bloqueados : [])
-          .map((x) => (typeof x === 'string' ? { nick: x } : x)).filter((x) => x && typeof x.nick === 'string'),
-        (j) => {
-          const l = el('div', 'am-linha am-bloq');
-          l.appendChild(el('b', 'am-nick', j.nick));
-          l.appendChild(botaoPost('', 'Desbloquear', async () => {
-            const r = await acao('/amigos/bloquear', { nick: j.nick, desbloquear: true });
-            if (r) carregarLista();
-            return r;
-          }));
-          return l;
-        }));
-      for (const p of partes) if (p) caixa.appendChild(p);
-      repintar();
-      if (s.conversa) {
-        const atual = [...amigos, ...conversas].find((j) => mesmoNick(j.nick, s.conversa.nick));
-        if (atual) s.conversa = Object.assign({}, s.conversa, atual);
-        desenharTopo();
-      }
-    }
-
-    // ---- players on the server ----
-
-    async function carregarOnline() {
-      const r = await pedir('GET', '/amigos/online');
-      if (!r) return;
-      if (!r.ok) return aviso(textoDeErro(r));
-      s.online = lst(r, 'jogadores');
-      desenharOnline();
-    }
-    function relacaoOnline(j) {
-      if (j.amizade === 'amigos') return 'seu amigo';
-      if (j.conversa === 'pedido_recebido') return 'quer conversar com você';
-      if (j.amizade === 'pedido_recebido') return 'pediu sua amizade';
-      if (j.conversa === 'pedido_enviado') return 'esperando ele aceitar a conversa';
-      if (j.amizade === 'pedido_enviado') return 'pedido de amizade enviado';
-      if (j.conversa === 'aceita') return 'vocês já conversam';
-      return 'jogando agora';
-    }
-    function desenharOnline() {
-      const caixa = $('am-online-lista');
-      const selo = $('am-cont-online');
-      const todos = s.online || [];
-      selo.textContent = String(todos.length);
-      selo.hidden = !s.online;
-      caixa.textContent = '';
-      if (!s.online) return;
-      if (!todos.length) {
-        const v = el('div', 'am-caixa-vazia');
-        v.appendChild(el('b', null, 'Ninguém jogando agora'));
-        v.appendChild(el('p', null,
-            'Quando alguém entrar no servidor, aparece aqui. Dá para mandar mensagem e pedir amizade direto.'));
-        return caixa.appendChild(v);
-      }
-      const filtro = $('am-filtro').value.trim().toLowerCase();
-      const lista = todos.filter((j) => texto(j.nick).toLowerCase().includes(filtro));
-      if (!lista.length) return caixa.appendChild(el('p', 'am-nada', 'Ninguém com esse nick no servidor agora.'));
-      const g = grupo('No servidor agora', lista, (j) => {
-        const acoes = [botaoAcao('', 'Mensagem', () => abrirConversa(j))];
-        if (j.amizade === 'pedido_recebido') {
-          acoes.push(botaoPost('verm', 'Aceitar', async () => {
-            const r = await acao('/amigos/responder', { nick: j.nick, aceitar: true }, 'Agora vocês são amigos.');
-            if (r) {
-              carregarLista();
-              setTimeout(carregarOnline, ACEITAR_ONLINE_MS);
-            }
-            return r;
-          }));
-        } else if (!j.amizade) {
-          acoes.push(botaoPost('verm', 'Adicionar', () => pedirAmizade(j.nick, true)));
-        }
-        return linhaBase(j, 'jogo', el('small', 'am-presenca', relacaoOnline(j)), acoes);
-      });
-      caixa.appendChild(g);
-    }
-    // From the online list or the relation strip.
-    async function pedirAmizade(nick, comNick) {
-      const r = await acao('/amigos/pedir', { nick });
-      if (!r) return r;
-      aviso(r.situacao === 'amigos' ? 'Agora vocês são amigos.'
-        : comNick ? 'Pedido de amizade enviado para ' + nick + '.' : 'Pedido de amizade enviado.', true);
-      carregarLista();
-      if (comNick) carregarOnline();
-      else if (s.conversa && mesmoNick(s.conversa.nick, nick)) recarregarRelacao();
-      return r;
-    }
-
-    function trocarSub(qual) {
-      sub = qual;
-      for (const b of document.querySelectorAll('.am-sub')) b.setAttribute('aria-selected',
-          String(b.dataset.sub === qual));
-      $('am-form-add').hidden = $('am-lista').hidden = qual === 'servidor';
-      $('am-online').hidden = qual !== 'servidor';
-      if (qual === 'servidor') carregarOnline();
-    }
-
-    // ---- conversation ----
-
-    function fecharConversa() {
-      desistir();
-      s.conversa = null;
-      s.antes = null;
-      s.relacao = null;
-      s.vistos = new Set();
-      $('am-chat').hidden = true;
-      $('am-vazio').hidden = false;
-      $('am-bolhas').textContent = '';
-    }
-
-    function amigoDaConversa() {
-      return !!(s.relacao && s.relacao.amizade === 'amigos');
-    }
-
-    function desenharTopo() {
-      const j = s.conversa;
-      const topo = $('am-chat-topo');
-      topo.textContent = '';
-      topo.appendChild(avatar(j, j.onde));
-      const meio = el('span', 'am-meio');
-      const nick = nickComVip(j);
-      nick.title = 'Clique para denunciar ' + texto(j.nick);
-      nick.addEventListener('click', denunciar);
-      meio.appendChild(nick);
-      const p = el('small', 'am-presenca', presenca(j));
-      if (PRESENCA[j.onde]) p.dataset.onde = j.onde;
-      meio.appendChild(p);
-      topo.appendChild(meio);
-      const acoes = el('span', 'am-acoes');
-      if (NICK.test(texto(j.nick))) {
-        acoes.appendChild(botaoAcao('', 'Ver perfil ↗', () => {
-          const app = window.QUORVEL_APP;
-          if (app && app.abrirNoSite) app.abrirNoSite('/jogador/' + j.nick);
-        }));
-      }
-      // Asked on the page, then posted; the conversation closes once the server agreed.
-      const confirmado = (pergunta, rotulo, caminho) => botaoPost('', rotulo, async () => {
-        if (!(await confirmar(pergunta, rotulo))) return null;
-        const r = await acao(caminho, { nick: j.nick });
-        if (r) { fecharConversa(); carregarLista(); }
-        return r;
-      });
-      if (amigoDaConversa()) {
-        acoes.appendChild(confirmado('Remover ' + j.nick + ' dos seus amigos?', 'Remover', '/amigos/remover'));
-      }
-      const bloquear = 'Bloquear ' + j.nick + '? Ele sai dos seus amigos e não consegue mais te adicionar.';
-      acoes.appendChild(confirmado(bloquear, 'Bloquear', '/amigos/bloquear'));
-      acoes.appendChild(botaoAcao('', 'Denunciar', denunciar));
-      topo.appendChild(acoes);
-    }
-    // The page's own question under the header: resolves true on its button, false on
-    // "Cancelar", Escape, another question or the conversation closing.
-    let pergunta = null;
-    function desistir() {
-      if (!pergunta) return;
-      const p = pergunta;
-      pergunta = null;
-      p.caixa.remove();
-      p.responder(false);
-    }
-    function confirmar(texto, rotulo) {
-      desistir();
-      return new Promise((responder) => {
-        const caixa = el('div', 'am-confirmar');
-        caixa.setAttribute('role', 'alertdialog');
-        caixa.appendChild(el('span', 'am-confirmar-texto', texto));
-        const fim = (sim) => {
-          if (!pergunta || pergunta.caixa !== caixa) return;
-          pergunta = null;
-          caixa.remove();
-          responder(sim);
-        };
-        const sim = botao('am-acao verm', rotulo, () => fim(true));
-        const nao = botao('am-acao', 'Cancelar', () => fim(false));
-        caixa.append(sim, nao);
-        caixa.addEventListener('keydown', (ev) => {
-          if (ev.key !== 'Escape') return;
-          ev.preventDefault();
-          fim(false);
-        });
-        pergunta = { caixa, responder };
-        $('am-chat-topo').after(caixa);
-        nao.focus();
-      });
-    }
-
-    function denunciar() {
-      if (s.conversa) abrirDenuncia(s.conversa.nick, { conversa: true });
-    }
-
-    function desenharFaixa() {
-      const faixa = $('am-faixa');
-      faixa.textContent = '';
-      const rel = s.relacao || {};
-      faixa.hidden = !s.conversa || amigoDaConversa();
-      if (faixa.hidden) return;
-      const nick = texto(s.conversa.nick);
-      const frases = {
-        pedido_recebido: nick + ' quer conversar com você. Aceite para responder, ou recuse.',
-        pedido_enviado: 'Pedido de conversa enviado. ' + nick
-            + ' precisa aceitar (dá para mandar até 3 mensagens antes).',
-        recusada: nick + ' recusou a conversa.',
-        aceita: 'Vocês não são amigos, mas a conversa está aberta.',
-      };
-      faixa.appendChild(el('span', 'am-faixa-texto', frases[rel.conversa]
-          || 'Vocês não são amigos. A primeira mensagem vai como pedido de conversa.'));
-      if (rel.conversa === 'pedido_recebido') {
-        for (const aceitar of [true, false]) {
-          faixa.appendChild(botaoPost(aceitar ? 'verm' : '', aceitar ? 'Aceitar' : 'Recusar', async () => {
-            const r = await acao('/amigos/conversa/responder', { nick, aceitar },
-                aceitar ? 'Conversa aceita. Agora vocês podem conversar.' : null);
-            if (!r) return r;
-            if (aceitar) recarregarRelacao(); else fecharConversa();
-            carregarLista();
-            return r;
-          }));
-        }
-      }
-      if (rel.amizade === 'pedido_recebido') {
-        faixa.appendChild(botaoPost('verm', 'Aceitar amizade', async () => {
-          const r = await acao('/amigos/responder', { nick, aceitar: true }, 'Agora vocês são amigos.');
-          if (r) { recarregarRelacao(); carregarLista(); }
-          return r;
-        }));
-      } else if (rel.amizade === 'pedido_enviado') {
-        faixa.appendChild(el('small', 'am-faixa-nota', 'Pedido de amizade enviado'));
-      } else {
-        faixa.appendChild(botaoPost(rel.conversa === 'pedido_recebido' ? 'fio' : 'verm', 'Adicionar amigo',
-          () => pedirAmizade(nick, false)));
-      }
-    }
-
-    function bolha(m) {
-      const b = el('div', 'am-bolha' + (m.minha === true ? ' minha' : ''));
-      b.appendChild(el('span', 'am-bolha-texto', texto(m.texto)));
-      b.appendChild(el('time', 'am-bolha-hora', hora(m.em)));
-      return b;
-    }
-    // Messages already drawn (by id) are skipped: the poll also reports the ones sent here.
-    function adicionar(mensagens, noTopo) {
-      const caixa = $('am-bolhas');
-      const novas = mensagens.filter((m) => m && typeof m === 'object'
-          && !(Number.isInteger(m.id) && s.vistos.has(m.id)));
-      for (const m of novas) if (Number.isInteger(m.id)) s.vistos.add(m.id);
-      const frag = document.createDocumentFragment();
-      for (const m of novas) frag.appendChild(bolha(m));
-      if (novas.length) {
-        const dica = caixa.querySelector('.am-oi');
-        if (dica) dica.remove();
-      }
-      if (noTopo) caixa.insertBefore(frag, caixa.firstChild);
-      else {
-        caixa.appendChild(frag);
-        const rolo = $('am-msgs');
-        rolo.scrollTop = rolo.scrollHeight;
-      }
-    }
-
-    function lerRelacao(r) {
-      if (r.relacao && typeof r.relacao === 'object') return { amizade: r.relacao.amizade || null,
-          conversa: r.relacao.conversa || null };
-      return { amizade: r.amigos === true ? 'amigos' : null, conversa: null };
-    }
-
-    async function abrirConversa(j) {
-      const nick = texto(j.nick);
-      if (!nick) return;
-      if (!s.conversa || !mesmoNick(s.conversa.nick, nick)) desistir();
-      s.conversa = Object.assign({}, j);
-      mostrarRascunho();
-      s.antes = null;
-      s.relacao = null;
-      s.vistos = new Set();
-      $('am-vazio').hidden = true;
-      $('am-chat').hidden = false;
-      desenharTopo();
-      $('am-bolhas').textContent = '';
-      $('am-anteriores').hidden = true;
-      $('am-faixa').hidden = true;
-      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
-      // A reply for a conversation the player already left is dropped.
-      if (!r || !s.conversa || s.conversa.nick !== nick) return;
-      if (!r.ok) return aviso(textoDeErro(r));
-      s.relacao = lerRelacao(r);
-      desenharFaixa();
-      desenharTopo();
-      const msgs = lst(r, 'mensagens');
-      if (!msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi',
-          'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.'));
-      adicionar(msgs, false);
-      paginar(msgs);
-      zerarNaoLidas(nick);
-      $('am-texto').focus();
-    }
-    function paginar(msgs) {
-      const cheia = msgs.length === PAGINA && Number.isInteger(msgs[0].id);
-      s.antes = cheia ? msgs[0].id : null;
-      $('am-anteriores').hidden = !cheia;
-    }
-    // In place: redrawing a long list at every opening would cost more than the conversation.
-    function zerarNaoLidas(nick) {
-      marcarLida(nick);
-      if (!s.lista) return;
-      for (const j of [...lst(s.lista, 'amigos'), ...lst(s.lista, 'conversas')]) if (mesmoNick(j.nick,
-          nick)) j.nao_lidas = 0;
-      for (const b of document.querySelectorAll('#am-lista .am-amigo')) {
-        const esta = mesmoNick(b.dataset.nick, nick);
-        b.classList.toggle('aberta', esta);
-        const selo = esta && b.querySelector('.am-nao-lidas');
-        if (selo) selo.remove();
-      }
-      repintar();
-    }
-    async function anteriores() {
-      if (!s.conversa || s.antes === null) return;
-      const nick = s.conversa.nick;
-      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes='
-          + encodeURIComponent(s.antes));
-      if (!r || !s.conversa || s.conversa.nick !== nick) return;
-      if (!r.ok) return aviso(textoDeErro(r));
-      const msgs = lst(r, 'mensagens');
-      adicionar(msgs, true);
-      paginar(msgs);
-    }
-    async function recarregarRelacao() {
-      if (!s.conversa) return;
-      const nick = s.conversa.nick;
-      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
-      if (!r || !r.ok || !s.conversa || s.conversa.nick !== nick) return;
-      s.relacao = lerRelacao(r);
-      desenharFaixa();
-      desenharTopo();
-    }
-
-    // The box shows the open conversation's own draft, held while its message is on its way.
-    function mostrarRascunho() {
-      const caixa = $('am-texto');
-      const k = chave(s.conversa && s.conversa.nick);
-      caixa.value = s.rascunhos.get(k) || '';
-      const ocupada = s.enviando.has(k);
-      caixa.disabled = ocupada;
-      $('am-form-msg').querySelector('button[type="submit"]').disabled = ocupada;
-      contar();
-    }
-    function guardarRascunho() {
-      if (!s.conversa) return;
-      const k = chave(s.conversa.nick);
-      const t = $('am-texto').value;
-      if (t) s.rascunhos.set(k, t);
-      else s.rascunhos.delete(k);
-      contar();
-    }
-    const aberta = (k) => !!s.conversa && chave(s.conversa.nick) === k;
-
-    // One message per conversation on its way: Enter and the button alike wait for its answer.
-    async function enviar() {
-      if (!s.conversa) return;
-      const nick = s.conversa.nick;
-      const k = chave(nick);
-      if (s.enviando.has(k)) return;
-      guardarRascunho();
-      const t = (s.rascunhos.get(k) || '').trim();
-      if (!t) return;
-      const { rascunhos, enviando } = s;
-      const recebido = s.relacao && s.relacao.conversa === 'pedido_recebido';
-      enviando.add(k);
-      mostrarRascunho();
-      const r = await pedir('POST', '/amigos/enviar', { nick, texto: t });
-      enviando.delete(k);
-      // Another account signed in meanwhile: nothing of this one is left to touch.
-      if (!r) return;
-      if (r.ok) rascunhos.delete(k);
-      if (aberta(k)) mostrarRascunho();
-      if (!r.ok) {
-        // The text stays in its own conversation, and the notice says whose it is.
-        aviso('A mensagem para ' + nick + ' não foi enviada. ' + textoDeErro(r));
-        if (aberta(k)) $('am-texto').focus();
-        return;
-      }
-      if (!aberta(k)) return;
-      if (r.mensagem && typeof r.mensagem === 'object') adicionar([r.mensagem], false);
-      if (r.situacao === 'pedido' || recebido) { recarregarRelacao(); carregarLista(); }
-      $('am-texto').focus();
-    }
-    function contar() { $('am-contador').textContent = $('am-texto').value.length + '/500'; }
-
     // ---- live updates ----
 
     async function escutar() {
@@ -730,15 +137,9 @@
         // The list is asked for once the open conversation is marked read, or it still counts it.
         let lidas = null;
         for (const m of msgs) {
-          if (s.conversa && visivel && mesmoNick(m.de, s.conversa.nick)) {
-            if (Number.isInteger(m.id) && s.vistos.has(m.id)) continue;
-            adicionar([m], false);
-            const nick = s.conversa.nick;
-            lidas = pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes=1')
-              .then((x) => { if (x) marcarLida(nick); });
-          } else if (m.minha !== true) {
-            aviso('Nova mensagem de ' + texto(m.de), true);
-          }
+          const lida = tela ? tela.naConversa(m) : false;
+          if (lida) lidas = lida;
+          else if (lida === false && m.minha !== true) aviso('Nova mensagem de ' + texto(m.de), true);
         }
         const mudou = Number.isInteger(r.versao) && r.versao !== s.versao;
         if (primeira || mudou || msgs.length) {
@@ -761,75 +162,35 @@
       if (typeof j === 'function') j = j();
       return j && typeof j.nick === 'string' ? j.nick : null;
     }
-
-    function ligar() {
-      // One request while it is on its way; the second click of a double click that lands
-      // after the answer finds the field emptied and says nothing over the success.
-      let adicionando = false;
-      let adicionadoEm = -Infinity;
-      $('am-form-add').addEventListener('submit', async (ev) => {
-        ev.preventDefault();
-        if (adicionando) return;
-        const campo = $('am-nick');
-        const nick = campo.value.trim();
-        if (!nick && Date.now() - adicionadoEm < QUIETO_MS) return;
-        if (!NICK.test(nick)) return aviso('Digite um nick de 3 a 16 caracteres.');
-        const botaoAdd = $('am-form-add').querySelector('button[type="submit"]');
-        adicionando = botaoAdd.disabled = true;
-        const r = await acao('/amigos/pedir', { nick });
-        adicionando = botaoAdd.disabled = false;
-        if (!r) return;
-        adicionadoEm = Date.now();
-        if (campo.value.trim() === nick) campo.value = '';
-        aviso(r.situacao === 'amigos' ? 'Ele já tinha te adicionado: agora vocês são amigos.' : 'Pedido enviado para '
-            + nick + '.', true);
-        carregarLista();
-      });
-      $('am-form-msg').addEventListener('submit', (ev) => { ev.preventDefault(); enviar(); });
-      $('am-texto').addEventListener('keydown', (ev) => {
-        if (ev.key === 'Enter' && !ev.shiftKey && !ev.isComposing) { ev.preventDefault(); enviar(); }
-      });
-      $('am-texto').addEventListener('input', guardarRascunho);
-      $('am-anteriores').addEventListener('click', anteriores);
-      for (const b of document.querySelectorAll('.am-sub')) b.addEventListener('click', () => trocarSub(b.dataset.sub));
-      $('am-filtro').addEventListener('input', desenharOnline);
-      setInterval(() => {
-        if (visivel && sub === 'servidor' && document.visibilityState === 'visible') carregarOnline();
-      }, ONLINE_MS);
-    }
-
     function montar(chamar) {
       chamarNativo = chamar;
       const nick = nickDaConta();
       if (conta !== null && nick !== conta) {
         // Another account: nothing of the previous one stays on screen or in the cursor.
         geracao++;
-        s = vazio();
-        fecharConversa();
-        mostrarRascunho();
-        desenharLista();
-        desenharOnline();
+        Object.assign(s, vazio());
+        if (tela) tela.esquecer();
         $('am-aviso').hidden = true;
       }
       conta = nick;
-      if (!ligado) {
-        ligado = true;
-        ligar();
-      }
       carregarLista();
       escutar();
     }
 
     function mostrar(sim) {
       visivel = !!sim;
-      if (!visivel) return;
-      liberarFotos();
-      if (s.lista) carregarLista();
-      if (sub === 'servidor') carregarOnline();
+      if (visivel && tela) tela.mostrar();
     }
 
-    return { montar, visivel: mostrar, repintar };
+    // The screen's script ran: it is made from this state and draws what is already here.
+    function ligarTela(criarTela) {
+      tela = criarTela({ s, pedir, aviso, carregarLista, marcarLida, repintar, abrirDenuncia, visivel: () => visivel });
+      tela.desenharLista();
+    }
+
+    return { montar, visivel: mostrar, repintar, ligarTela };
   }
 
-  window.QUORVEL_AMIGOS = { criar };
+  // Shared with the tab's screen.
+  window.QUORVEL_AMIGOS = { criar, texto, mesmoNick, lst, textoDeErro };
 })();

@@ -425,40 +425,89 @@
 
   // ---- tabs ----
 
-  // The Modules panels' scripts, in their order (guarda.js reads the other three), load when the
-  // Modules screen is first shown: at start they would only hold memory. One load for all; a failed
-  // one is tried again at the next call. The wardrobe then learns the skin chosen meanwhile.
-  const PAINEIS = ['js/prints.js', 'js/texturas.js', 'js/guarda-roupa.js', 'js/guarda.js'];
-  let paineis = null;
-  function carregarPaineis() {
-    if (!paineis) {
-      paineis = Promise.all(PAINEIS.map((src) => new Promise((ok, falha) => {
-        const s = document.createElement('script');
-        s.src = src;
-        s.async = false;
-        s.onload = ok;
-        s.onerror = () => falha(new Error('não carregou ' + src));
-        document.body.append(s);
-      }))).then(() => {
-        if (estado.skin) seHouver(window.QUORVEL_GR, 'skin', estado.skin);
-      }, (e) => {
-        paineis = null;
+  // The scripts of the screens not shown at start, by group, each group in its order: at start they
+  // would only hold memory. A group loads once, when its screen is first shown or something first
+  // needs it. Its scripts run one after the other, so none runs without those before it; a failed
+  // one is taken out of the page and the next call goes on from it. `pronto` runs once the whole
+  // group ran, before anyone waiting on the load goes on.
+  const NAO_ABRIU = 'Não consegui abrir este painel. Tente de novo.';
+  const GRUPOS = {
+    // The Modules panels (guarda.js reads the other three); the wardrobe learns the skin chosen meanwhile.
+    paineis: { scripts: ['js/prints.js', 'js/texturas.js', 'js/guarda-roupa.js', 'js/guarda.js'],
+      pronto: () => { if (estado.skin) seHouver(window.QUORVEL_GR, 'skin', estado.skin); } },
+    // The store tab (aba-loja.js mounts the showcase and the cart).
+    loja: { scripts: ['js/loja.js', 'js/carrinho.js', 'js/aba-loja.js'], pronto: () => criarLoja() },
+    // The support tab and the staff desk (equipe.js takes its helpers from suporte.js as it runs).
+    suporte: { scripts: ['js/suporte.js', 'js/equipe.js'], pronto: () => criarSuporte() },
+    // The friends tab's screen; the list, the poll and the rail's count run from the sign-in.
+    amigos: { scripts: ['js/amigos-tela.js'], pronto: () => amigos.ligarTela(window.QUORVEL_AMIGOS_TELA.criar) },
+  };
+  const cargas = new Map();
+  const rodados = new Map();
+  const prontos = new Set();
+  function rodarScript(src) {
+    return new Promise((ok, falha) => {
+      const s = document.createElement('script');
+      s.src = src;
+      s.onload = ok;
+      s.onerror = () => {
+        s.remove();
+        falha(new Error('não carregou ' + src));
+      };
+      document.body.append(s);
+    });
+  }
+  async function rodarGrupo(nome) {
+    const { scripts, pronto } = GRUPOS[nome];
+    for (let i = rodados.get(nome) || 0; i < scripts.length; i++) {
+      await rodarScript(scripts[i]);
+      rodados.set(nome, i + 1);
+    }
+    pronto();
+    prontos.add(nome);
+  }
+  function carregarGrupo(nome) {
+    let carga = cargas.get(nome);
+    if (!carga) {
+      carga = rodarGrupo(nome).catch((e) => {
+        cargas.delete(nome);
         throw e;
       });
+      cargas.set(nome, carga);
     }
-    return paineis;
+    return carga;
+  }
+  const carregarPaineis = () => carregarGrupo('paineis');
+
+  // A tab whose scripts are not there yet shows once they ran, unless another tab was asked for
+  // meanwhile; one that could not load says so and the rail stays where it was.
+  const GRUPO_DA_ABA = { loja: 'loja', suporte: 'suporte', amigos: 'amigos' };
+  let abaPedida = null;
+  function trocarAba(aba) {
+    abaPedida = aba;
+    // Asked for at the switch, before the store's scripts may have run: the reply waits for them.
+    if (aba === 'loja') carregarCatalogo();
+    const grupo = GRUPO_DA_ABA[aba];
+    if (!grupo || prontos.has(grupo)) {
+      mostrarAba(aba);
+      return;
+    }
+    carregarGrupo(grupo).then(() => {
+      if (abaPedida === aba) mostrarAba(aba);
+    }, () => {
+      if (abaPedida === aba) aviso(NAO_ABRIU);
+    });
   }
 
-  function trocarAba(aba) {
+  function mostrarAba(aba) {
     estado.aba = aba;
     for (const t of document.querySelectorAll('#v-app .tela')) t.hidden = t.dataset.tela !== aba;
     for (const a of document.querySelectorAll('#trilho .tr-item[data-aba]')) {
       a.classList.toggle('ativo', a.dataset.aba === aba);
     }
     amigos.visivel(aba === 'amigos');
-    if (aba === 'suporte' && suporte) suporte.montarTickets();
+    if (aba === 'suporte') suporte.montarTickets();
     if (aba === 'modulos' || aba === 'loja') redesenharSkins();
-    if (aba === 'loja') carregarCatalogo();
     if (aba === 'modulos') {
       recarregarConfig();
       carregarPaineis().catch(nada);
@@ -552,12 +601,63 @@
     chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar, irPara, abrirAplicativo, montarTrilho,
     preencherConta: conta.preencher,
   });
+  // The support section takes the hub itself, so it is made once its scripts ran.
   let suporte = null;
-  const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia: (nick, opcoes) =>
-      { if (suporte) suporte.abrirDenuncia(nick, opcoes); } });
-  const lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ chamar, estado, aviso, abrirNoSite });
-  function montarLoja() { lojaDoHub.montar(); }
-  function carregarCatalogo() { return lojaDoHub.carregarCatalogo(); }
+  function criarSuporte() { suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP); }
+  // A report asked for while the support scripts load opens once they ran; of those asked for
+  // meanwhile (a double click), the last one.
+  let denunciaPedida = null;
+  function abrirDenuncia(nick, opcoes) {
+    if (suporte) {
+      suporte.abrirDenuncia(nick, opcoes);
+      return;
+    }
+    denunciaPedida = [nick, opcoes];
+    carregarGrupo('suporte').then(() => {
+      const pedida = denunciaPedida;
+      denunciaPedida = null;
+      if (pedida) suporte.abrirDenuncia(...pedida);
+    }, () => {
+      if (denunciaPedida) aviso(NAO_ABRIU);
+      denunciaPedida = null;
+    });
+  }
+  const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia });
+  // The store is made once its scripts ran, and mounted then if the application already was.
+  let lojaDoHub = null;
+  function criarLoja() {
+    lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ estado, aviso, abrirNoSite });
+    if (estado.appMontado) lojaDoHub.montar();
+    if (catalogoGuardado) {
+      const r = catalogoGuardado;
+      catalogoGuardado = null;
+      usarCatalogo(r);
+    }
+  }
+  function montarLoja() {
+    if (lojaDoHub) lojaDoHub.montar();
+    carregarCatalogo();
+  }
+
+  // The catalogue is the hub's: asked for at the mount and at each switch to the store, at most
+  // once a minute counted from the request's start; a refused reply lets the next opening ask
+  // again. A reply that comes before the store's scripts ran waits for them, when it is one the
+  // showcase would take (the shape its usarCatalogo accepts).
+  const INTERVALO_CATALOGO_MS = 60000;
+  let catalogoGuardado = null;
+  function usarCatalogo(r) {
+    if (!lojaDoHub.usarCatalogo(r)) estado.catalogoEm = undefined;
+  }
+  function carregarCatalogo() {
+    const agora = Date.now();
+    if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
+    estado.catalogoEm = agora;
+    return chamar('catalogo_loja').then((r) => {
+      if (lojaDoHub) usarCatalogo(r);
+      else if (r && r.ok === true && Array.isArray(r.produtos)) catalogoGuardado = r;
+      else estado.catalogoEm = undefined;
+    }, () => { estado.catalogoEm = undefined; });
+  }
   const botaoJogar = window.QUORVEL_BOTAO_JOGAR.criar({
     chamar, ouvir, estado, aviso, atualizacao, cliente, irPara, trocarAba,
     conferirSessao: entrada.conferirSessao, sessaoTerminou: entrada.sessaoTerminou,
@@ -635,10 +735,11 @@
     abrindoAgora: (url) => quieto(url),
     recarregarConfig,
     trocarAba,
+    carregarGrupo,
     carregarPaineis,
     montarLoja,
     carregarCatalogo,
-    abrirCategoria: (id, manterPlano) => lojaDoHub.abrirCategoria(id, manterPlano),
+    abrirCategoria: (id, manterPlano) => carregarGrupo('loja').then(() => lojaDoHub.abrirCategoria(id, manterPlano)),
     esc,
     skinAtual: () => estado.skin,
     vestiu: (skin) => skins.vestiu(skin),
@@ -648,12 +749,10 @@
     abrirSeletorDeSkin: () => skins.abrirSeletor(),
     get jogando() { return estado.jogando; },
     get jogador() { return estado.jogador; },
-    // The friends and support screens made here (support at the first mount).
+    // The friends screen, and the support one once its scripts ran (null until then).
     amigos,
     get suporte() { return suporte; },
   };
-  // The one section that takes the hub itself: made as soon as the hub is published.
-  suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP);
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', iniciar);
   else iniciar();
