@@ -69,15 +69,17 @@ describe('respostas atrasadas na janela real', () => {
     await s.esperarNaPagina('a foto enviada', `!!document.querySelector('#sup-fotos-resp .sup-mini:not(.enviando)')`);
     await s.digitar('#sup-resp-texto', 'Segue a foto.');
     await s.clicar('#sup-responder');
-    // The answer comes back with the photo's address on the API host, and the picture loads.
+    // The answer comes back with the photo's address on the API host; the launcher fetches it and
+    // the picture loads from its bytes.
     const img = await s.esperarNaPagina('a foto na conversa', `(() => {
       const b = [...document.querySelectorAll('#sup-conversa .sup-bolha.minha')]
         .find((x) => x.querySelector('.sb-texto').textContent === 'Segue a foto.');
       const i = b && b.querySelector('.sb-foto img');
-      return i && i.complete && i.naturalWidth > 0 && { src: i.getAttribute('src'), largura: i.naturalWidth,
-        altura: i.naturalHeight };
+      return i && i.complete && i.naturalWidth > 0 && { src: i.getAttribute('src'),
+        endereco: i.closest('.sb-foto').dataset.foto, largura: i.naturalWidth, altura: i.naturalHeight };
     })()`);
-    assert.match(img.src, /^https:\/\/[^/]+\/suporte\/foto\/anexo-\d+\.(jpg|png)$/);
+    assert.match(img.endereco, /^https:\/\/[^/]+\/suporte\/foto\/anexo-\d+\.(jpg|png)$/);
+    assert.match(img.src, /^blob:/);
     assert.deepEqual([img.largura, img.altura], [40, 30]);
     await s.capturar('janela-suporte-foto-na-conversa');
   });

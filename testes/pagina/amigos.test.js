@@ -37,6 +37,10 @@ async function abrir({ escutarMs = 25000, parar = false } = {}) {
   if (parar) await p.clock.pauseAt(await p.evaluate(() => Date.now()) + 1000);
   await entrar(p);
   await p.waitForSelector('#am-lista .am-grupo');
+  // The tab shows once its screen's script ran, and asks for the list's pictures then: every one
+  // asked and at the bench before a case counts its own.
+  await p.waitForFunction(() => !document.querySelector('#am-lista .am-av img[data-src]'));
+  await b.calma(p);
   return p;
 }
 
