@@ -786,9 +786,11 @@ for (const c of VISTAS) {
       const l = [...document.querySelectorAll(`#${v}-conversa .sb-foto img`)];
       return l.length === n && l.every((i) => i.src.startsWith('blob:') && i.complete && i.naturalWidth > 0);
     }, [c.v, figuras.length]);
-    assert.deepEqual(await pedidas(), figuras);
+    // The photos are fetched at once, so they are asked and answered in any order.
+    const emOrdem = (l) => [...l].sort();
+    assert.deepEqual(emOrdem(await pedidas()), emOrdem(figuras));
     const mostradas = await miniaturas();
-    assert.deepEqual((await blobs()).feitos, mostradas);
+    assert.deepEqual(emOrdem((await blobs()).feitos), emOrdem(mostradas));
     await b.capturar(p, `suporte-fotos-da-conversa-${c.v}`);
 
     // The viewer shows the thumbnail's own blob.
@@ -805,13 +807,13 @@ for (const c of VISTAS) {
     await p.waitForFunction(([k, n]) => window.blobs.respostas[k] === n, [ticket, antes + 1]);
     await umaTarefa(p);
     assert.deepEqual(await miniaturas(), mostradas);
-    assert.deepEqual(await pedidas(), figuras);
+    assert.deepEqual(emOrdem(await pedidas()), emOrdem(figuras));
     assert.deepEqual((await blobs()).soltos, []);
 
     // Another ticket replaces the conversation: every photo's address is revoked.
     await abrir(1001);
     await p.waitForFunction((n) => window.blobs.soltos.length === n, mostradas.length);
-    assert.deepEqual([...(await blobs()).soltos].sort(), [...mostradas].sort());
+    assert.deepEqual(emOrdem((await blobs()).soltos), emOrdem(mostradas));
 
     // Answers held until yet another ticket is shown: they make no blob and draw nothing.
     const seguradas = await b.segurados();
@@ -824,7 +826,7 @@ for (const c of VISTAS) {
     await b.roteiro({ foto_suporte: null });
     await p.waitForFunction((n) => window.blobs.respostas['foto_suporte '] === n, 2 * figuras.length);
     await umaTarefa(p);
-    assert.deepEqual((await blobs()).feitos, mostradas);
+    assert.deepEqual(emOrdem((await blobs()).feitos), emOrdem(mostradas));
     assert.deepEqual(await miniaturas(), []);
     await p.close();
   });
