@@ -85,12 +85,14 @@ test('irPara shows exactly one view and asks for the stage size, never showing i
   await b.roteiro({ redimensionar: { rejeitar: 'etapa desconhecida: x' } });
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
   for (const etapa of ['entrar', 'app', 'atualizacao', 'splash', 'entrar']) {
+    const antes = (await comandos('redimensionar')).length;
     await p.evaluate((e) => QUORVEL_APP.irPara(e), etapa);
     assert.deepEqual(await visiveis(p), ['v-' + etapa], etapa);
     assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), etapa);
-    // The bridge request reaches the bench's log a little after irPara returns.
+    // The bridge request reaches the bench's log a little after irPara returns, and may pass the
+    // one before it on the way.
     await b.calma(p);
-    assert.deepEqual((await comandos('redimensionar')).at(-1).corpo, { etapa });
+    assert.ok((await comandos('redimensionar')).slice(antes).some((c) => c.corpo.etapa === etapa), etapa);
   }
   // Every rejection handled.
   await b.respondidas(p);
