@@ -106,6 +106,7 @@ class Lancamento : public testes::PastaTemporaria {
     ::setenv("QUORVEL_JOGO_FALSO_REGISTRO", registro_.c_str(), 1);
     ::unsetenv("QUORVEL_JOGO_FALSO_CODIGO");
     ::unsetenv("QUORVEL_JOGO_FALSO_ESPERAR");
+    ::unsetenv("QUORVEL_JOGO_FALSO_LIBERAR");
     ::setenv("JAVA_HOME", QUORVEL_JAVA_HOME, 1);
     fontes_ = {
         .nick = [this] { return nick_; },
@@ -291,13 +292,17 @@ TEST_F(Lancamento, JavaAusenteOuQueNaoSobe) {
 
 TEST_F(Lancamento, JogoComAgenteReceBilheteESegredoEOVigiaAvisaOFim) {
   instalar_cliente();
+  // The game stays until the secret was read: the launcher forgets it when the game ends.
+  const auto liberar = base_ / "liberar";
+  ::setenv("QUORVEL_JOGO_FALSO_LIBERAR", liberar.c_str(), 1);
   auto r = iniciar(3001);
+  auto segredo = jogo::segredo_de_lancamento().ler();
+  gravar(liberar, "");
   ASSERT_TRUE(r.ok) << r.mensagem;
   EXPECT_EQ(r.mensagem, "Cliente iniciado.");
   EXPECT_TRUE(r.jvm);
   EXPECT_EQ(r.comando_seguro.find("bilhete"), std::string::npos);
   EXPECT_NE(r.comando_seguro.find(" -javaagent:" + (raiz_ / "korrin-cliente.jar").string() + " "), std::string::npos);
-  auto segredo = jogo::segredo_de_lancamento().ler();
   ASSERT_TRUE(segredo);
   EXPECT_EQ(segredo->size(), 64u);
 

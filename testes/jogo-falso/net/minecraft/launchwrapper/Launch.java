@@ -15,6 +15,8 @@ import java.nio.charset.StandardCharsets;
  * QUORVEL_JOGO_FALSO_REGISTRO: the file to write (default jogo-falso.json in the working folder).
  * QUORVEL_JOGO_FALSO_CODIGO: the exit code (default 0).
  * QUORVEL_JOGO_FALSO_ESPERAR: when set, stays running after writing until it is killed.
+ * QUORVEL_JOGO_FALSO_LIBERAR: a file; when set, exits only once that file exists (at most 2 min),
+ *   so a test can read what the launcher holds while the game runs.
  * QUORVEL_JOGO_FALSO_NOVOS: steps run before writing, separated by commas: "novo" asks the
  *   agent for a fresh ticket (each answer goes to "novos"), "pausa" waits 3.2 s, "trocar"
  *   replaces the agent's secret by a wrong one.
@@ -55,6 +57,13 @@ public final class Launch {
             w.write(sb.toString());
         }
         System.out.println("jogo-falso: registro em " + destino.getAbsolutePath());
+        String liberar = System.getenv("QUORVEL_JOGO_FALSO_LIBERAR");
+        if (liberar != null && !liberar.isEmpty()) {
+            File sinal = new File(liberar);
+            for (long fim = System.nanoTime() + 120_000_000_000L; !sinal.exists() && System.nanoTime() < fim;) {
+                Thread.sleep(20);
+            }
+        }
         if (System.getenv("QUORVEL_JOGO_FALSO_ESPERAR") != null) {
             while (true) Thread.sleep(60_000);
         }
