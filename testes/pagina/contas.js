@@ -20,6 +20,7 @@ async function entrarNoSuporte(b, email, senha, codigo) {
   }
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'app', null, { timeout: ESPERA_DE_ENTRADA });
   await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+  await p.waitForFunction(() => QUORVEL_APP.estado.aba === 'suporte', null, { timeout: ESPERA_DE_ENTRADA });
   return p;
 }
 

@@ -217,6 +217,8 @@ async function irAoControle(p, c) {
     }
     QUORVEL_APP.trocarAba(aba);
   }, c.aba);
+  // The support tab shows once its scripts ran; its button does nothing before.
+  if (c.aba) await p.waitForFunction((aba) => QUORVEL_APP.estado.aba === aba, c.aba);
 }
 
 test('a double click on any site control opens its address once; a second later it opens again', async () => {

@@ -95,6 +95,10 @@ async function mostrarApp(p, { semConfig = true } = {}) {
 async function abrirPainel(p, nome) {
   await p.evaluate(() => QUORVEL_APP.trocarAba('modulos'));
   await p.click(`[data-abrir="${nome}"]`);
+  // The showing of the tab reads the settings again: that read is in the record and answered
+  // before a test counts what comes after.
+  await b.calma(p);
+  await b.respondidas(p);
 }
 
 const botaoJogar = (p) => p.evaluate(() => {
