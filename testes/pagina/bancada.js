@@ -150,9 +150,24 @@ async function abrirNavegador() {
     const p = await contexto.newPage();
     // Bridge calls sent (for calma) and this page's calls answered (for respondidas).
     const ponte = (r) => new URL(r.url()).pathname.startsWith('/__ipc/');
-    p.chamadas = { enviadas: 0, terminadas: 0 };
-    p.on('request', (r) => { if (ponte(r)) { nav.emitidas++; p.chamadas.enviadas++; } });
-    for (const ev of ['requestfinished', 'requestfailed']) p.on(ev, (r) => { if (ponte(r)) p.chamadas.terminadas++; });
+    // The friends feed's long poll waits up to 25 s for news by design: it is never an answer
+    // still to come.
+    const escuta = (r) => new URL(r.url()).pathname === '/__ipc/amigos'
+        && /"caminho":"\/amigos\/escutar\?/.test(r.postData() || '');
+    p.chamadas = { enviadas: 0, terminadas: 0, escutas: new Set() };
+    p.on('request', (r) => {
+      if (!ponte(r)) return;
+      nav.emitidas++;
+      p.chamadas.enviadas++;
+      if (escuta(r)) p.chamadas.escutas.add(r);
+    });
+    for (const ev of ['requestfinished', 'requestfailed']) {
+      p.on(ev, (r) => {
+        if (!ponte(r)) return;
+        p.chamadas.terminadas++;
+        p.chamadas.escutas.delete(r);
+      });
+    }
     const fechar = p.close.bind(p);
     p.close = async () => { abertas.delete(p); await fechar(); await contexto.close(); };
     return p;
@@ -229,14 +244,15 @@ async function montar(opcoes = {}) {
         await new Promise((ok) => setTimeout(ok, 10));
       }
     },
-    // Once every bridge call of the page is answered, but the held ones, and the page has run a
-    // task after the last answer: a reply's effect on the page can be read from here.
+    // Once every bridge call of the page is answered, but the held ones and the friends feed's
+    // long polls, and the page has run a task after the last answer: a reply's effect on the
+    // page can be read from here.
     async respondidas(p) {
       const prazo = Date.now() + ESPERA_MAXIMA;
       for (;;) {
         seguirNoCaso();
         await p.evaluate(() => 0);
-        const abertas = p.chamadas.enviadas - p.chamadas.terminadas;
+        const abertas = p.chamadas.enviadas - p.chamadas.terminadas - p.chamadas.escutas.size;
         const seguradas = await api.pedir('/__bancada/segurados');
         if (abertas <= seguradas) break;
         if (Date.now() > prazo) throw new Error(`${abertas} chamadas sem resposta (${seguradas} seguradas) em ` +
