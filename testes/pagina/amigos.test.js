@@ -496,6 +496,8 @@ test('each conversation keeps its own draft; a failed send stays in its own conv
   assert.deepEqual([await p.inputValue('#am-texto'), await p.isEnabled('#am-texto')], ['mensagem para o Caio', true]);
   await p.press('#am-texto', 'Enter');
   await p.waitForFunction(() => document.querySelectorAll('.am-bolha.minha').length === 1);
+  // The feed may draw the message before the send's own answer clears the field.
+  await b.respondidas(p);
   assert.equal(await p.inputValue('#am-texto'), '');
   assert.deepEqual((await posts('/amigos/enviar')).map((c) => c.nick + ': ' + c.texto),
     ['Caio: mensagem para o Caio', 'Caio: mensagem para o Caio']);

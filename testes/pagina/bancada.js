@@ -147,6 +147,17 @@ async function abrirNavegador() {
   const nav = { emitidas: 0 };
   const abrir = async () => {
     const contexto = await navegador.newContext();
+    // Counts the bridge calls the page starts, as it starts them: the browser reports a request
+    // only once its network side takes it, which a loaded machine can leave for later.
+    await contexto.addInitScript(() => {
+      const buscar = window.fetch;
+      let iniciadas = 0;
+      window.fetch = function (endereco, ...resto) {
+        if (String(endereco instanceof Request ? endereco.url : endereco).includes('/__ipc/')) iniciadas++;
+        return buscar.call(this, endereco, ...resto);
+      };
+      Object.defineProperty(window, '__chamadasIniciadas', { get: () => iniciadas });
+    });
     const p = await contexto.newPage();
     // Bridge calls sent (for calma) and this page's calls answered (for respondidas).
     const ponte = (r) => new URL(r.url()).pathname.startsWith('/__ipc/');
@@ -231,9 +242,10 @@ async function montar(opcoes = {}) {
     // Once every bridge call the pages have sent so far is in the record: a check that nothing
     // more was sent waits here, after the page's own clock has run, instead of sleeping.
     async calma(p) {
-      // A round trip to the page first: the browser reports the requests sent before it.
-      await p.evaluate(() => 0);
-      const esperadas = nav.emitidas;
+      // The calls this page started that the browser has not reported yet count as well. A
+      // page that navigated since counts afresh, and is compared by what was reported.
+      const iniciadas = await p.evaluate(() => window.__chamadasIniciadas || 0);
+      const esperadas = nav.emitidas + Math.max(0, iniciadas - p.chamadas.enviadas);
       const prazo = Date.now() + ESPERA_MAXIMA;
       for (;;) {
         seguirNoCaso();
@@ -251,8 +263,8 @@ async function montar(opcoes = {}) {
       const prazo = Date.now() + ESPERA_MAXIMA;
       for (;;) {
         seguirNoCaso();
-        await p.evaluate(() => 0);
-        const abertas = p.chamadas.enviadas - p.chamadas.terminadas - p.chamadas.escutas.size;
+        const iniciadas = await p.evaluate(() => window.__chamadasIniciadas || 0);
+        const abertas = Math.max(iniciadas, p.chamadas.enviadas) - p.chamadas.terminadas - p.chamadas.escutas.size;
         const seguradas = await api.pedir('/__bancada/segurados');
         if (abertas <= seguradas) break;
         if (Date.now() > prazo) throw new Error(`${abertas} chamadas sem resposta (${seguradas} seguradas) em ` +
