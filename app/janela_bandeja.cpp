@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "comum/arquivos.hpp"
+#include "comum/temporarios.hpp"
 #include "comum/threads.hpp"
 
 extern char** environ;
@@ -79,7 +80,7 @@ void registrar_protocolo() {
   if (ec) return;
   // Every start writes it again, over what a killed start may have left at the temporary name.
   const auto entrada = pasta / "applications" / "quorvel.desktop";
-  if (!comum::substituir_arquivo(entrada, entrada.string() + ".tmp", *texto)) return;
+  if (!comum::substituir_arquivo(entrada, comum::com_sufixo(entrada, comum::SUFIXO_TEMPORARIO), *texto)) return;
 
   posix_spawn_file_actions_t acoes;
   posix_spawn_file_actions_init(&acoes);

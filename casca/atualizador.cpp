@@ -19,6 +19,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
+#include "comum/temporarios.hpp"
 
 extern char** environ;
 
@@ -353,7 +354,9 @@ Resultado<void> Atualizador::instalar(const Lancamento& l, const Progresso& prog
   return {};
 }
 
-fs::path temporario_do_executavel(const fs::path& executavel) { return fs::path(executavel).concat(".novo"); }
+fs::path temporario_do_executavel(const fs::path& executavel) {
+  return comum::com_sufixo(executavel, comum::SUFIXO_NOVO);
+}
 
 void limpar_instalacao_interrompida(const fs::path& executavel) {
   comum::apagar_temporario(temporario_do_executavel(executavel));

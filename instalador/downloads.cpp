@@ -14,6 +14,7 @@
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "comum/temporarios.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "sistema/aplicacao.hpp"
@@ -176,7 +177,7 @@ bool fazer_pasta(EstadoDownloads& e, Trabalhador& t, const ArquivoCliente& a, co
 // Downloads one file. Gives false and records the failure when it could not be had.
 bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, Trabalhador& t, const ArquivoCliente& a) {
   auto pasta = a.destino.parent_path();
-  auto parcial = pasta / (a.destino.filename().string() + ".parcial");
+  auto parcial = comum::com_sufixo(a.destino, comum::SUFIXO_PARCIAL);
   std::string ultimo_erro;
   for (int tentativa = 0; tentativa < 3; ++tentativa) {
     if (!fazer_pasta(e, t, a, pasta)) return false;

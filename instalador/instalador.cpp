@@ -11,6 +11,7 @@
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "comum/temporarios.hpp"
 #include "configuracao/configuracao.hpp"
 
 namespace instalador {
@@ -54,7 +55,7 @@ using NativosGravados = std::map<std::string, NativoGravado>;
 // library mapped keeps its copy instead of seeing it truncated. Renamed unflushed: the list
 // of what was written is checked at every start, so what a crash spoils is unpacked again.
 std::expected<NativoGravado, std::string> extrair_entrada(zip_t* z, zip_uint64_t i, const fs::path& alvo) {
-  auto saida = comum::Substituicao::abrir(alvo, alvo.parent_path() / (alvo.filename().string() + ".novo"));
+  auto saida = comum::Substituicao::abrir(alvo, comum::com_sufixo(alvo, comum::SUFIXO_NOVO));
   if (!saida) return std::unexpected(saida.error().texto);
   zip_file_t* f = zip_fopen_index(z, i, 0);
   if (!f) return std::unexpected(erro_zip(z));

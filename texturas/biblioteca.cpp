@@ -18,6 +18,7 @@
 #include "comum/caixa.hpp"
 #include "comum/json.hpp"
 #include "comum/limite.hpp"
+#include "comum/temporarios.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "comum/zip.hpp"
@@ -220,7 +221,7 @@ std::optional<string> FontePacote::ler(string_view nome, std::uint64_t limite, s
 
 namespace {
 
-constexpr string_view SUFIXO_TEMPORARIO = ".parcial";
+constexpr string_view SUFIXO_TEMPORARIO = comum::SUFIXO_PARCIAL;
 
 std::mutex trava_temporarios;
 std::set<string>& temporarios_em_uso() {

@@ -5,6 +5,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
+#include "comum/temporarios.hpp"
 #include "comum/utf8.hpp"
 #include "visual/texto.hpp"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::size_t TAMANHO_ID = 16;
 constexpr std::string_view EXTENSAO = ".png";
-constexpr const char SUFIXO_TEMPORARIO[] = ".tmp";
 
 fs::path arquivo_da_skin(const sistema::Raiz& raiz, std::string_view id) {
   return raiz.pasta_skins() / (std::string(id) + std::string(EXTENSAO));
@@ -67,7 +67,7 @@ std::optional<std::vector<SkinImportada>> lista_do_arquivo(const sistema::Raiz& 
 std::expected<void, std::string> gravar_skin_importada(const sistema::Raiz& raiz, std::string_view id,
                                                        std::string_view png) {
   const fs::path arquivo = arquivo_da_skin(raiz, id);
-  return comum::substituir_arquivo(arquivo, arquivo.string() + SUFIXO_TEMPORARIO, png);
+  return comum::substituir_arquivo(arquivo, comum::com_sufixo(arquivo, comum::SUFIXO_TEMPORARIO), png);
 }
 
 // An entry whose status cannot be had counts as there: nothing is written over it.
@@ -178,7 +178,7 @@ void limpar_temporarios(const sistema::Raiz& raiz) {
   for (const auto& t : {raiz.skin_png_temporario(), raiz.lista_skins_temporario(), raiz.visual_properties_temporario(),
                         raiz.visuais_json_temporario()})
     comum::apagar_temporario(t);
-  comum::apagar_temporarios(raiz.pasta_skins(), std::string(EXTENSAO) + SUFIXO_TEMPORARIO);
+  comum::apagar_temporarios(raiz.pasta_skins(), std::string(EXTENSAO) + std::string(comum::SUFIXO_TEMPORARIO));
 }
 
 std::expected<SkinDoImporte, std::string> importar_skin(const sistema::Raiz& raiz, std::string_view png,

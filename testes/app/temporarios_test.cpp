@@ -34,6 +34,8 @@ TEST_F(Temporarios, SoOsNomesDoLauncherNasSuasPastas) {
       "preferencias.json.tmp",
       "korrin-cliente.jar.novo",
       "servers.dat.quorvel",
+      "bibliotecas.txt.novo",
+      "nativos.json.novo",
       "cliente.jar.parcial",
       "libraries/lwjgl.jar.parcial",
       "libraries/nativos/lwjgl-natives.jar.parcial",
