@@ -132,13 +132,15 @@ std::optional<Argumentos::Valor> converter(comum::json& v, TipoDeArgumento tipo)
 
 }  // namespace
 
-std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const casca::Invocacao& inv) {
+std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const casca::Invocacao& inv,
+                                                       const comum::MedidaDoJson* medida) {
   Argumentos a;
   a.inv_ = &inv;
   if (c.corpo_bruto || c.argumentos[0].chave.empty()) return a;
 
   // A body that is not a JSON object holds no keys at all.
-  comum::json corpo = comum::ler_json(inv.corpo).value_or(comum::json());
+  comum::json corpo =
+      (medida ? comum::ler_json(inv.corpo, *medida) : comum::ler_json(inv.corpo)).value_or(comum::json());
   if (!corpo.is_object()) corpo = comum::json::object();
   for (const Argumento& arg : c.argumentos) {
     if (arg.chave.empty()) break;
@@ -291,14 +293,18 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
     entregar(*r, resposta_ao_excesso(*c));
     return true;
   }
-  // On the main thread the parse itself must stay brief: its cost grows with the values.
-  if (c->modo == Modo::principal && !c->corpo_bruto && !c->argumentos[0].chave.empty() &&
-      valores_no_corpo(inv.corpo) > maximo_de_valores(*c)) {
-    entregar(*r, resposta_ao_excesso(*c));
-    return true;
-  }
   if (c->modo == Modo::principal) {
-    auto a = extrair_argumentos(*c, inv);
+    // The parse itself must stay brief here: its cost grows with the values, counted by the
+    // one scan whose measure the parse then takes as well.
+    std::optional<comum::MedidaDoJson> medida;
+    if (!c->corpo_bruto && !c->argumentos[0].chave.empty()) {
+      medida = comum::medir_json(inv.corpo);
+      if (medida->valores > maximo_de_valores(*c)) {
+        entregar(*r, resposta_ao_excesso(*c));
+        return true;
+      }
+    }
+    auto a = extrair_argumentos(*c, inv, medida ? &*medida : nullptr);
     if (!a) {
       entregar(*r, std::move(a.error()));
       return true;

@@ -19,6 +19,10 @@
 #include "comum/json_fwd.hpp"
 #include "sistema/aplicacao.hpp"
 
+namespace comum {
+struct MedidaDoJson;
+}  // namespace comum
+
 namespace app {
 
 class PreparoAntecipado;
@@ -184,7 +188,8 @@ class Argumentos {
   const casca::Invocacao& invocacao() const { return *inv_; }
 
  private:
-  friend std::expected<Argumentos, Resposta> extrair_argumentos(const Comando&, const casca::Invocacao&);
+  friend std::expected<Argumentos, Resposta> extrair_argumentos(const Comando&, const casca::Invocacao&,
+                                                                const comum::MedidaDoJson*);
   // The declared key's value; nullptr (after the programming-error report) for any other key.
   const Valor* procurar(std::string_view chave) const;
   template <class T>
@@ -194,10 +199,12 @@ class Argumentos {
   std::vector<std::pair<std::string_view, Valor>> valores_;
 };
 
-// Reads the row's declared arguments from the call's JSON body (parsed once). The error is
-// the answer: the argument error (a rejection naming the key and the command), or the row's
+// Reads the row's declared arguments from the call's JSON body (parsed once; `medida`, when
+// the caller has measured the body already, spares the parser's own scan). The error is the
+// answer: the argument error (a rejection naming the key and the command), or the row's
 // `excesso` for a byte array longer than its maximum.
-std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const casca::Invocacao& inv);
+std::expected<Argumentos, Resposta> extrair_argumentos(const Comando& c, const casca::Invocacao& inv,
+                                                       const comum::MedidaDoJson* medida = nullptr);
 std::string erro_de_argumento(std::string_view comando, std::string_view chave);
 
 // The most bytes a call's body may hold, from its row: each argument's key and the longest

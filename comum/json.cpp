@@ -41,13 +41,18 @@ MedidaDoJson medir_json(std::string_view texto) {
 
 bool aninhamento_aceito(std::string_view texto) { return medir_json(texto).profundidade <= PROFUNDIDADE_MAXIMA_JSON; }
 
-bool texto_json_aceito(std::string_view texto) {
-  const auto m = medir_json(texto);
-  return m.profundidade <= PROFUNDIDADE_MAXIMA_JSON && !m.nulo;
-}
+namespace {
 
-std::expected<json, std::string> ler_json(std::string_view texto) {
-  if (!texto_json_aceito(texto)) return std::unexpected(std::string("JSON inválido"));
+bool medida_aceita(const MedidaDoJson& m) { return m.profundidade <= PROFUNDIDADE_MAXIMA_JSON && !m.nulo; }
+
+}  // namespace
+
+bool texto_json_aceito(std::string_view texto) { return medida_aceita(medir_json(texto)); }
+
+std::expected<json, std::string> ler_json(std::string_view texto) { return ler_json(texto, medir_json(texto)); }
+
+std::expected<json, std::string> ler_json(std::string_view texto, const MedidaDoJson& medida) {
+  if (!medida_aceita(medida)) return std::unexpected(std::string("JSON inválido"));
   json v = json::parse(texto, nullptr, false);
   if (v.is_discarded()) return std::unexpected(std::string("JSON inválido"));
   return v;

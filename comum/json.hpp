@@ -40,6 +40,9 @@ bool texto_json_aceito(std::string_view texto);
 // Lenient parse of the whole text: nothing on any syntax error, a NUL byte or nesting past the
 // bound (never throws).
 std::expected<json, std::string> ler_json(std::string_view texto);
+// The same, for a caller that has measured the text already (medir_json(texto)): the bytes
+// are scanned once.
+std::expected<json, std::string> ler_json(std::string_view texto, const MedidaDoJson& medida);
 
 // Strict parse for stores: refuses duplicate object members, trailing text (after a NUL byte
 // too) and nesting past the bound.
