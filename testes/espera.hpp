@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace teste {
 
@@ -45,6 +46,19 @@ bool esperar_ate(std::unique_lock<std::mutex>& l, std::condition_variable& cv, P
   if (cv.wait_for(l, PRAZO, pronto)) return true;
   ADD_FAILURE() << "esperou " << PRAZO.count() << " s sem " << o_que;
   return false;
+}
+
+// For what no event announces (a file another process writes, a child process ending, a
+// socket the kernel hands over): checks `pronto` every `passo` until it holds or `prazo` has
+// passed, then once more, so a wait that reaches its bound still sees the last state.
+template <typename Pronto>
+[[nodiscard]] bool esperar_que(Pronto pronto, std::chrono::milliseconds prazo = PRAZO,
+                               std::chrono::milliseconds passo = std::chrono::milliseconds(10)) {
+  for (const auto fim = std::chrono::steady_clock::now() + prazo; std::chrono::steady_clock::now() < fim;) {
+    if (pronto()) return true;
+    std::this_thread::sleep_for(passo);
+  }
+  return pronto();
 }
 
 }  // namespace teste

@@ -21,27 +21,17 @@
 
 #include "app/janela_bandeja.hpp"
 #include "casca/casca.hpp"
+#include "testes/espera.hpp"
 
 // Last: Xlib's macros (None, Status, Bool) would clash with the headers above.
 #include <X11/Xlib.h>
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr const char* ITEM = "/org/ayatana/NotificationItem/principal";
 constexpr const char* INTERFACE_DO_ITEM = "org.kde.StatusNotifierItem";
-
-// Checks `condicao` every 10 ms until it holds or `limite` has passed.
-bool esperar(const std::function<bool()>& condicao, std::chrono::milliseconds limite) {
-  const auto fim = Relogio::now() + limite;
-  while (!condicao()) {
-    if (Relogio::now() >= fim) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
 
 [[noreturn]] void falhar(const std::string& o_que) {
   std::fprintf(stderr, "[falhou: %s]\n", o_que.c_str());
@@ -205,16 +195,18 @@ void conduzir(std::string dono, std::string titulo) {
   Tela tela;
   ::Window w = 0;
   esperando("a janela aparecer");
-  if (!esperar([&] { return (w = tela.achar(titulo)) != 0 && tela.na_tela(w); }, 60s)) falhar("a janela não apareceu");
+  if (!teste::esperar_que([&] { return (w = tela.achar(titulo)) != 0 && tela.na_tela(w); }, 60s))
+    falhar("a janela não apareceu");
   esperando("a conexão do hospedeiro com o barramento");
   HospedeDaBandeja h(std::move(dono));
   esperando("o item da bandeja no barramento");
   std::optional<std::string> menu;
-  if (!esperar([&] { return (menu = h.menu()).has_value(); }, 60s)) falhar("o item da bandeja não está no barramento");
+  if (!teste::esperar_que([&] { return (menu = h.menu()).has_value(); }, 60s))
+    falhar("o item da bandeja não está no barramento");
   std::map<std::string, int> itens;
   esperando("o menu da bandeja");
-  if (!esperar([&] { return (itens = h.itens(*menu)).contains("Maximizar/Minimizar") && itens.contains("Fechar"); },
-               60s))
+  if (!teste::esperar_que(
+          [&] { return (itens = h.itens(*menu)).contains("Maximizar/Minimizar") && itens.contains("Fechar"); }, 60s))
     falhar("o menu da bandeja não tem os dois itens");
   // What a panel shows: the two items, and the middle click's target as a separator.
   if (itens.size() != 3 || !itens.contains("-")) falhar("o menu não tem só os dois itens e um separador");
@@ -226,7 +218,7 @@ void conduzir(std::string dono, std::string titulo) {
   auto passo = [&](const char* nome, const std::function<void()>& clique, bool na_tela) {
     esperando(nome);
     clique();
-    if (!esperar([&] { return tela.na_tela(w) == na_tela; }, 20s))
+    if (!teste::esperar_que([&] { return tela.na_tela(w) == na_tela; }, 20s))
       falhar(std::string(nome) + (na_tela ? ": a janela não voltou" : ": a janela não saiu"));
     anotar(nome);
   };
@@ -248,7 +240,7 @@ void conduzir(std::string dono, std::string titulo) {
   // wait can be seen.
   esperando("Fechar esconder a janela");
   h.clicar(*menu, fechar);
-  const bool saiu = esperar([&] { return !tela.na_tela(w); }, 20s);
+  const bool saiu = teste::esperar_que([&] { return !tela.na_tela(w); }, 20s);
   // Noted before the logout is let go: the quit then ends the process.
   if (saiu) anotar("fechar escondeu antes da espera");
   saida_da_conta.set_value();

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "app/janela_bandeja.hpp"
+#include "testes/espera.hpp"
 
 namespace {
 
@@ -57,6 +59,7 @@ struct CascaGravada final : casca::Casca {
   bool bandeja_falha = false;
   std::map<std::string, std::pair<std::string, std::vector<casca::ItemDeMenu>>> bandejas;
   std::mutex m;
+  std::condition_variable postou;
   std::vector<std::function<void()>> postados;
   std::optional<int> saida;
   std::thread::id thread_principal = std::this_thread::get_id();
@@ -91,16 +94,35 @@ struct CascaGravada final : casca::Casca {
   bool executar_na_principal(std::function<void()> fn) override {
     std::lock_guard l(m);
     postados.push_back(std::move(fn));
+    postou.notify_all();
     return true;
   }
+  // Posts and waits, as the real shell does; the promise outlives a wait that gave up.
   void executar_na_principal_e_esperar(std::function<void()> fn) override {
     if (na_principal()) return fn();
-    std::promise<void> feito;
-    executar_na_principal([&] {
+    auto feito = std::make_shared<std::promise<void>>();
+    auto pronto = feito->get_future();
+    executar_na_principal([fn = std::move(fn), feito] {
       fn();
-      feito.set_value();
+      feito->set_value();
     });
-    feito.get_future().wait();
+    EXPECT_EQ(pronto.wait_for(teste::PRAZO), std::future_status::ready) << "a principal não rodou o que esperava";
+  }
+  // Runs what other threads post, as the main loop would, until `pronto` holds.
+  template <typename Pronto>
+  bool rodar_postados_ate(Pronto pronto) {
+    while (!pronto()) {
+      std::vector<std::function<void()>> fila;
+      {
+        std::unique_lock l(m);
+        if (!teste::esperar_ate(
+                l, postou, [&] { return !postados.empty(); }, "uma tarefa para a principal"))
+          return false;
+        fila.swap(postados);
+      }
+      for (auto& f : fila) f();
+    }
+    return true;
   }
   bool na_principal() const override { return std::this_thread::get_id() == thread_principal; }
 };
@@ -119,9 +141,7 @@ class JanelaEBandeja : public ::testing::Test {
   // The protocol registration starts xdg-mime and never waits for it; on a loaded machine it
   // may still be writing under the folder, so wait (bounded) for our children first.
   void TearDown() override {
-    const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (tem_filhos() && std::chrono::steady_clock::now() < prazo)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(teste::esperar_que([] { return !tem_filhos(); })) << "xdg-mime ainda roda";
     std::error_code erro;
     std::filesystem::remove_all(dados_, erro);
     EXPECT_FALSE(erro) << dados_ << ": " << erro.message();
@@ -169,7 +189,9 @@ TEST_F(JanelaEBandeja, ComEscutaLigaOServidorNaSuaThread) {
   std::promise<std::pair<int, std::thread::id>> recebido;
   ASSERT_TRUE(app::configurar_app(c, s, [&](int escuta) { recebido.set_value({escuta, std::this_thread::get_id()}); }));
   EXPECT_TRUE(app::servidor_local_ligado);
-  auto [escuta, thread] = recebido.get_future().get();
+  auto recebendo = recebido.get_future();
+  ASSERT_EQ(recebendo.wait_for(teste::PRAZO), std::future_status::ready) << "o servidor não começou";
+  auto [escuta, thread] = recebendo.get();
   EXPECT_EQ(escuta, s);
   EXPECT_NE(thread, std::this_thread::get_id());
   close(s);
@@ -218,16 +240,7 @@ TEST_F(JanelaEBandeja, DeOutraThreadAsOperacoesVaoParaAPrincipal) {
     app::mostrar_janela_principal(c);
     app::definir_dica_bandeja(c, "Quorvel · jogando");
   });
-  // Runs what the other thread posts, as the main loop would.
-  while (c.bandejas["principal"].first != "Quorvel · jogando") {
-    std::vector<std::function<void()>> fila;
-    {
-      std::lock_guard l(c.m);
-      fila.swap(c.postados);
-    }
-    for (auto& f : fila) f();
-    std::this_thread::yield();
-  }
+  EXPECT_TRUE(c.rodar_postados_ate([&] { return c.bandejas["principal"].first == "Quorvel · jogando"; }));
   t.join();
   EXPECT_EQ(c.principal.ops, (std::vector<std::string>{"centralizar", "desminimizar", "mostrar", "focar"}));
   c.bandejas.clear();
@@ -271,7 +284,7 @@ TEST_F(JanelaEBandeja, SairEsperaALogoutSoAteOLimite) {
   auto solta = std::make_shared<std::promise<void>>();
   auto liberar = solta->get_future().share();
   app::encerrar_launcher(
-      c, [liberar] { liberar.wait(); }, std::chrono::milliseconds(50), [] {});
+      c, [liberar] { (void)liberar.wait_for(teste::PRAZO); }, std::chrono::milliseconds(50), [] {});
   EXPECT_FALSE(c.tem_bandeja("principal"));
   EXPECT_EQ(c.saida, 0);
   solta->set_value();

@@ -15,6 +15,7 @@
 #include "app/instancia.hpp"
 #include "sistema/tcp.hpp"
 #include "testes/app/rede_de_teste.hpp"
+#include "testes/espera.hpp"
 
 namespace {
 
@@ -275,11 +276,8 @@ TEST(Endpoint, VagasVoltamQuandoAsConexoesAcabam) {
     for (auto& d : ocupadas) EXPECT_EQ(teste::ler_ate_o_fim(d.fd()), "");  // given up: no reply
   }
   // Each slot is given back just after its connection closes; wait for the last one.
-  std::string resposta = OCUPADO;
-  for (int tentativa = 0; tentativa < 200 && resposta == OCUPADO; ++tentativa) {
-    resposta = teste::trocar(s.porta, app::PEDIDO_ESTADO);
-    if (resposta == OCUPADO) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  std::string resposta;
+  EXPECT_TRUE(teste::esperar_que([&] { return (resposta = teste::trocar(s.porta, app::PEDIDO_ESTADO)) != OCUPADO; }));
   EXPECT_EQ(resposta, ESTADO);
 }
 
@@ -313,7 +311,7 @@ TEST(Endpoint, SoquetesFechamNoExec) {
     return fds;
   };
   // Listener, client and the accepted side, once the accept thread has taken it.
-  for (int i = 0; i < 500 && soquetes().size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(teste::esperar_que([&] { return soquetes().size() >= 3; }));
   const auto fds = soquetes();
   EXPECT_GE(fds.size(), 3u);
   for (const int fd : fds) EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << fd;

@@ -15,6 +15,7 @@
 #include "auxiliares.hpp"
 #include "instalador/instalador.hpp"
 #include "instalador/temporarios.hpp"
+#include "testes/espera.hpp"
 
 namespace {
 
@@ -85,15 +86,6 @@ TEST(Descarga, NenhumaDoSistemaDeArquivos) {
   EXPECT_LT(fsyncs.load(), 10);
 }
 
-// Waits up to `prazo` for `pronto`.
-bool esperar(const std::function<bool()>& pronto, std::chrono::seconds prazo = 120s) {
-  for (auto fim = std::chrono::steady_clock::now() + prazo; std::chrono::steady_clock::now() < fim;) {
-    if (pronto()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return pronto();
-}
-
 // The install killed (-9) while one worker holds the client jar half-downloaded and the
 // others go on; then what a power cut can leave of files renamed unflushed: one cut short,
 // one of the right size but zeros. The next start (its clean-up, then the install) ends
@@ -131,10 +123,12 @@ TEST(Descarga, InstalacaoMortaTerminaConferidaNoProximoInicio) {
   // renamed file is whole).
   const auto cortado = R / "libraries" / "lwjgl-2.9.4-nightly-20150209.jar";
   const auto zerado = R / "resources" / "sound" / "grupo7" / "som7.ogg";
-  ASSERT_TRUE(esperar([&] {
-    std::error_code ec;
-    return fs::file_size(parcial, ec) > 0 && !ec && fs::is_regular_file(cortado) && fs::is_regular_file(zerado);
-  }));
+  ASSERT_TRUE(teste::esperar_que(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(parcial, ec) > 0 && !ec && fs::is_regular_file(cortado) && fs::is_regular_file(zerado);
+      },
+      120s));
   ASSERT_EQ(::kill(filho, SIGKILL), 0);
   int estado = 0;
   ASSERT_EQ(::waitpid(filho, &estado, 0), filho);

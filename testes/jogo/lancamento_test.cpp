@@ -21,6 +21,7 @@
 #include "jogo/estado_do_jogo.hpp"
 #include "jogo/perfis.hpp"
 #include "jogo/preferencias.hpp"
+#include "testes/espera.hpp"
 #include "testes/jogo/aplicacao_de_teste.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
 
@@ -142,11 +143,9 @@ class Lancamento : public testes::PastaTemporaria {
   }
   // Waits for the stand-in to have written its record (it stays running when asked to).
   comum::json esperar_registro() {
-    for (int i = 0; i < 300; ++i) {
-      if (auto j = registro(); j.is_object()) return j;
-      std::this_thread::sleep_for(50ms);
-    }
-    return {};
+    comum::json j;
+    (void)teste::esperar_que([&] { return (j = registro()).is_object(); });
+    return j;
   }
 
   fs::path registro_;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "comum/arquivos.hpp"
+#include "testes/espera.hpp"
 #include "testes/pasta_de_teste.hpp"
 
 namespace {
@@ -162,11 +163,15 @@ class Gerenciador : public ::testing::Test {
   void TearDown() override { ::setenv("PATH", caminho_antigo_.c_str(), 1); }
   // What the stand-in xdg-open was given; nothing when it did not run within a few seconds.
   std::optional<std::string> argumentos_do_xdg_open() {
-    for (int i = 0; i < 100; ++i) {
-      if (auto t = comum::ler_arquivo(saida_)) return *t;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    std::optional<std::string> lido;
+    (void)teste::esperar_que(
+        [&] {
+          auto t = comum::ler_arquivo(saida_);
+          if (t) lido = std::move(*t);
+          return t.has_value();
+        },
+        std::chrono::seconds(5));
+    return lido;
   }
 
   testes::PastaDeTeste pasta_{"gerenciador"};
