@@ -3,7 +3,7 @@
 // case leaves running never reaches the next one; and the barriers that wait for the calls a page
 // has sent and for their answers.
 'use strict';
-const { montar, test, before, after } = require('./bancada.js');
+const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -22,6 +22,23 @@ test('one bound per case, none for the file', () => {
     'a case that never ends': 'not ok', 'a case after it': 'ok',
   }, r.stdout);
   assert.match(r.stdout, /test timed out after 1500ms/);
+});
+
+// Run as a file of its own, so that each of its cases ends where the runner ends it and the
+// next one starts after that; every case there passes.
+test('what a case leaves running never reaches the next one', () => {
+  const env = { ...process.env };
+  delete env.NODE_TEST_CONTEXT;
+  const r = spawnSync(process.execPath, ['--test', '--test-reporter=tap',
+      path.join(__dirname, 'amostras/caso-terminado.js')], { env, encoding: 'utf8', timeout: 170000 });
+  const casos = [...r.stdout.matchAll(/^ *(not ok|ok) \d+ - (.+)$/gm)].map((m) => [m[2], m[1]]);
+  assert.deepEqual(Object.fromEntries(casos), {
+    'a case ends with a page open and another on its way': 'ok',
+    'the next case finds that page closed and the other refused': 'ok',
+    'a case ends with a call of its page held': 'ok',
+    'the next case refuses the closed page\'s key and finds none of its calls': 'ok',
+  }, r.stdout + r.stderr);
+  assert.equal(r.status, 0, r.stdout + r.stderr);
 });
 
 // The live (not zombie) processes of a process group.
@@ -50,11 +67,8 @@ test('a file whose browser does not start fails and ends, with its bench and fak
     filho.once('exit', (c) => { clearTimeout(prazo); ok(c); });
   });
   // A stopped child takes a moment to go.
-  let restam = vivosDoGrupo(filho.pid);
-  for (let i = 0; i < 100 && restam.length; i++) {
-    await new Promise((ok) => setTimeout(ok, 20));
-    restam = vivosDoGrupo(filho.pid);
-  }
+  await esperarAte('o fim dos processos do arquivo', () => vivosDoGrupo(filho.pid).length === 0).catch(() => {});
+  const restam = vivosDoGrupo(filho.pid);
   try { process.kill(-filho.pid, 'SIGKILL'); } catch { /* none left */ }
   assert.equal(fim, 1, saida);
   assert.match(saida, /Failed to launch chromium/);
@@ -64,50 +78,6 @@ test('a file whose browser does not start fails and ends, with its bench and fak
 let b;
 before(async () => { b = await montar(); });
 after(async () => { await b.fechar(); });
-
-let deixada;
-let aCaminho;
-test('a case ends with a page open and another on its way', async () => {
-  deixada = await b.pagina();
-  aCaminho = b.pagina().then(() => 'aberta', (e) => e.message);
-});
-
-test('the next case finds that page closed and the other refused', async () => {
-  assert.equal(deixada.isClosed(), true);
-  assert.equal(await aCaminho, 'o caso já terminou');
-  const p = await b.pagina();
-  assert.equal(await p.evaluate(() => QUORVEL_APP.estado.etapa), 'splash');
-  await p.close();
-});
-
-// A page closed at the end of a case may still have a call on its way to the bench. Replayed
-// under that page's key it must not reach the next case's record or data.
-let chaveAntiga;
-test('a case ends with a call of its page held', async () => {
-  const p = await b.pagina({ roteiro: { salvar_preferencias: { segurar: true } } });
-  const chave = new Promise((ok) => p.on('request', (r) =>
-      { if (r.url().includes('/__ipc/')) ok(r.headers()['x-casca-chave']); }));
-  p.evaluate(() => QUORVEL_APP.chamar('salvar_preferencias', { mudanca: { trilho_recolhido: true } })).catch(() => {});
-  chaveAntiga = await chave;
-  await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'salvar_preferencias'));
-  await p.close();
-});
-
-test('the next case refuses the closed page\'s key and finds none of its calls', async () => {
-  const p = await b.pagina();
-  const tarde = await fetch(b.base + '/__ipc/salvar_preferencias', {
-    method: 'POST', headers: { 'x-casca-chave': chaveAntiga },
-        body: JSON.stringify({ mudanca: { trilho_recolhido: true } }),
-  });
-  assert.equal(tarde.status, 403);
-  const r = await b.registro();
-  assert.deepEqual(r.invocacoes.filter((i) => i.comando === 'salvar_preferencias' && i.corpo.mudanca.trilho_recolhido),
-      []);
-  // The page of this case still reaches the bench under its own key.
-  assert.deepEqual(await p.evaluate(() => QUORVEL_APP.chamar('salvar_preferencias', { mudanca: {} }).then(() => 'ok')),
-      'ok');
-  await p.close();
-});
 
 test('calma returns once every bridge call the page sent is in the record', async () => {
   const p = await b.pagina({ roteiro: { ler_config_jogo: { json: null } } });
