@@ -10,8 +10,8 @@ namespace comum {
 // A file replaced whole through a rename: the launcher's settings and lists, the agent's
 // exchange files, the wardrobe's, the desktop entry.
 inline constexpr std::string_view SUFIXO_TEMPORARIO = ".tmp";
-// The same, for what a start takes as it is: the agent's archive and its config.properties, the
-// installer's lists and unpacked natives, the self-update's executable.
+// The same, for the agent's archive and its config.properties, the installer's lists and
+// unpacked natives, and the self-update's executable.
 inline constexpr std::string_view SUFIXO_NOVO = ".novo";
 // A file filled piece by piece before its rename: a download, a converted pack.
 inline constexpr std::string_view SUFIXO_PARCIAL = ".parcial";
