@@ -1,6 +1,7 @@
 // The friends tab through the real dispatcher and the fake network: the long poll's sequence on
-// a fake clock, stale conversation replies, duplicate messages, an account switch, the add form
-// and the list's groups; screenshots of the list, a conversation and the server list.
+// a fake clock, stale conversation replies, duplicate messages, an account switch, the add form,
+// the list's groups, the open conversation on the tab's return and a send failing on another
+// tab; screenshots of the list, a conversation and the server list.
 'use strict';
 const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -378,9 +379,10 @@ test('a list made before the open conversation was marked read keeps its count a
   assert.equal(await p.$eval('.am-amigo[data-nick="Caio"]', (e) => e.classList.contains('aberta')), true);
   await b.capturar(p, 'amigos-lida-com-lista-atrasada');
 
-  // A list asked once the mark was answered is the server's word again.
+  // A list asked once the mark was answered (here for another friend's message) is the server's
+  // word again.
   const depois = { ...antes, amigos: antes.amigos.map((j) => (j.nick === 'Caio' ? { ...j, nao_lidas: 1 } : j)) };
-  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await b.rede.controle('amigos', { mensagem: { de: 'Duda', texto: 'oi' } });
   await esperarSegurada();
   assert.equal(await b.soltar('amigos', { json: depois }), 1);
   await listasRespondidas(p, 2);
@@ -503,6 +505,79 @@ test('each conversation keeps its own draft; a failed send stays in its own conv
     ['Caio: mensagem para o Caio', 'Caio: mensagem para o Caio']);
   await abrirCom(p, 'Duda');
   assert.equal(await p.inputValue('#am-texto'), 'rascunho da Duda');
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('a send that fails while the friends tab is hidden says so in a floating notice naming the friend; the text ' +
+    'waits in his box', async () => {
+  const p = await abrir();
+  await abrirCom(p, 'Caio');
+  await p.fill('#am-texto', 'to chegando');
+  const segurado = await segurarCaminho('/amigos/enviar');
+  await p.press('#am-texto', 'Enter');
+  await segurado();
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  assert.equal(await b.soltar('amigos', { json: { ok: false, erro: 'sem_conexao' } }), 1);
+  await b.roteiro({ amigos: null });
+  const texto = 'A mensagem para Caio não foi enviada. Sem conexão com o Quorvel.';
+  await p.waitForFunction((t) => [...document.querySelectorAll('.aviso-flutuante')].some((a) => a.textContent === t
+      && a.getClientRects().length), texto);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await b.respondidas(p);
+  assert.deepEqual([await p.inputValue('#am-texto'), await p.$$eval('.am-bolha.minha', (l) => l.length)],
+    ['to chegando', 0]);
+  await p.close();
+});
+
+test('the conversation left open takes what came while the tab was hidden and is marked read; a late answer leaves ' +
+    'the friend opened since', async () => {
+  const p = await abrir();
+  const NOVA = 'to na arena, vem';
+  await comRoteiro(p, (caminho, n) => {
+    const BORA = { id: 1, texto: 'bora?', em: '2024-07-05T18:00:00Z', minha: false };
+    const NOVA = { id: 8, texto: 'to na arena, vem', em: '2024-07-05T18:05:00Z', minha: false };
+    const lidas = window.pedidos.filter((x) => x === '/amigos/conversa?nick=Caio').length;
+    if (caminho === '/amigos') return { ok: true, versao: 4, amigos: [{ nick: 'Caio', onde: 'jogo',
+        nao_lidas: lidas === 1 && window.chegou ? 1 : 0 }, { nick: 'Duda', onde: 'site' }] };
+    if (caminho === '/amigos/conversa?nick=Caio') {
+      const r = { ok: true, mensagens: window.chegou ? [BORA, NOVA] : [BORA], amigos: true };
+      return window.segurarCaio ? new Promise((ok) => { window.soltarCaio = () => ok(r); }) : r;
+    }
+    if (caminho === '/amigos/conversa?nick=Duda') return { ok: true, mensagens: [], amigos: true };
+    if (n === 1) return { ok: true, desde: 1, versao: 4, mensagens: [] };
+    if (n === 2) return new Promise((ok) => { window.chegar = () => { window.chegou = true;
+      ok({ ok: true, desde: 2, versao: 4, mensagens: [{ ...NOVA, de: 'Caio' }] }); }; });
+    return new Promise(() => {});
+  });
+  await abrirCom(p, 'Caio');
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  await p.clock.fastForward(1000);
+  await p.waitForFunction(() => typeof window.chegar === 'function');
+  await p.evaluate(() => window.chegar());
+  await p.waitForSelector('.am-amigo[data-nick="Caio"] .am-nao-lidas', { state: 'attached' });
+  assert.deepEqual(await textos(p, '.am-bolha-texto'), ['bora?']);
+
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await p.waitForFunction((t) => [...document.querySelectorAll('.am-bolha-texto')].some((e) => e.textContent === t),
+    NOVA);
+  await b.respondidas(p);
+  assert.deepEqual(await textos(p, '.am-bolha-texto'), ['bora?', NOVA]);
+  assert.equal(await p.$$eval('.am-amigo[data-nick="Caio"] .am-nao-lidas', (l) => l.length), 0);
+  assert.equal(await p.isHidden('#am-cont-nav'), true);
+
+  // Hidden and shown again, the reload is held; the player opens Duda before it answers.
+  await p.evaluate(() => {
+    window.segurarCaio = true;
+    QUORVEL_APP.trocarAba('jogar');
+    QUORVEL_APP.trocarAba('amigos');
+  });
+  await p.waitForFunction(() => typeof window.soltarCaio === 'function');
+  await abrirCom(p, 'Duda');
+  await p.evaluate(() => window.soltarCaio());
+  await b.respondidas(p);
+  assert.deepEqual([await p.textContent('#am-chat-topo .am-nick'), await p.$$eval('.am-bolha', (l) => l.length),
+    await p.textContent('.am-oi')], ['Duda', 0, 'Diga oi para Duda. As mensagens ficam guardadas por 90 dias.']);
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });

@@ -120,8 +120,11 @@
 
   // `nucleo` is the part that runs from the sign-in: its state `s` and the functions that reach it.
   function criar(nucleo) {
-    const { s, pedir, aviso, carregarLista, marcarLida, repintar, abrirDenuncia } = nucleo;
+    const { s, pedir, aviso, avisoDaAcao, carregarLista, marcarLida, repintar, abrirDenuncia } = nucleo;
     let sub = 'amigos';
+    // Bumped at each opening and closing of a conversation: an answer asked for an earlier one
+    // (the same friend opened again included) is dropped.
+    let vez = 0;
 
     function grupo(titulo, itens, linha) {
       if (!itens.length) return null;
@@ -322,6 +325,7 @@
 
     function fecharConversa() {
       desistir();
+      vez++;
       s.conversa = null;
       s.antes = null;
       s.relacao = null;
@@ -472,7 +476,7 @@
         if (dica) dica.remove();
       }
       if (noTopo) caixa.insertBefore(frag, caixa.firstChild);
-      else {
+      else if (novas.length) {
         caixa.appendChild(frag);
         const rolo = $('am-msgs');
         rolo.scrollTop = rolo.scrollHeight;
@@ -489,6 +493,7 @@
       const nick = texto(j.nick);
       if (!nick) return;
       if (!s.conversa || !mesmoNick(s.conversa.nick, nick)) desistir();
+      const minha = ++vez;
       s.conversa = Object.assign({}, j);
       mostrarRascunho();
       s.antes = null;
@@ -502,18 +507,42 @@
       $('am-faixa').hidden = true;
       const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
       // A reply for a conversation the player already left is dropped.
-      if (!r || !s.conversa || s.conversa.nick !== nick) return;
+      if (!r || minha !== vez) return;
       if (!r.ok) return aviso(textoDeErro(r));
+      usarConversa(r, nick, true);
+      $('am-texto').focus();
+    }
+    // A conversation's newest page: the relation, the messages not on screen, and the mark of
+    // read. `inteira`: the page starts the view (the hint when empty, the paging from it).
+    function usarConversa(r, nick, inteira) {
       s.relacao = lerRelacao(r);
       desenharFaixa();
       desenharTopo();
       const msgs = lst(r, 'mensagens');
-      if (!msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi',
+      if (inteira && !msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi',
           'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.'));
       adicionar(msgs, false);
-      paginar(msgs);
+      if (inteira) paginar(msgs);
       zerarNaoLidas(nick);
-      $('am-texto').focus();
+    }
+    // The tab shown again with a conversation open: what came while it was hidden is drawn and
+    // marked read. A message without an id cannot be told from one on screen, and a full page
+    // holding none of them may leave a gap before them: then the conversation is drawn anew.
+    async function atualizarConversa() {
+      if (!s.conversa) return;
+      const minha = vez;
+      const nick = s.conversa.nick;
+      const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
+      if (!r || minha !== vez) return;
+      if (!r.ok) return aviso(textoDeErro(r));
+      const msgs = lst(r, 'mensagens');
+      const deNovo = !msgs.every((m) => Number.isInteger(m.id))
+          || (msgs.length === PAGINA && !msgs.some((m) => s.vistos.has(m.id)));
+      if (deNovo) {
+        $('am-bolhas').textContent = '';
+        s.vistos = new Set();
+      }
+      usarConversa(r, nick, deNovo);
     }
     function paginar(msgs) {
       const cheia = msgs.length === PAGINA && Number.isInteger(msgs[0].id);
@@ -536,10 +565,11 @@
     }
     async function anteriores() {
       if (!s.conversa || s.antes === null) return;
+      const minha = vez;
       const nick = s.conversa.nick;
       const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick) + '&antes='
           + encodeURIComponent(s.antes));
-      if (!r || !s.conversa || s.conversa.nick !== nick) return;
+      if (!r || minha !== vez) return;
       if (!r.ok) return aviso(textoDeErro(r));
       const msgs = lst(r, 'mensagens');
       adicionar(msgs, true);
@@ -595,8 +625,9 @@
       if (r.ok) rascunhos.delete(k);
       if (aberta(k)) mostrarRascunho();
       if (!r.ok) {
-        // The text stays in its own conversation, and the notice says whose it is.
-        aviso('A mensagem para ' + nick + ' não foi enviada. ' + textoDeErro(r));
+        // The text stays in its own conversation, and the notice says whose it is, on the tab
+        // the player is on.
+        avisoDaAcao('A mensagem para ' + nick + ' não foi enviada. ' + textoDeErro(r));
         if (aberta(k)) $('am-texto').focus();
         return;
       }
@@ -666,6 +697,7 @@
 
     function mostrar() {
       liberarFotos();
+      atualizarConversa();
       if (s.lista) carregarLista();
       if (sub === 'servidor') carregarOnline();
     }

@@ -79,6 +79,12 @@
       clearTimeout(avisoTempo);
       avisoTempo = setTimeout(() => { a.hidden = true; }, AVISO_MS);
     }
+    // What the player did and could not be done: with the tab hidden its notice line is not
+    // seen, so the page's floating notice says it on the tab the player is on.
+    function avisoDaAcao(mensagem) {
+      if (visivel) aviso(mensagem);
+      else window.QUORVEL.aviso(mensagem);
+    }
 
     // ---- friend list ----
 
@@ -184,7 +190,8 @@
 
     // The screen's script ran: it is made from this state and draws what is already here.
     function ligarTela(criarTela) {
-      tela = criarTela({ s, pedir, aviso, carregarLista, marcarLida, repintar, abrirDenuncia, visivel: () => visivel });
+      tela = criarTela({ s, pedir, aviso, avisoDaAcao, carregarLista, marcarLida, repintar, abrirDenuncia,
+        visivel: () => visivel });
       tela.desenharLista();
     }
 
