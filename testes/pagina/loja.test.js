@@ -1,6 +1,7 @@
 // The store tab through the real dispatcher: the catalogue's timing on a fake clock, the four
-// categories with and without a catalogue, the cart's limits and notices, "Finalizar no site"
-// and the price format; screenshots of every view.
+// categories with and without a catalogue, the cart's limits and notices, "Finalizar no site",
+// the address notice that follows the cart, the cart of another account and the price format;
+// screenshots of every view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -278,6 +279,72 @@ test('"Finalizar no site" empties the cart only once the browser opened: refused
   assert.equal(await p.isDisabled('#carrinho-finalizar'), false);
   await capturar(p, 'loja-carrinho-depois-do-site');
   await p.close();
+});
+
+test('the notice of the address to type follows the cart: a changed cart is told with its address, an emptied one ' +
+    'or one sent since takes the notice away', async () => {
+  const p = await abrir();
+  await b.roteiro({ [ABRIR]: { rejeitar: 'nenhum aplicativo abre endereços https' } });
+  await p.evaluate(() => {
+    QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990, '');
+    QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, '');
+  });
+  const NAO_ABRIU = 'Não consegui abrir o site no navegador. Digite este endereço nele: ' + SITE;
+  const fixos = () => textos(p, '.aviso-fixo');
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await esperarAviso(p, NAO_ABRIU + '/loja?carrinho=vip_ametista.1,creditos_500.1');
+  const CASOS = [
+    ['a third item', () => QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, ''),
+      [NAO_ABRIU + '/loja?carrinho=vip_ametista.1,creditos_500.2']],
+    ['a line taken out', () => QUORVEL_CARRINHO.conferir((c) => (c === 'creditos_500'
+        ? { nome: '500 créditos', centavos: 490 } : null)), [NAO_ABRIU + '/loja?carrinho=creditos_500.2']],
+    ['"Esvaziar carrinho"', () => document.getElementById('carrinho-esvaziar').click(), []],
+  ];
+  for (const [nome, mudar, esperado] of CASOS) {
+    await p.evaluate(`(${mudar})()`);
+    assert.deepEqual(await fixos(), esperado, nome);
+  }
+
+  // A finalize that opens takes away the address of the one that did not.
+  await p.evaluate(() => QUORVEL_CARRINHO.adicionar('booster_xp_1h', 'XP', 349, ''));
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await esperarAviso(p, NAO_ABRIU + '/loja?carrinho=booster_xp_1h.1');
+  await b.roteiro({ [ABRIR]: null });
+  await p.evaluate(() => QUORVEL_CARRINHO.adicionar('booster_xp_1h', 'XP', 349, ''));
+  await p.click('#carrinho-pilula');
+  await p.click('#carrinho-finalizar');
+  await esperarAviso(p, '2 itens · R$ 6,98. ' + FEITO);
+  assert.deepEqual(await fixos(), []);
+  await p.close();
+});
+
+test('the cart is the account\'s: another account signing in finds it empty, the same one signing in again keeps it',
+    async () => {
+  for (const [quem, esperado] of [['Corvo', { itens: 2, pilula: 'R$ 54,80', selo: '2', finalizar: true }],
+    ['Elisa', { itens: 0, pilula: 'vazio', selo: '0', finalizar: false }]]) {
+    const p = await abrir();
+    await p.evaluate(() => {
+      QUORVEL_CARRINHO.adicionar('vip_ametista', 'VIP Ametista', 4990, '');
+      QUORVEL_CARRINHO.adicionar('creditos_500', '500 créditos', 490, '');
+      QUORVEL_APP.irPara('entrar');
+    });
+    // The session ended; the next sign-in mounts the application again and shows Jogar.
+    await p.evaluate((nick) => {
+      QUORVEL_APP.estado.jogador = { nick };
+      QUORVEL_APP.abrirAplicativo();
+      QUORVEL_APP.trocarAba('loja');
+    }, quem);
+    await p.waitForSelector('#v-app .tela[data-tela="loja"]:not([hidden])');
+    const visto = await p.evaluate(() => ({ itens: QUORVEL_CARRINHO.itens.length,
+      pilula: document.getElementById('carrinho-valor').textContent,
+      selo: document.getElementById('carrinho-conta').textContent,
+      finalizar: !document.getElementById('carrinho-finalizar').disabled }));
+    assert.deepEqual(visto, esperado, quem);
+    if (quem === 'Elisa') await capturar(p, 'loja-carrinho-de-outra-conta');
+    await p.close();
+  }
 });
 
 test('a new catalogue updates the cart: products that left go, prices follow', async () => {

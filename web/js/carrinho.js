@@ -14,6 +14,22 @@
   let aoFinalizar = null;
   let aberto = false;
   let finalizando = false;  // an address is with the browser; its answer has not come
+  // The account the cart was filled by: another one signed in finds it empty.
+  let dono = null;
+  // The cart's path in the hub's notice of an address the browser could not open.
+  let avisado = null;
+
+  const nickDaConta = () => {
+    const app = window.QUORVEL_APP;
+    const j = app && app.jogador;
+    return j && typeof j.nick === 'string' ? j.nick : null;
+  };
+  // What the cart holds is the signed-in account's, or it is dropped before anything reads it.
+  function daConta() {
+    if (!itens.length || dono === nickDaConta()) return;
+    itens = [];
+    pintar();
+  }
 
   function paraReais(centavos) {
     const c = Math.max(0, Math.round(Number(centavos) || 0));
@@ -26,6 +42,8 @@
 
   function adicionar(codigo, nome, centavos, icone) {
     if (typeof codigo !== 'string' || !CODIGO.test(codigo) || !(Number(centavos) > 0)) return false;
+    daConta();
+    if (!itens.length) dono = nickDaConta();
     const ja = itens.find((i) => i.codigo === codigo);
     if (ja) {
       if (ja.qtd >= MAX_QTD) return false;
@@ -39,6 +57,7 @@
   }
 
   function mudar(codigo, passo) {
+    daConta();
     const i = itens.find((x) => x.codigo === codigo);
     if (!i) return;
     i.qtd = Math.min(MAX_QTD, i.qtd + passo);
@@ -91,9 +110,11 @@
     $('#carrinho-vazio').hidden = itens.length > 0;
     $('#carrinho-total').textContent = 'R$ ' + paraReais(total());
     $('#carrinho-finalizar').disabled = itens.length === 0 || finalizando;
+    seguirAviso();
   }
 
   function abrir(sim) {
+    daConta();
     aberto = sim;
     pintar();
   }
@@ -110,11 +131,40 @@
   // The site takes at most this much after "?" (the opener refuses more).
   const MAX_CONSULTA = 600;
   const GRANDE_DEMAIS = 'O carrinho ficou grande demais para o site. Tire alguns itens e finalize de novo.';
+  const consultaDe = (lista) => 'carrinho=' + lista.map((i) => i.codigo + '.' + i.qtd).join(',');
+
+  // The notice of an address to type shows the cart as it is: a cart changed since is told
+  // again with its own address, and one emptied, too big for the site or sent since takes it away.
+  function avisoDoCarrinho() {
+    const d = avisado && [...document.querySelectorAll('.aviso-fixo')].find((x) => x.textContent.endsWith(avisado));
+    if (!d) avisado = null;
+    return d || null;
+  }
+  function fecharAviso(d) {
+    avisado = null;
+    // Through its own "✕", so the hub lets it go as it does any notice closed.
+    const fechar = d.querySelector('.aviso-fechar');
+    if (fechar) fechar.click();
+    else d.remove();
+  }
+  function seguirAviso() {
+    const d = avisoDoCarrinho();
+    if (!d) return;
+    const consulta = consultaDe(itens);
+    const agora = itens.length && consulta.length <= MAX_CONSULTA ? '/loja?' + consulta : null;
+    if (agora === avisado) return;
+    const texto = d.textContent.slice(0, -avisado.length);
+    fecharAviso(d);
+    if (!agora) return;
+    avisado = agora;
+    window.QUORVEL_APP.aviso(texto + agora, { fixo: true, longeDe: $('#carrinho-pilula') });
+  }
 
   function finalizar() {
+    daConta();
     if (!itens.length || finalizando) return;
     const enviados = itens.map((i) => ({ linha: i, qtd: i.qtd }));
-    const consulta = 'carrinho=' + enviados.map((e) => e.linha.codigo + '.' + e.qtd).join(',');
+    const consulta = consultaDe(itens);
     if (consulta.length > MAX_CONSULTA) {
       abrir(false);
       window.QUORVEL_APP.aviso(GRANDE_DEMAIS);
@@ -129,8 +179,13 @@
     Promise.resolve(aoFinalizar ? aoFinalizar(caminho) : false).catch(() => false).then((abriu) => {
       finalizando = false;
       if (abriu === true) {
+        const antigo = avisoDoCarrinho();
+        if (antigo) fecharAviso(antigo);
         tirar(enviados);
         window.QUORVEL_APP.aviso(texto);
+      } else {
+        // Not opened: the hub may have told the address to type.
+        avisado = caminho;
       }
       pintar();
     });
@@ -152,6 +207,8 @@
       e.preventDefault();
       abrir(false);
     });
+    // Each time the store tab shows, before it is drawn: the cart of another account goes.
+    new MutationObserver(daConta).observe(tela, { attributes: true, attributeFilter: ['hidden'] });
     $('#carrinho-lista').addEventListener('click', (e) => {
       const b = e.target instanceof Element ? e.target.closest('button[data-passo]') : null;
       if (!b) return;
