@@ -32,6 +32,31 @@
       ligarUmaVez($('bt-conta-tickets'), () => trocarAba('suporte'));
     }
 
+    // The rail's player menu (Conta/Sair), drawn again with the rail: Escape closes it and takes
+    // the key, so nothing under it closes too; a press anywhere outside it closes it as well.
+    const menuAberto = () => {
+      const painel = $('tr-painel');
+      return painel && !painel.hidden && painel.getClientRects().length ? painel : null;
+    };
+    function fecharMenu(painel) {
+      painel.hidden = true;
+      const cartao = $('tr-cartao');
+      if (!cartao) return;
+      cartao.setAttribute('aria-expanded', 'false');
+      if (painel.contains(document.activeElement)) cartao.focus();
+    }
+    document.addEventListener('keydown', (e) => {
+      const painel = e.key === 'Escape' && !e.defaultPrevented && menuAberto();
+      if (!painel) return;
+      e.preventDefault();
+      fecharMenu(painel);
+    });
+    document.addEventListener('pointerdown', (e) => {
+      const painel = menuAberto();
+      const alvo = e.target instanceof Element ? e.target : null;
+      if (painel && !(alvo && alvo.closest('.tr-jogador'))) fecharMenu(painel);
+    }, true);
+
     return { preencher: preencherConta };
   }
 
