@@ -1,8 +1,11 @@
 'use strict';
 // Notices, site links and the friends tab in the real window, with real clicks and keys: a
 // double click some 150 ms apart reaches the browser once; with no browser the address to type
-// stays beside later notices until Escape and moves off the friends list's controls; each
-// conversation keeps its own draft; at the smallest window the friends list is drawn whole.
+// stays beside later notices until Escape, follows the cart and moves off the friends list's
+// controls; the rail's player menu takes one Escape for itself; each conversation keeps its own
+// draft; the conversation left open shows on return what came while hidden; a send failing on
+// another tab is told there; at the smallest window the friends list and the chat header are
+// drawn whole.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -105,17 +108,35 @@ describe('avisos, links e amigos pela janela real', () => {
       await s.clicar('.loja-pacote button[data-acao="adicionar"]');
       await s.esperarNaPagina('1 no carrinho', `QUORVEL_CARRINHO.contagem() === 1`);
       await s.clicar('#carrinho-pilula');
-      const endereco = NAO_ABRIU + SITE + '/loja?carrinho=vip_ametista.1';
-      await v.avisoDe(s, () => s.clicar('#carrinho-finalizar'), endereco);
+      await v.avisoDe(s, () => s.clicar('#carrinho-finalizar'), NAO_ABRIU + SITE + '/loja?carrinho=vip_ametista.1');
+      // The address follows the cart: one more of the plan is told with its own address.
+      const endereco = NAO_ABRIU + SITE + '/loja?carrinho=vip_ametista.2';
       const foi = '“VIP Ametista” foi para o carrinho.';
       const avisos = await v.avisoDe(s, () => s.clicar('.loja-pacote button[data-acao="adicionar"]'), foi);
-      assert.equal(avisos.length, 1, JSON.stringify(avisos));
+      assert.deepEqual(avisos, [endereco, foi]);
       const naTela = `return [...document.querySelectorAll('.aviso-flutuante')].map((a) => a.textContent);`;
       assert.deepEqual(await s.executar(naTela), [endereco, foi]);
       assert.deepEqual(await s.executar(`return ${cobertos('.aviso-fixo', '.aviso-flutuante')};`), []);
       await s.capturar('janela-aviso-fixo-ao-lado');
       // The ordinary notice goes on its own time; the address stays until Escape.
       await s.esperarNaPagina('o aviso comum saindo', `document.querySelectorAll('.aviso-flutuante').length === 1`);
+      assert.deepEqual(await s.executar(naTela), [endereco]);
+
+      // The rail's player menu over it: Escape closes the menu only, and a press outside the menu
+      // closes it too.
+      const menuAberto = `return !document.getElementById('tr-painel').hidden;`;
+      await s.clicar('#tr-cartao');
+      assert.equal(await s.executar(menuAberto), true);
+      await s.capturar('janela-menu-do-jogador');
+      await s.teclas('\uE00C');
+      await s.esperarNaPagina('o menu fechado pelo Escape', `document.getElementById('tr-painel').hidden`);
+      assert.deepEqual(await s.executar(naTela), [endereco]);
+      assert.equal(await s.executar(`return document.getElementById('tr-cartao').getAttribute('aria-expanded');`),
+        'false');
+      await s.clicar('#tr-cartao');
+      assert.equal(await s.executar(menuAberto), true);
+      await s.clicar('#loja-titulo');
+      await s.esperarNaPagina('o menu fechado pelo clique fora', `document.getElementById('tr-painel').hidden`);
       assert.deepEqual(await s.executar(naTela), [endereco]);
       await s.teclas('\uE00C');
       await s.esperarNaPagina('o aviso fechado pelo Escape', `!document.querySelector('.aviso-flutuante')`);
@@ -178,6 +199,51 @@ describe('avisos, links e amigos pela janela real', () => {
       assert.equal(await s.executar(`return document.querySelectorAll('.am-bolha.minha').length;`), 0);
     });
 
+    // A message to Caio sent from elsewhere (the site) while the player is on Jogar.
+    it('a conversa deixada aberta mostra, ao voltar, o que chegou com a aba escondida', CASO, async () => {
+      await s.clicar('#trilho .tr-item[data-aba="amigos"]');
+      await v.esperar('um clique na linha do Caio', () => s.clicar('.am-amigo[data-nick="Caio"]').then(() => true));
+      await s.esperarNaPagina('a conversa com o Caio', `document.querySelector('#am-chat-topo .am-nick')
+        ?.textContent === 'Caio' && !!document.querySelector('.am-bolha, .am-oi')`);
+      await s.clicar('#trilho .tr-item[data-aba="jogar"]');
+      const texto = 'mandei pelo site';
+      await s.executarAsync(`await QUORVEL_APP.chamar('amigos', { metodo: 'POST', caminho: '/amigos/enviar',
+        corpo: { nick: 'Caio', texto: arguments[0] } });`, texto);
+      const naConversa = `[...document.querySelectorAll('.am-bolha-texto')].some((e) => e.textContent === '${texto}')`;
+      assert.equal(await s.executar(`return ${naConversa};`), false);
+      await s.clicar('#trilho .tr-item[data-aba="amigos"]');
+      await s.esperarNaPagina('a mensagem na conversa do Caio', naConversa);
+      await s.capturar('janela-amigos-conversa-ao-voltar');
+    });
+
+    // The send is held by the page's own call until the player is on Jogar, then fails there.
+    it('uma mensagem que falha com a aba de amigos escondida é dita num aviso com o nome do amigo', CASO, async () => {
+      await s.clicar('#trilho .tr-item[data-aba="amigos"]');
+      await v.esperar('um clique na linha do Caio', () => s.clicar('.am-amigo[data-nick="Caio"]').then(() => true));
+      await s.esperarNaPagina('a conversa com o Caio', `document.querySelector('#am-chat-topo .am-nick')
+        ?.textContent === 'Caio' && !!document.querySelector('.am-bolha, .am-oi')`);
+      await s.executar(`const chamar = QUORVEL_APP.chamar;
+        window.soltarEnvio = null;
+        QUORVEL_APP.amigos.montar((c, a) => (a.caminho === '/amigos/enviar'
+          ? new Promise((ok) => { window.soltarEnvio = () => ok(chamar(c, a)); }) : chamar(c, a)));`);
+      await s.digitar('#am-texto', 'to indo pra arena');
+      await s.teclas('\uE007');
+      await s.esperarNaPagina('o envio segurado', `typeof window.soltarEnvio === 'function'`);
+      await s.clicar('#trilho .tr-item[data-aba="jogar"]');
+      await pedirControle(rede.estado, 'falha',
+        { caminho: '/amigos/enviar', status: 500, corpo: { ok: false, erro: 'sem_conexao' }, vezes: 1 });
+      const texto = 'A mensagem para Caio não foi enviada. Sem conexão com o Quorvel.';
+      await v.avisoDe(s, () => s.executar(`window.soltarEnvio(); QUORVEL_APP.amigos.montar(QUORVEL_APP.chamar);`),
+        texto);
+      assert.equal(await s.executar(`return [...document.querySelectorAll('.aviso-flutuante')]
+        .filter((a) => a.textContent === arguments[0] && a.getClientRects().length).length;`, texto), 1);
+      await s.capturar('janela-amigos-falha-na-outra-aba');
+      await s.clicar('#trilho .tr-item[data-aba="amigos"]');
+      assert.equal(await s.executar(`return document.getElementById('am-texto').value;`), 'to indo pra arena');
+      assert.equal(await s.executar(`return [...document.querySelectorAll('.am-bolha.minha .am-bolha-texto')]
+        .some((e) => e.textContent === 'to indo pra arena');`), false);
+    });
+
     // At the default size and the smallest, nicks, request texts and the add field's
     // placeholder are drawn whole.
     it('a lista de amigos cabe inteira no tamanho padrão e no menor', CASO, async () => {
@@ -186,12 +252,29 @@ describe('avisos, links e amigos pela janela real', () => {
         g.font = st.font;
         const dentro = c.clientWidth - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight);
         return [g.measureText(c.placeholder).width, dentro];`;
+      // A request sent to a nick of sixteen wide letters, and Caio's conversation open: its
+      // header holds his presence and the four buttons.
+      const largo = 'W'.repeat(16);
+      await s.clicar('.am-sub[data-sub="amigos"]');
+      await s.digitar('#am-nick', largo);
+      await s.clicar('#am-form-add button[type="submit"]');
+      await s.esperarNaPagina('o pedido enviado', `[...document.querySelectorAll('#am-lista .am-nick')]
+        .some((e) => e.textContent === '${largo}')`);
+      await v.esperar('um clique na linha do Caio', () => s.clicar('.am-amigo[data-nick="Caio"]').then(() => true));
+      await s.esperarNaPagina('a conversa com o Caio', `document.querySelector('#am-chat-topo .am-presenca')
+        ?.textContent === 'Jogando agora'`);
       try {
         await v.emCadaTamanho(s, async (nome) => {
           await s.clicar('.am-sub[data-sub="amigos"]');
+          // The wide nick's row in sight, and no ordinary notice over the list.
+          await s.executar(`[...document.querySelectorAll('#am-lista .am-nick')].find((e) => e.textContent ===
+            arguments[0]).scrollIntoView({ block: 'nearest' });`, largo);
+          await s.esperarNaPagina('a lista sem aviso comum', `!document.querySelector('.aviso-flutuante')`);
           await s.capturar(`janela-amigos-lista-${nome}`);
           const lista = '#am-lista .am-nick, #am-lista .am-presenca, #am-lista .am-primeira';
           assert.deepEqual(await v.textosCortados(s, lista), [], nome);
+          const topo = '#am-chat-topo .am-nick, #am-chat-topo .am-presenca, #am-chat-topo .am-acao';
+          assert.deepEqual(await v.textosCortados(s, topo, '#am-chat-topo'), [], nome);
           const [texto, campo] = await s.executar(dica, 'am-nick');
           assert.ok(texto <= campo, `${nome}: a dica com ${texto} px num campo de ${campo} px`);
           await s.clicar('.am-sub[data-sub="servidor"]');
