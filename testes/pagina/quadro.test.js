@@ -224,7 +224,10 @@ test('the rail shows the player escaped, the plates, the client box and switches
     }));
     assert.deepEqual(r, { telas: [aba], ativos: [aba], aba });
   }
-  // Conta from the player panel (still open): its screen, no active link, the panel closed.
+  // The first press on a tab closed the player panel; opened again, Conta: its screen, no
+  // active link, the panel closed.
+  assert.equal(await p.isHidden('#tr-painel'), true);
+  await p.click('#tr-cartao');
   await p.click('#tr-painel [data-acao="conta"]');
   assert.deepEqual(await p.evaluate(() => [
     QUORVEL_APP.estado.aba, document.querySelectorAll('.tr-item.ativo').length,
