@@ -12,9 +12,10 @@ struct LiberarLoja {
 };
 using Loja = std::unique_ptr<X509_STORE, LiberarLoja>;
 
-// A store of its own for each client. OpenSSL fills certificates' cached fields while it
-// verifies, unlocked, so a store shared by clients on several threads races. The system's
-// hashed folder is read a certificate at a time, so a new store costs a few allocations.
+// A store of its own for each client, as OpenSSL changes a store while it verifies. The
+// system's hashed folder is read a certificate at a time; where it is missing or holds no hash
+// links, the bundle is parsed once per process and its certificates are shared by every store
+// (as is `ca_extra`'s), so a new store costs a few allocations either way.
 // Null when the store cannot be built (`ca_extra` empty: the system's CAs alone).
 Loja loja_de_confianca(const std::string& ca_extra);
 

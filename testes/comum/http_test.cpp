@@ -5,12 +5,18 @@
 #include <openssl/pem.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "comum/confianca.hpp"
 #include "comum/json.hpp"
+#include "testes/pasta_de_teste.hpp"
 #include "testes/rede-falsa/rede_falsa.hpp"
 
 namespace {
@@ -243,26 +249,38 @@ TEST_F(Http, ConfiancaPorCaExtraEmConexoesParalelas) {
   EXPECT_EQ(rede.pedidos().size(), status.size());
 }
 
+bool verifica(X509_STORE* loja, X509* cert) {
+  X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+  X509_STORE_CTX_init(ctx, loja, cert, nullptr);
+  bool ok = X509_verify_cert(ctx) == 1;
+  X509_STORE_CTX_free(ctx);
+  return ok;
+}
+
+std::vector<X509*> ler_certificados(const std::string& arquivo) {
+  std::vector<X509*> v;
+  if (FILE* f = std::fopen(arquivo.c_str(), "r")) {
+    while (X509* x = PEM_read_X509(f, nullptr, nullptr, nullptr)) v.push_back(x);
+    std::fclose(f);
+  }
+  return v;
+}
+
+// The certificates a store holds itself (the bundle's; the hashed folder's come later, one by
+// one, as verifications look them up).
+std::set<X509*> certificados_da_loja(X509_STORE* loja) {
+  std::set<X509*> r;
+  STACK_OF(X509_OBJECT)* objetos = X509_STORE_get0_objects(loja);
+  for (int i = 0; i < sk_X509_OBJECT_num(objetos); ++i)
+    if (X509* x = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objetos, i))) r.insert(x);
+  return r;
+}
+
 // The production configuration (no extra CA) verifies against the system's CAs.
 TEST(LojaDeConfianca, SemCaExtraEaDoSistema) {
   auto sistema = comum::http::loja_de_confianca("");
   ASSERT_NE(sistema, nullptr);
-  auto verifica = [](X509_STORE* loja, X509* cert) {
-    X509_STORE_CTX* ctx = X509_STORE_CTX_new();
-    X509_STORE_CTX_init(ctx, loja, cert, nullptr);
-    bool ok = X509_verify_cert(ctx) == 1;
-    X509_STORE_CTX_free(ctx);
-    return ok;
-  };
-  auto ler = [](const std::string& arquivo) {
-    std::vector<X509*> v;
-    if (FILE* f = std::fopen(arquivo.c_str(), "r")) {
-      while (X509* x = PEM_read_X509(f, nullptr, nullptr, nullptr)) v.push_back(x);
-      std::fclose(f);
-    }
-    return v;
-  };
-  auto raizes = ler(X509_get_default_cert_file());
+  auto raizes = ler_certificados(X509_get_default_cert_file());
   ASSERT_GT(raizes.size(), 50u);
   size_t confiadas = 0;
   for (X509* x : raizes) {
@@ -271,10 +289,80 @@ TEST(LojaDeConfianca, SemCaExtraEaDoSistema) {
   }
   EXPECT_GT(confiadas, raizes.size() * 9 / 10);  // the few left out are expired roots
 
-  auto teste = ler(testes::rede_falsa().ca);
+  auto teste = ler_certificados(testes::rede_falsa().ca);
   ASSERT_EQ(teste.size(), 1u);
   EXPECT_FALSE(verifica(sistema.get(), teste[0]));
   EXPECT_TRUE(verifica(comum::http::loja_de_confianca(testes::rede_falsa().ca).get(), teste[0]));
+  X509_free(teste[0]);
+}
+
+// The folder is used only when it can give a CA (links named after subject hashes); a folder
+// that is missing, empty or without such links leaves the bundle to answer.
+TEST(LojaDeConfianca, PastaSemLinksDeHashCaiNoArquivo) {
+  namespace fs = std::filesystem;
+  auto teste = ler_certificados(testes::rede_falsa().ca);
+  ASSERT_EQ(teste.size(), 1u);
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "%08lx.0", X509_subject_name_hash(teste[0]));
+  testes::PastaDeTeste pasta("confianca");
+  const fs::path vazia = pasta.caminho() / "vazia", outra = pasta.caminho() / "outra",
+                 com_hash = pasta.caminho() / "com-hash";
+  fs::create_directories(vazia);
+  fs::create_directories(outra);
+  std::ofstream(outra / "leia-me.txt") << "nada";
+  fs::create_directories(com_hash);
+  fs::create_symlink(testes::rede_falsa().ca, com_hash / hash);
+  struct Caso {
+    const char* nome;
+    fs::path pasta, arquivo;
+    bool confia;
+  } casos[] = {
+      {"sem pasta", pasta.caminho() / "nenhuma", testes::rede_falsa().ca, true},
+      {"pasta vazia", vazia, testes::rede_falsa().ca, true},
+      {"pasta sem links de hash", outra, testes::rede_falsa().ca, true},
+      {"pasta com o link", com_hash, pasta.caminho() / "sem-arquivo.pem", true},
+      // A folder that gives CAs is the system's list: the bundle is not read beside it.
+      {"pasta do sistema", X509_get_default_cert_dir(), testes::rede_falsa().ca, false},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_EQ(::setenv(X509_get_default_cert_dir_env(), c.pasta.c_str(), 1), 0);
+    ASSERT_EQ(::setenv(X509_get_default_cert_file_env(), c.arquivo.c_str(), 1), 0);
+    auto loja = comum::http::loja_de_confianca("");
+    ASSERT_NE(loja, nullptr);
+    EXPECT_EQ(verifica(loja.get(), teste[0]), c.confia);
+  }
+  X509_free(teste[0]);
+}
+
+// Without the folder, the bundle is parsed once: every client's store holds the same
+// certificates, and stores built and used on several threads at once all verify.
+TEST(LojaDeConfianca, ArquivoLidoUmaVezParaTodosOsClientes) {
+  ASSERT_EQ(::setenv(X509_get_default_cert_dir_env(), "/nenhuma/pasta", 1), 0);
+  auto uma = comum::http::loja_de_confianca(testes::rede_falsa().ca);
+  auto outra = comum::http::loja_de_confianca(testes::rede_falsa().ca);
+  ASSERT_NE(uma, nullptr);
+  ASSERT_NE(outra, nullptr);
+  const auto certificados = certificados_da_loja(uma.get());
+  EXPECT_GT(certificados.size(), 50u);
+  EXPECT_EQ(certificados_da_loja(outra.get()), certificados);
+
+  auto raizes = ler_certificados(X509_get_default_cert_file());
+  auto teste = ler_certificados(testes::rede_falsa().ca);
+  auto confiada = std::find_if(raizes.begin(), raizes.end(), [&](X509* x) { return verifica(uma.get(), x); });
+  ASSERT_NE(confiada, raizes.end());
+  ASSERT_EQ(teste.size(), 1u);
+  std::vector<int> confiadas(4, 0);
+  {
+    std::vector<std::jthread> linhas;
+    for (int i = 0; i < 4; ++i)
+      linhas.emplace_back([&, i] {
+        auto loja = comum::http::loja_de_confianca(testes::rede_falsa().ca);
+        confiadas[i] = (loja && verifica(loja.get(), teste[0])) + (loja && verifica(loja.get(), *confiada));
+      });
+  }
+  EXPECT_EQ(confiadas, std::vector<int>(4, 2));
+  for (X509* x : raizes) X509_free(x);
   X509_free(teste[0]);
 }
 
