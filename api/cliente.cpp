@@ -59,8 +59,10 @@ std::string mensagem_de_erro(std::string_view codigo) {
 
 std::string url_base_da_api(const configuracao::Configuracao& c) { return c.origem_api; }
 
-comum::http::Cliente novo_cliente_http(const configuracao::Configuracao& cfg) {
+comum::http::Cliente novo_cliente_http(const configuracao::Configuracao& cfg,
+                                       std::optional<std::chrono::milliseconds> prazo_total) {
   comum::http::Opcoes o;
+  o.prazo_total = prazo_total;
   o.tempo_conexao = std::chrono::seconds(6);
   o.tempo_leitura = std::chrono::seconds(40);
   o.agente = "Quorvel-Launcher/" + cfg.versao;

@@ -1,5 +1,6 @@
 #pragma once
 // The launcher's one way to the network's REST API, and its error codes.
+#include <chrono>
 #include <expected>
 #include <optional>
 #include <string>
@@ -34,8 +35,10 @@ std::string mensagem_de_erro(std::string_view codigo);
 std::string url_base_da_api(const configuracao::Configuracao& c);
 
 // A fresh client with the API settings: connect 6 s, read 40 s, the launcher's user agent,
-// gzip, at most 5 redirects, TLS verified, no proxy from the environment.
-comum::http::Cliente novo_cliente_http(const configuracao::Configuracao& c);
+// gzip, at most 5 redirects, TLS verified, no proxy from the environment; `prazo_total`, when
+// given, bounds each request as a whole.
+comum::http::Cliente novo_cliente_http(const configuracao::Configuracao& c,
+                                       std::optional<std::chrono::milliseconds> prazo_total = std::nullopt);
 
 // The redirect rule of API requests: https and the API origin only.
 bool redirecionamento_permitido(const configuracao::Configuracao& c, const std::string& url);

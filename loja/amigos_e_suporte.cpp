@@ -135,7 +135,8 @@ comum::json enviar_anexo(const configuracao::Configuracao& c, const std::optiona
   return std::move(*r);
 }
 
-std::string foto_da_api(const configuracao::Configuracao& c, string_view url, std::size_t maximo) {
+std::string foto_da_api(const configuracao::Configuracao& c, string_view url, std::size_t maximo,
+                        std::optional<std::chrono::milliseconds> prazo) {
   const std::string base = api::url_base_da_api(c) + "/";
   if (url.size() > MAX_ENDERECO_DE_FOTO || !url.starts_with(base) || !visivel(url)) return {};
   comum::http::Pedido p;
@@ -150,7 +151,7 @@ std::string foto_da_api(const configuracao::Configuracao& c, string_view url, st
     if (aceita) bytes.append(pedaco);
     return aceita;
   };
-  auto cliente = api::novo_cliente_http(c);
+  auto cliente = api::novo_cliente_http(c, prazo.value_or(prazo_da_foto(maximo)));
   auto r = cliente.enviar(p, receber, [&c](const std::string& u) { return api::redirecionamento_permitido(c, u); });
   if (!r || !aceita || r->status != 200) return {};
   return bytes;

@@ -2,6 +2,8 @@
 // Store, friends and support: the catalogue reader, the two allow-listed proxies that carry
 // the session token for the page, and the photo upload. No state of their own; every reply
 // has the API's shape: the API's own value on success, {ok: false, erro} on failure.
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -67,7 +69,15 @@ comum::json enviar_anexo(const configuracao::Configuracao& c, const std::optiona
 // MAX_FOTO_SUPORTE), fetched here so the page's web view makes no TLS connection of its own:
 // an https address on the API's own origin, of visible ASCII and at most MAX_ENDERECO_DE_FOTO
 // characters; a 200 reply of PNG, JPEG or SVG from 1 byte to `maximo`, read piece by piece;
-// redirects only within the API's origin. Empty for anything else; no token is sent.
-std::string foto_da_api(const configuracao::Configuracao& c, std::string_view url, std::size_t maximo);
+// redirects only within the API's origin. Empty for anything else; no token is sent. The
+// fetch as a whole, redirects included, ends at `prazo` (none: prazo_da_foto(maximo)), so a
+// host that trickles the body holds a thread of the pool no longer than that.
+std::string foto_da_api(const configuracao::Configuracao& c, std::string_view url, std::size_t maximo,
+                        std::optional<std::chrono::milliseconds> prazo = std::nullopt);
+// Time for the connection's set-up and for the largest picture at 32 KiB/s: 18 s for a
+// friend's, 74 s for a ticket's.
+constexpr std::chrono::milliseconds prazo_da_foto(std::size_t maximo) {
+  return std::chrono::milliseconds(10'000 + maximo * 1000 / (32 * 1024));
+}
 
 }  // namespace loja

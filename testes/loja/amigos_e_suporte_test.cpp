@@ -3,10 +3,16 @@
 // photo upload's checks, request and session handling.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "api/sessao.hpp"
 #include "configuracao/configuracao.hpp"
 #include "loja/loja.hpp"
 #include "testes/api/rede.hpp"
+#include "testes/espera.hpp"
 
 namespace {
 
@@ -324,6 +330,27 @@ TEST_F(FotoDeAmigo, DeTicketComOLimiteDoAnexo) {
       EXPECT_EQ(q["host"], "api.quorvel.test") << c.nome;
       EXPECT_FALSE(q["cabecalhos"].contains("authorization")) << c.nome;
     }
+  }
+}
+
+// A body that trickles in keeps every read time-out from firing; the bound on the whole fetch
+// ends it with empty bytes, for a friend's picture and a ticket's photo alike (a short bound
+// here, so the test is quick).
+TEST_F(FotoDeAmigo, CorpoQueGotejaAcabaNoPrazoDaBusca) {
+  for (std::size_t maximo : {loja::MAX_FOTO_AMIGO, loja::MAX_FOTO_SUPORTE}) {
+    SCOPED_TRACE(maximo);
+    ASSERT_TRUE(rede.controle("limpar"));
+    auto resultado = std::make_shared<std::promise<std::string>>();
+    auto pronto = resultado->get_future();
+    // On a thread of its own, so that a fetch that never ends fails the test instead of holding it.
+    std::thread([resultado, url = rede.api + "/gotejar/a.png", maximo] {
+      resultado->set_value(loja::foto_da_api(configuracao::atual(), url, maximo, std::chrono::milliseconds(300)));
+    }).detach();
+    ASSERT_EQ(pronto.wait_for(teste::PRAZO), std::future_status::ready) << "the trickling fetch never ended";
+    EXPECT_EQ(pronto.get(), "");
+    auto p = pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0]["caminho"], "/gotejar/a.png");
   }
 }
 
