@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "comum/arquivos.hpp"
@@ -110,36 +109,46 @@ comum::json_ordenado para_json(const std::vector<InfoPrint>& lista) {
   return a;
 }
 
-std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome) {
+namespace {
+
+// The screenshot's file, opened without following a link at its name, with its stat data.
+struct PrintAberto {
+  sistema::Descritor f;
+  std::uint64_t tamanho = 0;
+};
+
+std::unexpected<std::string> falha_de_leitura(const fs::path& arquivo, int erro) {
+  // A link (ELOOP) is hidden by the listing as a missing file is.
+  if (erro == ENOENT || erro == ENOTDIR || erro == ELOOP) return std::unexpected(std::string(PRINT_SUMIU));
+  return std::unexpected(comum::recusa_de_arquivo("não foi possível ler", arquivo, erro));
+}
+
+std::expected<PrintAberto, std::string> abrir_print(const sistema::Raiz& raiz, std::string_view nome) {
   if (!nome_de_print_valido(nome)) return std::unexpected(std::string(NOME_DE_PRINT_INVALIDO));
   const fs::path pasta = pasta_de_prints(raiz);
   const fs::path arquivo = pasta / nome;
-  const auto falha = [&](int erro) -> std::unexpected<std::string> {
-    // A link (ELOOP) is hidden by the listing as a missing file is.
-    if (erro == ENOENT || erro == ENOTDIR || erro == ELOOP) return std::unexpected(std::string(PRINT_SUMIU));
-    return std::unexpected("não foi possível ler " + arquivo.string() + ": " + std::strerror(erro));
-  };
   sistema::Descritor d(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!d) return falha(errno);
+  if (!d) return falha_de_leitura(arquivo, errno);
   // Never through a link at the name, and a FIFO named .png does not hold the open.
   sistema::Descritor f(::openat(d.fd(), std::string(nome).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!f) return falha(errno);
+  if (!f) return falha_de_leitura(arquivo, errno);
   struct stat st;
-  if (::fstat(f.fd(), &st) != 0) return falha(errno);
+  if (::fstat(f.fd(), &st) != 0) return falha_de_leitura(arquivo, errno);
   if (!S_ISREG(st.st_mode)) return std::unexpected(std::string(PRINT_SUMIU));
   if (static_cast<std::uint64_t>(st.st_size) > MAX_TAMANHO_PRINT)
     return std::unexpected(std::string(PRINT_GRANDE_DEMAIS));
-  // A file still growing past the bound is refused too, before it is held whole.
-  std::string dados(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  return PrintAberto{std::move(f), static_cast<std::uint64_t>(st.st_size)};
+}
+
+// Up to `maximo` bytes from `desde`; fewer only at the file's end.
+std::expected<std::string, std::string> ler_de(const PrintAberto& p, const fs::path& arquivo, std::uint64_t desde,
+                                               std::size_t maximo) {
+  std::string dados(maximo, '\0');
   std::size_t lido = 0;
-  for (;;) {
-    if (lido == dados.size()) {
-      if (dados.size() > MAX_TAMANHO_PRINT) return std::unexpected(std::string(PRINT_GRANDE_DEMAIS));
-      dados.resize(std::min<std::size_t>(dados.size() * 2, MAX_TAMANHO_PRINT + 1));
-    }
-    const ssize_t n = ::read(f.fd(), dados.data() + lido, dados.size() - lido);
+  while (lido < dados.size()) {
+    const ssize_t n = ::pread(p.f.fd(), dados.data() + lido, dados.size() - lido, static_cast<off_t>(desde + lido));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return falha(errno);
+    if (n < 0) return falha_de_leitura(arquivo, errno);
     if (n == 0) break;
     lido += static_cast<std::size_t>(n);
   }
@@ -147,11 +156,35 @@ std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std
   return dados;
 }
 
+std::expected<std::string, std::string> ler_inteiro(const PrintAberto& p, const fs::path& arquivo) {
+  // A file still growing past the bound is refused too, before it is held whole.
+  auto dados = ler_de(p, arquivo, 0, static_cast<std::size_t>(p.tamanho) + 1);
+  while (dados && dados->size() > p.tamanho) {
+    if (dados->size() > MAX_TAMANHO_PRINT) return std::unexpected(std::string(PRINT_GRANDE_DEMAIS));
+    const std::size_t mais = std::min<std::size_t>(dados->size(), MAX_TAMANHO_PRINT + 1 - dados->size());
+    auto resto = ler_de(p, arquivo, dados->size(), mais);
+    if (!resto) return resto;
+    if (resto->empty()) break;
+    const bool cheio = resto->size() == mais;
+    dados->append(*resto);
+    if (!cheio) break;
+  }
+  return dados;
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> ler_print(const sistema::Raiz& raiz, std::string_view nome) {
+  auto p = abrir_print(raiz, nome);
+  if (!p) return std::unexpected(p.error());
+  return ler_inteiro(*p, pasta_de_prints(raiz) / nome);
+}
+
 std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const std::optional<std::string>& nome) {
   fs::path pasta = pasta_de_prints(raiz);
   std::error_code ec;
   fs::create_directories(pasta, ec);
-  if (ec) return std::unexpected("não foi possível criar " + pasta.string() + ": " + ec.message());
+  if (ec) return std::unexpected(comum::recusa_de_arquivo("não foi possível criar", pasta, ec.value()));
   if (!nome) return sistema::mostrar_pasta(pasta);
   auto arquivo = caminho_do_print(raiz, *nome);
   if (!arquivo) return std::unexpected(arquivo.error());
@@ -160,10 +193,26 @@ std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const s
 
 std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome,
                                               const NaPrincipal& na_principal) {
-  auto png = ler_print(raiz, nome);
+  auto p = abrir_print(raiz, nome);
+  if (!p) return std::unexpected(p.error());
+  const fs::path arquivo = pasta_de_prints(raiz) / nome;
+  // The header's size first: a small file may declare an image far past any screen.
+  auto cabeca = ler_de(*p, arquivo, 0, 24);
+  if (!cabeca) return std::unexpected(cabeca.error());
+  auto d = sistema::dimensoes_png(*cabeca);
+  if (!d) return std::unexpected(std::string(PRINT_NAO_COPIADO));
+  if (std::uint64_t{d->largura} * d->altura > MAX_PIXELS_PRINT)
+    return std::unexpected(std::string(PRINT_GRANDE_DEMAIS));
+  auto png = ler_inteiro(*p, arquivo);
   if (!png) return std::unexpected(png.error());
+  // Decoded here, off the main thread, which only takes the finished image.
+  auto imagem = sistema::decodificar_png(*png, MAX_PIXELS_PRINT);
+  std::string().swap(*png);
+  if (!imagem)
+    return std::unexpected(
+        std::string(imagem.error() == sistema::FalhaDeImagem::grande_demais ? PRINT_GRANDE_DEMAIS : PRINT_NAO_COPIADO));
   bool copiado = false;
-  na_principal([&] { copiado = sistema::copiar_imagem_png(*png); });
+  na_principal([&] { copiado = sistema::copiar_imagem(*imagem); });
   if (!copiado) return std::unexpected(std::string(PRINT_NAO_COPIADO));
   return {};
 }

@@ -30,6 +30,9 @@ inline constexpr std::string_view PRINT_NAO_COPIADO = "Não consegui copiar a im
 // anything larger is no screenshot.
 inline constexpr std::uint64_t MAX_TAMANHO_PRINT = 128ull << 20;
 inline constexpr std::string_view PRINT_GRANDE_DEMAIS = "Esse arquivo é grande demais para ser um print.";
+// The game saves the window's framebuffer: an 8K screen (7680×4320) and three 2560×1440
+// screens side by side fit, with room; decoded, the largest is 256 MiB of RGBA.
+inline constexpr std::uint64_t MAX_PIXELS_PRINT = 8192ull * 8192;
 
 // 1 to 80 bytes, ends in ".png" in any case, no "/", "\", ":", "..", nor control characters.
 bool nome_de_print_valido(std::string_view nome);
@@ -58,9 +61,10 @@ std::expected<void, std::string> abrir_prints(const sistema::Raiz& raiz, const s
 // Runs a step on the main thread and waits for it.
 using NaPrincipal = std::function<void(const std::function<void()>&)>;
 
-// Puts the screenshot on the clipboard as an image, held by this process: read as ler_print
-// reads it, on the calling thread (off the main one), then handed to the clipboard through
-// `na_principal`.
+// Puts the screenshot on the clipboard as an image, held by this process: its header's width ×
+// height checked against MAX_PIXELS_PRINT first, then read as ler_print reads it and decoded
+// on the calling thread (off the main one); only the decoded image goes to the clipboard
+// through `na_principal`.
 std::expected<void, std::string> copiar_print(const sistema::Raiz& raiz, std::string_view nome,
                                               const NaPrincipal& na_principal);
 

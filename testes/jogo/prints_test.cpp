@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comum/arquivos.hpp"
 #include "comum/json.hpp"
 #include "pasta_temporaria.hpp"
 
@@ -21,6 +22,26 @@ template <class T>
 std::string erro_de(const std::expected<T, std::string>& r) {
   return r ? "" : r.error();
 }
+
+// A refusal ends with the player's words for a system error, never the system's own text.
+bool termina_em_palavras_do_jogador(const std::string& texto) {
+  for (int e = 1; e < 200; ++e)
+    if (texto.ends_with(": " + comum::palavras_do_erro(e))) return true;
+  return false;
+}
+
+// Made with a PNG writer: an 8-bit RGB image of 1 × 1, and a header that declares 30000 ×
+// 30000 (IHDR and IEND with their CRCs, no image data): 45 bytes a decoder would answer by
+// allocating 2.5 GiB.
+const std::string PNG_1X1(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77\x53"
+    "\xde\x00\x00\x00\x0cIDAT\x78\x9c\x63\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00\xc9\xfe\x92\xef\x00\x00\x00\x00"
+    "IEND\xae\x42\x60\x82",
+    69);
+const std::string PNG_30000(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x75\x30\x00\x00\x75\x30\x08\x02\x00\x00\x00\xe9\x45\x6f"
+    "\xed\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    45);
 
 TEST(NomeDePrint, Tabela) {
   struct Caso {
@@ -176,6 +197,36 @@ TEST_F(Prints, ArquivoGrandeDemaisRecusadoPeloTamanho) {
   }
 }
 
+// The declared size is refused from the header, before the file is decoded; a file that does
+// not decode is refused before the main thread is asked for anything, since only a decoded
+// image goes there. (This process has no display: even a good image is not copied here.)
+TEST_F(Prints, CopiarRecusaPeloCabecalhoEDecodificaForaDaPrincipal) {
+  ASSERT_LE(std::uint64_t{7680} * 4320, jogo::MAX_PIXELS_PRINT);  // an 8K screen's screenshot
+  gravar(pasta() / "enorme.png", PNG_30000);
+  gravar(pasta() / "normal.png", PNG_1X1);
+  gravar(pasta() / "cortado.png", PNG_1X1.substr(0, 30));  // the size is there, the rest is not
+  gravar(pasta() / "texto.png", "isto nao e um png");
+  struct Caso {
+    const char* nome;
+    std::string_view erro;
+    int na_principal;
+  } casos[] = {
+      {"enorme.png", jogo::PRINT_GRANDE_DEMAIS, 0},
+      {"cortado.png", jogo::PRINT_NAO_COPIADO, 0},
+      {"texto.png", jogo::PRINT_NAO_COPIADO, 0},
+      {"normal.png", jogo::PRINT_NAO_COPIADO, 1},
+  };
+  for (auto& c : casos) {
+    int vezes = 0;
+    const jogo::NaPrincipal contar = [&vezes](const std::function<void()>& f) {
+      ++vezes;
+      f();
+    };
+    EXPECT_EQ(erro_de(jogo::copiar_print(raiz_, c.nome, contar)), c.erro) << c.nome;
+    EXPECT_EQ(vezes, c.na_principal) << c.nome;
+  }
+}
+
 TEST_F(Prints, AbrirCriaAPastaAntesDeConferirONome) {
   EXPECT_EQ(erro_de(jogo::abrir_prints(raiz_, "")), jogo::NOME_DE_PRINT_INVALIDO);
   EXPECT_TRUE(fs::is_directory(pasta()));
@@ -185,15 +236,18 @@ TEST_F(Prints, AbrirCriaAPastaAntesDeConferirONome) {
   auto r = jogo::abrir_prints(raiz_, std::nullopt);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("screenshots"), std::string::npos) << r.error();
+  EXPECT_TRUE(termina_em_palavras_do_jogador(r.error())) << r.error();
 }
 
 TEST_F(Prints, LeituraQueFalhaRejeitaComOErro) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   print("a.png", 1700000000);
   fs::permissions(pasta() / "a.png", fs::perms::none);
-  auto r = jogo::ler_print(raiz_, "a.png");
-  ASSERT_FALSE(r);
-  EXPECT_NE(r.error().find("a.png"), std::string::npos) << r.error();
+  for (const std::string& erro :
+       {erro_de(jogo::ler_print(raiz_, "a.png")), erro_de(jogo::copiar_print(raiz_, "a.png", NA_HORA))}) {
+    EXPECT_NE(erro.find("a.png"), std::string::npos) << erro;
+    EXPECT_TRUE(termina_em_palavras_do_jogador(erro)) << erro;
+  }
 }
 
 }  // namespace

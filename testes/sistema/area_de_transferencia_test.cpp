@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -61,8 +64,46 @@ class AreaDeTransferencia : public ::testing::Test {
   GdkDisplay* outra_ = nullptr;
 };
 
+// The declared size is read from the header, and a decode past the bound is refused by it.
+TEST(DecodificarPng, TamanhoDeclaradoLimitaADecodificacao) {
+  GdkPixbuf* original = imagem_de_teste();
+  const std::string png = codificar(original, "png");
+  g_object_unref(original);
+  auto d = sistema::dimensoes_png(png);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->largura, 3u);
+  EXPECT_EQ(d->altura, 2u);
+  // A header that declares 30000 × 30000 and nothing after it.
+  std::string enorme = png.substr(0, 33);
+  enorme.replace(16, 8, std::string("\x00\x00\x75\x30\x00\x00\x75\x30", 8));
+  EXPECT_EQ(sistema::dimensoes_png(enorme)->largura, 30000u);
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+    std::uint64_t max_pixels;
+    std::optional<sistema::FalhaDeImagem> falha;
+  } casos[] = {
+      {"no limite", png, 6, std::nullopt},
+      {"um pixel além", png, 5, sistema::FalhaDeImagem::grande_demais},
+      {"declarada enorme", enorme, std::uint64_t{8192} * 8192, sistema::FalhaDeImagem::grande_demais},
+      {"sem IHDR primeiro", png.substr(0, 12) + "IDAT" + png.substr(16), 100, sistema::FalhaDeImagem::nao_e_png},
+      {"cabeçalho cortado", png.substr(0, 23), 100, sistema::FalhaDeImagem::nao_e_png},
+  };
+  for (auto& c : casos) {
+    auto r = sistema::decodificar_png(c.bytes, c.max_pixels);
+    if (c.falha) {
+      ASSERT_FALSE(r) << c.nome;
+      EXPECT_EQ(r.error(), *c.falha) << c.nome;
+    } else {
+      ASSERT_TRUE(r) << c.nome;
+      EXPECT_EQ(gdk_pixbuf_get_width(r->pixbuf()), 3) << c.nome;
+    }
+  }
+}
+
 // One test: the clipboard is shared by every process on the display, so two tests of it
-// running side by side would take it from each other.
+// running side by side would take it from each other. The image is decoded on another thread,
+// as the screenshot copy does in the blocking pool; only the copy runs on this, GTK's, thread.
 TEST_F(AreaDeTransferencia, SoPngEntraEOutroProgramaLeOsMesmosPixels) {
   GtkClipboard* nossa = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
   GtkClipboard* de_fora = gtk_clipboard_get_for_display(outra_, GDK_SELECTION_CLIPBOARD);
@@ -78,12 +119,17 @@ TEST_F(AreaDeTransferencia, SoPngEntraEOutroProgramaLeOsMesmosPixels) {
       {"bmp", codificar(original, "bmp")},
       {"png cortado", png.substr(0, png.size() / 2)},
   };
-  for (auto& c : recusados) EXPECT_FALSE(sistema::copiar_imagem_png(c.bytes)) << c.nome;
+  for (auto& c : recusados) EXPECT_FALSE(sistema::decodificar_png(c.bytes, 1000)) << c.nome;
+  EXPECT_FALSE(sistema::copiar_imagem(sistema::Imagem()));
   gchar* texto = gtk_clipboard_wait_for_text(de_fora);
   EXPECT_STREQ(texto, "antes") << "a refused file replaced the clipboard";
   g_free(texto);
 
-  ASSERT_TRUE(sistema::copiar_imagem_png(png));
+  std::optional<std::expected<sistema::Imagem, sistema::FalhaDeImagem>> decodificada;
+  std::thread([&] { decodificada = sistema::decodificar_png(png, 1000); }).join();
+  ASSERT_TRUE(decodificada && *decodificada);
+  ASSERT_TRUE(sistema::copiar_imagem(**decodificada));
+  decodificada.reset();  // the clipboard holds its own reference
   GdkPixbuf* lida = gtk_clipboard_wait_for_image(de_fora);
   ASSERT_NE(lida, nullptr);
   EXPECT_EQ(gdk_pixbuf_get_width(lida), 3);
