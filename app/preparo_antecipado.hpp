@@ -12,7 +12,9 @@ namespace app {
 // asks for preparar_cliente; that run can start then, while the page still waits out its
 // update stage, so its answer is ready when the splash asks. `antecipar` starts it on the
 // blocking pool, once, and only before the first ask; the first ask takes its answer, waiting
-// for it while it runs; every other ask runs anew on the caller's thread.
+// for it while it runs; every other ask runs anew on the caller's thread, where an install
+// still running on the same data root (this early one, or another ask's) is joined, not
+// doubled (instalador::UmaPorRaiz).
 class PreparoAntecipado {
  public:
   using Preparo = std::function<Resposta()>;

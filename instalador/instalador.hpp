@@ -37,7 +37,8 @@ std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoClient
 ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Raiz& raiz);
 
 // The blocking body of the install command: the product's sources from the settings, the
-// installer with progress events, then the agent archive.
+// installer with progress events, then the agent archive. One at a time per data root: an
+// ask while one runs on the same root waits for it and gives its result (UmaPorRaiz).
 ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
                                               sistema::Aplicacao& app);
 

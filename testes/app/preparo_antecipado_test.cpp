@@ -96,6 +96,7 @@ TEST(PreparoAntecipado, PedidoDuranteAExecucaoAntecipadaEsperaPorEla) {
     return p->pedir();
   });
   c.liberar(1);
+  ASSERT_EQ(resposta.wait_for(teste::PRAZO), std::future_status::ready) << "the ask never got an answer";
   EXPECT_EQ(resposta.get(), execucao(1));
   EXPECT_EQ(c.no_pedido(), std::vector<bool>{false});
 }

@@ -1,0 +1,96 @@
+// One install per data root: an ask made while one runs on the same root joins it and takes its
+// result; another root, or an ask after the end, runs its own.
+#include "instalador/uma_por_raiz.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "testes/espera.hpp"
+#include "testes/pasta_de_teste.hpp"
+
+namespace {
+
+using instalador::ResultadoInstalacao;
+namespace fs = std::filesystem;
+
+ResultadoInstalacao resultado(std::uint32_t baixados) {
+  ResultadoInstalacao r;
+  r.ok = true;
+  r.baixados = baixados;
+  return r;
+}
+
+// An install that says when it has begun and holds until the test lets it end.
+struct Segura {
+  teste::Sinal comecou, liberada;
+  std::atomic<int> execucoes{0};
+  instalador::UmaPorRaiz::Instalar instalar(std::uint32_t baixados, bool lancar = false) {
+    return [this, baixados, lancar] {
+      ++execucoes;
+      comecou.contar();
+      if (!liberada.esperar()) ADD_FAILURE() << "the install was never let go";
+      if (lancar) throw std::runtime_error("falhou");
+      return resultado(baixados);
+    };
+  }
+};
+
+TEST(UmaPorRaiz, PedidoDuranteAInstalacaoDaMesmaRaizLevaOResultadoDela) {
+  testes::PastaDeTeste pasta("uma-por-raiz");
+  const fs::path raiz = pasta.caminho() / ".quorvel";
+  fs::create_directories(raiz);
+  teste::Sinal juntou;
+  instalador::UmaPorRaiz instalacoes([&juntou] { juntou.contar(); });
+  Segura primeira;
+  auto a = std::async(std::launch::async, [&] { return instalacoes.executar(raiz, primeira.instalar(7)); });
+  ASSERT_TRUE(primeira.comecou.esperar());
+
+  // The same folder spelt another way joins; another root runs beside it.
+  std::atomic<int> outras{0};
+  auto b = std::async(std::launch::async, [&] {
+    return instalacoes.executar(pasta.caminho() / "." / ".quorvel" / "", [&] {
+      ++outras;
+      return resultado(99);
+    });
+  });
+  ASSERT_TRUE(juntou.esperar());
+  EXPECT_EQ(instalacoes.executar(pasta.caminho() / "outra", [] { return resultado(3); }).baixados, 3u);
+  primeira.liberada.contar();
+  ASSERT_EQ(a.wait_for(teste::PRAZO), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(teste::PRAZO), std::future_status::ready);
+  EXPECT_EQ(a.get().baixados, 7u);
+  EXPECT_EQ(b.get().baixados, 7u);
+  EXPECT_EQ(primeira.execucoes.load(), 1);
+  EXPECT_EQ(outras.load(), 0);
+
+  // Once it has answered, the next ask (a repair) installs anew.
+  EXPECT_EQ(instalacoes.executar(raiz, [] { return resultado(0); }).baixados, 0u);
+}
+
+// A failure that escapes the install reaches every ask that waited for it, as it reaches the
+// one that ran it; the root is free again after it.
+TEST(UmaPorRaiz, ExcecaoDaInstalacaoChegaATodosOsPedidos) {
+  testes::PastaDeTeste pasta("uma-por-raiz");
+  teste::Sinal juntou;
+  instalador::UmaPorRaiz instalacoes([&juntou] { juntou.contar(); });
+  Segura primeira;
+  auto a =
+      std::async(std::launch::async, [&] { return instalacoes.executar(pasta.caminho(), primeira.instalar(1, true)); });
+  ASSERT_TRUE(primeira.comecou.esperar());
+  auto b = std::async(std::launch::async,
+                      [&] { return instalacoes.executar(pasta.caminho(), [] { return resultado(2); }); });
+  ASSERT_TRUE(juntou.esperar());
+  primeira.liberada.contar();
+  ASSERT_EQ(a.wait_for(teste::PRAZO), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(teste::PRAZO), std::future_status::ready);
+  EXPECT_THROW(a.get(), std::runtime_error);
+  EXPECT_THROW(b.get(), std::runtime_error);
+  EXPECT_EQ(instalacoes.executar(pasta.caminho(), [] { return resultado(5); }).baixados, 5u);
+}
+
+}  // namespace
