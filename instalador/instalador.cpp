@@ -13,7 +13,6 @@
 #include "comum/json.hpp"
 #include "comum/temporarios.hpp"
 #include "configuracao/configuracao.hpp"
-#include "instalador/uma_por_raiz.hpp"
 
 namespace instalador {
 
@@ -266,8 +265,8 @@ ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Ra
 }
 
 ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
-                                              sistema::Aplicacao& app) {
-  return instalacoes_do_processo().executar(raiz.pasta(), [&] {
+                                              sistema::Aplicacao& app, UmaPorRaiz& instalacoes) {
+  return instalacoes.executar(raiz.pasta(), [&] {
     auto r = instalar_cliente(
         origens_de(c, plataforma_da_configuracao(c)), raiz,
         [&app](const ProgressoInstalacao& p) { avisar_progresso(app, p); }, opcoes_do_produto(c), enderecos_do_jogo(c));

@@ -9,6 +9,7 @@
 #include "instalador/downloads.hpp"
 #include "instalador/plano.hpp"
 #include "instalador/servidores.hpp"
+#include "instalador/uma_por_raiz.hpp"
 #include "sistema/raiz.hpp"
 
 namespace sistema {
@@ -38,9 +39,11 @@ ResultadoInstalacao concluir_com_agente(ResultadoInstalacao r, const sistema::Ra
 
 // The blocking body of the install command: the product's sources from the settings, the
 // installer with progress events, then the agent archive. One at a time per data root: an
-// ask while one runs on the same root waits for it and gives its result (UmaPorRaiz).
+// ask while one runs on the same root waits for it and gives its result (`instalacoes`, the
+// process's own unless a test gives its own).
 ResultadoInstalacao preparar_cliente_sincrono(const sistema::Raiz& raiz, const configuracao::Configuracao& c,
-                                              sistema::Aplicacao& app);
+                                              sistema::Aplicacao& app,
+                                              UmaPorRaiz& instalacoes = instalacoes_do_processo());
 
 // {ok, erro, baixados, total, java_proprio}.
 comum::json_ordenado para_json(const ResultadoInstalacao& r);

@@ -10,8 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "comum/json.hpp"
+#include "configuracao/configuracao.hpp"
+#include "instalador/instalador.hpp"
+#include "sistema/aplicacao.hpp"
 #include "testes/espera.hpp"
 #include "testes/pasta_de_teste.hpp"
+#include "testes/rede-falsa/rede_falsa.hpp"
 
 namespace {
 
@@ -91,6 +96,60 @@ TEST(UmaPorRaiz, ExcecaoDaInstalacaoChegaATodosOsPedidos) {
   EXPECT_THROW(a.get(), std::runtime_error);
   EXPECT_THROW(b.get(), std::runtime_error);
   EXPECT_EQ(instalacoes.executar(pasta.caminho(), [] { return resultado(5); }).baixados, 5u);
+}
+
+// An application whose first event, the first install's first progress (emitted on that
+// install's thread), holds until the test lets it go; every other event passes.
+class PrimeiroEventoSegura final : public sistema::Aplicacao {
+ public:
+  teste::Sinal comecou, liberada;
+  bool emitir(const std::string&, const std::string&) override {
+    if (!primeiro_.exchange(true)) {
+      comecou.contar();
+      if (!liberada.esperar()) ADD_FAILURE() << "the first install was never let go";
+    }
+    return true;
+  }
+  void mostrar_janela_principal() override {}
+  void definir_dica_bandeja(const std::string&) override {}
+  bool executar_na_principal(std::function<void()> fn) override {
+    fn();
+    return true;
+  }
+  void executar_na_principal_e_esperar(std::function<void()> fn) override { fn(); }
+
+ private:
+  std::atomic<bool> primeiro_{false};
+};
+
+// The command's body itself, against the fake vendor: a second preparar_cliente on the root
+// while the first installs (the early check and a reloaded page's ask) joins it, so the vendor
+// sees one install, and both get its answer.
+TEST(UmaPorRaiz, DoisPreparosNaMesmaRaizFazemUmaInstalacao) {
+  auto& rede = testes::rede_falsa();
+  ASSERT_TRUE(rede.controle("limpar"));
+  testes::PastaDeTeste pasta("uma-por-raiz");
+  const sistema::Raiz raiz(pasta.caminho() / ".quorvel");
+  teste::Sinal juntou;
+  instalador::UmaPorRaiz instalacoes([&juntou] { juntou.contar(); });
+  PrimeiroEventoSegura app;
+  const auto preparar = [&] {
+    return instalador::preparar_cliente_sincrono(raiz, configuracao::atual(), app, instalacoes);
+  };
+  auto a = std::async(std::launch::async, preparar);
+  ASSERT_TRUE(app.comecou.esperar());
+  auto b = std::async(std::launch::async, preparar);
+  const bool juntos = juntou.esperar();
+  app.liberada.contar();
+  ASSERT_TRUE(juntos) << "the second ask did not join the install";
+  ASSERT_EQ(a.wait_for(teste::PRAZO), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(teste::PRAZO), std::future_status::ready);
+  const auto ra = a.get(), rb = b.get();
+  EXPECT_TRUE(ra.ok) << ra.erro.value_or("");
+  EXPECT_EQ(instalador::para_json(rb), instalador::para_json(ra));
+  std::size_t manifestos = 0;
+  for (auto& p : rede.pedidos()) manifestos += p.value("caminho", "").ends_with("version_manifest_v2.json");
+  EXPECT_EQ(manifestos, 1u);
 }
 
 }  // namespace
