@@ -7,6 +7,7 @@
 #include "app/despachante.hpp"
 #include "casca/minisign.hpp"
 #include "configuracao/valores.hpp"
+#include "testes/aplicacao_na_hora.hpp"
 #include "testes/app/resolvedor.hpp"
 #include "testes/casca/atualizacao_teste.hpp"
 
@@ -15,20 +16,13 @@ namespace {
 using comum::json;
 using T = app::Resposta::Tipo;
 
-class Eventos final : public sistema::Aplicacao {
+class Eventos final : public testes::AplicacaoNaHora {
  public:
   bool emitir(const std::string& evento, const std::string& payload) override {
     std::lock_guard l(m);
     lista.push_back(evento + " " + payload);
     return true;
   }
-  void mostrar_janela_principal() override {}
-  void definir_dica_bandeja(const std::string&) override {}
-  bool executar_na_principal(std::function<void()> fn) override {
-    fn();
-    return true;
-  }
-  void executar_na_principal_e_esperar(std::function<void()> fn) override { fn(); }
   std::mutex m;
   std::vector<std::string> lista;
 };

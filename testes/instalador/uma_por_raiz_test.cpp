@@ -13,7 +13,7 @@
 #include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 #include "instalador/instalador.hpp"
-#include "sistema/aplicacao.hpp"
+#include "testes/aplicacao_na_hora.hpp"
 #include "testes/espera.hpp"
 #include "testes/pasta_de_teste.hpp"
 #include "testes/rede-falsa/rede_falsa.hpp"
@@ -100,7 +100,7 @@ TEST(UmaPorRaiz, ExcecaoDaInstalacaoChegaATodosOsPedidos) {
 
 // An application whose first event, the first install's first progress (emitted on that
 // install's thread), holds until the test lets it go; every other event passes.
-class PrimeiroEventoSegura final : public sistema::Aplicacao {
+class PrimeiroEventoSegura final : public testes::AplicacaoNaHora {
  public:
   teste::Sinal comecou, liberada;
   bool emitir(const std::string&, const std::string&) override {
@@ -110,13 +110,6 @@ class PrimeiroEventoSegura final : public sistema::Aplicacao {
     }
     return true;
   }
-  void mostrar_janela_principal() override {}
-  void definir_dica_bandeja(const std::string&) override {}
-  bool executar_na_principal(std::function<void()> fn) override {
-    fn();
-    return true;
-  }
-  void executar_na_principal_e_esperar(std::function<void()> fn) override { fn(); }
 
  private:
   std::atomic<bool> primeiro_{false};
