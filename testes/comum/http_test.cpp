@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "comum/confianca.hpp"
@@ -276,8 +279,29 @@ std::set<X509*> certificados_da_loja(X509_STORE* loja) {
   return r;
 }
 
+// The system's CA folder and bundle as the environment names them, given back after each test.
+class LojaDeConfianca : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (auto& [nome, valor] : antes_)
+      if (valor) ::setenv(nome, valor->c_str(), 1);
+      else ::unsetenv(nome);
+  }
+  static void definir(const char* nome, const std::string& valor) { ASSERT_EQ(::setenv(nome, valor.c_str(), 1), 0); }
+
+ private:
+  static std::optional<std::string> ler(const char* nome) {
+    const char* v = std::getenv(nome);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  }
+  std::vector<std::pair<const char*, std::optional<std::string>>> antes_ = {
+      {X509_get_default_cert_dir_env(), ler(X509_get_default_cert_dir_env())},
+      {X509_get_default_cert_file_env(), ler(X509_get_default_cert_file_env())},
+  };
+};
+
 // The production configuration (no extra CA) verifies against the system's CAs.
-TEST(LojaDeConfianca, SemCaExtraEaDoSistema) {
+TEST_F(LojaDeConfianca, SemCaExtraEaDoSistema) {
   auto sistema = comum::http::loja_de_confianca("");
   ASSERT_NE(sistema, nullptr);
   auto raizes = ler_certificados(X509_get_default_cert_file());
@@ -298,7 +322,7 @@ TEST(LojaDeConfianca, SemCaExtraEaDoSistema) {
 
 // The folder is used only when it can give a CA (links named after subject hashes); a folder
 // that is missing, empty or without such links leaves the bundle to answer.
-TEST(LojaDeConfianca, PastaSemLinksDeHashCaiNoArquivo) {
+TEST_F(LojaDeConfianca, PastaSemLinksDeHashCaiNoArquivo) {
   namespace fs = std::filesystem;
   auto teste = ler_certificados(testes::rede_falsa().ca);
   ASSERT_EQ(teste.size(), 1u);
@@ -326,8 +350,8 @@ TEST(LojaDeConfianca, PastaSemLinksDeHashCaiNoArquivo) {
   };
   for (auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    ASSERT_EQ(::setenv(X509_get_default_cert_dir_env(), c.pasta.c_str(), 1), 0);
-    ASSERT_EQ(::setenv(X509_get_default_cert_file_env(), c.arquivo.c_str(), 1), 0);
+    definir(X509_get_default_cert_dir_env(), c.pasta);
+    definir(X509_get_default_cert_file_env(), c.arquivo);
     auto loja = comum::http::loja_de_confianca("");
     ASSERT_NE(loja, nullptr);
     EXPECT_EQ(verifica(loja.get(), teste[0]), c.confia);
@@ -337,8 +361,9 @@ TEST(LojaDeConfianca, PastaSemLinksDeHashCaiNoArquivo) {
 
 // Without the folder, the bundle is parsed once: every client's store holds the same
 // certificates, and stores built and used on several threads at once all verify.
-TEST(LojaDeConfianca, ArquivoLidoUmaVezParaTodosOsClientes) {
-  ASSERT_EQ(::setenv(X509_get_default_cert_dir_env(), "/nenhuma/pasta", 1), 0);
+TEST_F(LojaDeConfianca, ArquivoLidoUmaVezParaTodosOsClientes) {
+  definir(X509_get_default_cert_dir_env(), "/nenhuma/pasta");
+  definir(X509_get_default_cert_file_env(), X509_get_default_cert_file());
   auto uma = comum::http::loja_de_confianca(testes::rede_falsa().ca);
   auto outra = comum::http::loja_de_confianca(testes::rede_falsa().ca);
   ASSERT_NE(uma, nullptr);
