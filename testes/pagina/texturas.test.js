@@ -249,11 +249,14 @@ test('deleting takes two clicks on the same card; a second card takes the confir
   assert.equal(await p.textContent(`${cartao(p, 'A.zip')} button.apagar`), 'Confirmar?');
   await apagar('B.zip');
   assert.equal(await p.textContent(`${cartao(p, 'B.zip')} button.apagar`), 'Confirmar?');
-  assert.deepEqual(await invocados('apagar_textura'), []);
-  // A rebuilt card whose delete is pending shows it at once.
-  await painel(p, 'texturas');
-  assert.equal(await p.textContent(`${cartao(p, 'B.zip')} button.apagar`), 'Confirmar?');
   assert.equal(await p.textContent(`${cartao(p, 'A.zip')} button.apagar`), 'Apagar');
+  assert.deepEqual(await invocados('apagar_textura'), []);
+  // A rebuilt grid holds nothing armed: the next click arms again.
+  await painel(p, 'texturas');
+  assert.equal(await p.textContent(`${cartao(p, 'B.zip')} button.apagar`), 'Apagar');
+  await p.clock.fastForward(500);
+  await apagar('B.zip');
+  assert.deepEqual(await invocados('apagar_textura'), []);
   await p.clock.fastForward(500);
   await apagar('B.zip');
   await esperarAviso(p, '“B” apagado.');
@@ -279,6 +282,57 @@ test('a double click only arms the delete; a confirming click counts once "Confi
   await p.click(botao);
   await esperarAviso(p, '“A” apagado.');
   assert.equal(fs.existsSync(path.join(pacotes(), 'A.zip')), false);
+  await p.close();
+});
+
+test('"Confirmar?" lapses after 3.5 s, also on a hidden panel, and a click then only arms again', async () => {
+  const p = await abrir({ dados: () => semear({ 'A.zip': pacote152('a') }) });
+  const botao = `${cartao(p, 'A.zip')} button.apagar`;
+  await p.waitForSelector(botao);
+  await p.clock.pauseAt(await p.evaluate(() => Date.now()) + 1000);
+  await p.click(botao);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  await p.clock.runFor(3499);
+  assert.equal(await p.textContent(botao), 'Confirmar?');
+  await p.clock.runFor(1);
+  assert.equal(await p.textContent(botao), 'Apagar');
+  await p.evaluate(() => QUORVEL_APP.trocarAba('modulos'));
+  await p.click(botao);
+  await b.calma(p);
+  assert.equal(await p.textContent(botao), 'Confirmar?');
+  assert.deepEqual(await invocados('apagar_textura'), []);
+  assert.equal(fs.existsSync(path.join(pacotes(), 'A.zip')), true);
+  await p.close();
+});
+
+// The pack that moves into the deleted one's place is under the pointer when the double
+// click's second press comes.
+test('the second press of a double click neither arms nor confirms the card that moved under it', async () => {
+  const p = await abrir({ dados: () => semear({ 'A.zip': pacote152('a'), 'B.zip': pacote152('b') }) });
+  const botao = (arquivo) => `${cartao(p, arquivo)} button.apagar`;
+  await p.waitForSelector(botao('B.zip'));
+  await p.clock.pauseAt(await p.evaluate(() => Date.now()) + 1000);
+  const caixa = await p.locator(botao('A.zip')).boundingBox();
+  const [x, y] = [caixa.x + caixa.width / 2, caixa.y + caixa.height / 2];
+  await p.mouse.click(x, y);
+  await p.clock.runFor(1000);
+  await p.mouse.click(x, y);
+  await esperarAviso(p, '“A” apagado.');
+  await p.waitForFunction(() => !document.querySelector('#grade-texturas [data-arquivo="A.zip"]'));
+  const sob = await p.evaluate(([a, c]) => document.elementFromPoint(a, c).closest('.cartao-textura').dataset.arquivo,
+    [x, y]);
+  assert.equal(sob, 'B.zip');
+  await p.mouse.down({ clickCount: 2 });
+  await p.mouse.up({ clickCount: 2 });
+  await b.calma(p);
+  assert.equal(await p.textContent(botao('B.zip')), 'Apagar');
+  // Minutes later one click arms it, and deletes nothing.
+  await p.clock.runFor(180000);
+  await p.mouse.click(x, y);
+  await b.calma(p);
+  assert.equal(await p.textContent(botao('B.zip')), 'Confirmar?');
+  assert.deepEqual((await invocados('apagar_textura')).map((i) => i.corpo.arquivo), ['A.zip']);
+  assert.equal(fs.existsSync(path.join(pacotes(), 'B.zip')), true);
   await p.close();
 });
 

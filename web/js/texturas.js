@@ -14,10 +14,13 @@
 
   // `icones` maps a pack's file name to its icon's object address; they are released when the
   // panel leaves, and `geracao` changes then so a reply that lands later is released too.
-  // `apagandoDesde`: when the pending delete was armed; a second click counts only once
-  // "Confirmar?" has been on screen for a moment, so a double click cannot delete at once.
-  const tx = { lista: { ativo: '', pacotes: [] }, icones: new Map(), apagando: null, apagandoDesde: 0, geracao: 0 };
+  // `apagando`: the pack whose "Confirmar?" is on screen, on button `armado`; `apagandoDesde`:
+  // when it was armed. A second click counts only once "Confirmar?" has been on screen for a
+  // moment, so a double click cannot delete at once; it lapses as the ticket's "Fechar" does.
+  const tx = { lista: { ativo: '', pacotes: [] }, icones: new Map(), apagando: null, armado: null, apagandoDesde: 0,
+    lapso: 0, geracao: 0 };
   const PAUSA_DA_CONFIRMACAO = 500;
+  const LAPSO_DA_CONFIRMACAO = 3500;
   let vezTexturas = 0;
 
   const aspas = (nome) => '“' + nome + '”';
@@ -108,15 +111,30 @@
     montarTexturas();
   }
 
-  async function apagarTextura(b, p) {
-    if (tx.apagando !== p.arquivo) {
+  function desarmarApagar() {
+    clearTimeout(tx.lapso);
+    tx.lapso = 0;
+    if (tx.armado) tx.armado.textContent = 'Apagar';
+    tx.armado = null;
+    tx.apagando = null;
+  }
+
+  async function apagarTextura(e, p) {
+    // The later presses of a double click land on whatever the grid moved under the pointer
+    // meanwhile: they neither arm nor confirm.
+    if (e.detail > 1) return;
+    const b = e.currentTarget;
+    if (tx.apagando !== p.arquivo || tx.armado !== b) {
+      desarmarApagar();
       tx.apagando = p.arquivo;
+      tx.armado = b;
       tx.apagandoDesde = Date.now();
+      tx.lapso = setTimeout(desarmarApagar, LAPSO_DA_CONFIRMACAO);
       b.textContent = 'Confirmar?';
       return;
     }
     if (Date.now() - tx.apagandoDesde < PAUSA_DA_CONFIRMACAO) return;
-    tx.apagando = null;
+    desarmarApagar();
     try {
       await chamar('apagar_textura', { arquivo: p.arquivo });
     } catch (e) {
@@ -152,9 +170,7 @@
       acoes.append(b);
     }
     if (!p.padrao) {
-      const b = botao('btn fio peq apagar', tx.apagando === p.arquivo ? 'Confirmar?' : 'Apagar',
-          (e) => apagarTextura(e.currentTarget, p));
-      acoes.append(b);
+      acoes.append(botao('btn fio peq apagar', 'Apagar', (e) => apagarTextura(e, p)));
     }
     c.append(acoes);
     return c;
@@ -175,6 +191,8 @@
         pacotes: Array.isArray(o.pacotes) ? o.pacotes : [] };
     const grade = $('grade-texturas');
     const pacotes = tx.lista.pacotes.map(objeto);
+    // A new grid puts other cards where the armed one was: nothing stays armed.
+    desarmarApagar();
     grade.replaceChildren(cartaoTextura(PADRAO, tx.lista.ativo === ''),
       ...pacotes.map((p) => cartaoTextura(p, p.arquivo === tx.lista.ativo)));
     if (!pacotes.length) grade.append(el('div', 'vazio', TXT_SEM_PACOTES));
