@@ -635,7 +635,7 @@ test('unfinished macro rows survive every reload until deleted, after a changed 
     await p.locator('#lista-comandos .cmd-linha select').nth(i).selectOption(tecla);
     await p.locator(campos).nth(i).fill(comando);
   }
-  // A half-typed interval (nothing saved for it) stays as typed too.
+  // An interval field left empty shows the interval that holds.
   await p.clock.runFor(300);
   await b.respondidas(p);
   await p.fill('#ac-intervalo', '');
@@ -651,7 +651,7 @@ test('unfinished macro rows survive every reload until deleted, after a changed 
     await esperarContagem('ler_config_jogo', leituras + 1);
     await b.respondidas(p);
     assert.deepEqual(await linhas(), ['F5 /home', 'F9 /', 'F6 spawn'], como);
-    assert.equal(await p.inputValue('#ac-intervalo'), '', como);
+    assert.equal(await p.inputValue('#ac-intervalo'), '100', como);
   }
   assert.deepEqual((await salvos()).at(-1).macros, [{ tecla: 'F5', comando: '/home' }]);
   // The field being typed in keeps the focus and the caret: the next keys land in it.
@@ -713,6 +713,7 @@ test('auto-click and module keys: menus, the switch, the interval and its label'
     ['1', '1000 por segundo'], ['10000', '0,1 por segundo'], ['25000', '0,1 por segundo']];
   for (const [valor, rotulo] of rotulos) {
     await p.fill('#ac-intervalo', valor);
+    await p.press('#ac-intervalo', 'Enter');
     assert.equal(await texto(p, '#ac-por-segundo'), rotulo, valor);
   }
   await esperarSalvo(3);
@@ -739,6 +740,7 @@ test('a capped interval shows the value saved once the save answers, unless the 
   let n = (await salvos()).length;
   const digitarESalvar = async (valor) => {
     await p.fill('#ac-intervalo', valor);
+    await p.press('#ac-intervalo', 'Enter');
     await p.clock.runFor(300);
     await esperarContagem('salvar_config_jogo', ++n);
   };
@@ -754,7 +756,7 @@ test('a capped interval shows the value saved once the save answers, unless the 
   assert.equal(await texto(p, '#ac-por-segundo'), '0,1 por segundo');
 
   // Typing in the field, or another change, after the save went out wins over its answer.
-  await digitarESalvar('30000');
+  await digitarESalvar('500');
   await p.fill('#ac-intervalo', '');
   await soltarSalvo();
   assert.equal(await p.inputValue('#ac-intervalo'), '');
@@ -768,6 +770,52 @@ test('a capped interval shows the value saved once the save answers, unless the 
   assert.equal(await p.inputValue('#ac-intervalo'), '10000');
   const ultimo = (await salvos()).at(-1);
   assert.deepEqual([ultimo.autoclick.intervalo, ultimo.autoclick.botao], [10000, 'dir']);
+  await p.close();
+});
+
+// The game applies the interval live: a number being typed must never reach the file.
+test('the interval goes only once whole, clamped as the game does; an empty field keeps the last one', async () => {
+  const p = await pagina({ relogio: true });
+  await mostrarApp(p);
+  await abrirPainel(p, 'comandos');
+  await p.clock.runFor(300);
+  await b.respondidas(p);
+  const antes = (await salvos()).length;
+  const intervalos = async () => (await salvos()).slice(antes).map((c) => c.autoclick.intervalo);
+  const passar = async (ms) => { await p.clock.runFor(ms); await b.calma(p); };
+  await p.click('#ac-intervalo', { clickCount: 3 });
+  for (const k of ['1', '5', '0', 'Backspace', 'Backspace', 'Backspace']) {
+    await p.keyboard.press(k);
+    await passar(450);
+  }
+  // A reload while the field is still being typed in leaves it as typed.
+  await p.keyboard.type('15');
+  await p.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await passar(450);
+  assert.equal(await p.inputValue('#ac-intervalo'), '15');
+  for (let i = 0; i < 2; i++) await p.keyboard.press('Backspace');
+  await p.click('#bloco-autoclick .bl-txt');
+  await passar(450);
+  assert.deepEqual(await intervalos(), []);
+  assert.deepEqual([await p.inputValue('#ac-intervalo'), await texto(p, '#ac-por-segundo')],
+    ['100', '10 por segundo']);
+
+  // Whole values go when the field is left or Enter is pressed, clamped to 1..10000.
+  const casos = [['150', 'Tab', 150, '150'], ['0', 'Enter', 1, '1'], ['25000', 'Tab', 10000, '10000'],
+    ['-3', 'Enter', 1, '1']];
+  for (const [i, [valor, tecla, gravado, mostrado]] of casos.entries()) {
+    await p.click('#ac-intervalo', { clickCount: 3 });
+    await p.keyboard.type(valor);
+    await passar(450);
+    await p.keyboard.press(tecla);
+    await p.clock.runFor(300);
+    await esperarContagem('salvar_config_jogo', antes + i + 1);
+    await b.respondidas(p);
+    assert.equal((await intervalos()).at(-1), gravado, valor);
+    assert.equal(await p.inputValue('#ac-intervalo'), mostrado, valor);
+  }
+  assert.deepEqual(await intervalos(), [150, 1, 10000, 1]);
+  assert.match(await arquivoQuando((t) => t.includes('autoclick.intervalo=1\n')), /^autoclick\.intervalo=1$/m);
   await p.close();
 });
 

@@ -16,6 +16,8 @@
     const TECLAS_NOVO_MACRO = ['F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12'];
     const MAX_COMANDOS = 20;
     const SALVAR_MS = 300;
+    // The game's own range for the auto-click interval.
+    const INTERVALO_MINIMO = 1;
     const INTERVALO_MAXIMO = 10000;
     const TECLAS_PADRAO = { zoomTecla: 'C', brilhoTecla: 'G', agacharTecla: 'V', andarTecla: 'B' };
     // Width of the screen the HUD preview's texts are laid out on (.hud-camada).
@@ -98,13 +100,14 @@
         estado.autoclick.botao = e.target.value;
         salvarConfigJogo();
       });
-      $('ac-intervalo').addEventListener('input', (e) => {
-        const v = Number.parseInt(e.target.value, 10);
-        // An empty or non-positive field is typing in progress.
-        if (!(v > 0)) return;
-        estado.autoclick.intervalo = Math.min(v, INTERVALO_MAXIMO);
-        $('ac-por-segundo').textContent = rotuloIntervalo(estado.autoclick.intervalo);
-        salvarConfigJogo();
+      // The game applies the interval at once, so only a whole value goes: the field is read
+      // when the player commits it (Enter, the arrows) or leaves it, never while typing.
+      const campoIntervalo = $('ac-intervalo');
+      campoIntervalo.addEventListener('change', aplicarIntervalo);
+      campoIntervalo.addEventListener('keydown', (e) => { if (e.key === 'Enter') aplicarIntervalo(); });
+      campoIntervalo.addEventListener('blur', () => {
+        // Left empty, or with no number in it, the field shows the interval that holds.
+        if (!aplicarIntervalo()) pintarAutoClick();
       });
       $('bt-novo-macro').addEventListener('click', novoMacro);
       // The preview follows the window's size, and its panel being shown.
@@ -214,6 +217,22 @@
     function rotuloIntervalo(ms) {
       const c = 1000 / Math.max(1, ms);
       return (c >= 10 ? String(Math.round(c)) : c.toFixed(1).replace('.', ',')) + ' por segundo';
+    }
+
+    // Clamped as the game clamps it; false when the field holds no whole number (the last
+    // valid interval stays). A value written differently from the one kept is saved again, so
+    // the field shows what the save wrote once it answers.
+    function aplicarIntervalo() {
+      const campo = $('ac-intervalo');
+      const t = campo.value.trim();
+      const n = t === '' ? NaN : Number(t);
+      if (!Number.isInteger(n)) return false;
+      const v = Math.min(INTERVALO_MAXIMO, Math.max(INTERVALO_MINIMO, n));
+      if (v === estado.autoclick.intervalo && t === String(v)) return true;
+      estado.autoclick.intervalo = v;
+      $('ac-por-segundo').textContent = rotuloIntervalo(v);
+      salvarConfigJogo();
+      return true;
     }
 
     // manterIntervalo leaves the interval field as the player left it (a value being typed).
