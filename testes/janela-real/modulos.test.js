@@ -1,7 +1,9 @@
 'use strict';
 // The Modules screen and JOGAR in the real window, with real clicks and keys: macro rows the
 // player is still writing stay through reloads, the HUD preview's sample texts keep apart at
-// the default and the smallest window size, and a launch without the client's jar says so.
+// the default and the smallest window size, a launch without the client's jar says so, a
+// pack's "Confirmar?" lapses and a double click arms no other pack, and the auto-click
+// interval reaches the file only whole.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -11,9 +13,23 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const v = require('./vista.js');
+const { png } = require('../pagina/png.js');
+const { zip } = require('../pagina/zip.js');
 
 const LINHAS = `return [...document.querySelectorAll('#lista-comandos .cmd-linha')]
   .map((l) => l.querySelector('select').value + ' ' + l.querySelector('input').value);`;
+
+// Real presses of the mouse at (x, y) of the viewport, one after another (2 for a double click).
+async function pressionar(s, [x, y], vezes = 1) {
+  const clique = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+  const acoes = [{ type: 'pointerMove', duration: 0, origin: 'viewport', x, y }];
+  for (let i = 0; i < vezes; i++) acoes.push(...clique);
+  await s.pedir('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+    actions: acoes }] });
+  await s.pedir('DELETE', '/actions');
+}
+const meioDe = (s, css) => s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
+  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, css);
 
 describe('módulos na janela real', () => {
   let s;
@@ -97,5 +113,79 @@ describe('módulos na janela real', () => {
     } finally {
       await alternar();
     }
+  });
+  // Two packs side by side after the default one; a click's detail is kept for the check below.
+  it('o "Confirmar?" de um pacote vence, e o clique duplo não arma o pacote que chegou no lugar', CASO,
+      async () => {
+    const pasta = path.join(s.raiz, 'texturepacks');
+    fs.mkdirSync(pasta, { recursive: true });
+    for (const n of ['A', 'B']) {
+      fs.writeFileSync(path.join(pasta, n + '.zip'), zip([['pack.txt', n + '\n'], ['pack.png', png(16, 16)],
+        ['textures/blocks/stone.png', png(16, 16)]]));
+    }
+    await v.abrirModulo(s, 'texturas');
+    const botao = (n) => `#grade-texturas .cartao-textura[data-arquivo="${n}.zip"] button.apagar`;
+    const rotulo = (n) => s.executar(`const b = document.querySelector(arguments[0]); return b && b.textContent;`,
+        botao(n));
+    await s.esperarNaPagina('os dois pacotes', `!!document.querySelector('${botao('B')}')`);
+    const ondeA = await meioDe(s, botao('A'));
+
+    // A real double click arms only; the confirmation lapses by itself, and a click then arms again.
+    await pressionar(s, ondeA, 2);
+    assert.equal(await rotulo('A'), 'Confirmar?');
+    await s.capturar('janela-texturas-confirmar');
+    await s.esperarNaPagina('o "Confirmar?" vencer', `document.querySelector('${botao('A')}').textContent === 'Apagar'`);
+    await pressionar(s, ondeA);
+    assert.equal(await rotulo('A'), 'Confirmar?');
+    assert.deepEqual(fs.readdirSync(pasta).sort(), ['A.zip', 'B.zip']);
+
+    // Armed a moment ago: the press that deletes A, then the second press of the double click on
+    // the same spot, where B now is.
+    await s.executar(`window.__armadoEm = Date.now();`);
+    await s.esperarNaPagina('o "Confirmar?" pronto', `Date.now() - window.__armadoEm > 600`);
+    await s.executar(`window.__detalhes = []; document.addEventListener('click', (e) => window.__detalhes.push(e.detail),
+      true);`);
+    await pressionar(s, ondeA);
+    await s.esperarNaPagina('o A apagado', `!document.querySelector('${botao('A')}')`);
+    assert.deepEqual(await meioDe(s, botao('B')), ondeA);
+    await pressionar(s, ondeA);
+    assert.deepEqual(await s.executar('return window.__detalhes;'), [1, 2]);
+    assert.equal(await rotulo('B'), 'Apagar');
+    assert.deepEqual(fs.readdirSync(pasta).sort(), ['B.zip']);
+    await s.capturar('janela-texturas-depois-do-duplo');
+  });
+
+  // Typed as a player types, a key at a time: the file holds only what the field held when left.
+  it('o intervalo do auto click só vai inteiro, quando o campo é deixado', CASO, async () => {
+    await v.abrirModulo(s, 'comandos');
+    const arquivo = path.join(s.raiz, 'quorvel', 'config.properties');
+    const intervalo = () => (/^autoclick\.intervalo=(.*)$/m.exec(fs.readFileSync(arquivo, 'utf8')) || [])[1];
+    await s.esperarNaPagina('as configurações lidas', `document.getElementById('ac-intervalo').value !== ''`);
+    const antes = await s.executar(`return document.getElementById('ac-intervalo').value;`);
+    // Into the field as a player goes: a click, its text selected, then the keys.
+    const escolherCampo = async () => {
+      await s.clicar('#ac-intervalo');
+      await s.teclas('\uE009', 'a');
+    };
+    await escolherCampo();
+    const ler = () => s.executar(`return [document.getElementById('ac-intervalo').value,
+      document.getElementById('ac-por-segundo').textContent];`);
+    const gravados = [];
+    for (const tecla of ['1', '5', '0', '\uE003', '\uE003', '\uE003']) {
+      await s.teclas(tecla);
+      // Longer than the page's pause before a save.
+      await s.executar(`window.__passo = Date.now();`);
+      await s.esperarNaPagina('a pausa depois da tecla', `Date.now() - window.__passo > 450`);
+      gravados.push(intervalo());
+    }
+    await s.clicar('#bloco-autoclick .bl-txt');
+    assert.deepEqual((await ler())[0], antes);
+    await escolherCampo();
+    await s.teclar('150');
+    await s.clicar('#bloco-autoclick .bl-txt');
+    await v.esperar('o 150 no arquivo', () => intervalo() === '150');
+    assert.deepEqual(gravados.filter((g) => g !== antes), []);
+    assert.deepEqual(await ler(), ['150', '6,7 por segundo']);
+    await s.capturar('janela-intervalo-150');
   });
 });
