@@ -3,7 +3,7 @@
 // player is still writing stay through reloads, the HUD preview's sample texts keep apart at
 // the default and the smallest window size, a launch without the client's jar says so, a
 // pack's "Confirmar?" lapses and a double click arms no other pack, and the auto-click
-// interval reaches the file only whole.
+// interval reaches the file only whole, and one Escape closes only what lies on top.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -28,6 +28,9 @@ async function pressionar(s, [x, y], vezes = 1) {
     actions: acoes }] });
   await s.pedir('DELETE', '/actions');
 }
+const SITE = 'https://' + require('../rede-falsa/hosts.js').SITE;
+const NAO_ABRIU = 'Não consegui abrir o site no navegador. Digite este endereço nele: ';
+
 const meioDe = (s, css) => s.executar(`const r = document.querySelector(arguments[0]).getBoundingClientRect();
   return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`, css);
 
@@ -187,5 +190,51 @@ describe('módulos na janela real', () => {
     assert.deepEqual(gravados.filter((g) => g !== antes), []);
     assert.deepEqual(await ler(), ['150', '6,7 por segundo']);
     await s.capturar('janela-intervalo-150');
+  });
+  // This launcher has no browser: a site link leaves the address to type, a fixed notice that
+  // Escape closes too. Each Escape here closes only what lies on top.
+  it('um Escape fecha só o que está por cima, não o endereço a digitar', CASO, async () => {
+    const prints = path.join(s.raiz, 'screenshots');
+    fs.mkdirSync(prints, { recursive: true });
+    fs.writeFileSync(path.join(prints, '2024-01-01_000.png'), png(320, 180, { cor: [30, 90, 160] }));
+    await s.executar(`QUORVEL_APP.trocarAba('jogar');`);
+    const endereco = NAO_ABRIU + SITE + '/comunidade/anuncios';
+    await v.avisoDe(s, () => s.clicar('#ver-todas-nov'), endereco);
+    const avisoFica = `[...document.querySelectorAll('.aviso-fixo')].map((a) => a.textContent).join() ===
+      ${JSON.stringify(endereco)}`;
+    const escape = async (oQue, fechou) => {
+      await s.teclas('\uE00C');
+      await s.esperarNaPagina(oQue, fechou);
+      assert.ok(await s.executar(`return ${avisoFica};`), `o endereço depois de ${oQue}`);
+    };
+
+    // The screenshot zoom.
+    await v.abrirModulo(s, 'prints');
+    await s.clicar('#grade-prints .miniatura-print');
+    await s.clicar('#print-grande');
+    await s.esperarNaPagina('o print ampliado', `!!document.getElementById('lupa-print')`);
+    await escape('a lupa fechada', `!document.getElementById('lupa-print')`);
+
+    // The report dialog, and a picture over it.
+    await s.executar(`QUORVEL_APP.trocarAba('amigos');`);
+    await v.esperar('um clique na linha do Caio', () => s.clicar('.am-amigo[data-nick="Caio"]').then(() => true));
+    await s.esperarNaPagina('a conversa com o Caio', `document.querySelector('#am-chat-topo .am-nick')?.textContent ===
+      'Caio'`);
+    const denuncia = `!document.getElementById('jan-denuncia').hidden`;
+    await s.clicar('#am-chat-topo .am-acoes button:last-child');
+    await s.esperarNaPagina('a denúncia aberta', denuncia);
+    await s.capturar('janela-denuncia-sobre-o-endereco');
+    await escape('a denúncia fechada', `!(${denuncia})`);
+    await s.clicar('#am-chat-topo .am-acoes button:last-child');
+    await s.esperarNaPagina('a denúncia aberta de novo', denuncia);
+    await s.executarAsync(`const c = document.createElement('canvas');
+      c.width = 32; c.height = 32;
+      const blob = await new Promise((ok) => c.toBlob(ok, 'image/png'));
+      QUORVEL_APP.suporte.abrirFoto(URL.createObjectURL(blob));`);
+    await s.esperarNaPagina('a foto aberta', `!document.getElementById('foto-vidro').hidden`);
+    await escape('a foto fechada', `document.getElementById('foto-vidro').hidden && ${denuncia}`);
+    await escape('a denúncia fechada sob a foto', `!(${denuncia})`);
+    await s.teclas('\uE00C');
+    await s.esperarNaPagina('o endereço fechado pelo último Escape', `!document.querySelector('.aviso-fixo')`);
   });
 });

@@ -266,7 +266,10 @@
       campo.addEventListener('keydown', (e) => {
         e.stopPropagation();
         if (e.key === 'Enter') salvar();
-        else if (e.key === 'Escape') fechar();
+        else if (e.key === 'Escape') {
+          e.preventDefault();
+          fechar();
+        }
       });
       campo.addEventListener('blur', salvar);
       campo.focus();
@@ -284,7 +287,9 @@
       camada.addEventListener('click', (e) => e.stopPropagation());
       camada.addEventListener('keydown', (e) => {
         e.stopPropagation();
-        if (e.key === 'Escape') camada.remove();
+        if (e.key !== 'Escape') return;
+        e.preventDefault();
+        camada.remove();
       });
       cancelar.addEventListener('click', () => camada.remove());
       excluir.addEventListener('click', async () => {

@@ -84,8 +84,11 @@
     document.removeEventListener('keydown', escFechaLupa);
   }
 
+  // The key is taken, so a notice under the overlay stays.
   function escFechaLupa(e) {
-    if (e.key === 'Escape') fecharLupa();
+    if (e.key !== 'Escape' || e.defaultPrevented) return;
+    e.preventDefault();
+    fecharLupa();
   }
 
   function ampliar(info) {

@@ -141,7 +141,12 @@
     if (v) {
       v.addEventListener('click', (e) => { if (e.target.tagName !== 'IMG') fechar(); });
       v.addEventListener('contextmenu', (e) => { if (e.target.tagName === 'IMG') e.preventDefault(); });
-      document.addEventListener('keydown', (e) => { if (e.key === 'Escape') fechar(); });
+      // The key is taken, so the notice or dialog under the picture stays.
+      document.addEventListener('keydown', (e) => {
+        if (e.key !== 'Escape' || e.defaultPrevented || v.hidden) return;
+        e.preventDefault();
+        fechar();
+      });
     }
     return function abrirFoto(endereco) {
       if (!v || typeof endereco !== 'string' || !endereco.startsWith('blob:')) return;
@@ -753,8 +758,12 @@
       dn.fotos = criarSeletor($('jd-fotos'), app);
       const j = $('jan-denuncia');
       j.addEventListener('click', (e) => { if (e.target === j) fecharDenuncia(); });
-      document.addEventListener('keydown', (e) => { if (e.key === 'Escape' && $('foto-vidro').hidden) fecharDenuncia();
-          });
+      // Under an open picture, Escape is the picture's; taken here, it closes nothing else.
+      document.addEventListener('keydown', (e) => {
+        if (e.key !== 'Escape' || e.defaultPrevented || j.hidden || !$('foto-vidro').hidden) return;
+        e.preventDefault();
+        fecharDenuncia();
+      });
       $('jd-cancelar').addEventListener('click', () => {
         dn.fotos.limpar();
         porNaDenuncia(null);
