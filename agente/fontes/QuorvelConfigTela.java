@@ -39,6 +39,8 @@ public class QuorvelConfigTela extends axr {
     int esperando = -1;
     Campo campoIntervalo;
     boolean refazer, focarUltimo;
+    // Said in the footer before any tip until the player acts on this screen or it closes.
+    String notaDoRodape;
     // Key repeat as the game had it before this screen turned it on; restored when it closes.
     private boolean repeticaoLigada, repeticaoAntes;
     int px, py, pw, ph, ladoL, conteudoX, conteudoCx, conteudoTopo;
@@ -458,6 +460,7 @@ public class QuorvelConfigTela extends axr {
 
     @Override
     public void a(char c, int tecla) {
+        notaDoRodape = null;
         if (esperando != -1) {
             // Only keys LWJGL can name are stored.
             if (tecla == 1 || (tecla > 0 && Keyboard.getKeyName(tecla) != null)) teclaEscolhida(tecla);
@@ -487,6 +490,7 @@ public class QuorvelConfigTela extends axr {
 
     @Override
     public void a(int x, int y, int botao) {
+        notaDoRodape = null;
         if (esperando == 1000 && botao >= 2 && botao <= 4) {
             botaoAuto(botao);
             return;
@@ -536,6 +540,7 @@ public class QuorvelConfigTela extends axr {
 
     @Override
     public void b() {
+        notaDoRodape = null;
         if (repeticaoLigada) {
             repeticaoLigada = false;
             Keyboard.enableRepeatEvents(repeticaoAntes);
@@ -584,7 +589,12 @@ public class QuorvelConfigTela extends axr {
     private void rodape(awv f, int mx, int my) {
         // A save that wrote nothing is said before any tip, until a save holds again.
         String texto = QuorvelConfig.falhaAoSalvar;
-        String cor = texto == null ? "§7" : "§c";
+        String cor = "§c";
+        if (texto == null && notaDoRodape != null) {
+            texto = notaDoRodape;
+            cor = "§e";
+        }
+        if (texto == null) cor = "§7";
         for (int n = 0; n < k.size() && texto == null; n++) {
             awg b = (awg) k.get(n);
             if (b.h && mx >= b.c && my >= b.d && mx < b.c + b.a && my < b.d + b.b) texto = textoDica(b.f);

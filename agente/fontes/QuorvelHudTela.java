@@ -36,9 +36,12 @@ public class QuorvelHudTela extends axr {
         else g.a(anterior);
     }
 
+    static final String NAO_SALVO = "HUD nao salvo: Escape descartou o que voce moveu.";
+
     /**
      * Escape is "Cancelar": back to the settings screen, not out of every screen. Moved blocks
-     * are not saved then, and the player is told so.
+     * are not saved then, and the settings screen's footer says so: a toast would be drawn under
+     * its panel.
      */
     @Override
     public void a(char c, int tecla) {
@@ -46,8 +49,7 @@ public class QuorvelHudTela extends axr {
             super.a(c, tecla);
             return;
         }
-        if (mudou())
-            QuorvelTela.notificacao(0, "\u00a7eHUD nao salvo", "\u00a77Escape descartou o que voce moveu", 100);
+        if (mudou() && anterior instanceof QuorvelConfigTela) ((QuorvelConfigTela) anterior).notaDoRodape = NAO_SALVO;
         g.a(anterior);
     }
 

@@ -80,6 +80,24 @@ public final class JanelaTeste {
         exigir(img, 382, 90, 0xE01B22, "chave ligada");
         exigir(img, 394, 90, 0xFAFAFA, "pino da chave");
 
+        // Escape in the HUD editor after a move: the settings screen's footer says nothing was saved.
+        QuorvelConfigTela config = (QuorvelConfigTela) jogo.s;
+        b = lugar(580);
+        config.a(b[0] + 4, b[1] + 4, 0);
+        quadros(1, b[0] + 4, b[1] + 4);
+        QuorvelHudTela.arrastar(3, 150, 90, 427, 240);
+        jogo.s.a('\0', 1);
+        quadros(2, b[0] + 4, b[1] + 4);
+        img = foto("config-hud-nao-salvo.png");
+        int amarelo = 0;
+        for (int y = config.py + config.ph - 46; y < config.py + config.ph - 10; y++) {
+            for (int x = config.conteudoCx - 152; x < config.px + config.pw - 112; x++) {
+                if ((img.getRGB(2 * x + 1, 2 * y + 1) & 0xFFFFFF) == 0xFFFF55) amarelo++;
+            }
+        }
+        exigir(amarelo > 100, "rodape sem o HUD nao salvo: " + amarelo);
+        QuorvelConfig.definirHud(new HashMap<String, float[]>());
+
         QuorvelConfigTela.abaAtual = QuorvelConfigTela.ABA_MACROS;
         QuorvelConfig.definirMacros(
                 Arrays.asList(new QuorvelConfig.Macro(64, "F6", "/bau"), new QuorvelConfig.Macro(65, "F7", "/spawn")));

@@ -481,9 +481,14 @@ public class QuorvelHudTest {
     }
 
     @Test
-    public void escapeNoEditorVoltaAsConfiguracoesEAvisaDoQueNaoFoiSalvo() {
-        // Moved or not before Escape: the screen it lands on, and whether the player is told.
-        for (boolean moveu : new boolean[] {true, false}) {
+    public void escapeNoEditorVoltaAsConfiguracoesEODizNoRodape() {
+        // Window size (GUI scale auto), moved or not before Escape.
+        Object[][] casos = {{1280, 720, true}, {1920, 1080, true}, {1280, 720, false}};
+        for (Object[] c : casos) {
+            String caso = Arrays.toString(c);
+            jogo.c = (Integer) c[0];
+            jogo.d = (Integer) c[1];
+            boolean moveu = (Boolean) c[2];
             QuorvelConfigTela config = abrirConfig(QuorvelConfigTela.ABA_HUD);
             clicar(config, 580);
             axr editor = jogo.s;
@@ -492,12 +497,40 @@ public class QuorvelHudTest {
             if (moveu) QuorvelHudTela.arrastar(3, 10, 10, 427, 240);
             QuorvelTela.limpar();
             editor.a('\0', 1);
-            assertTrue("Escape volta as configuracoes", jogo.s == config);
+            assertTrue("Escape volta as configuracoes: " + caso, jogo.s == config);
             assertFalse(QuorvelHud.editando);
             assertTrue(QuorvelConfig.hud().isEmpty());
-            assertEquals(moveu ? 1 : 0, QuorvelTela.avisos.size());
+            assertEquals("nenhum aviso por baixo do painel: " + caso, 0, QuorvelTela.avisos.size());
+
+            // Drawn with the pointer still on the button that opened the editor, whose tip it beats.
+            awg b = botao(config, 580);
+            List<String> nota = rodape(config, b.c + 2, b.d + 2, "\u00a7e");
+            if (!moveu) {
+                assertEquals(caso, Arrays.asList(), nota);
+                continue;
+            }
+            int largura = config.px + config.pw - 112 - (config.conteudoCx - 152);
+            assertTrue(caso + " " + nota, nota.size() >= 1 && nota.size() <= 4);
+            StringBuilder junto = new StringBuilder();
+            for (String l : nota) {
+                assertTrue(caso + ": " + l + " passa de " + largura, jogo.q.a(l) <= largura);
+                junto.append(junto.length() == 0 ? "" : " ").append(l.substring(2));
+            }
+            assertEquals(caso, QuorvelHudTela.NAO_SALVO, junto.toString());
+            // Until the player acts on the screen: then the tips come back.
+            clicar(config, 1, 1);
+            assertEquals(caso, Arrays.asList(), rodape(config, b.c + 2, b.d + 2, "\u00a7e"));
             jogo.a((axr) null);
         }
+    }
+
+    /** The footer lines drawn in colour cor with the pointer at (mx, my). */
+    private static List<String> rodape(QuorvelConfigTela t, int mx, int my, String cor) {
+        teste.Registro.tirar();
+        t.a(mx, my, 0.5F);
+        List<String> l = new ArrayList<String>();
+        for (String s : gravado("jogo awv.a " + cor)) l.add(s.substring("jogo awv.a ".length()));
+        return l;
     }
 
     @Test
