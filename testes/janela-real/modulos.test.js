@@ -137,7 +137,8 @@ describe('módulos na janela real', () => {
     await pressionar(s, ondeA, 2);
     assert.equal(await rotulo('A'), 'Confirmar?');
     await s.capturar('janela-texturas-confirmar');
-    await s.esperarNaPagina('o "Confirmar?" vencer', `document.querySelector('${botao('A')}').textContent === 'Apagar'`);
+    await s.esperarNaPagina('o "Confirmar?" vencer',
+        `document.querySelector('${botao('A')}').textContent === 'Apagar'`);
     await pressionar(s, ondeA);
     assert.equal(await rotulo('A'), 'Confirmar?');
     assert.deepEqual(fs.readdirSync(pasta).sort(), ['A.zip', 'B.zip']);
@@ -146,8 +147,8 @@ describe('módulos na janela real', () => {
     // the same spot, where B now is.
     await s.executar(`window.__armadoEm = Date.now();`);
     await s.esperarNaPagina('o "Confirmar?" pronto', `Date.now() - window.__armadoEm > 600`);
-    await s.executar(`window.__detalhes = []; document.addEventListener('click', (e) => window.__detalhes.push(e.detail),
-      true);`);
+    await s.executar(`window.__detalhes = [];
+      document.addEventListener('click', (e) => window.__detalhes.push(e.detail), true);`);
     await pressionar(s, ondeA);
     await s.esperarNaPagina('o A apagado', `!document.querySelector('${botao('A')}')`);
     assert.deepEqual(await meioDe(s, botao('B')), ondeA);

@@ -243,7 +243,11 @@ describe('respostas atrasadas na janela real', () => {
 
   it('o intervalo acima do máximo mostra o valor salvo', CASO, async () => {
     await v.abrirModulo(s, 'comandos');
-    await s.digitar('#ac-intervalo', '99999');
+    // The interval goes once the field is committed: its text replaced, then Enter.
+    await s.clicar('#ac-intervalo');
+    await s.teclas('\uE009', 'a');
+    await s.teclar('99999');
+    await s.teclas('\uE007');
     await s.esperarNaPagina('o intervalo salvo no campo', `document.getElementById('ac-intervalo').value === '10000'`);
     await s.capturar('janela-intervalo-salvo');
     assert.match(fs.readFileSync(path.join(s.raiz, 'quorvel', 'config.properties'), 'utf8'),
