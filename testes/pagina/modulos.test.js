@@ -756,7 +756,7 @@ test('a capped interval shows the value saved once the save answers, unless the 
   assert.equal(await texto(p, '#ac-por-segundo'), '0,1 por segundo');
 
   // Typing in the field, or another change, after the save went out wins over its answer.
-  await digitarESalvar('500');
+  await digitarESalvar('30000');
   await p.fill('#ac-intervalo', '');
   await soltarSalvo();
   assert.equal(await p.inputValue('#ac-intervalo'), '');
