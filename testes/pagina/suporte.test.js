@@ -831,3 +831,118 @@ for (const c of VISTAS) {
     await p.close();
   });
 }
+
+// The ways the ticket on screen is loaded again without the timer: after a reply that went,
+// and when the tab is shown again after another one, with a draft in the box.
+const RECARGAS = [
+  { nome: 'after a reply that went', enviada: 'Minha resposta que foi',
+    async fazer(p, c) {
+      await p.fill(`#${c.v}-resp-texto`, this.enviada);
+      await p.click(`#${c.v}-responder`);
+    } },
+  { nome: 'at a return to the tab', rascunho: 'Rascunho guardado',
+    async fazer(p, c) {
+      await p.fill(`#${c.v}-resp-texto`, this.rascunho);
+      await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+    } },
+];
+for (const c of VISTAS) {
+  for (const r of RECARGAS) {
+    test(`${c.nome}: a reload of the ticket on screen that fails ${r.nome} keeps it under the note`, async () => {
+      const p = await c.entrar();
+      await abrirNa(p, c)(c.a);
+      const bolhas = await textos(p, `#${c.v}-conversa .sb-texto`);
+      const cabecalho = await textos(p, `#${c.v}-tk-titulo, #${c.v}-tk-linha, #${c.v}-tk-selos > *`);
+      await contarRespostas(p);
+      await b.rede.controle('falha', { metodo: 'GET', caminho: '/suporte/ticket', status: 503,
+        corpo: { ok: false, erro: 'sem_conexao' } });
+      await r.fazer(p, c);
+      await p.waitForFunction((i) => window.respondidas['/suporte/ticket?id=' + i] === 1, c.a);
+      await b.respondidas(p);
+      assert.equal(await p.textContent(`#${c.v}-nota-falha`),
+        'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.');
+      assert.deepEqual(await textos(p, `#${c.v}-tk-titulo, #${c.v}-tk-linha, #${c.v}-tk-selos > *`), cabecalho);
+      // The reply that went is in the conversation; a draft stays in the box, which stays.
+      assert.deepEqual(await textos(p, `#${c.v}-conversa .sb-texto`), r.enviada ? [...bolhas, r.enviada] : bolhas);
+      assert.equal(await p.isVisible(`#${c.v}-resposta`), true);
+      assert.equal(await p.inputValue(`#${c.v}-resp-texto`), r.rascunho || '');
+      assert.equal(await p.isDisabled(`#${c.v}-responder`), false);
+      if (c.v === 'eq') assert.ok((await textos(p, '#eq-acoes button')).length > 0);
+      await b.capturar(p, `suporte-recarga-falhou-${r.enviada ? 'resposta' : 'aba'}-${c.v}`);
+      // The next reload that holds takes the note away and draws what the server has.
+      await refrescar(p, c);
+      assert.equal(await p.isVisible(`#${c.v}-nota-falha`), false);
+      assert.deepEqual(await textos(p, `#${c.v}-conversa .sb-texto`), r.enviada ? [...bolhas, r.enviada] : bolhas);
+      await p.close();
+    });
+  }
+
+  test(`${c.nome}: "Responder" waits only on the ticket whose reply is on its way`, async () => {
+    const { p, abrir, responder } = await comRespostaSegurada(c);
+    await p.fill(`#${c.v}-resp-texto`, 'Resposta para o ' + c.a);
+    await responder();
+    assert.equal(await p.isDisabled(`#${c.v}-responder`), true);
+    await abrir(c.b);
+    assert.equal(await p.isDisabled(`#${c.v}-responder`), false);
+    await abrir(c.a);
+    assert.equal(await p.isDisabled(`#${c.v}-responder`), true);
+    await abrir(c.b);
+    assert.equal(await b.soltar('suporte', { repassar: true }), 1);
+    await b.roteiro({ suporte: null });
+    await abrir(c.a);
+    await p.waitForFunction((v) => !document.getElementById(v + '-responder').disabled, c.v);
+    await p.close();
+  });
+
+  test(`${c.nome}: a reply refused because the ticket was closed elsewhere shows it closed at once`, async () => {
+    const p = await c.entrar();
+    await abrirNa(p, c)(c.a);
+    await p.fill(`#${c.v}-resp-texto`, 'Resposta tarde demais');
+    await b.rede.controle('falha', { metodo: 'POST', caminho: '/suporte/ticket/responder', status: 409,
+      corpo: { ok: false, erro: 'ticket_fechado' } });
+    // The reloads that follow are held: the view must say it before any of them answers.
+    await segurar(p, '/suporte/ticket?id=');
+    await p.click(`#${c.v}-responder`);
+    await esperarAviso(p, 'Esse ticket está fechado. Se precisar, abra outro.');
+    const vista = await p.evaluate((v) => ({
+      chip: document.querySelector('#' + v + '-tk-selos .sup-chip').textContent,
+      fechar: [...document.querySelectorAll('#sup-fechar, #eq-acoes button')].filter((e) => e.offsetParent)
+        .map((e) => e.textContent),
+      responder: !!document.getElementById(v + '-responder').offsetParent,
+      soLeitura: document.getElementById(v + '-resp-texto').readOnly,
+      texto: document.getElementById(v + '-resp-texto').value }), c.v);
+    assert.deepEqual(vista, { chip: 'FECHADO', fechar: c.v === 'eq' ? ['Reabrir'] : [], responder: false,
+      soLeitura: true, texto: 'Resposta tarde demais' });
+    if (c.v === 'sup') {
+      assert.equal(await p.isVisible('#sup-fechado-nota'), true);
+      assert.doesNotMatch(await p.textContent('#sup-tk-linha'), /assumido por|esperando/);
+    }
+    await b.capturar(p, `suporte-resposta-recusada-fechado-${c.v}`);
+    await p.evaluate(() => window.soltar());
+    await p.close();
+  });
+}
+
+test('while the first list is on its way the tab shows its frame with "Carregando…"', async () => {
+  await b.rede.controle('limpar');
+  const p = await b.pagina();
+  await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
+  await p.fill('#email', ANA[0]);
+  await p.fill('#senha', ANA[1]);
+  await p.click('#bt-entrar');
+  await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'app', null, { timeout: ESPERA_DE_ENTRADA });
+  const seguradas = await b.segurados();
+  await b.roteiro({ suporte: { segurar: true, caminho: '/suporte/tickets' } });
+  await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+  await esperarAte('a lista segurada na bancada', async () => (await b.segurados()) === seguradas + 1);
+  await p.waitForSelector('#sup-carregando:not([hidden])');
+  assert.equal(await p.textContent('#sup-carregando'), 'Carregando…');
+  assert.equal(await p.isVisible('#sup-tickets'), false);
+  assert.equal(await p.isVisible('#sup-equipe'), false);
+  await b.capturar(p, 'suporte-primeira-lista-carregando');
+  assert.equal(await b.soltar('suporte', { repassar: true }), 1);
+  await b.roteiro({ suporte: null });
+  await p.waitForSelector('#sup-lista .sup-linha');
+  assert.equal(await p.isVisible('#sup-carregando'), false);
+  await p.close();
+});

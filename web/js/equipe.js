@@ -37,7 +37,8 @@
   }
   // `suporte` is what the tab shares with the desk: the hub, its requests and notices, the
   // signed-in member, the account generation, and the ticket opening and answering of both views.
-  function criar({ app, pedir, aviso, jogador, admin, geracao, daConta, carregarTicket, responder }) {
+  function criar({ app, pedir, aviso, jogador, admin, geracao, daConta, carregarTicket, responder, pintarResponder,
+    respostaQueFoi, fechadoNaVista }) {
     // listada: the queue on screen came from an answer, so a quiet refresh that fails keeps it.
     const eq = { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
       pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null,
@@ -116,24 +117,35 @@
       botao.disabled = false;
       if (!desta()) return;
       if (!r.ok) { aviso(erroDe(r)); return; }
-      abrirNaMesa(id, false);
+      if (caminho === '/suporte/ticket/fechar' && eq.aberto === id) {
+        const t = fechadoNaVista('eq', id, true);
+        if (t) pintarNaMesa(t);
+      }
+      if (eq.aberto === id) abrirNaMesa(id, false);
       recarregarMesa();
     }
 
     async function abrirNaMesa(id, quieto) {
       // A draft and its photos belong to the ticket they were written for.
-      if (eq.aberto !== id) eq.vez++;
+      const outro = eq.aberto !== id;
+      if (outro) eq.vez++;
       eq.rascunhos.mostrar(id);
+      pintarResponder($('eq-responder'), id);
       eq.aberto = id;
       $('eq-boas-vindas').hidden = true;
       $('eq-aberto').hidden = false;
       if (!quieto) {
         for (const li of $('eq-lista').querySelectorAll('.sup-linha')) li.classList.toggle('ativo',
             li.dataset.id === String(id));
-        $('eq-acoes').replaceChildren();
       }
+      // The actions of the ticket on screen stay while it reloads.
+      if (outro) $('eq-acoes').replaceChildren();
       const t = await carregarTicket('eq', id, quieto, () => eq.aberto, true);
-      if (t === undefined) return;
+      if (t !== undefined) pintarNaMesa(t);
+    }
+
+    // The header and actions of the open ticket (null: it did not load).
+    function pintarNaMesa(t) {
       if (!t) { $('eq-acoes').replaceChildren(); return; }
       const fechado = t.situacao === 'fechado';
       const resp = texto(t.responsavel);
@@ -257,8 +269,14 @@
       $('eq-gaveta-topo').addEventListener('click', () => { eq.gavetaAberta = !eq.gavetaAberta; pintarGaveta(); });
       $('eq-responder').addEventListener('click', () => {
         responder($('eq-resp-texto'), eq.fotos, eq.rascunhos, $('eq-responder'), () => ({ id: eq.aberto, vez: eq.vez }),
-          (id) => { abrirNaMesa(id, false); recarregarMesa(); },
-          (id) => { recarregarMesa(); if (eq.aberto === id) abrirNaMesa(id, true); });
+          (id, t) => { respostaQueFoi('eq', id, t, true); abrirNaMesa(id, false); recarregarMesa(); },
+          (id) => { recarregarMesa(); if (eq.aberto === id) abrirNaMesa(id, true); },
+          (id) => {
+            const t = fechadoNaVista('eq', id, true);
+            if (t) pintarNaMesa(t);
+            recarregarMesa();
+            abrirNaMesa(id, true);
+          });
       });
       fetch('assets/respostas-prontas.json').then((r) => (r.ok ? r.json() : null)).then((d) => {
         if (d) { eq.respostas = lerRespostas(d); pintarGaveta(); }

@@ -166,47 +166,48 @@
 
   // Photos open with `abrirFoto`, the viewer's.
   function desenharConversa(caixa, mensagens, daEquipe, abrirFoto) {
-    const bolhas = (Array.isArray(mensagens) ? mensagens : []).map((m) => {
-      const autor = texto(m.autor);
-      const auto = !m.minha && autor.startsWith('Korrin');
-      const b = el('div', 'sup-bolha' + (m.minha ? ' minha' : '') + (auto ? ' auto' : m.da_staff ? ' staff' : ''));
-      const cab = el('div', 'sb-cab');
-      if (auto) cab.append(el('b', '', 'Korrin'), el('span', 'sb-chip auto', 'mensagem automática'));
-      else if (m.da_staff && !daEquipe) cab.append(el('b', '', 'Equipe Quorvel'), el('span', 'sb-chip verm', autor));
-      else if (m.da_staff) cab.append(el('b', '', autor), el('span', 'sb-chip verm', 'equipe'));
-      else cab.append(el('b', '', autor));
-      if (m.pelo_discord) cab.append(el('span', 'sup-origem or-discord', 'Discord'));
-      cab.append(el('span', 'sb-hora', dataHora(m.criada_em)));
-      b.append(cab, el('div', 'sb-texto', texto(m.texto)));
-      const fotos = (Array.isArray(m.fotos) ? m.fotos : []).filter(enderecoSeguro);
-      if (fotos.length) {
-        const linha = el('div', 'sb-fotos');
-        fotos.forEach((url, i) => {
-          const bt = el('button', 'sb-foto');
-          bt.type = 'button';
-          bt.title = 'Ver a foto ' + (i + 1);
-          bt.dataset.foto = url;
-          const img = el('img');
-          img.alt = '';
-          const venceu = () => {
-            bt.classList.add('venceu');
-            bt.title = 'O link da foto venceu: abra o ticket de novo';
-          };
-          img.addEventListener('error', venceu);
-          const pronta = fotoNaCaixa(caixa, url);
-          pronta.then((endereco) => { if (endereco) img.src = endereco; else venceu(); });
-          bt.append(img);
-          // A click before the photo came opens it once it is here, while its conversation still shows.
-          bt.addEventListener('click', () => pronta.then((endereco) => {
-            if (endereco && bt.isConnected) abrirFoto(endereco);
-          }));
-          linha.append(bt);
-        });
-        b.append(linha);
-      }
-      return b;
-    });
+    const bolhas = (Array.isArray(mensagens) ? mensagens : []).map((m) => bolhaDe(caixa, m, daEquipe, abrirFoto));
     caixa.replaceChildren(...bolhas);
+  }
+  function bolhaDe(caixa, m, daEquipe, abrirFoto) {
+    const autor = texto(m.autor);
+    const auto = !m.minha && autor.startsWith('Korrin');
+    const b = el('div', 'sup-bolha' + (m.minha ? ' minha' : '') + (auto ? ' auto' : m.da_staff ? ' staff' : ''));
+    const cab = el('div', 'sb-cab');
+    if (auto) cab.append(el('b', '', 'Korrin'), el('span', 'sb-chip auto', 'mensagem automática'));
+    else if (m.da_staff && !daEquipe) cab.append(el('b', '', 'Equipe Quorvel'), el('span', 'sb-chip verm', autor));
+    else if (m.da_staff) cab.append(el('b', '', autor), el('span', 'sb-chip verm', 'equipe'));
+    else cab.append(el('b', '', autor));
+    if (m.pelo_discord) cab.append(el('span', 'sup-origem or-discord', 'Discord'));
+    cab.append(el('span', 'sb-hora', dataHora(m.criada_em)));
+    b.append(cab, el('div', 'sb-texto', texto(m.texto)));
+    const fotos = (Array.isArray(m.fotos) ? m.fotos : []).filter(enderecoSeguro);
+    if (fotos.length) {
+      const linha = el('div', 'sb-fotos');
+      fotos.forEach((url, i) => {
+        const bt = el('button', 'sb-foto');
+        bt.type = 'button';
+        bt.title = 'Ver a foto ' + (i + 1);
+        bt.dataset.foto = url;
+        const img = el('img');
+        img.alt = '';
+        const venceu = () => {
+          bt.classList.add('venceu');
+          bt.title = 'O link da foto venceu: abra o ticket de novo';
+        };
+        img.addEventListener('error', venceu);
+        const pronta = fotoNaCaixa(caixa, url);
+        pronta.then((endereco) => { if (endereco) img.src = endereco; else venceu(); });
+        bt.append(img);
+        // A click before the photo came opens it once it is here, while its conversation still shows.
+        bt.addEventListener('click', () => pronta.then((endereco) => {
+          if (endereco && bt.isConnected) abrirFoto(endereco);
+        }));
+        linha.append(bt);
+      });
+      b.append(linha);
+    }
+    return b;
   }
 
   // ---- photo picker ----
@@ -490,6 +491,7 @@
     function mostrarForm() {
       tk.aberto = null;
       // The conversation is closed: its photos' addresses are let go.
+      mostradoNaVista.sup = null;
       $('sup-conversa').replaceChildren();
       $('sup-form').hidden = false;
       $('sup-aberto').hidden = true;
@@ -501,6 +503,7 @@
     // conversation without what was sent since.
     const pedidoDaVista = { sup: 0, eq: 0 };
     const mostradoNaVista = { sup: null, eq: null };
+    const ticketNaVista = { sup: null, eq: null };
 
     // A small line under the header: the quiet refresh failed and the view is as it was.
     function notaDeFalha(v, t) {
@@ -542,13 +545,15 @@
 
     // Opening a ticket in either view (ids prefixed "sup" or "eq"): "Carregando...", late answers
     // dropped (undefined), an error in the header (null), the conversation left where the reader
-    // is on a quiet refresh when scrolled up more than 40 px. A quiet refresh that fails leaves
-    // the conversation, the answer box and its focus as they are, under a small note.
+    // is on a quiet refresh when scrolled up more than 40 px. Only the first load of a ticket
+    // shows its error in place of the conversation: a reload of the ticket on screen that fails
+    // (the timer, a tab shown again, after a reply or an action) leaves the conversation, the
+    // answer box and its focus as they are, under a small note.
     async function carregarTicket(v, id, quieto, abertoAgora, daEquipe) {
       const g = geracao;
       const n = ++pedidoDaVista[v];
       const conversa = $(v + '-conversa');
-      if (!quieto) {
+      if (!quieto && mostradoNaVista[v] !== id) {
         mostradoNaVista[v] = null;
         notaDeFalha(v, '');
         $(v + '-tk-titulo').textContent = 'Carregando...';
@@ -560,13 +565,12 @@
       const r = await pedir('GET', '/suporte/ticket?id=' + Number(id));
       if (g !== geracao || abertoAgora() !== id || n !== pedidoDaVista[v]) return undefined;
       if (!r.ok || !r.ticket) {
-        if (quieto && mostradoNaVista[v] === id) {
+        if (mostradoNaVista[v] === id) {
           notaDeFalha(v, 'Conversa não atualizada: ' + erroDe(r));
           return undefined;
         }
-        mostradoNaVista[v] = null;
         if (daEquipe) {
-          if (!quieto) $(v + '-tk-titulo').textContent = '';
+          $(v + '-tk-titulo').textContent = '';
           conversa.replaceChildren(el('p', 'sup-vazio erro', erroDe(r)));
         } else {
           $(v + '-tk-titulo').textContent = erroDe(r);
@@ -577,8 +581,9 @@
       }
       const t = r.ticket;
       mostradoNaVista[v] = id;
+      ticketNaVista[v] = t;
       notaDeFalha(v, '');
-      $(v + '-tk-selos').replaceChildren(...[seloOrigem(t.origem), chipSituacao(t.situacao, daEquipe)].filter(Boolean));
+      pintarSelos(v, t, daEquipe);
       const ficar = quieto && !noFim(conversa);
       const topo = conversa.scrollTop;
       desenharConversa(conversa, r.mensagens, daEquipe, abrirFoto);
@@ -586,17 +591,47 @@
       caixaDeFechado(v, t.situacao === 'fechado');
       return t;
     }
+    function pintarSelos(v, t, daEquipe) {
+      $(v + '-tk-selos').replaceChildren(...[seloOrigem(t.origem), chipSituacao(t.situacao, daEquipe)].filter(Boolean));
+    }
+
+    // A reply that went shows at once in the conversation of its ticket, so a reload that fails
+    // after it does not leave the player thinking it was lost.
+    function respostaQueFoi(v, id, valor, daEquipe) {
+      if (mostradoNaVista[v] !== id) return;
+      const conversa = $(v + '-conversa');
+      conversa.append(bolhaDe(conversa, { autor: nickDe(app), minha: true, da_staff: daEquipe,
+        criada_em: new Date().toISOString(), texto: valor, fotos: [] }, daEquipe, abrirFoto));
+      conversa.scrollTop = conversa.scrollHeight;
+    }
+
+    // The ticket on screen was found closed (a reply refused for it): the view says so at once,
+    // before any reload; undefined when another ticket is shown.
+    function fechadoNaVista(v, id, daEquipe) {
+      if (mostradoNaVista[v] !== id || !ticketNaVista[v]) return undefined;
+      const t = { ...ticketNaVista[v], situacao: 'fechado' };
+      ticketNaVista[v] = t;
+      pintarSelos(v, t, daEquipe);
+      caixaDeFechado(v, true);
+      return t;
+    }
 
     async function abrirTicket(id, quieto) {
       if (tk.aberto !== id) { tk.vez++; desarmarFechar(); }
       rascunhosResp.mostrar(id);
+      pintarResponder($('sup-responder'), id);
       tk.aberto = id;
       $('sup-form').hidden = true;
       $('sup-aberto').hidden = false;
       if (!quieto) pintarLista();
       const t = await carregarTicket('sup', id, quieto, () => tk.aberto, false);
-      if (t === undefined) return;
+      if (t !== undefined) pintarCabecalho(t);
+    }
+
+    // The header of the open ticket (null: it did not load).
+    function pintarCabecalho(t) {
       const fechado = !!t && t.situacao === 'fechado';
+      if (fechado) desarmarFechar();
       $('sup-fechar').hidden = !t || fechado;
       $('sup-fechado-nota').hidden = !fechado;
       if (!t) return;
@@ -640,32 +675,49 @@
       abrirTicket(r.id, false);
     }
 
+    // The tickets whose reply is on its way, by the "Responder" of their view: that button is
+    // disabled only while such a ticket is shown.
+    const respondendo = new Map();
+    function pintarResponder(botao, id) {
+      const indo = respondendo.get(botao);
+      botao.disabled = !!indo && indo.has(id);
+    }
+
     // `abertura` tells which ticket, and which opening of it, is on screen. Once the reply is in,
-    // that opening is reloaded; after the reader moved on, `outraAbertura` leaves the view alone.
-    // A failure leaves the draft with its ticket and, when another one is shown, says which.
-    async function responder(caixa, fotos, rascunhos, botao, abertura, recarregar, outraAbertura) {
+    // it shows in the conversation and that opening is reloaded; after the reader moved on,
+    // `outraAbertura` leaves the view alone. A failure leaves the draft with its ticket and, when
+    // another one is shown, says which; a refusal because the ticket was closed meanwhile goes
+    // to `fechou` while that ticket is on screen.
+    async function responder(caixa, fotos, rascunhos, botao, abertura, recarregar, outraAbertura, fechou) {
       const valor = caixa.value;
       const t = valor.trim();
       if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
       if (fotos.enviando()) { aviso(ESPERE_FOTOS); return; }
       if (caixa.readOnly) return;
       const daqui = abertura();
+      if (!respondendo.has(botao)) respondendo.set(botao, new Set());
+      const indo = respondendo.get(botao);
+      if (indo.has(daqui.id)) return;
       const enviadas = fotos.prontas();
       const desta = daConta();
-      botao.disabled = true;
+      indo.add(daqui.id);
+      pintarResponder(botao, daqui.id);
       const r = await pedir('POST', '/suporte/ticket/responder',
           { id: daqui.id, texto: t, anexos: enviadas.map((f) => f.arquivo) });
-      botao.disabled = false;
-      if (!desta()) return;
+      indo.delete(daqui.id);
       const agora = abertura();
+      pintarResponder(botao, agora.id);
+      if (!desta()) return;
+      const mesmaAbertura = agora.id === daqui.id && agora.vez === daqui.vez;
       if (!r.ok) {
         aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': '
             + erroDe(r));
+        if (r.erro === 'ticket_fechado' && mesmaAbertura) fechou(daqui.id);
         return;
       }
       rascunhos.enviado(daqui.id, valor, enviadas);
-      if (agora.id !== daqui.id || agora.vez !== daqui.vez) { outraAbertura(daqui.id); return; }
-      recarregar(daqui.id);
+      if (!mesmaAbertura) { outraAbertura(daqui.id); return; }
+      recarregar(daqui.id, t);
     }
 
     function ligarTickets() {
@@ -680,8 +732,14 @@
       $('sup-responder').addEventListener('click', () => {
         responder($('sup-resp-texto'), fotosResp, rascunhosResp, $('sup-responder'),
             () => ({ id: tk.aberto, vez: tk.vez }),
-          (id) => { carregarLista(); abrirTicket(id, false); },
-          (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); });
+          (id, t) => { respostaQueFoi('sup', id, t, false); carregarLista(); abrirTicket(id, false); },
+          (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); },
+          (id) => {
+            const t = fechadoNaVista('sup', id, false);
+            if (t) pintarCabecalho(t);
+            carregarLista();
+            abrirTicket(id, true);
+          });
       });
       desarmarFechar = cliqueDuplo($('sup-fechar'), 'Fechar o ticket', async () => {
         const id = tk.aberto;
@@ -689,8 +747,10 @@
         const r = await pedir('POST', '/suporte/ticket/fechar', { id });
         if (!desta()) return;
         if (!r.ok) { aviso(erroDe(r)); return; }
+        const t = tk.aberto === id ? fechadoNaVista('sup', id, false) : undefined;
+        if (t) pintarCabecalho(t);
         carregarLista();
-        abrirTicket(id, false);
+        if (tk.aberto === id) abrirTicket(id, false);
       });
     }
 
@@ -832,7 +892,21 @@
     let ligado = false;
     let conta;
 
+    // Until the first list says which view is this account's, the tab shows its frame with a
+    // word instead of staying empty.
+    function carregandoAba(sim) {
+      let c = $('sup-carregando');
+      if (!c && !sim) return;
+      if (!c) {
+        c = el('div', 'sup-col sup-carregando', 'Carregando…');
+        c.id = 'sup-carregando';
+        $('sup-abas').after(c);
+      }
+      c.hidden = !sim;
+    }
+
     function mostrarVista(v) {
+      carregandoAba(false);
       vista = v;
       $('sup-tickets').hidden = v !== 'tickets';
       $('sup-equipe').hidden = v !== 'equipe';
@@ -863,6 +937,7 @@
 
     async function primeiraCarga() {
       const g = geracao;
+      carregandoAba(true);
       const [teste, r] = await Promise.all([
         app.chamar('versao_de_teste').catch(() => false),
         carregarLista(),
@@ -922,7 +997,7 @@
     }
 
     const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, daConta,
-      carregarTicket, responder });
+      carregarTicket, responder, pintarResponder, respostaQueFoi, fechadoNaVista });
     return { montarTickets, abrirDenuncia, abrirFoto };
   }
 
