@@ -810,6 +810,17 @@ for (const c of VISTAS) {
     assert.deepEqual(emOrdem(await pedidas()), emOrdem(figuras));
     assert.deepEqual((await blobs()).soltos, []);
 
+    // So do returns to the tab while the conversation stays open.
+    for (let volta = 0; volta < 2; volta++) {
+      const vistas = await respostas(ticket);
+      await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+      await p.waitForFunction(([k, n]) => window.blobs.respostas[k] === n, [ticket, vistas + 1]);
+      await umaTarefa(p);
+      assert.deepEqual(await miniaturas(), mostradas);
+      assert.deepEqual(emOrdem(await pedidas()), emOrdem(figuras));
+      assert.deepEqual((await blobs()).soltos, []);
+    }
+
     // Another ticket replaces the conversation: every photo's address is revoked.
     await abrir(1001);
     await p.waitForFunction((n) => window.blobs.soltos.length === n, mostradas.length);
