@@ -255,3 +255,30 @@ test('errors: opening a ticket shows it in the conversation area, a failed refre
   await b.capturar(p, 'equipe-erro-lista');
   await p.close();
 });
+
+// The desk at the window's smallest size with the drawer open on its longest folder and an
+// answer open in it: the conversation keeps room to be read and "Responder" shows without a
+// scroll of the column.
+test('at 1000×680 the open drawer leaves room for the conversation and "Responder" in view', async () => {
+  const p = await naMesa(ELISA);
+  await p.setViewportSize({ width: 1000, height: 680 });
+  await p.waitForSelector('#eq-lista .sup-linha');
+  await abrir(p, 1002);
+  await p.click('#eq-gaveta-topo');
+  await p.click('.eq-pasta[data-categoria="padrao"] .ep-cab');
+  await p.click('.ep-resposta[data-resposta="encerrar"] .er-titulo');
+  const medidas = await p.evaluate(() => {
+    const col = document.getElementById('eq-aberto').closest('.sup-col');
+    const c = col.getBoundingClientRect();
+    const r = document.getElementById('eq-responder').getBoundingClientRect();
+    const altura = (id) => Math.round(document.getElementById(id).getBoundingClientRect().height);
+    return { conversa: altura('eq-conversa'), gaveta: altura('eq-pastas'),
+      rolagem: col.scrollHeight - col.clientHeight, responder: r.top >= c.top && r.bottom <= c.bottom
+        && r.bottom <= innerHeight };
+  });
+  await b.capturar(p, 'equipe-gaveta-1000x680');
+  // The drawer scrolls in what is left, still a few answers high.
+  assert.ok(medidas.conversa >= 200 && medidas.gaveta >= 72, JSON.stringify(medidas));
+  assert.deepEqual([medidas.rolagem, medidas.responder], [0, true], JSON.stringify(medidas));
+  await p.close();
+});
