@@ -2,8 +2,9 @@
 // The support tab and a texture pack's delete in the real window, with real keys and clicks:
 // the half-written ticket that "+ Novo ticket" brings back, a quiet refresh that fails while
 // the player types a reply, ticket titles drawn whole in the list and the header at the default
-// and the smallest size, photos drawn from the launcher's bytes, and a real double click that only
-// arms "click again to confirm".
+// and the smallest size, photos drawn from the launcher's bytes, a real double click that only
+// arms "click again to confirm", a reply that went and a tab return whose reload fails, a reply
+// refused for a ticket closed elsewhere, and the frame shown while the first list is slow.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -134,6 +135,94 @@ describe('suporte na janela real', () => {
     await s.executar(`document.getElementById('sup-resp-texto').value = '';`);
   });
 
+  // The player's view of ticket 1001 as the reader sees it.
+  const naTela = `return { titulo: document.getElementById('sup-tk-titulo').textContent,
+    bolhas: [...document.querySelectorAll('#sup-conversa .sb-texto')].map((e) => e.textContent),
+    caixa: !document.getElementById('sup-resposta').hidden, texto: document.getElementById('sup-resp-texto').value,
+    nota: (document.getElementById('sup-nota-falha') || {}).textContent || '',
+    responder: !!document.getElementById('sup-responder').offsetParent };`;
+  const NOTA = 'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.';
+  const notaVisivel = (sim) => s.esperarNaPagina(sim ? 'a nota do recarregar que falhou' : 'o ticket atualizado',
+    `(() => { const n = document.getElementById('sup-nota-falha'); return ${sim ? '' : '!'}(!!n && !n.hidden); })()`);
+  // The reload of ticket 1001 that follows the next answer to a reply: it fails as with no
+  // connection, or waits until window.soltarRecarga() (the 30 s refresh, which may come at any
+  // moment, is left alone).
+  const depoisDaResposta = (modo) => s.executar(`const chamar = QUORVEL_APP.chamar;
+    const modo = arguments[0];
+    let depois = false;
+    QUORVEL_APP.chamar = (c, a) => {
+      const caminho = a && a.caminho;
+      if (caminho === '/suporte/ticket/responder') return chamar(c, a).finally(() => { depois = true; });
+      if (!depois || caminho !== '/suporte/ticket?id=1001') return chamar(c, a);
+      QUORVEL_APP.chamar = chamar;
+      if (modo === 'falhar') return Promise.resolve({ ok: false, erro: 'sem_conexao' });
+      return new Promise((ok) => { window.soltarRecarga = ok; }).then(() => chamar(c, a));
+    };`, modo);
+
+  it('uma resposta que foi, com o recarregar falhando, fica na conversa sob a nota', CASO, async () => {
+    await abrirTicket(1001);
+    await notaVisivel(false);
+    const antes = await s.executar(naTela);
+    await s.clicar('#sup-resp-texto');
+    await s.teclar('Chegou sim, valeu');
+    await depoisDaResposta('falhar');
+    await s.clicar('#sup-responder');
+    await notaVisivel(true);
+    await v.emCadaTamanho(s, async (nome) => {
+      await s.capturar(`janela-suporte-resposta-foi-recarga-falhou-${nome}`);
+      assert.deepEqual(await s.executar(naTela), { ...antes, bolhas: [...antes.bolhas, 'Chegou sim, valeu'],
+        nota: NOTA, texto: '' });
+    });
+  });
+
+  it('voltar à aba com um rascunho e o recarregar falhando deixa o ticket e o rascunho', CASO, async () => {
+    await abrirTicket(1001);
+    await notaVisivel(false);
+    await s.clicar('#sup-resp-texto');
+    await s.teclar('Rascunho pela metade');
+    const antes = await s.executar(naTela);
+    await s.clicar('#trilho .tr-item[data-aba="amigos"]');
+    await s.esperarNaPagina('a aba Amigos', `QUORVEL_APP.estado.aba === 'amigos'`);
+    // The refresh does not run while the tab is hidden: the next reload is the return's.
+    const feitas = await pedidos('GET', '/suporte/ticket');
+    await controle('falha', { metodo: 'GET', caminho: '/suporte/ticket', status: 503,
+      corpo: { ok: false, erro: 'sem_conexao' } });
+    await s.clicar('#trilho .tr-item[data-aba="suporte"]');
+    await notaVisivel(true);
+    assert.ok((await pedidos('GET', '/suporte/ticket')) > feitas);
+    await s.capturar('janela-suporte-volta-recarga-falhou');
+    assert.deepEqual(await s.executar(naTela), { ...antes, nota: NOTA });
+    await s.executar(`document.getElementById('sup-resp-texto').value = '';`);
+  });
+
+  it('uma resposta recusada porque o ticket fechou em outro lugar mostra o ticket fechado na hora', CASO,
+    async () => {
+    await abrirTicket(1001);
+    await notaVisivel(false);
+    await s.clicar('#sup-resp-texto');
+    await s.teclar('Mais uma coisa');
+    await controle('falha', { metodo: 'POST', caminho: '/suporte/ticket/responder', status: 409,
+      corpo: { ok: false, erro: 'ticket_fechado' } });
+    // What the view says before any reload answers.
+    await depoisDaResposta('segurar');
+    await v.avisoDe(s, () => s.clicar('#sup-responder'), 'Esse ticket está fechado. Se precisar, abra outro.');
+    const tela = await s.executar(`return { chip: document.querySelector('#sup-tk-selos .sup-chip').textContent,
+      fechar: !!document.getElementById('sup-fechar').offsetParent,
+      nota: !document.getElementById('sup-fechado-nota').hidden,
+      responder: !!document.getElementById('sup-responder').offsetParent,
+      soLeitura: document.getElementById('sup-resp-texto').readOnly,
+      texto: document.getElementById('sup-resp-texto').value };`);
+    await s.capturar('janela-suporte-resposta-recusada-fechado');
+    assert.deepEqual(tela, { chip: 'FECHADO', fechar: false, nota: true, responder: false, soLeitura: true,
+      texto: 'Mais uma coisa' });
+    // The fake network never closed it: once the reload answers the ticket is open again.
+    await s.esperarNaPagina('o recarregar segurado', `typeof window.soltarRecarga === 'function'`);
+    await s.executar(`window.soltarRecarga();`);
+    await s.esperarNaPagina('o ticket aberto de novo', `!document.getElementById('sup-fechar').hidden &&
+      !document.getElementById('sup-resp-texto').readOnly`);
+    await s.executar(`document.getElementById('sup-resp-texto').value = '';`);
+  });
+
   // Three PNGs of their own colours, uploaded and then drawn in the conversation: the launcher
   // fetches each from the API, and the web view itself sends the API no request for them.
   it('as fotos do ticket vêm pelo launcher e são desenhadas na conversa', CASO, async () => {
@@ -202,5 +291,33 @@ describe('suporte na janela real', () => {
     await s.clicar(apagar);
     await s.esperarNaPagina('o pacote apagado', `!document.querySelector('${apagar}')`);
     assert.equal(fs.existsSync(arquivo), false);
+  });
+});
+
+describe('a primeira lista do suporte na janela real', () => {
+  let s;
+  v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: CASO }, async (sessao) => { s = sessao; });
+
+  it('enquanto a primeira lista demora, a aba mostra a moldura com "Carregando…"', CASO, async () => {
+    // The list's answer waits until window.soltarLista(), however long it takes.
+    await s.executar(`const chamar = QUORVEL_APP.chamar;
+      QUORVEL_APP.chamar = (c, a) => {
+        if (!a || a.caminho !== '/suporte/tickets') return chamar(c, a);
+        QUORVEL_APP.chamar = chamar;
+        return new Promise((ok) => { window.soltarLista = ok; }).then(() => chamar(c, a));
+      };`);
+    await s.clicar('#trilho .tr-item[data-aba="suporte"]');
+    await s.esperarNaPagina('a lista segurada', `typeof window.soltarLista === 'function'`);
+    await s.esperarNaPagina('a moldura com "Carregando…"', `(() => {
+      const c = document.getElementById('sup-carregando');
+      return !!c && !!c.offsetParent; })()`);
+    await s.capturar('janela-suporte-primeira-lista-carregando');
+    assert.deepEqual(await s.executar(`return [document.getElementById('sup-carregando').textContent,
+      ...['sup-tickets', 'sup-equipe'].map((id) => !!document.getElementById(id).offsetParent)];`),
+      ['Carregando…', false, false]);
+    await s.executar(`window.soltarLista();`);
+    await s.esperarNaPagina('a lista de tickets', `!!document.querySelector('#sup-lista .sup-linha') &&
+      !document.getElementById('sup-carregando').offsetParent`);
+    await s.capturar('janela-suporte-primeira-lista-chegou');
   });
 });
