@@ -36,9 +36,10 @@
     return { categorias, respostas: lidas };
   }
   // `suporte` is what the tab shares with the desk: the hub, its requests and notices, the
-  // signed-in member, the account generation, and the ticket opening and answering of both views.
+  // signed-in member, the account generation, the ticket opening and answering of both views,
+  // the state of their "Responder" and a ticket shown closed at once.
   function criar({ app, pedir, aviso, jogador, admin, geracao, daConta, carregarTicket, responder, pintarResponder,
-    respostaQueFoi, fechadoNaVista }) {
+    fechadoNaVista }) {
     // listada: the queue on screen came from an answer, so a quiet refresh that fails keeps it.
     const eq = { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
       pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null,
@@ -269,14 +270,7 @@
       $('eq-gaveta-topo').addEventListener('click', () => { eq.gavetaAberta = !eq.gavetaAberta; pintarGaveta(); });
       $('eq-responder').addEventListener('click', () => {
         responder($('eq-resp-texto'), eq.fotos, eq.rascunhos, $('eq-responder'), () => ({ id: eq.aberto, vez: eq.vez }),
-          (id, t) => { respostaQueFoi('eq', id, t, true); abrirNaMesa(id, false); recarregarMesa(); },
-          (id) => { recarregarMesa(); if (eq.aberto === id) abrirNaMesa(id, true); },
-          (id) => {
-            const t = fechadoNaVista('eq', id, true);
-            if (t) pintarNaMesa(t);
-            recarregarMesa();
-            abrirNaMesa(id, true);
-          });
+          { v: 'eq', daEquipe: true, listas: () => recarregarMesa(), abrir: abrirNaMesa, pintar: pintarNaMesa });
       });
       fetch('assets/respostas-prontas.json').then((r) => (r.ok ? r.json() : null)).then((d) => {
         if (d) { eq.respostas = lerRespostas(d); pintarGaveta(); }

@@ -683,12 +683,13 @@
       botao.disabled = !!indo && indo.has(id);
     }
 
-    // `abertura` tells which ticket, and which opening of it, is on screen. Once the reply is in,
-    // it shows in the conversation and that opening is reloaded; after the reader moved on,
-    // `outraAbertura` leaves the view alone. A failure leaves the draft with its ticket and, when
-    // another one is shown, says which; a refusal because the ticket was closed meanwhile goes
-    // to `fechou` while that ticket is on screen.
-    async function responder(caixa, fotos, rascunhos, botao, abertura, recarregar, outraAbertura, fechou) {
+    // `abertura` tells which ticket, and which opening of it, is on screen; `vista` is the view
+    // ({v, daEquipe, listas, abrir, pintar}: its prefix, whether it is the desk, its list reload,
+    // its ticket opening and its header). Once the reply is in, it shows in the conversation and
+    // that opening is reloaded; after the reader moved on, only the lists are. A failure leaves
+    // the draft with its ticket and, when another one is shown, says which; a refusal because
+    // the ticket was closed meanwhile shows it closed at once while it is on screen.
+    async function responder(caixa, fotos, rascunhos, botao, abertura, vista) {
       const valor = caixa.value;
       const t = valor.trim();
       if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
@@ -712,12 +713,21 @@
       if (!r.ok) {
         aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': '
             + erroDe(r));
-        if (r.erro === 'ticket_fechado' && mesmaAbertura) fechou(daqui.id);
+        if (r.erro !== 'ticket_fechado' || !mesmaAbertura) return;
+        const fechado = fechadoNaVista(vista.v, daqui.id, vista.daEquipe);
+        if (fechado) vista.pintar(fechado);
+        vista.listas();
+        vista.abrir(daqui.id, true);
         return;
       }
       rascunhos.enviado(daqui.id, valor, enviadas);
-      if (!mesmaAbertura) { outraAbertura(daqui.id); return; }
-      recarregar(daqui.id, t);
+      vista.listas();
+      if (mesmaAbertura) {
+        respostaQueFoi(vista.v, daqui.id, t, vista.daEquipe);
+        vista.abrir(daqui.id, false);
+      } else if (abertura().id === daqui.id) {
+        vista.abrir(daqui.id, true);
+      }
     }
 
     function ligarTickets() {
@@ -732,14 +742,7 @@
       $('sup-responder').addEventListener('click', () => {
         responder($('sup-resp-texto'), fotosResp, rascunhosResp, $('sup-responder'),
             () => ({ id: tk.aberto, vez: tk.vez }),
-          (id, t) => { respostaQueFoi('sup', id, t, false); carregarLista(); abrirTicket(id, false); },
-          (id) => { carregarLista(); if (tk.aberto === id) abrirTicket(id, true); },
-          (id) => {
-            const t = fechadoNaVista('sup', id, false);
-            if (t) pintarCabecalho(t);
-            carregarLista();
-            abrirTicket(id, true);
-          });
+            { v: 'sup', daEquipe: false, listas: () => carregarLista(), abrir: abrirTicket, pintar: pintarCabecalho });
       });
       desarmarFechar = cliqueDuplo($('sup-fechar'), 'Fechar o ticket', async () => {
         const id = tk.aberto;
@@ -903,6 +906,7 @@
         $('sup-abas').after(c);
       }
       c.hidden = !sim;
+      if (sim) { $('sup-tickets').hidden = true; $('sup-equipe').hidden = true; }
     }
 
     function mostrarVista(v) {
@@ -997,7 +1001,7 @@
     }
 
     const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, daConta,
-      carregarTicket, responder, pintarResponder, respostaQueFoi, fechadoNaVista });
+      carregarTicket, responder, pintarResponder, fechadoNaVista });
     return { montarTickets, abrirDenuncia, abrirFoto };
   }
 
