@@ -3,7 +3,9 @@
 // 26 MiB file refused, an upload that ends after its photo was taken out), the report dialog,
 // the quiet refresh and an account switch, and what the player typed kept through "+ Novo ticket", a
 // failed quiet refresh, a ticket closed elsewhere, a late refresh and a report that fails out of
-// sight; screenshots of each view.
+// sight; a reload after a reply or at a tab return that fails, "Responder" per ticket, a reply
+// refused for a closed ticket, and the frame while the first list is on its way; screenshots of
+// each view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -887,6 +889,33 @@ for (const c of VISTAS) {
       await p.close();
     });
   }
+
+  test(`${c.nome}: a close that went, whose reload fails, shows the ticket closed with its conversation`,
+      async () => {
+    const p = await c.entrar();
+    await abrirNa(p, c)(c.a);
+    const bolhas = await textos(p, `#${c.v}-conversa .sb-texto`);
+    await contarRespostas(p);
+    await b.rede.controle('falha', { metodo: 'GET', caminho: '/suporte/ticket', status: 503,
+      corpo: { ok: false, erro: 'sem_conexao' } });
+    if (c.v === 'sup') {
+      await p.click('#sup-fechar');
+      await p.clock.fastForward(600);
+      await p.click('#sup-fechar');
+    } else {
+      await p.click('#eq-acoes button:text("Fechar o ticket")');
+    }
+    await p.waitForFunction((i) => window.respondidas['/suporte/ticket?id=' + i] === 1, c.a);
+    await b.respondidas(p);
+    assert.equal(await p.textContent(`#${c.v}-nota-falha`),
+      'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.');
+    assert.deepEqual(await textos(p, `#${c.v}-conversa .sb-texto`), bolhas);
+    assert.equal(await p.textContent(`#${c.v}-tk-selos .sup-chip`), 'FECHADO');
+    assert.equal(await p.isVisible(`#${c.v}-resposta`), false);
+    assert.deepEqual(await textos(p, c.v === 'sup' ? '#sup-fechado-nota:not([hidden])' : '#eq-acoes button'),
+      [c.v === 'sup' ? 'Este ticket foi fechado. Se precisar de novo, abra outro.' : 'Reabrir']);
+    await p.close();
+  });
 
   test(`${c.nome}: "Responder" waits only on the ticket whose reply is on its way`, async () => {
     const { p, abrir, responder } = await comRespostaSegurada(c);

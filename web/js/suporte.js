@@ -569,6 +569,7 @@
           notaDeFalha(v, 'Conversa não atualizada: ' + erroDe(r));
           return undefined;
         }
+        mostradoNaVista[v] = null;
         if (daEquipe) {
           $(v + '-tk-titulo').textContent = '';
           conversa.replaceChildren(el('p', 'sup-vazio erro', erroDe(r)));
@@ -683,13 +684,13 @@
       botao.disabled = !!indo && indo.has(id);
     }
 
-    // `abertura` tells which ticket, and which opening of it, is on screen; `vista` is the view
+    // `abertura` tells which ticket, and which opening of it, is on screen; `visao` is the view
     // ({v, daEquipe, listas, abrir, pintar}: its prefix, whether it is the desk, its list reload,
     // its ticket opening and its header). Once the reply is in, it shows in the conversation and
     // that opening is reloaded; after the reader moved on, only the lists are. A failure leaves
     // the draft with its ticket and, when another one is shown, says which; a refusal because
     // the ticket was closed meanwhile shows it closed at once while it is on screen.
-    async function responder(caixa, fotos, rascunhos, botao, abertura, vista) {
+    async function responder(caixa, fotos, rascunhos, botao, abertura, visao) {
       const valor = caixa.value;
       const t = valor.trim();
       if (t.length < 2) { aviso(textoErro('ticket_texto_invalido')); return; }
@@ -714,19 +715,19 @@
         aviso(agora.id === daqui.id ? erroDe(r) : 'Não consegui enviar a resposta do ticket #' + daqui.id + ': '
             + erroDe(r));
         if (r.erro !== 'ticket_fechado' || !mesmaAbertura) return;
-        const fechado = fechadoNaVista(vista.v, daqui.id, vista.daEquipe);
-        if (fechado) vista.pintar(fechado);
-        vista.listas();
-        vista.abrir(daqui.id, true);
+        const fechado = fechadoNaVista(visao.v, daqui.id, visao.daEquipe);
+        if (fechado) visao.pintar(fechado);
+        visao.listas();
+        visao.abrir(daqui.id, true);
         return;
       }
       rascunhos.enviado(daqui.id, valor, enviadas);
-      vista.listas();
+      visao.listas();
       if (mesmaAbertura) {
-        respostaQueFoi(vista.v, daqui.id, t, vista.daEquipe);
-        vista.abrir(daqui.id, false);
+        respostaQueFoi(visao.v, daqui.id, t, visao.daEquipe);
+        visao.abrir(daqui.id, false);
       } else if (abertura().id === daqui.id) {
-        vista.abrir(daqui.id, true);
+        visao.abrir(daqui.id, true);
       }
     }
 
