@@ -4,7 +4,8 @@
 // the player types a reply, ticket titles drawn whole in the list and the header at the default
 // and the smallest size, photos drawn from the launcher's bytes, a real double click that only
 // arms "click again to confirm", a reply that went and a tab return whose reload fails, a reply
-// refused for a ticket closed elsewhere, and the frame shown while the first list is slow.
+// refused for a ticket closed elsewhere, the frame shown while the first list is slow, and the
+// staff desk's open drawer at the default and the smallest size.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -319,5 +320,40 @@ describe('a primeira lista do suporte na janela real', () => {
     await s.esperarNaPagina('a lista de tickets', `!!document.querySelector('#sup-lista .sup-linha') &&
       !document.getElementById('sup-carregando').offsetParent`);
     await s.capturar('janela-suporte-primeira-lista-chegou');
+  });
+});
+
+describe('a mesa da equipe na janela real', () => {
+  let s;
+  v.launcherDoBloco({ before, after }, { inicio: INICIO, fim: CASO }, async (sessao) => {
+    s = sessao;
+    await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
+    await s.digitar('#email', 'elisa@quorvel.test');
+    await s.digitar('#senha', 'senha-da-elisa');
+    await s.clicar('#bt-entrar');
+    await s.esperarNaPagina('a etapa do aplicativo', `!document.getElementById('v-app').hidden`);
+  });
+
+  it('no menor tamanho a gaveta aberta deixa lugar para a conversa e "Responder" à vista', CASO, async () => {
+    await s.clicar('#trilho .tr-item[data-aba="suporte"]');
+    await s.esperarNaPagina('a fila da mesa', `!!document.querySelector('#eq-lista .sup-linha[data-id="1002"]')`);
+    await s.clicar('#eq-lista .sup-linha[data-id="1002"]');
+    await s.esperarNaPagina('o ticket 1002',
+      `document.getElementById('eq-tk-titulo').textContent.startsWith('#1002 ')`);
+    await s.clicar('#eq-gaveta-topo');
+    await s.clicar('.eq-pasta[data-categoria="padrao"] .ep-cab');
+    await s.clicar('.ep-resposta[data-resposta="encerrar"] .er-titulo');
+    await v.emCadaTamanho(s, async (nome) => {
+      await s.capturar(`janela-equipe-gaveta-aberta-${nome}`);
+      const medidas = await s.executar(`const col = document.getElementById('eq-aberto').closest('.sup-col');
+        const c = col.getBoundingClientRect();
+        const r = document.getElementById('eq-responder').getBoundingClientRect();
+        const altura = (id) => Math.round(document.getElementById(id).getBoundingClientRect().height);
+        return { conversa: altura('eq-conversa'), gaveta: altura('eq-pastas'),
+          rolagem: col.scrollHeight - col.clientHeight,
+          responder: r.top >= c.top && r.bottom <= c.bottom && r.bottom <= innerHeight };`);
+      assert.ok(medidas.conversa >= 200 && medidas.gaveta >= 72, nome + ' ' + JSON.stringify(medidas));
+      assert.deepEqual([medidas.rolagem, medidas.responder], [0, true], nome + ' ' + JSON.stringify(medidas));
+    });
   });
 });
