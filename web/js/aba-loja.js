@@ -1,12 +1,14 @@
 // The store tab: the showcase (loja.js) and the cart (carrinho.js) are scripts of their own;
-// this section mounts them, applies the catalogue the hub asks for and opens the categories.
-// A section of the page: its factory makes it from its inputs, and the hub (app.js) wires it.
+// this section mounts them, keeps the catalogue and opens the categories.
+// A section of the page: its factory makes it from the hub's core (app.js).
 (function () {
   'use strict';
 
   const $ = (id) => document.getElementById(id);
 
-  function criarLoja({ estado, aviso, abrirNoSite }) {
+  const INTERVALO_CATALOGO_MS = 60000;
+
+  function criarLoja({ chamar, estado, aviso, abrirNoSite }) {
     const loja = () => window.QUORVEL_LOJA;
     const carrinho = () => window.QUORVEL_CARRINHO;
 
@@ -34,13 +36,24 @@
       $('loja-inicio').hidden = false;
     }
 
-    // A catalogue reply, asked for by the hub: false when it is refused (the showcase keeps what
-    // it had); otherwise the cart takes its prices and an open category is redrawn in place.
+    // A catalogue reply: false when it is refused (the showcase keeps what it had); otherwise the
+    // cart takes its prices and an open category is redrawn in place.
     function usarCatalogo(r) {
       if (!loja().usarCatalogo(r)) return false;
       carrinho().conferir((codigo) => loja().produto(codigo));
       if (estado.categoria) desenharCategoria(true);
       return true;
+    }
+
+    // Asked for at each showing of the store, at most once a minute counted from the request's
+    // start; a refused reply lets the next showing ask again.
+    function carregarCatalogo() {
+      const agora = Date.now();
+      if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
+      estado.catalogoEm = agora;
+      return chamar('catalogo_loja').then((r) => {
+        if (!usarCatalogo(r)) estado.catalogoEm = undefined;
+      }, () => { estado.catalogoEm = undefined; });
     }
 
     function clicar(e) {
@@ -79,7 +92,7 @@
       carrinho().montar(document.querySelector('[data-tela="loja"]'), abrirNoSite);
     }
 
-    return { montar, usarCatalogo, abrirCategoria };
+    return { montar, carregarCatalogo, abrirCategoria };
   }
 
   window.QUORVEL_ABA_LOJA = { criar: criarLoja };

@@ -118,8 +118,10 @@
     return n;
   }
 
-  // `nucleo` is the part that runs from the sign-in: its state `s` and the functions that reach it.
-  function criar(nucleo) {
+  // Made from the hub's core; `amigos` is the part that runs from the sign-in: its state `s` and
+  // the functions that reach it.
+  function criar({ amigos: lista, abrirNoSite }) {
+    const nucleo = lista.paraATela();
     const { s, pedir, aviso, avisoDaAcao, carregarLista, marcarLida, repintar, abrirDenuncia } = nucleo;
     let sub = 'amigos';
     // Bumped at each opening and closing of a conversation: an answer asked for an earlier one
@@ -356,8 +358,7 @@
       const acoes = el('span', 'am-acoes');
       if (NICK.test(texto(j.nick))) {
         acoes.appendChild(botaoAcao('', 'Ver perfil ↗', () => {
-          const app = window.QUORVEL_APP;
-          if (app && app.abrirNoSite) app.abrirNoSite('/jogador/' + j.nick);
+          abrirNoSite('/jogador/' + j.nick);
         }));
       }
       // Asked on the page, then posted; the conversation closes once the server agreed.
@@ -703,7 +704,9 @@
     }
 
     ligar();
-    return { desenharLista, naConversa, esquecer, mostrar };
+    const tela = { desenharLista, naConversa, esquecer, mostrar };
+    lista.ligarTela(tela);
+    return tela;
   }
 
   window.QUORVEL_AMIGOS_TELA = { criar };

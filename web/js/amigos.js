@@ -38,8 +38,9 @@
   const mesmoNick = (a, b) => texto(a).toLowerCase() === texto(b).toLowerCase();
   const lst = (r, k) => (Array.isArray(r[k]) ? r[k].filter((x) => x && typeof x === 'object') : []);
 
-  // `abrirDenuncia`(nick, opcoes) opens the support tab's report dialog.
-  function criar({ abrirDenuncia }) {
+  // Made from the hub's core; its `abrirDenuncia`(nick, opcoes) opens the support tab's report dialog.
+  function criar(nucleo) {
+    const { abrirDenuncia } = nucleo;
     // listas counts the list requests sent, listaDesenhada is the one on screen; lidas maps a
     // nick marked read to the count of list requests sent until that mark was answered.
     const vazio = () => ({
@@ -163,9 +164,7 @@
     // ---- mount and visibility ----
 
     function nickDaConta() {
-      const app = window.QUORVEL_APP;
-      let j = app && app.jogador;
-      if (typeof j === 'function') j = j();
+      const j = nucleo.jogador;
       return j && typeof j.nick === 'string' ? j.nick : null;
     }
     function montar(chamar) {
@@ -188,14 +187,16 @@
       if (visivel && tela) tela.mostrar();
     }
 
-    // The screen's script ran: it is made from this state and draws what is already here.
-    function ligarTela(criarTela) {
-      tela = criarTela({ s, pedir, aviso, avisoDaAcao, carregarLista, marcarLida, repintar, abrirDenuncia,
-        visivel: () => visivel });
+    // What the tab's screen is drawn from, and the screen once its script ran: it draws what is
+    // already here.
+    const paraATela = () => ({ s, pedir, aviso, avisoDaAcao, carregarLista, marcarLida, repintar, abrirDenuncia,
+      visivel: () => visivel });
+    function ligarTela(t) {
+      tela = t;
       tela.desenharLista();
     }
 
-    return { montar, visivel: mostrar, repintar, ligarTela };
+    return { montar, visivel: mostrar, repintar, paraATela, ligarTela };
   }
 
   // Shared with the tab's screen.

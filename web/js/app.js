@@ -1,19 +1,18 @@
-// The hub of the page: the bridge wrapper, the shared state, notices, stages, the rail, tabs,
-// window buttons, links and the start-up sequence. Each screen is a section in a script of its
-// own, made by its factory (QUORVEL_<SECTION>.criar) from what it uses (chamar, ouvir, estado,
-// aviso and the hub functions it needs); it keeps its own flags and exposes only what others
-// call. The sections are wired together once, after the hub.
+// The hub of the page: it wires. The bridge wrapper, the shared state, stages, the rail and the
+// tabs (drawn and loaded from the table of screens, telas.js), window buttons, links and the
+// start-up sequence. Every section is made by its factory, QUORVEL_<SECTION>.criar(nucleo), from
+// the one core below (chamar, ouvir, estado, aviso, the stages and tabs, and functions that
+// reach another section when they run); it keeps its own flags and returns what others call.
 (function () {
   'use strict';
 
   const CASCA = window.__CASCA__;
-  const temPonte = !!CASCA;
   const QUORVEL = window.QUORVEL;
-  const esc = QUORVEL.esc;
+  const TELAS = window.QUORVEL_TELAS;
 
   // The site's origin is the build's setting, handed over by the shell, which checks every
   // address again before it opens one. Without it no link opens.
-  const SITE = temPonte && typeof CASCA.site === 'string' ? CASCA.site : '';
+  const SITE = typeof CASCA.site === 'string' ? CASCA.site : '';
   const BINARIOS = new Set(['ler_print', 'icone_textura', 'imagem_item', 'skin_atual', 'skin_importada',
     'foto_amigo', 'foto_suporte']);
   const SO_O_SITE = SITE
@@ -22,7 +21,6 @@
   const CAMINHO_DO_SITE = /^\/[A-Za-z0-9_/-]*(?:\?[A-Za-z0-9_.,=&-]{1,600})?$/;
 
   const ETAPAS = ['atualizacao', 'splash', 'entrar', 'app'];
-  const AVISO_MS = 4600;
   const FOCO_MS = 60;
   const REDESENHO_TRILHO_MS = 220;
   const ATRASO_INICIO_MS = 200;
@@ -38,6 +36,7 @@
     skin: null,
     macro: null,
     categoria: null,
+    // Set from `modo_simulado`'s reply at start-up.
     simulado: true,
     servidorAberto: true,
     jogando: false,
@@ -61,193 +60,28 @@
   const $ = (id) => document.getElementById(id);
   const nada = () => {};
 
-  const { seHouver, ligarUmaVez } = QUORVEL;
+  const { ligarUmaVez } = QUORVEL;
 
   // ---- bridge ----
+
+  // Every command goes through here, the one way the page sends one. `opcoes` ({cabecalhos,
+  // corpo}) sends a raw request body, for bytes that would not fit in JSON.
+  function chamar(comando, args, opcoes) {
+    const p = CASCA.invocar(comando, args === undefined || args === null ? {} : args, opcoes);
+    return BINARIOS.has(comando) ? p.then(emBytes) : p;
+  }
 
   function emBytes(v) {
     if (Array.isArray(v) && v.every((n) => typeof n === 'number')) return new Uint8Array(v).buffer;
     return v;
   }
 
-  function chamar(comando, args) {
-    if (!temPonte) return Promise.reject('sem ponte com o launcher');
-    const p = CASCA.invocar(comando, args === undefined || args === null ? {} : args);
-    return BINARIOS.has(comando) ? p.then(emBytes) : p;
-  }
-
   function ouvir(evento, fn) {
-    if (!temPonte) return Promise.resolve(nada);
     return CASCA.ouvir(evento, fn);
   }
 
-  // The few calls that go to the shell's invoke service itself.
-  function invocar(comando, args) {
-    if (!temPonte) return Promise.reject('sem ponte com o launcher');
-    return CASCA.invocar(comando, args || {});
-  }
-
-  // ---- notice ----
-
-  // One ordinary notice at a time: a new one removes the one on screen at once. With {fixo:
-  // true} it stays until the player closes it ("✕" or Escape) and its text can be selected and
-  // copied (an address to type), so later notices go beside it and it keeps off every control
-  // it would cover, placed again whenever the view under it changes; with {longeDe: element} a
-  // notice keeps off that element (the control it came from). No notice covers a box marked
-  // data-sem-aviso (where the player is typing).
-  function criarAviso() {
-    let avisoNaTela = null;
-    let avisoTimer = 0;
-    // Fixed notices, oldest first, each with the control it came from.
-    const fixos = [];
-    let observador = null;
-    let quadro = 0;
-
-    function tirar(d) {
-      d.remove();
-      if (avisoNaTela === d) avisoNaTela = null;
-      const i = fixos.findIndex((f) => f.d === d);
-      if (i >= 0) fixos.splice(i, 1);
-      if (!fixos.length && observador) {
-        observador.disconnect();
-        observador = null;
-        window.removeEventListener('resize', replanejar);
-        document.removeEventListener('scroll', replanejar, true);
-      }
-    }
-
-    const caixaDe = (e) => (e instanceof Element && e.isConnected ? e.getBoundingClientRect() : null);
-    const cobre = (a, o) => !!o && o.width > 0 && o.height > 0 &&
-      a.left < o.right && o.left < a.right && a.top < o.bottom && o.top < a.bottom;
-    // A control's box as far as it shows: what its scrolling boxes clip away is not covered.
-    // `cortes` keeps each ancestor's clip for one placing.
-    function caixaVisivel(e, cortes) {
-      const r = caixaDe(e);
-      if (!r) return null;
-      let [esq, topo, dir, baixo] = [r.left, r.top, r.right, r.bottom];
-      for (let p = e.parentElement; p && p !== document.body; p = p.parentElement) {
-        let c = cortes.get(p);
-        if (c === undefined) {
-          const st = getComputedStyle(p);
-          c = st.overflowX !== 'visible' || st.overflowY !== 'visible' ? p.getBoundingClientRect() : null;
-          cortes.set(p, c);
-        }
-        if (!c) continue;
-        esq = Math.max(esq, c.left);
-        topo = Math.max(topo, c.top);
-        dir = Math.min(dir, c.right);
-        baixo = Math.min(baixo, c.bottom);
-      }
-      if (dir <= esq || baixo <= topo) return null;
-      return { left: esq, top: topo, right: dir, bottom: baixo, width: dir - esq, height: baixo - topo };
-    }
-    const outros = (d) => [...fixos.map((f) => f.d), avisoNaTela].filter((x) => x && x !== d && x.isConnected);
-
-    // The first place that covers nothing it must keep off: its own place at the bottom, above
-    // or below the control it came from or another notice, the top of the window.
-    // With `manter`, a notice whose place still covers nothing stays where it is.
-    function posicionar(d, origem, fixo, manter) {
-      const o = caixaDe(origem);
-      const vizinhos = outros(d).map(caixaDe);
-      const zonas = [...document.querySelectorAll('[data-sem-aviso]')].map(caixaDe);
-      const cortes = new Map();
-      const controles = fixo
-        ? [...document.querySelectorAll('a, button, input, select, textarea')].filter((e) => !d.contains(e))
-          .map((e) => caixaVisivel(e, cortes))
-        : [];
-      const folga = 8;
-      const alturas = [{ bottom: '', top: '' }];
-      for (const r of [o, ...vizinhos, ...zonas]) {
-        if (!r || !r.width) continue;
-        alturas.push({ bottom: (window.innerHeight - r.top + folga) + 'px', top: 'auto' });
-        alturas.push({ bottom: 'auto', top: (r.bottom + folga) + 'px' });
-      }
-      alturas.push({ bottom: 'auto', top: '18px' });
-      const cabe = (todos) => {
-        const a = d.getBoundingClientRect();
-        return a.top >= 0 && a.bottom <= window.innerHeight && !cobre(a, o) && !vizinhos.some((v) => cobre(a, v)) &&
-          (!todos || (!zonas.some((z) => cobre(a, z)) && !controles.some((c) => cobre(a, c))));
-      };
-      if (manter && cabe(true)) return;
-      // Each height centred, then against the right edge, then the left one, as wide as centred.
-      const centro = { left: '', right: '', transform: '', width: '' };
-      Object.assign(d.style, centro);
-      const largura = d.getBoundingClientRect().width + 'px';
-      const lados = [centro, { left: 'auto', right: '18px', transform: 'none', width: largura },
-        { left: '18px', right: 'auto', transform: 'none', width: largura }];
-      const lugares = alturas.flatMap((h) => lados.map((l) => Object.assign({}, h, l)));
-      for (const todos of [true, false]) {
-        for (const l of lugares) {
-          Object.assign(d.style, l);
-          if (cabe(todos)) return;
-        }
-      }
-      Object.assign(d.style, lugares[0]);
-    }
-
-    // Once per frame at most, after the view changed: each fixed notice finds its place again.
-    function replanejar() {
-      if (quadro) return;
-      quadro = requestAnimationFrame(() => {
-        quadro = 0;
-        for (const f of fixos) posicionar(f.d, f.origem, true, true);
-      });
-    }
-    function vigiar() {
-      if (observador) return;
-      observador = new MutationObserver((ms) => {
-        if (ms.some((m) => !fixos.some((f) => f.d.contains(m.target)))) replanejar();
-      });
-      observador.observe(document.body, { childList: true, subtree: true, attributes: true,
-        attributeFilter: ['hidden', 'class'] });
-      window.addEventListener('resize', replanejar);
-      // A list scrolled under it is a new view too.
-      document.addEventListener('scroll', replanejar, true);
-    }
-
-    // Escape closes the newest fixed notice, unless something on the page already took the key.
-    window.addEventListener('keydown', (e) => {
-      if (e.key !== 'Escape' || e.defaultPrevented || !fixos.length) return;
-      e.preventDefault();
-      tirar(fixos[fixos.length - 1].d);
-    });
-
-    return function aviso(texto, opcoes) {
-      const fixo = !!(opcoes && opcoes.fixo);
-      const t = texto === null || texto === undefined ? '' : String(texto);
-      if (fixo) {
-        // The same address told again replaces its own notice, not another one.
-        for (const f of fixos.filter((x) => x.texto === t)) tirar(f.d);
-      } else if (avisoNaTela) {
-        clearTimeout(avisoTimer);
-        tirar(avisoNaTela);
-      }
-      const d = document.createElement('div');
-      d.className = 'aviso-flutuante' + (fixo ? ' aviso-fixo' : '');
-      d.setAttribute('role', 'status');
-      d.textContent = t;
-      const origem = opcoes && opcoes.longeDe;
-      if (fixo) {
-        // Its sign is drawn by the style sheet, so the notice's text stays what it says.
-        const fechar = document.createElement('button');
-        fechar.type = 'button';
-        fechar.className = 'aviso-fechar';
-        fechar.setAttribute('aria-label', 'Fechar aviso');
-        fechar.addEventListener('click', () => tirar(d));
-        d.appendChild(fechar);
-      }
-      document.body.appendChild(d);
-      if (fixo) {
-        fixos.push({ d, origem, texto: t });
-        vigiar();
-      } else {
-        avisoNaTela = d;
-        avisoTimer = setTimeout(() => tirar(d), AVISO_MS);
-      }
-      posicionar(d, origem, fixo);
-    };
-  }
-  const aviso = criarAviso();
+  const { avisoMs } = window.QUORVEL_AVISOS;
+  const aviso = window.QUORVEL_AVISOS.criar();
 
   // ---- stages ----
 
@@ -323,7 +157,6 @@
     modulos.montarMacros();
     prefs.ligarMemoria();
     modulos.montarComandos();
-    montarLoja();
     amigos.montar(chamar);
     conta.preencher();
     skins.carregarSkinVestida();
@@ -425,26 +258,19 @@
 
   // ---- tabs ----
 
-  // The scripts of the screens not shown at start, by group, each group in its order: at start they
-  // would only hold memory. A group loads once, when its screen is first shown or something first
-  // needs it. Its scripts run one after the other, so none runs without those before it; a failed
-  // one is taken out of the page and the next call goes on from it. `pronto` runs once the whole
-  // group ran, before anyone waiting on the load goes on.
+  // The scripts of the screens not shown at start, by group (a row of the table of screens), each
+  // group in its order: at start they would only hold memory. A group loads once, when its screen
+  // is first shown or something first needs it. Its scripts run one after the other, so none runs
+  // without those before it; a failed one is taken out of the page and the next call goes on from
+  // it. Once the whole group ran its section is made and its `pronto` runs, before anyone waiting
+  // on the load goes on.
   const NAO_ABRIU = 'Não consegui abrir este painel. Tente de novo.';
-  const GRUPOS = {
-    // The Modules panels (guarda.js reads the other three); the wardrobe learns the skin chosen meanwhile.
-    paineis: { scripts: ['js/prints.js', 'js/texturas.js', 'js/guarda-roupa.js', 'js/guarda.js'],
-      pronto: () => { if (estado.skin) seHouver(window.QUORVEL_GR, 'skin', estado.skin); } },
-    // The store tab (aba-loja.js mounts the showcase and the cart).
-    loja: { scripts: ['js/loja.js', 'js/carrinho.js', 'js/aba-loja.js'], pronto: () => criarLoja() },
-    // The support tab and the staff desk (equipe.js takes its helpers from suporte.js as it runs).
-    suporte: { scripts: ['js/suporte.js', 'js/equipe.js'], pronto: () => criarSuporte() },
-    // The friends tab's screen; the list, the poll and the rail's count run from the sign-in.
-    amigos: { scripts: ['js/amigos-tela.js'], pronto: () => amigos.ligarTela(window.QUORVEL_AMIGOS_TELA.criar) },
-  };
+  const GRUPOS = new Map(TELAS.filter((t) => t.scripts).map((t) => [t.grupo || t.aba, t]));
+  const TELA_DA_ABA = new Map(TELAS.filter((t) => t.aba).map((t) => [t.aba, t]));
+  // The sections made from a group, by group.
+  const secoesDeGrupo = new Map();
   const cargas = new Map();
   const rodados = new Map();
-  const prontos = new Set();
   function rodarScript(src) {
     return new Promise((ok, falha) => {
       const s = document.createElement('script');
@@ -458,13 +284,14 @@
     });
   }
   async function rodarGrupo(nome) {
-    const { scripts, pronto } = GRUPOS[nome];
-    for (let i = rodados.get(nome) || 0; i < scripts.length; i++) {
-      await rodarScript(scripts[i]);
+    const t = GRUPOS.get(nome);
+    for (let i = rodados.get(nome) || 0; i < t.scripts.length; i++) {
+      await rodarScript(t.scripts[i]);
       rodados.set(nome, i + 1);
     }
-    pronto();
-    prontos.add(nome);
+    const secao = t.secao ? window[t.secao].criar(nucleo) : undefined;
+    secoesDeGrupo.set(nome, secao);
+    if (t.pronto) t.pronto(doHub, secao);
   }
   function carregarGrupo(nome) {
     let carga = cargas.get(nome);
@@ -478,21 +305,30 @@
     return carga;
   }
   const carregarPaineis = () => carregarGrupo('paineis');
+  const pronta = (t) => !t.scripts || secoesDeGrupo.has(t.aba);
+
+  // A screen whose markup is not in index.html gets an empty one, which its section fills.
+  const conteudo = document.querySelector('#v-app .conteudo');
+  for (const t of TELA_DA_ABA.values()) {
+    if (conteudo.querySelector(`.tela[data-tela="${t.aba}"]`)) continue;
+    const tela = document.createElement('section');
+    tela.className = 'tela';
+    tela.dataset.tela = t.aba;
+    tela.hidden = true;
+    conteudo.append(tela);
+  }
 
   // A tab whose scripts are not there yet shows once they ran, unless another tab was asked for
   // meanwhile; one that could not load says so and the rail stays where it was.
-  const GRUPO_DA_ABA = { loja: 'loja', suporte: 'suporte', amigos: 'amigos' };
   let abaPedida = null;
   function trocarAba(aba) {
     abaPedida = aba;
-    // Asked for at the switch, before the store's scripts may have run: the reply waits for them.
-    if (aba === 'loja') carregarCatalogo();
-    const grupo = GRUPO_DA_ABA[aba];
-    if (!grupo || prontos.has(grupo)) {
+    const t = TELA_DA_ABA.get(aba);
+    if (!t || pronta(t)) {
       mostrarAba(aba);
       return;
     }
-    carregarGrupo(grupo).then(() => {
+    carregarGrupo(aba).then(() => {
       if (abaPedida === aba) mostrarAba(aba);
     }, () => {
       if (abaPedida === aba) aviso(NAO_ABRIU);
@@ -505,13 +341,11 @@
     for (const a of document.querySelectorAll('#trilho .tr-item[data-aba]')) {
       a.classList.toggle('ativo', a.dataset.aba === aba);
     }
-    amigos.visivel(aba === 'amigos');
-    if (aba === 'suporte') suporte.montarTickets();
-    if (aba === 'modulos' || aba === 'loja') redesenharSkins();
-    if (aba === 'modulos') {
-      recarregarConfig();
-      carregarPaineis().catch(nada);
+    for (const t of TELA_DA_ABA.values()) {
+      if (t.aba !== aba && t.esconder) t.esconder(doHub, secoesDeGrupo.get(t.aba));
     }
+    const t = TELA_DA_ABA.get(aba);
+    if (t && t.mostrar) t.mostrar(doHub, secoesDeGrupo.get(aba));
   }
 
   // ---- window buttons ----
@@ -580,89 +414,92 @@
     return abrirNoNavegador(SITE + caminho);
   }
 
-  // ---- wiring: each section gets what it uses; the few that call each other back do it
-  // through a function that looks the other section up when it runs ----
+  // ---- wiring: one core for every section; what one needs of another is a function here that
+  // looks the other up when it runs ----
 
-  const prefs = window.QUORVEL_PREFERENCIAS.criar({ chamar, estado, aviso, preferencias });
-  const skins = window.QUORVEL_GRADE_SKINS.criar({ chamar, estado, aviso, preferencias,
-      gravarPreferencias: prefs.gravar });
-  const conta = window.QUORVEL_CONTA.criar({ chamar, estado, abrirNoSite, trocarAba,
-      pintarAvatares: () => skins.pintarAvatares() });
-  const cliente = window.QUORVEL_CLIENTE.criar({
-    chamar, ouvir, estado, aviso, irPara, montarTrilho, assumirDoSplash: () => atualizacao.assumirDoSplash(),
-  });
-  const modulos = window.QUORVEL_MODULOS.criar({ chamar, estado, aviso, redesenharSkins,
-    carregarPaineis: () => carregarPaineis() });
-  const pintarBotaoJogar = () => botaoJogar.pintar();
-  const atualizacao = window.QUORVEL_ATUALIZACAO.criar({ chamar, ouvir, invocar, estado, aviso, irPara,
-      pintarBotaoJogar });
-  const abaJogar = window.QUORVEL_JOGAR.criar({ chamar, estado, abrirNoSite, abrirNoNavegador, pintarBotaoJogar });
-  const entrada = window.QUORVEL_ENTRADA.criar({
-    chamar, estado, aviso, preferencias, gravarPreferencias: prefs.gravar, irPara, abrirAplicativo, montarTrilho,
-    preencherConta: conta.preencher,
-  });
-  // The support section takes the hub itself, so it is made once its scripts ran.
-  let suporte = null;
-  function criarSuporte() { suporte = window.QUORVEL_SUPORTE.criar(window.QUORVEL_APP); }
   // A report asked for while the support scripts load opens once they ran; of those asked for
   // meanwhile (a double click), the last one.
   let denunciaPedida = null;
   function abrirDenuncia(nick, opcoes) {
-    if (suporte) {
-      suporte.abrirDenuncia(nick, opcoes);
+    if (suporte()) {
+      suporte().abrirDenuncia(nick, opcoes);
       return;
     }
     denunciaPedida = [nick, opcoes];
     carregarGrupo('suporte').then(() => {
       const pedida = denunciaPedida;
       denunciaPedida = null;
-      if (pedida) suporte.abrirDenuncia(...pedida);
+      if (pedida) suporte().abrirDenuncia(...pedida);
     }, () => {
       if (denunciaPedida) aviso(NAO_ABRIU);
       denunciaPedida = null;
     });
   }
-  const amigos = window.QUORVEL_AMIGOS.criar({ abrirDenuncia });
-  // The store is made once its scripts ran, and mounted then if the application already was.
-  let lojaDoHub = null;
-  function criarLoja() {
-    lojaDoHub = window.QUORVEL_ABA_LOJA.criar({ estado, aviso, abrirNoSite });
-    if (estado.appMontado) lojaDoHub.montar();
-    if (catalogoGuardado) {
-      const r = catalogoGuardado;
-      catalogoGuardado = null;
-      usarCatalogo(r);
-    }
-  }
-  function montarLoja() {
-    if (lojaDoHub) lojaDoHub.montar();
-    carregarCatalogo();
-  }
+  // The support section once its scripts ran, null until then.
+  const suporte = () => secoesDeGrupo.get('suporte') || null;
 
-  // The catalogue is the hub's: asked for at the mount and at each switch to the store, at most
-  // once a minute counted from the request's start; a refused reply lets the next opening ask
-  // again. A reply that comes before the store's scripts ran waits for them, when it is one the
-  // showcase would take (the shape its usarCatalogo accepts).
-  const INTERVALO_CATALOGO_MS = 60000;
-  let catalogoGuardado = null;
-  function usarCatalogo(r) {
-    if (!lojaDoHub.usarCatalogo(r)) estado.catalogoEm = undefined;
-  }
-  function carregarCatalogo() {
-    const agora = Date.now();
-    if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
-    estado.catalogoEm = agora;
-    return chamar('catalogo_loja').then((r) => {
-      if (lojaDoHub) usarCatalogo(r);
-      else if (r && r.ok === true && Array.isArray(r.produtos)) catalogoGuardado = r;
-      else estado.catalogoEm = undefined;
-    }, () => { estado.catalogoEm = undefined; });
-  }
-  const botaoJogar = window.QUORVEL_BOTAO_JOGAR.criar({
-    chamar, ouvir, estado, aviso, atualizacao, cliente, irPara, trocarAba,
-    conferirSessao: entrada.conferirSessao, sessaoTerminou: entrada.sessaoTerminou,
-    atualizarServidor: abaJogar.atualizarServidor,
-  });
+  const nucleo = {
+    chamar,
+    ouvir,
+    aviso,
+    avisoMs,
+    estado,
+    preferencias,
+    irPara,
+    abrirAplicativo,
+    montarTrilho,
+    trocarAba,
+    abrirNoSite,
+    abrirNoNavegador,
+    // Whether a click on that address now would be ignored (it is opening or just opened).
+    abrindoAgora: (url) => quieto(url),
+    recarregarConfig,
+    redesenharSkins,
+    carregarPaineis,
+    abrirDenuncia,
+    // The store's catalogue, asked for now (the store's scripts load first when they are not there).
+    carregarCatalogo: () => carregarGrupo('loja').then(() => secoesDeGrupo.get('loja').carregarCatalogo()),
+    repararCliente: () => cliente.reparar(),
+    gravarPreferencias: (p) => prefs.gravar(p),
+    preencherConta: () => conta.preencher(),
+    pintarAvatares: () => skins.pintarAvatares(),
+    pintarBotaoJogar: () => botaoJogar.pintar(),
+    assumirDoSplash: () => atualizacao.assumirDoSplash(),
+    conferirSessao: (...a) => entrada.conferirSessao(...a),
+    sessaoTerminou: (...a) => entrada.sessaoTerminou(...a),
+    atualizarServidor: (...a) => abaJogar.atualizarServidor(...a),
+    skinAtual: () => estado.skin,
+    vestiu: (skin) => skins.vestiu(skin),
+    selecionarSkin: (skin) => skins.selecionarSkin(skin),
+    skinLiberada: (skin) => skins.skinLiberada(skin),
+    atualizarSkins: () => skins.montarSkins(),
+    abrirSeletorDeSkin: () => skins.abrirSeletor(),
+    get jogando() { return estado.jogando; },
+    get jogador() { return estado.jogador; },
+    get atualizacao() { return atualizacao; },
+    get cliente() { return cliente; },
+    // The friends list (from the sign-in), and the support section once its scripts ran.
+    get amigos() { return amigos; },
+    get suporte() { return suporte(); },
+  };
+
+  // The table's rows run the hub's own functions: a member replaced on QUORVEL_APP (a test's
+  // spy) reaches the sections that read it there, not the tabs' switching.
+  const doHub = Object.freeze(Object.defineProperties({}, Object.getOwnPropertyDescriptors(nucleo)));
+
+  // Made in this order: a section that takes another whole (botao-jogar takes the update and the
+  // client sections) comes after it.
+  const criar = (global) => window[global].criar(nucleo);
+  const prefs = criar('QUORVEL_PREFERENCIAS');
+  const skins = criar('QUORVEL_GRADE_SKINS');
+  const conta = criar('QUORVEL_CONTA');
+  const cliente = criar('QUORVEL_CLIENTE');
+  const modulos = criar('QUORVEL_MODULOS');
+  const atualizacao = criar('QUORVEL_ATUALIZACAO');
+  const abaJogar = criar('QUORVEL_JOGAR');
+  const entrada = criar('QUORVEL_ENTRADA');
+  const amigos = criar('QUORVEL_AMIGOS');
+  const botaoJogar = criar('QUORVEL_BOTAO_JOGAR');
 
   // ---- start-up ----
 
@@ -687,14 +524,12 @@
       });
     }
 
-    if (temPonte) {
-      CASCA.versao().then((v) => {
-        if (typeof v === 'string' && v) {
-          estado.versao = v;
-          pintarVersao();
-        }
-      }, nada);
-    }
+    CASCA.versao().then((v) => {
+      if (typeof v === 'string' && v) {
+        estado.versao = v;
+        pintarVersao();
+      }
+    }, nada);
 
     prefs.carregar().then(() => {
       estado.memoria = prefs.lerMemoria();
@@ -703,7 +538,6 @@
 
     botaoJogar.ouvirFim();
 
-    // The native mode is kept in the state the page exposes; the start-up tests read it there.
     chamar('modo_simulado').then((v) => { estado.simulado = v === true; }, nada);
     chamar('jogo_aberto').then((v) => {
       estado.jogando = v === true;
@@ -718,41 +552,7 @@
     atualizacao.vigiar();
   }
 
-  window.QUORVEL_APP = {
-    chamar,
-    emBytes,
-    ouvir,
-    aviso,
-    avisoMs: AVISO_MS,
-    temPonte,
-    estado,
-    irPara,
-    abrirAplicativo,
-    repararCliente: () => cliente.reparar(),
-    abrirNoSite,
-    abrirNoNavegador,
-    // Whether a click on that address now would be ignored (it is opening or just opened).
-    abrindoAgora: (url) => quieto(url),
-    recarregarConfig,
-    trocarAba,
-    carregarGrupo,
-    carregarPaineis,
-    montarLoja,
-    carregarCatalogo,
-    abrirCategoria: (id, manterPlano) => carregarGrupo('loja').then(() => lojaDoHub.abrirCategoria(id, manterPlano)),
-    esc,
-    skinAtual: () => estado.skin,
-    vestiu: (skin) => skins.vestiu(skin),
-    selecionarSkin: (skin) => skins.selecionarSkin(skin),
-    skinLiberada: (skin) => skins.skinLiberada(skin),
-    atualizarSkins: () => skins.montarSkins(),
-    abrirSeletorDeSkin: () => skins.abrirSeletor(),
-    get jogando() { return estado.jogando; },
-    get jogador() { return estado.jogador; },
-    // The friends screen, and the support one once its scripts ran (null until then).
-    amigos,
-    get suporte() { return suporte; },
-  };
+  window.QUORVEL_APP = nucleo;
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', iniciar);
   else iniciar();

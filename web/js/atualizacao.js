@@ -6,8 +6,7 @@
   const $ = (id) => document.getElementById(id);
   const nada = () => {};
 
-  // The update commands go to the shell's invoke service itself (invocar), not through chamar.
-  function criarAtualizacao({ chamar, ouvir, invocar, estado, aviso, irPara, pintarBotaoJogar }) {
+  function criarAtualizacao({ chamar, ouvir, estado, aviso, irPara, pintarBotaoJogar }) {
     // The last release found and not installed (read by the Play button and the top-bar badge),
     // an install under way, a manual check under way.
     let atualizacaoPendente = null;
@@ -59,7 +58,7 @@
       let parar = null;
       ouvir('atualizacao-progresso', (ev) => aoProgresso(ev && ev.payload))
         .then((f) => { parar = f; }, nada)
-        .then(() => invocar('instalar_atualizacao'))
+        .then(() => chamar('instalar_atualizacao'))
         .then(nada, (erro) => {
           if (parar) parar();
           falhou(erro);
@@ -83,7 +82,7 @@
       const depoisDoMinimo = () => setTimeout(continuar,
           Math.max(0, MINIMO_ETAPA_ATUALIZACAO_MS - (Date.now() - inicio)));
       textoAtualizacao('Verificando atualizações', 'Só um instante', null);
-      invocar('verificar_atualizacao').then((nova) => {
+      chamar('verificar_atualizacao').then((nova) => {
         if (!nova) {
           textoAtualizacao('Tudo atualizado', 'Abrindo o Korrin Anti-Cheat', 100);
           depoisDoMinimo();
@@ -128,7 +127,7 @@
     // Resolves to the release found, or null (none, no answer, or an install under way).
     function conferirAtualizacao(forcar) {
       if (atualizando) return Promise.resolve(null);
-      return invocar('verificar_atualizacao').then((nova) => {
+      return chamar('verificar_atualizacao').then((nova) => {
         if (!nova) return null;
         if (estado.etapa === 'splash') {
           atualizacaoPendente = nova;
@@ -191,7 +190,7 @@
         bt.disabled = true;
         bt.classList.add('verificando');
       }
-      const conferir = () => invocar('verificar_atualizacao', { manual: true }).then((nova) => {
+      const conferir = () => chamar('verificar_atualizacao', { manual: true }).then((nova) => {
         if (!nova) {
           aviso('Você já está na versão mais recente.');
           return;

@@ -235,7 +235,7 @@
 
   // The picker of each box, by its root, so a view can drop the photos of a draft it discards.
   const seletores = new WeakMap();
-  const nickDe = (app) => texto(((typeof app.jogador === 'function' ? app.jogador() : app.jogador) || {}).nick);
+  const nickDe = (app) => texto((app.jogador || {}).nick);
 
   // `app` is the hub, looked up at each upload and notice.
   function criarSeletor(raiz, app) {
@@ -413,13 +413,13 @@
 
   // ---- the tab: the player's tickets, the report dialog and the view chosen ----
 
-  // `app` is the hub (chamar, aviso, abrirNoSite, jogador), looked up at each use.
+  // Made from the hub's core `app` (chamar, aviso, abrirNoSite, jogador), read at each use.
   function criar(app) {
     const pedir = (metodo, caminho, corpo) =>
       app.chamar('suporte', { metodo, caminho, corpo: corpo === undefined ? null : corpo })
         .then((r) => r || { ok: false, erro: 'erro_interno' }, () => ({ ok: false, erro: 'erro_interno' }));
     const aviso = (t) => app.aviso(t);
-    const jogador = () => (typeof app.jogador === 'function' ? app.jogador() : app.jogador) || null;
+    const jogador = () => app.jogador || null;
     const admin = () => String((jogador() || {}).cargo || '').toLowerCase() === 'admin';
     // Taken when a request starts; false once another account signed in, so what it answers is
     // dropped without a word instead of reaching the next player.

@@ -42,19 +42,6 @@
     }
   }
 
-  const ICONES_ABA = {
-    jogar: svg(`<path d="M5 3.5l7.5 4.5L5 12.5z" ${traco}/>`),
-    modulos: svg(`<rect x="2.5" y="2.5" width="4.5" height="4.5" rx="1.2" ${traco}/><rect x="9" y="2.5" width="4.5" ` +
-        `height="4.5" rx="1.2" ${traco}/><rect x="2.5" y="9" width="4.5" height="4.5" rx="1.2" ${traco}/><rect ` +
-        `x="9" y="9" width="4.5" height="4.5" rx="1.2" ${traco}/>`),
-    loja: svg(`<path d="M3 5.5h10l-.8 7.5H3.8zM5.8 5.5V4.5a2.2 2.2 0 0 1 4.4 0v1" ${traco}/>`),
-    amigos: svg(`<circle cx="6" cy="5.5" r="2.3" ${traco}/><path d="M2 13c.4-2.3 2-3.6 4-3.6s3.6 1.3 4 3.6M10.5 ` +
-        `3.4a2.2 2.2 0 0 1 0 4.2M12 9.6c1.2.5 1.9 1.7 2.1 3.4" ${traco}/>`),
-    suporte: svg(`<path d="M2.5 4.5a2 2 0 0 1 2-2h7a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2H7l-3 2.2V11.5h.5a2 2 0 0 1-2-2z" ` +
-        `${traco}/>`),
-  };
-  const ABAS = [['jogar', 'Jogar'], ['modulos', 'Módulos'], ['loja', 'Loja'], ['amigos', 'Amigos'],
-      ['suporte', 'Suporte']];
   const ICONE_RECOLHER = svg(`<path d="M10 4L6 8l4 4" ${traco}/>`);
   const ICONE_SETA = svg(`<path d="M4.5 6.5L8 10l3.5-3.5" ${traco}/>`);
   const ICONE_OK = svg(`<path d="M4 8.3l2.6 2.5L12 5.3" ${traco}/>`);
@@ -74,13 +61,14 @@
     return Number.isFinite(n) ? Math.min(100, Math.max(0, n)) : 0;
   }
 
-  // The rail's HTML. o: {aba, alerta, nick, rank, vip, proximo_rank, progresso, conferidos, total}.
+  // The rail's HTML. o: {aba, alerta, nick, rank, vip, proximo_rank, progresso, conferidos, total}; its
+  // items are the screens of QUORVEL_TELAS that have a name, in the table's order.
   function trilho(o) {
     o = o || {};
-    const nav = ABAS.map(([chave, nome]) =>
-      `<a href="#" class="tr-item${o.aba === chave ? ' ativo' : ''}" data-aba="${chave}">${ICONES_ABA[chave]}<span ` +
-          `class="tr-rot">${nome}</span>` +
-      (chave === 'amigos' ? '<b id="am-cont-nav" class="am-cont-nav" hidden></b>' : '') + '</a>').join('');
+    const nav = window.QUORVEL_TELAS.filter((t) => t.nome).map((t) =>
+      `<a href="#" class="tr-item${o.aba === t.aba ? ' ativo' : ''}" data-aba="${t.aba}">${t.icone}<span ` +
+          `class="tr-rot">${t.nome}</span>` +
+      (t.contador ? `<b id="${t.contador}" class="${t.contador}" hidden></b>` : '') + '</a>').join('');
     const pct = porcento(o.progresso);
     const proximo = o.proximo_rank ? esc(o.proximo_rank) : 'o próximo rank';
     const rank = o.rank ? esc(String(o.rank).toUpperCase()) : 'SEM RANK';
@@ -240,7 +228,7 @@
   }
 
   // The hub's bridge and notice, looked up at each call: this script loads before the hub's.
-  const chamar = (comando, args) => window.QUORVEL_APP.chamar(comando, args);
+  const chamar = (comando, args, opcoes) => window.QUORVEL_APP.chamar(comando, args, opcoes);
   const aviso = (texto, opcoes) => window.QUORVEL_APP.aviso(texto, opcoes);
   const objeto = (v) => (v && typeof v === 'object' && !Array.isArray(v) ? v : {});
 
@@ -282,7 +270,7 @@
   }
 
   window.QUORVEL = {
-    esc, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte, carregarFaces,
+    esc, svg, traco, montarControles, trilho, placaVip, montarNovidades, tipoNovidade, montarArte, carregarFaces,
     $, el, botao, chamar, aviso, objeto, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao, rotularJogar,
     enderecoDeFoto,
   };

@@ -1,0 +1,167 @@
+// The page's notices: one ordinary notice at a time and the fixed ones that stay until closed,
+// each placed where it covers nothing it must keep off.
+(function () {
+  'use strict';
+
+  const AVISO_MS = 4600;
+
+  // One ordinary notice at a time: a new one removes the one on screen at once. With {fixo:
+  // true} it stays until the player closes it ("✕" or Escape) and its text can be selected and
+  // copied (an address to type), so later notices go beside it and it keeps off every control
+  // it would cover, placed again whenever the view under it changes; with {longeDe: element} a
+  // notice keeps off that element (the control it came from). No notice covers a box marked
+  // data-sem-aviso (where the player is typing).
+  function criarAviso() {
+    let avisoNaTela = null;
+    let avisoTimer = 0;
+    // Fixed notices, oldest first, each with the control it came from.
+    const fixos = [];
+    let observador = null;
+    let quadro = 0;
+
+    function tirar(d) {
+      d.remove();
+      if (avisoNaTela === d) avisoNaTela = null;
+      const i = fixos.findIndex((f) => f.d === d);
+      if (i >= 0) fixos.splice(i, 1);
+      if (!fixos.length && observador) {
+        observador.disconnect();
+        observador = null;
+        window.removeEventListener('resize', replanejar);
+        document.removeEventListener('scroll', replanejar, true);
+      }
+    }
+
+    const caixaDe = (e) => (e instanceof Element && e.isConnected ? e.getBoundingClientRect() : null);
+    const cobre = (a, o) => !!o && o.width > 0 && o.height > 0 &&
+      a.left < o.right && o.left < a.right && a.top < o.bottom && o.top < a.bottom;
+    // A control's box as far as it shows: what its scrolling boxes clip away is not covered.
+    // `cortes` keeps each ancestor's clip for one placing.
+    function caixaVisivel(e, cortes) {
+      const r = caixaDe(e);
+      if (!r) return null;
+      let [esq, topo, dir, baixo] = [r.left, r.top, r.right, r.bottom];
+      for (let p = e.parentElement; p && p !== document.body; p = p.parentElement) {
+        let c = cortes.get(p);
+        if (c === undefined) {
+          const st = getComputedStyle(p);
+          c = st.overflowX !== 'visible' || st.overflowY !== 'visible' ? p.getBoundingClientRect() : null;
+          cortes.set(p, c);
+        }
+        if (!c) continue;
+        esq = Math.max(esq, c.left);
+        topo = Math.max(topo, c.top);
+        dir = Math.min(dir, c.right);
+        baixo = Math.min(baixo, c.bottom);
+      }
+      if (dir <= esq || baixo <= topo) return null;
+      return { left: esq, top: topo, right: dir, bottom: baixo, width: dir - esq, height: baixo - topo };
+    }
+    const outros = (d) => [...fixos.map((f) => f.d), avisoNaTela].filter((x) => x && x !== d && x.isConnected);
+
+    // The first place that covers nothing it must keep off: its own place at the bottom, above
+    // or below the control it came from or another notice, the top of the window.
+    // With `manter`, a notice whose place still covers nothing stays where it is.
+    function posicionar(d, origem, fixo, manter) {
+      const o = caixaDe(origem);
+      const vizinhos = outros(d).map(caixaDe);
+      const zonas = [...document.querySelectorAll('[data-sem-aviso]')].map(caixaDe);
+      const cortes = new Map();
+      const controles = fixo
+        ? [...document.querySelectorAll('a, button, input, select, textarea')].filter((e) => !d.contains(e))
+          .map((e) => caixaVisivel(e, cortes))
+        : [];
+      const folga = 8;
+      const alturas = [{ bottom: '', top: '' }];
+      for (const r of [o, ...vizinhos, ...zonas]) {
+        if (!r || !r.width) continue;
+        alturas.push({ bottom: (window.innerHeight - r.top + folga) + 'px', top: 'auto' });
+        alturas.push({ bottom: 'auto', top: (r.bottom + folga) + 'px' });
+      }
+      alturas.push({ bottom: 'auto', top: '18px' });
+      const cabe = (todos) => {
+        const a = d.getBoundingClientRect();
+        return a.top >= 0 && a.bottom <= window.innerHeight && !cobre(a, o) && !vizinhos.some((v) => cobre(a, v)) &&
+          (!todos || (!zonas.some((z) => cobre(a, z)) && !controles.some((c) => cobre(a, c))));
+      };
+      if (manter && cabe(true)) return;
+      // Each height centred, then against the right edge, then the left one, as wide as centred.
+      const centro = { left: '', right: '', transform: '', width: '' };
+      Object.assign(d.style, centro);
+      const largura = d.getBoundingClientRect().width + 'px';
+      const lados = [centro, { left: 'auto', right: '18px', transform: 'none', width: largura },
+        { left: '18px', right: 'auto', transform: 'none', width: largura }];
+      const lugares = alturas.flatMap((h) => lados.map((l) => Object.assign({}, h, l)));
+      for (const todos of [true, false]) {
+        for (const l of lugares) {
+          Object.assign(d.style, l);
+          if (cabe(todos)) return;
+        }
+      }
+      Object.assign(d.style, lugares[0]);
+    }
+
+    // Once per frame at most, after the view changed: each fixed notice finds its place again.
+    function replanejar() {
+      if (quadro) return;
+      quadro = requestAnimationFrame(() => {
+        quadro = 0;
+        for (const f of fixos) posicionar(f.d, f.origem, true, true);
+      });
+    }
+    function vigiar() {
+      if (observador) return;
+      observador = new MutationObserver((ms) => {
+        if (ms.some((m) => !fixos.some((f) => f.d.contains(m.target)))) replanejar();
+      });
+      observador.observe(document.body, { childList: true, subtree: true, attributes: true,
+        attributeFilter: ['hidden', 'class'] });
+      window.addEventListener('resize', replanejar);
+      // A list scrolled under it is a new view too.
+      document.addEventListener('scroll', replanejar, true);
+    }
+
+    // Escape closes the newest fixed notice, unless something on the page already took the key.
+    window.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape' || e.defaultPrevented || !fixos.length) return;
+      e.preventDefault();
+      tirar(fixos[fixos.length - 1].d);
+    });
+
+    return function aviso(texto, opcoes) {
+      const fixo = !!(opcoes && opcoes.fixo);
+      const t = texto === null || texto === undefined ? '' : String(texto);
+      if (fixo) {
+        // The same address told again replaces its own notice, not another one.
+        for (const f of fixos.filter((x) => x.texto === t)) tirar(f.d);
+      } else if (avisoNaTela) {
+        clearTimeout(avisoTimer);
+        tirar(avisoNaTela);
+      }
+      const d = document.createElement('div');
+      d.className = 'aviso-flutuante' + (fixo ? ' aviso-fixo' : '');
+      d.setAttribute('role', 'status');
+      d.textContent = t;
+      const origem = opcoes && opcoes.longeDe;
+      if (fixo) {
+        // Its sign is drawn by the style sheet, so the notice's text stays what it says.
+        const fechar = document.createElement('button');
+        fechar.type = 'button';
+        fechar.className = 'aviso-fechar';
+        fechar.setAttribute('aria-label', 'Fechar aviso');
+        fechar.addEventListener('click', () => tirar(d));
+        d.appendChild(fechar);
+      }
+      document.body.appendChild(d);
+      if (fixo) {
+        fixos.push({ d, origem, texto: t });
+        vigiar();
+      } else {
+        avisoNaTela = d;
+        avisoTimer = setTimeout(() => tirar(d), AVISO_MS);
+      }
+      posicionar(d, origem, fixo);
+    };
+  }
+  window.QUORVEL_AVISOS = { criar: criarAviso, avisoMs: AVISO_MS };
+})();
