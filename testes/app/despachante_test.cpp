@@ -182,17 +182,23 @@ TEST_F(Despachante, SoNomesExatosSaoComandos) {
   EXPECT_THAT(janela.chamadas, IsEmpty());
 }
 
-// Every command a page script names in a call is a row (the build keeps the rows sorted).
+// Every command a page script names in a call is a row (the build keeps the rows sorted). The page
+// sends every command through the hub's chamar (support's pedir wraps it): only the hub reaches
+// the shell's invoke, so no script sends a name this check does not read.
 TEST(TabelaDeComandos, CobreOQueAPaginaChama) {
   std::vector<std::string_view> nomes;
   for (const app::Comando& c : app::tabela_de_comandos()) nomes.push_back(c.nome);
-  const std::regex chamada(R"((?:chamar|pedir)\(\s*'([a-z_]+)')");
+  const std::regex chamada(R"((?:chamar|pedir|invocar)\(\s*'([a-z_]+)')");
+  const std::regex ponte(R"(__CASCA__|\binvocar\b)");
   std::set<std::string> chamados;
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QUORVEL_FONTE) / "web" / "js")) {
     auto texto = comum::ler_arquivo(e.path());
     ASSERT_TRUE(texto) << e.path();
     for (std::sregex_iterator it(texto->begin(), texto->end(), chamada), fim; it != fim; ++it)
       chamados.insert((*it)[1]);
+    if (e.path().filename() != "app.js") {
+      EXPECT_FALSE(std::regex_search(*texto, ponte)) << e.path() << " reaches the shell past the hub's chamar";
+    }
   }
   EXPECT_GT(chamados.size(), 40u) << "the page's calls were not found";
   for (const std::string& nome : chamados) EXPECT_TRUE(std::ranges::binary_search(nomes, nome)) << nome;

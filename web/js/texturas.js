@@ -199,12 +199,9 @@
     $('conta-texturas').textContent = pacotes.length === 1 ? '1 pacote' : pacotes.length + ' pacotes';
   }
 
-  // The pack goes as the raw request body, through the shell's invoke itself: a JSON array
-  // of 400 MB of numbers would not fit.
+  // The pack goes as the raw request body: a JSON array of 400 MB of numbers would not fit.
   function enviarPacote(nome, bytes) {
-    const casca = window.__CASCA__;
-    if (!casca) return Promise.reject('sem ponte com o launcher');
-    return casca.invocar('importar_textura', {}, { cabecalhos: { 'x-nome': encodeURIComponent(nome) }, corpo: bytes });
+    return chamar('importar_textura', {}, { cabecalhos: { 'x-nome': encodeURIComponent(nome) }, corpo: bytes });
   }
 
   // One import at a time, each holding its whole pack: packs dropped or chosen meanwhile wait
