@@ -136,6 +136,54 @@ test('a failed load says so, leaves the tab where it was, and the next click loa
   }
 });
 
+test('a double click on a tab while its scripts load shows it once: its first load runs once', async () => {
+  // What the tab's first showing asks, counted from before the click.
+  const CASOS = [
+    { aba: 'suporte', script: 'js/equipe.js', contar: (i) => i.comando === 'versao_de_teste'
+      || (i.comando === 'suporte' && i.corpo.caminho === '/suporte/tickets'), vezes: 2 },
+    { aba: 'amigos', script: 'js/amigos-tela.js', contar: (i) => i.comando === 'amigos'
+      && i.corpo.caminho === '/amigos', vezes: 1 },
+  ];
+  const contar = async (c) => (await b.registro()).invocacoes.filter(c.contar).length;
+  for (const c of CASOS) {
+    const s = segurando();
+    const p = await abrir(c.script, s.rota);
+    await b.respondidas(p);
+    const antes = await contar(c);
+    await p.dblclick(`#trilho .tr-item[data-aba="${c.aba}"]`);
+    await s.chegou(1);
+    s.soltar();
+    await esperarAba(p, c.aba);
+    await b.respondidas(p);
+    assert.equal(await contar(c) - antes, c.vezes, c.aba);
+    assert.equal(s.vezes, 1, c.aba);
+    await p.close();
+  }
+});
+
+test('a report asked for while the support scripts load is dropped when that session ends', async () => {
+  const s = segurando();
+  const p = await abrir('js/suporte.js', s.rota);
+  await clicarAba(p, 'amigos');
+  await p.click('#am-lista .am-amigo[data-nick="Caio"]');
+  await p.locator('#am-chat-topo').getByRole('button', { name: 'Denunciar', exact: true }).click();
+  await s.chegou(1);
+  // Ana's session ends and Elisa signs in before the scripts arrive.
+  await p.evaluate(async () => {
+    QUORVEL_APP.sessaoTerminou();
+    const r = await QUORVEL_APP.chamar('entrar', { email: 'elisa@quorvel.test', senha: 'senha-da-elisa' });
+    QUORVEL_APP.estado.jogador = r.jogador;
+    QUORVEL_APP.abrirAplicativo();
+  });
+  s.soltar();
+  await p.waitForFunction(() => !!QUORVEL_APP.suporte);
+  await b.respondidas(p);
+  assert.equal(await p.isHidden('#jan-denuncia'), true);
+  assert.equal(await aberta(p), 'jogar');
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
 test('a report asked for from a conversation while the support scripts load opens once they ran, the last one ' +
     'asked; a failed load says so and the next ask opens it', async () => {
   const s = segurando();

@@ -87,6 +87,8 @@
 
   function irPara(etapa) {
     estado.etapa = etapa;
+    // Out of the application stage the session is over: what it asked for does not go on.
+    if (etapa !== 'app') denunciaPedida = null;
     for (const e of ETAPAS) {
       const v = $('v-' + e);
       if (v) v.hidden = e !== etapa;
@@ -319,8 +321,10 @@
   }
 
   // A tab whose scripts are not there yet shows once they ran, unless another tab was asked for
-  // meanwhile; one that could not load says so and the rail stays where it was.
+  // meanwhile; one that could not load says so and the rail stays where it was. Clicks while they
+  // load wait on that one load together: the tab shows once.
   let abaPedida = null;
+  const esperando = new Set();
   function trocarAba(aba) {
     abaPedida = aba;
     const t = TELA_DA_ABA.get(aba);
@@ -328,9 +332,13 @@
       mostrarAba(aba);
       return;
     }
+    if (esperando.has(aba)) return;
+    esperando.add(aba);
     carregarGrupo(aba).then(() => {
+      esperando.delete(aba);
       if (abaPedida === aba) mostrarAba(aba);
     }, () => {
+      esperando.delete(aba);
       if (abaPedida === aba) aviso(NAO_ABRIU);
     });
   }
@@ -418,7 +426,8 @@
   // looks the other up when it runs ----
 
   // A report asked for while the support scripts load opens once they ran; of those asked for
-  // meanwhile (a double click), the last one.
+  // meanwhile (a double click), the last one. It belongs to the session it was asked in: the
+  // end of that session drops it.
   let denunciaPedida = null;
   function abrirDenuncia(nick, opcoes) {
     if (suporte()) {
