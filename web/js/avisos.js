@@ -4,6 +4,8 @@
   'use strict';
 
   const AVISO_MS = 4600;
+  // The narrowest a notice is made to fit in a free column.
+  const LARGURA_ESTREITA = 270;
 
   // One ordinary notice at a time: a new one removes the one on screen at once. With {fixo:
   // true} it stays until the player closes it ("✕" or Escape) and its text can be selected and
@@ -57,14 +59,18 @@
       if (dir <= esq || baixo <= topo) return null;
       return { left: esq, top: topo, right: dir, bottom: baixo, width: dir - esq, height: baixo - topo };
     }
-    const outros = (d) => [...fixos.map((f) => f.d), avisoNaTela].filter((x) => x && x !== d && x.isConnected);
+    // A fixed notice keeps off the other fixed ones only: the ordinary notice, gone in a few
+    // seconds, gives way to it instead of pushing it onto the controls.
+    const outros = (d, fixo) => [...fixos.map((f) => f.d), fixo ? null : avisoNaTela]
+      .filter((x) => x && x !== d && x.isConnected);
+    let origemDoAviso = null;
 
     // The first place that covers nothing it must keep off: its own place at the bottom, above
     // or below the control it came from or another notice, the top of the window.
     // With `manter`, a notice whose place still covers nothing stays where it is.
     function posicionar(d, origem, fixo, manter) {
       const o = caixaDe(origem);
-      const vizinhos = outros(d).map(caixaDe);
+      const vizinhos = outros(d, fixo).map(caixaDe);
       const zonas = [...document.querySelectorAll('[data-sem-aviso]')].map(caixaDe);
       const cortes = new Map();
       const controles = fixo
@@ -78,6 +84,8 @@
         alturas.push({ bottom: (window.innerHeight - r.top + folga) + 'px', top: 'auto' });
         alturas.push({ bottom: 'auto', top: (r.bottom + folga) + 'px' });
       }
+      // Then a quarter and half-way down, where a side column may be free, and the top.
+      for (const parte of [0.25, 0.5]) alturas.push({ bottom: 'auto', top: Math.round(window.innerHeight * parte) + 'px' });
       alturas.push({ bottom: 'auto', top: '18px' });
       const cabe = (todos) => {
         const a = d.getBoundingClientRect();
@@ -85,12 +93,17 @@
           (!todos || (!zonas.some((z) => cobre(a, z)) && !controles.some((c) => cobre(a, c))));
       };
       if (manter && cabe(true)) return;
-      // Each height centred, then against the right edge, then the left one, as wide as centred.
+      // Each height centred, then against the right edge, then the left one, as wide as centred,
+      // then narrower there (its text takes more lines), to fit in a pane or a column that is free.
       const centro = { left: '', right: '', transform: '', width: '' };
       Object.assign(d.style, centro);
-      const largura = d.getBoundingClientRect().width + 'px';
-      const lados = [centro, { left: 'auto', right: '18px', transform: 'none', width: largura },
-        { left: '18px', right: 'auto', transform: 'none', width: largura }];
+      const largura = d.getBoundingClientRect().width;
+      const larguras = [largura, window.innerWidth * 0.36, LARGURA_ESTREITA].map((w) => Math.min(largura, w));
+      const lados = [centro];
+      for (const w of new Set(larguras)) {
+        lados.push({ left: 'auto', right: '18px', transform: 'none', width: w + 'px' },
+          { left: '18px', right: 'auto', transform: 'none', width: w + 'px' });
+      }
       const lugares = alturas.flatMap((h) => lados.map((l) => Object.assign({}, h, l)));
       for (const todos of [true, false]) {
         for (const l of lugares) {
@@ -107,6 +120,7 @@
       quadro = requestAnimationFrame(() => {
         quadro = 0;
         for (const f of fixos) posicionar(f.d, f.origem, true, true);
+        if (avisoNaTela) posicionar(avisoNaTela, origemDoAviso, false, true);
       });
     }
     function vigiar() {
@@ -158,9 +172,12 @@
         vigiar();
       } else {
         avisoNaTela = d;
+        origemDoAviso = origem;
         avisoTimer = setTimeout(() => tirar(d), AVISO_MS);
       }
       posicionar(d, origem, fixo);
+      // The ordinary notice on screen moves off a fixed one that took its place.
+      if (fixo && avisoNaTela) posicionar(avisoNaTela, origemDoAviso, false, true);
     };
   }
   window.QUORVEL_AVISOS = { criar: criarAviso, avisoMs: AVISO_MS };
