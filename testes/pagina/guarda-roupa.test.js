@@ -405,7 +405,9 @@ test('the fitting room wears the latest choice when an earlier cape image comes 
     ler_guarda_roupa: { json: catalogoGR([item('capa-inverno', 0), item('capa-torneio', 0)]) },
   } });
   // The Inverno image waits for the test; the fitting room notes every cape it is given.
-  await p.evaluate(() => {
+  await p.evaluate(async () => {
+    // The fitting room's script comes with the Modules panels.
+    await QUORVEL_APP.carregarPaineis();
     window.capas = [];
     window.soltarInverno = null;
     const chamar = QUORVEL_APP.chamar;

@@ -23,7 +23,9 @@ const COR = {
 // Builds the fixture textures in the page and a fitting room on a 300 x 400 stage, on a paused clock.
 async function abrir(p) {
   await p.clock.pauseAt(await p.evaluate(() => Date.now()) + 1000);
-  await p.evaluate((COR) => {
+  await p.evaluate(async (COR) => {
+    // The fitting room's script comes with the Modules panels.
+    await QUORVEL_APP.carregarPaineis();
     const textura = (w, h, pintar) => {
       const c = document.createElement('canvas');
       c.width = w; c.height = h;

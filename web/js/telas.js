@@ -59,10 +59,11 @@
     },
     // Opened from the rail's player menu.
     { aba: 'conta' },
-    // The Modules panels, loaded when that screen first shows (guarda.js reads the other three);
-    // the wardrobe learns the skin chosen meanwhile.
+    // The Modules panels, loaded when that screen first shows (guarda.js reads the other panels;
+    // the fitting room is the wardrobe's); the wardrobe learns the skin chosen meanwhile.
     {
-      grupo: 'paineis', scripts: ['js/prints.js', 'js/texturas.js', 'js/guarda-roupa.js', 'js/guarda.js'],
+      grupo: 'paineis',
+      scripts: ['js/prints.js', 'js/texturas.js', 'js/provador.js', 'js/guarda-roupa.js', 'js/guarda.js'],
       pronto: (n) => { if (n.estado.skin) seHouver(window.QUORVEL_GR, 'skin', n.estado.skin); },
     },
   ];
