@@ -41,8 +41,9 @@ describe('avisos pela janela real', () => {
       const alvos = '#am-lista .am-linha, #v-app button, #v-app input';
       let lido = null;
       try {
+        const leitura = LEITURA.replace('arguments[0]', 'alvos');
         await s.esperarNaPagina('os avisos longe das linhas',
-          `((alvos) => { ${LEITURA.replace('arguments[0]', 'alvos')} })(${JSON.stringify(alvos)}).cobertos.length === 0`);
+          `((alvos) => { ${leitura} })(${JSON.stringify(alvos)}).cobertos.length === 0`);
       } finally {
         lido = await s.executar(LEITURA, alvos);
         await s.capturar('janela-avisos-amigos-1000x680');

@@ -49,7 +49,8 @@
     // start; a refused reply lets the next showing ask again.
     function carregarCatalogo() {
       const agora = Date.now();
-      if (estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS) return Promise.resolve();
+      const recente = estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS;
+      if (recente) return Promise.resolve();
       estado.catalogoEm = agora;
       return chamar('catalogo_loja').then((r) => {
         if (!usarCatalogo(r)) estado.catalogoEm = undefined;

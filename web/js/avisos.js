@@ -12,7 +12,8 @@
   // copied (an address to type), so later notices go beside it and it keeps off every control
   // it would cover, placed again whenever the view under it changes; with {longeDe: element} a
   // notice keeps off that element (the control it came from). No notice covers a box marked
-  // data-sem-aviso (where the player is typing).
+  // data-sem-aviso (where the player is typing); a box clicked that is no control element (the
+  // print preview) is marked data-controle so fixed notices keep off it too.
   function criarAviso() {
     let avisoNaTela = null;
     let avisoTimer = 0;
@@ -74,7 +75,8 @@
       const zonas = [...document.querySelectorAll('[data-sem-aviso]')].map(caixaDe);
       const cortes = new Map();
       const controles = fixo
-        ? [...document.querySelectorAll('a, button, input, select, textarea')].filter((e) => !d.contains(e))
+        ? [...document.querySelectorAll('a, button, input, select, textarea, [data-controle]')]
+          .filter((e) => !d.contains(e))
           .map((e) => caixaVisivel(e, cortes))
         : [];
       const folga = 8;
@@ -85,7 +87,9 @@
         alturas.push({ bottom: 'auto', top: (r.bottom + folga) + 'px' });
       }
       // Then a quarter and half-way down, where a side column may be free, and the top.
-      for (const parte of [0.25, 0.5]) alturas.push({ bottom: 'auto', top: Math.round(window.innerHeight * parte) + 'px' });
+      for (const parte of [0.25, 0.5]) {
+        alturas.push({ bottom: 'auto', top: Math.round(window.innerHeight * parte) + 'px' });
+      }
       alturas.push({ bottom: 'auto', top: '18px' });
       const cabe = (todos) => {
         const a = d.getBoundingClientRect();
