@@ -46,7 +46,7 @@ Jogador ler_jogador(const comum::json& v) {
 
   // Out-of-range ids and rank numbers saturate at the field's largest value.
   j.id = static_cast<std::uint32_t>(natural(v, "id", std::numeric_limits<std::uint32_t>::max()));
-  j.nick = texto(v, "nick").value_or("");
+  if (auto nick = texto(v, "nick"); nick && nick_valido(*nick)) j.nick = std::move(*nick);
   j.email = texto(v, "email").value_or("");
   j.rank = texto(marca, "nome").value_or("");
   j.rank_numero = static_cast<std::uint8_t>(natural(marca, "numero", 255));

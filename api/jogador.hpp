@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "comum/json_fwd.hpp"
 
@@ -33,8 +34,17 @@ struct Jogador {
   bool operator==(const Jogador&) const = default;
 };
 
+// The game's rule for a nick: 1 to 16 of A-Z, a-z, 0-9 and `_`. Anything else would reach the
+// game's command line as an option or as more than one argument.
+inline bool nick_valido(std::string_view nick) {
+  if (nick.empty() || nick.size() > 16) return false;
+  for (char c : nick)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
 // Flattens, caps and defaults the API's `jogador` object; anything that is not an object
-// gives the record of defaults. Never fails.
+// gives the record of defaults; a nick outside the game's rule reads as "". Never fails.
 Jogador ler_jogador(const comum::json& valor);
 
 // The sixteen keys in the record's order.

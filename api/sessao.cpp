@@ -30,7 +30,9 @@ ResultadoLogin sucesso_de_login(const comum::json& r) {
 
   static const comum::json nada;
   auto* jogador = membro(r, "jogador");
-  if (auto* nick = jogador ? membro(*jogador, "nick") : nullptr; nick && nick->is_string())
+  // The nick goes to the game's command line: one outside the game's rule is no nick.
+  if (auto* nick = jogador ? membro(*jogador, "nick") : nullptr;
+      nick && nick->is_string() && nick_valido(nick->get_ref<const std::string&>()))
     sessao().nick.definir(nick->get<std::string>());
   else sessao().nick.limpar();
   sessao().desafio.limpar();

@@ -20,6 +20,7 @@
 
 #include "agente/agente.hpp"
 #include "api/codigos.hpp"
+#include "api/jogador.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
@@ -65,6 +66,8 @@ bool eh_linha_de_servidor(std::string_view linha) {
   char c = linha[8];
   return c == '=' || c == ':' || c == ' ' || c == '\t' || c == '\f';
 }
+
+constexpr std::string_view ENTRE_DE_NOVO = "Entre na sua conta de novo para jogar.";
 
 ResultadoJogo falha(std::string mensagem, std::string comando = {}, bool atualizar = false) {
   return {.ok = false, .mensagem = std::move(mensagem), .comando_seguro = std::move(comando), .atualizar = atualizar};
@@ -361,6 +364,8 @@ void vigiar_jogo(pid_t filho, sistema::Aplicacao& app) {
 ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, const std::string& bilhete,
                           std::uint32_t memoria_mb, bool servidor_local, int porta_local, sistema::Aplicacao& app,
                           const std::function<void()>& reservado) {
+  // The nick is an argument of its own: "--gameDir=/x" or a blank would be read as options.
+  if (!api::nick_valido(nick)) return falha(std::string(ENTRE_DE_NOVO));
   const fs::path java = escolher_java(raiz);                                        // L1
   const auto argumentos = argumentos_do_jogo(raiz, nick, memoria_mb, porta_local);  // L2–L4
   std::string comando = java.string();                                              // L5
@@ -424,7 +429,7 @@ ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, co
 ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, const FontesDoLancamento& f,
                            sistema::Aplicacao& app) {
   auto nick = f.nick();
-  if (!nick) return falha("Entre na sua conta de novo para jogar.");
+  if (!nick || !api::nick_valido(*nick)) return falha(std::string(ENTRE_DE_NOVO));
   auto bilhete = f.bilhete();
   if (!bilhete)
     return falha(f.mensagem_de_erro(bilhete.error()), {}, bilhete.error() == api::erro::launcher_desatualizado);

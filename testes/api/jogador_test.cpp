@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "api/sessao.hpp"
 #include "comum/json.hpp"
+#include "testes/api/nicks.hpp"
 
 namespace {
 
@@ -52,6 +54,23 @@ TEST(Jogador, MapeiaTiposTetosEPadroes) {
               comum::escrever_json(api::para_json(esperado)))
         << c.entrada;
   }
+}
+
+// A nick goes to the game's command line: outside the game's rule, neither the record nor the
+// session keeps it.
+TEST(Jogador, NickForaDaRegraDoJogoNaoFica) {
+  for (const auto& c : testes::casos_de_nick()) {
+    SCOPED_TRACE(c.caso);
+    const comum::json jogador = {{"nick", c.nick}};
+    EXPECT_EQ(api::ler_jogador(jogador).nick, c.valido ? c.nick : "");
+    api::sessao().nick.definir("Anterior");
+    auto r = api::sucesso_de_login({{"token", "t"}, {"jogador", jogador}});
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(api::nick_da_sessao(), c.valido ? std::optional(c.nick) : std::nullopt);
+    EXPECT_EQ(api::sessao_ativa(), c.valido);
+  }
+  api::sessao().token.limpar();
+  api::sessao().nick.limpar();
 }
 
 TEST(Jogador, SerializaAsDezesseisChavesEmOrdem) {

@@ -21,6 +21,7 @@
 #include "jogo/estado_do_jogo.hpp"
 #include "jogo/perfis.hpp"
 #include "jogo/preferencias.hpp"
+#include "testes/api/nicks.hpp"
 #include "testes/espera.hpp"
 #include "testes/jogo/aplicacao_de_teste.hpp"
 #include "testes/jogo/pasta_temporaria.hpp"
@@ -263,6 +264,26 @@ TEST_F(Lancamento, RecusasAntesDoLancamento) {
   EXPECT_EQ(r.mensagem,
             "Sumiu um arquivo do cliente instalado (cliente.jar). Clique em REPARAR para conferir o cliente de novo.");
   EXPECT_TRUE(r.reparar);
+  EXPECT_FALSE(jogo::jogo_rodando);
+}
+
+// A nick outside the game's rule never reaches the command line, whichever way it comes.
+TEST_F(Lancamento, NickForaDaRegraNaoLanca) {
+  instalar_cliente();
+  for (const auto& c : testes::casos_de_nick()) {
+    SCOPED_TRACE(c.caso);
+    if (c.valido) continue;
+    nick_ = c.nick;
+    auto r = iniciar();
+    EXPECT_EQ(comum::escrever_json(jogo::para_json(r)),
+              R"({"ok":false,"mensagem":"Entre na sua conta de novo para jogar.","comando_seguro":"","jvm":false,)"
+              R"("atualizar":false})");
+    r = jogo::lancar_jogo(raiz_, c.nick, bilhete_, 2048, true, 47820, app_);
+    EXPECT_EQ(r.mensagem, "Entre na sua conta de novo para jogar.");
+    EXPECT_TRUE(r.comando_seguro.empty());
+  }
+  EXPECT_EQ(pedidos_de_bilhete_, 0);
+  EXPECT_FALSE(fs::exists(registro_));
   EXPECT_FALSE(jogo::jogo_rodando);
 }
 
