@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -90,14 +91,35 @@ bool entregar_ao_launcher(int porta, std::chrono::milliseconds prazo) {
 }
 
 bool travar_raiz(const std::filesystem::path& raiz) {
+  // The root holds the remembered e-mail, the skins and the screenshots: its own account's only.
   std::error_code ec;
-  std::filesystem::create_directories(raiz, ec);
+  if (raiz.has_parent_path()) std::filesystem::create_directories(raiz.parent_path(), ec);
+  (void)::mkdir(raiz.c_str(), 0700);
   const int fd = ::open(raiz.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;  // a root that cannot be opened fails where it is written, with its own message
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // fd stays open: the lock lives with the process
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Changed only once the lock is held, through the locked descriptor: the folder changed is the
+    // one this run owns.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) (void)::fchmod(fd, st.st_mode & 07700);
+    return true;  // fd stays open: the lock lives with the process
+  }
   const int erro = errno;
   ::close(fd);
   return erro != EWOULDBLOCK;
+}
+
+Inicio iniciar_instancia(const std::filesystem::path& raiz, int porta, std::chrono::milliseconds prazo) {
+  if (travar_raiz(raiz)) {
+    const int escuta = ligar_escuta(porta);
+    return {.papel = Inicio::Papel::launcher, .escuta = escuta, .porta_ocupada = escuta < 0};
+  }
+  // The root's launcher runs without its endpoint when nothing holds the port.
+  if (const int livre = ligar_escuta(porta); livre >= 0) {
+    ::close(livre);
+    return {.papel = Inicio::Papel::outro_dono};
+  }
+  return {.papel = entregar_ao_launcher(porta, prazo) ? Inicio::Papel::entregue : Inicio::Papel::outro_dono};
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
-// Single instance: the launcher that holds the listening socket on 127.0.0.1 is the running
-// one; a second start asks it over plain HTTP/1.0 whether it is a launcher.
+// Single instance: the launcher that holds the data root's lock is the running one; a second
+// start on that root asks it over plain HTTP/1.0 on 127.0.0.1 to show its window. The port alone
+// tells nothing: another account's launcher or any other program may hold it.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -29,9 +30,27 @@ bool resposta_do_launcher(std::string_view resposta);
 // then ends.
 bool entregar_ao_launcher(int porta, std::chrono::milliseconds prazo = std::chrono::seconds(10));
 
-// Takes the data root for this process (an exclusive lock on its folder, created first, held
-// until the process ends). False only when another process holds it: a launcher that could not
-// be reached already owns that data root.
+// Takes the data root for this process (an exclusive lock on its folder, created 0700 first,
+// held until the process ends); once held, a folder other accounts can enter is closed to them.
+// False only when another process holds it: a launcher that could not be reached already owns
+// that data root.
 bool travar_raiz(const std::filesystem::path& raiz);
+
+// What a start becomes.
+struct Inicio {
+  enum class Papel {
+    launcher,   // holds the data root: runs, with `escuta` when the port was free
+    entregue,   // another launcher holds the data root and was asked to show its window
+    outro_dono  // another process holds the data root and no launcher answered
+  } papel = Papel::launcher;
+  int escuta = -1;             // the listening socket, or -1
+  bool porta_ocupada = false;  // a launcher without its endpoint: another program holds the port
+};
+
+// The data root's lock first: held by another run, hand over on the port (`prazo` as in
+// entregar_ao_launcher); free, whatever answers on the port is not this root's launcher, and this
+// start runs without the endpoint when it cannot bind.
+Inicio iniciar_instancia(const std::filesystem::path& raiz, int porta,
+                         std::chrono::milliseconds prazo = std::chrono::seconds(10));
 
 }  // namespace app

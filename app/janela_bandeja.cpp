@@ -115,10 +115,12 @@ void definir_dica_bandeja(casca::Casca& c, const std::string& texto) {
   c.executar_na_principal_e_esperar([&c, t = texto] { c.definir_dica_bandeja(PRINCIPAL, t); });
 }
 
-casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco) {
+casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco, int porta_ocupada) {
   if (auto* j = janela_principal(c)) (void)j->centralizar();
-  auto b = c.criar_bandeja(PRINCIPAL, c.contexto().nome_produto,
-                           {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
+  std::string dica = c.contexto().nome_produto;
+  if (porta_ocupada > 0)
+    dica += " · a porta local " + std::to_string(porta_ocupada) + " está ocupada por outro programa";
+  auto b = c.criar_bandeja(PRINCIPAL, dica, {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
   if (!b) {
     if (escuta >= 0) close(escuta);
     return b;

@@ -18,8 +18,9 @@ extern std::atomic<bool> servidor_local_ligado;
 using LacoDeEscuta = std::function<void(int escuta)>;
 
 // Centres the main window, builds the tray `principal`, registers the quorvel: URL handler and,
-// when `escuta` is a socket, starts the accept thread. An error closes the socket.
-casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco);
+// when `escuta` is a socket, starts the accept thread. An error closes the socket. With
+// `porta_ocupada`, the port another program holds, the tray's tooltip tells the player.
+casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco, int porta_ocupada = 0);
 
 void tratar_evento_janela(casca::Casca& c, const std::string& rotulo, casca::EventoDeJanela& ev);
 void tratar_menu_bandeja(casca::Casca& c, const std::string& id_item);

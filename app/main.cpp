@@ -47,15 +47,17 @@ casca::Contexto contexto_em_thread_propria() {
 int main(int argc, char** argv) {
   comum::zip::fixar_fuso_horario();  // before any thread reads the environment
   const auto& cfg = configuracao::atual();
-  int escuta = app::ligar_escuta(cfg.porta_local);
-  if (escuta < 0 && app::entregar_ao_launcher(cfg.porta_local)) return 0;
-  // The port alone does not tell: another program may hold it while a launcher without its
-  // endpoint runs. Two launchers never install into or write one data root.
+  // Two launchers never install into or write one data root; the port alone does not tell who
+  // owns it (another account's launcher or any other program may hold it).
   const auto raiz = sistema::pasta_raiz();
-  if (!app::travar_raiz(raiz)) {
+  const auto inicio = app::iniciar_instancia(raiz, cfg.porta_local);
+  if (inicio.papel == app::Inicio::Papel::entregue) return 0;
+  if (inicio.papel == app::Inicio::Papel::outro_dono) {
     comum::registrar("inicio", "outro launcher do Quorvel já usa " + raiz.string() + "; este início termina");
     return 0;
   }
+  const int escuta = inicio.escuta;
+  const int porta_ocupada = inicio.porta_ocupada ? cfg.porta_local : 0;
 
   // Only the launcher that owns the data root knows no other one is writing.
   app::limpar_temporarios(sistema::raiz_atual());
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     return app::despachar_comando(std::move(inv), std::move(r), l.comandos);
   };
   m.maximo_do_corpo = [](const casca::Invocacao& inv) { return app::maximo_do_corpo(inv); };
-  m.configurar = [escuta](casca::Casca& c) {
+  m.configurar = [escuta, porta_ocupada](casca::Casca& c) {
     auto fontes = std::make_shared<app::FontesDoServidorLocal>();
     fontes->versao = configuracao::atual().versao;
     fontes->origens_site = {configuracao::atual().origem_site, configuracao::atual().origem_site_www};
@@ -75,7 +77,8 @@ int main(int argc, char** argv) {
     fontes->jogo_rodando = [] { return jogo::jogo_rodando.load(); };
     fontes->segredo_de_lancamento = [] { return jogo::segredo_de_lancamento().ler(); };
     fontes->mostrar_janela_na_thread_principal = [&c] { app::mostrar_janela_principal(c); };
-    return app::configurar_app(c, escuta, [fontes](int s) { app::aceitar_conexoes(s, fontes); });
+    return app::configurar_app(
+        c, escuta, [fontes](int s) { app::aceitar_conexoes(s, fontes); }, porta_ocupada);
   };
   m.evento_janela = &app::tratar_evento_janela;
   m.menu_bandeja = &app::tratar_menu_bandeja;

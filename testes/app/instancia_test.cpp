@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -105,6 +106,83 @@ TEST(Instancia, UmDonoPorRaiz) {
   EXPECT_FALSE(app::travar_raiz(base / "a"));
   EXPECT_TRUE(app::travar_raiz(base / "b"));
   std::filesystem::remove_all(base);
+}
+
+std::filesystem::path raiz_de_teste(const char* nome) {
+  const auto r = std::filesystem::temp_directory_path() / ("q-inicio-" + std::to_string(::getpid())) / nome;
+  std::filesystem::remove_all(r);
+  return r;
+}
+
+unsigned modo(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// With the data root free, whoever answers on the port is not its launcher, marker or not: the
+// start runs without the endpoint and says the port is taken. Only a held root hands over.
+TEST(Instancia, ARaizDecideAEntrega) {
+  const std::string marca = "HTTP/1.1 200 OK\r\nContent-Length: 24\r\n\r\n" + std::string(MARCA);
+  {
+    Detentor d(marca, true);
+    const auto i = app::iniciar_instancia(raiz_de_teste("livre"), d.porta, std::chrono::milliseconds(0));
+    EXPECT_EQ(i.papel, app::Inicio::Papel::launcher);
+    EXPECT_EQ(i.escuta, -1);
+    EXPECT_TRUE(i.porta_ocupada);
+    // The holder's first request is this one: the start asked it nothing.
+    (void)app::consultar_instancia(app::PEDIDO_MOSTRAR, d.porta);
+    EXPECT_EQ(d.terminar(), app::PEDIDO_MOSTRAR);
+  }
+  {
+    int porta;
+    {
+      sistema::Descritor e(app::ligar_escuta(0));
+      porta = sistema::porta_local_tcp(e.fd());
+    }
+    const auto i = app::iniciar_instancia(raiz_de_teste("porta-livre"), porta, std::chrono::minutes(5));
+    sistema::Descritor e(i.escuta);
+    EXPECT_EQ(i.papel, app::Inicio::Papel::launcher);
+    EXPECT_TRUE(e);
+    EXPECT_FALSE(i.porta_ocupada);
+  }
+  const auto presa = raiz_de_teste("presa");
+  ASSERT_TRUE(app::travar_raiz(presa));
+  {
+    Detentor d(marca, true);
+    EXPECT_EQ(app::iniciar_instancia(presa, d.porta, std::chrono::milliseconds(0)).papel, app::Inicio::Papel::entregue);
+    EXPECT_EQ(d.terminar(), app::PEDIDO_ESTADO);
+  }
+  {
+    Detentor d("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", true);
+    EXPECT_EQ(app::iniciar_instancia(presa, d.porta, std::chrono::minutes(5)).papel, app::Inicio::Papel::outro_dono);
+  }
+  int porta;
+  {
+    sistema::Descritor e(app::ligar_escuta(0));
+    porta = sistema::porta_local_tcp(e.fd());
+  }
+  // Nothing on the port: the root's launcher runs without its endpoint, no wait for it.
+  EXPECT_EQ(app::iniciar_instancia(presa, porta, std::chrono::minutes(5)).papel, app::Inicio::Papel::outro_dono);
+  std::filesystem::remove_all(presa.parent_path());
+}
+
+// The data root is its account's only: made 0700, an open one closed once its lock is held,
+// and left as it is by a start that does not hold it.
+TEST(Instancia, RaizSoDoSeuUsuario) {
+  const auto nova = raiz_de_teste("nova");
+  ASSERT_TRUE(app::travar_raiz(nova));
+  EXPECT_EQ(modo(nova), 0700u);
+
+  const auto aberta = raiz_de_teste("aberta");
+  std::filesystem::create_directories(aberta);
+  ASSERT_EQ(::chmod(aberta.c_str(), 02755), 0);
+  ASSERT_TRUE(app::travar_raiz(aberta));
+  EXPECT_EQ(modo(aberta), 02700u);
+
+  ASSERT_EQ(::chmod(aberta.c_str(), 0755), 0);
+  EXPECT_FALSE(app::travar_raiz(aberta));
+  EXPECT_EQ(modo(aberta), 0755u);
+  std::filesystem::remove_all(nova.parent_path());
 }
 
 TEST(Instancia, NinguemEscutando) {

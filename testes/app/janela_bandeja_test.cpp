@@ -183,6 +183,14 @@ TEST_F(JanelaEBandeja, ConfigurarCriaBandejaERegistraProtocoloSemEscuta) {
   EXPECT_FALSE(app::servidor_local_ligado);
 }
 
+// Another program on the port: the launcher runs without its endpoint, and its tray says why.
+TEST_F(JanelaEBandeja, PortaOcupadaFicaNaDicaDaBandeja) {
+  ASSERT_TRUE(app::configurar_app(
+      c, -1, [](int) {}, 47820));
+  EXPECT_EQ(c.bandejas["principal"].first, "Quorvel · a porta local 47820 está ocupada por outro programa");
+  EXPECT_FALSE(app::servidor_local_ligado);
+}
+
 TEST_F(JanelaEBandeja, ComEscutaLigaOServidorNaSuaThread) {
   int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(s, 0);

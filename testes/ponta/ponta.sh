@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real launcher under the test display.
-#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|sem_tela|entrou|jogou|atualizou|simulacao
+#   ponta.sh <quorvel> <build folder> inicio|entrega|porta_ocupada|porta_com_marca|sem_tela|entrou|jogou|atualizou|simulacao
 # Each run has its own data and config folders and its own free port.
 # Each run also has its own display and D-Bus session, so no other run's window can cover
 # this one or take its keys and clicks. Every wait has its own bound and names what it waited for.
@@ -146,6 +146,18 @@ case "$caso" in
     esperar_janela "$pid" >/dev/null
     [ "$(curl -s -m 5 -o /dev/null -w '%{http_code}' "http://127.0.0.1:$porta/estado")" = 404 ] || falha "a porta mudou de dono"
     tela porta-ocupada
+    ;;
+  porta_com_marca)
+    # Another program holds the port and answers as a launcher would, with the data root free: it
+    # is not this root's launcher, so the start runs and asks it nothing.
+    node -e 'const fs=require("fs");require("http").createServer((q,r)=>{fs.appendFileSync(process.argv[2],q.url+"\n");r.end("{\"app\":\"quorvel-launcher\"}")}).listen(+process.argv[1],"127.0.0.1",()=>fs.writeFileSync(process.argv[2],""))' \
+      "$porta" "$tmp/pedidos.txt" &
+    pids+=($!)
+    esperar 30 "o outro programa na porta $porta" test -e "$tmp/pedidos.txt"
+    iniciar 1
+    esperar_janela "$pid" >/dev/null
+    [ ! -s "$tmp/pedidos.txt" ] || falha "o launcher pediu ao outro programa: $(cat "$tmp/pedidos.txt")"
+    tela porta-com-marca
     ;;
   sem_tela)
     # Without a display the application cannot be created: message and a failure code.
