@@ -68,8 +68,8 @@ std::string politica_de_seguranca(const std::string& origem_api) {
          "font-src 'self'; "
          "script-src 'self'; "
          "connect-src 'self' blob: data: " +
-         std::string(casca::ESQUEMA_IPC) + ": " + std::string(casca::ORIGEM_IPC_HTTP) +
-         "; "
+         std::string(casca::ESQUEMA_IPC) +
+         ":; "
          "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'";
 }
 

@@ -15,7 +15,6 @@ inline constexpr std::string_view ESQUEMA_ATIVOS = "casca";
 inline constexpr std::string_view ORIGEM_PAGINA = "casca://localhost";
 inline constexpr std::string_view ESQUEMA_IPC = "casca-ipc";
 inline constexpr std::string_view ORIGEM_IPC = "casca-ipc://localhost";
-inline constexpr std::string_view ORIGEM_IPC_HTTP = "http://casca-ipc.localhost";
 inline constexpr std::string_view CABECALHO_CHAVE = "x-casca-chave";
 
 struct ConfigJanela {

@@ -7,6 +7,7 @@
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
 #include "comum/texto.hpp"
+#include "comum/utf8.hpp"
 
 namespace casca {
 
@@ -19,7 +20,27 @@ bool comando_permitido(const std::vector<std::string>& capacidade, std::string_v
   return false;
 }
 
+namespace {
+
+// C0 and C1 controls, DEL and the Unicode line and paragraph separators: a browser or a desktop
+// handler may cut the address there or read what follows as another line.
+bool tem_controle(std::string_view url) {
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    const auto b = static_cast<unsigned char>(url[i]);
+    const auto seguinte = [&](std::size_t n) {
+      return i + n < url.size() ? static_cast<unsigned char>(url[i + n]) : 0;
+    };
+    if (b < 0x20 || b == 0x7f) return true;
+    if (b == 0xC2 && seguinte(1) >= 0x80 && seguinte(1) <= 0x9F) return true;
+    if (b == 0xE2 && seguinte(1) == 0x80 && (seguinte(2) == 0xA8 || seguinte(2) == 0xA9)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool url_permitida(std::string_view padrao, std::string_view url) {
+  if (!comum::utf8_valido(url) || tem_controle(url)) return false;
   try {
     std::regex re{std::string(padrao), std::regex::ECMAScript};
     return std::regex_match(url.begin(), url.end(), re);

@@ -18,7 +18,8 @@ namespace casca {
 // True when "grupo:comando" is in the capability list.
 bool comando_permitido(const std::vector<std::string>& capacidade, std::string_view grupo, std::string_view comando);
 
-// True when the whole URL matches the opener's pattern (ECMAScript syntax). A pattern that does
+// True when the whole URL matches the opener's pattern (ECMAScript syntax) and is valid UTF-8
+// without control characters (C0, DEL, C1) or line and paragraph separators. A pattern that does
 // not compile allows nothing.
 bool url_permitida(std::string_view padrao, std::string_view url);
 

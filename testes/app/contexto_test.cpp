@@ -77,6 +77,37 @@ TEST(Abridor, PadraoDoSiteEDaApi) {
       {"https://quorvel.com.br/a>b", false},
       {"https://quorvel.com.br/a\\b", false},
       {"https://quorvel.com.br/a\nb", false},
+      // Controls and separators a handler may cut at or read as a new line; other text stays.
+      {"https://quorvel.com.br/a\x01"
+       "b",
+       false},
+      {"https://quorvel.com.br/a\x7f", false},
+      {"https://quorvel.com.br/a\x1b[2J", false},
+      {"https://quorvel.com.br/a\xC2\x85"
+       "b",
+       false},
+      {"https://quorvel.com.br/a\xC2\x80"
+       "b",
+       false},
+      {"https://quorvel.com.br/a\xC2\x9F"
+       "b",
+       false},
+      {"https://quorvel.com.br/a\xE2\x80\xA8"
+       "b",
+       false},
+      {"https://quorvel.com.br/a\xE2\x80\xA9"
+       "b",
+       false},
+      {"https://quorvel.com.br/a\xFF"
+       "b",
+       false},
+      {"https://quorvel.com.br/a\xC2\xA0"
+       "b",
+       true},
+      {"https://quorvel.com.br/a\xE2\x80\xA7"
+       "b",
+       true},
+      {"https://quorvel.com.br/a\xC3\xA7\xC3\xA3o", true},
       {" https://quorvel.com.br/", false},
       {"https://quorvel.com.br/ ", false},
       {"", false},
@@ -92,7 +123,7 @@ TEST(Politica, DiretivasEmOrdemComOsDigestosDaCasca) {
   EXPECT_EQ(p,
             "default-src 'self'; img-src 'self' data: blob: https://api.quorvel.com.br; "
             "style-src 'self' 'unsafe-inline'; font-src 'self'; script-src 'self'; "
-            "connect-src 'self' blob: data: casca-ipc: http://casca-ipc.localhost; "
+            "connect-src 'self' blob: data: casca-ipc:; "
             "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'");
   auto scripts = casca::scripts_da_casca("chave", "1.20.0", "https://quorvel.com.br");
   auto d = casca::digestos_de_scripts(scripts);

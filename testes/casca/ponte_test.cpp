@@ -27,7 +27,7 @@ TEST(PonteDaCasca, PaginaAlcancaComandosEventosECapacidades) {
   ctx.janelas.push_back(j);
   // The page may reach its own scheme and the bridge, and run no eval.
   ctx.csp = "default-src 'self'; img-src 'self' blob:; script-src 'self'; connect-src 'self' blob: " +
-            std::string(casca::ESQUEMA_IPC) + ": " + std::string(casca::ORIGEM_IPC_HTTP) + "; object-src 'none'";
+            std::string(casca::ESQUEMA_IPC) + ":; object-src 'none'";
   // Only what the page's accepted cases use; its refused ones stay outside.
   ctx.capacidade = {"app:version",     "evento:listen",         "evento:unlisten",   "abridor:open",
                     "janela:minimize", "janela:start_dragging", "janela:is_visible", "janela:set_size"};
