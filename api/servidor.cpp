@@ -12,6 +12,7 @@
 #include "api/auxiliares.hpp"
 #include "api/cliente.hpp"
 #include "comum/caixa.hpp"
+#include "comum/texto.hpp"
 #include "comum/utf8.hpp"
 #include "configuracao/configuracao.hpp"
 #include "sistema/tcp.hpp"
@@ -78,6 +79,17 @@ comum::json_ordenado numero_float(float f) {
   return d;
 }
 
+// A banner goes into an <img>: only a picture from the web or one carried in the address, never
+// a file of this computer or another scheme the page's policy alone would have to stop.
+std::optional<std::string> endereco_de_banner(std::optional<std::string> banner) {
+  if (!banner) return banner;
+  const auto comeca = [&](std::string_view prefixo) {
+    return banner->size() > prefixo.size() && comum::minusculas_ascii(banner->substr(0, prefixo.size())) == prefixo;
+  };
+  if (comeca("https://") || comeca("data:")) return banner;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string data_curta(std::string_view criado_em) {
@@ -116,7 +128,7 @@ std::vector<Novidade> ler_novidades(const comum::json& r) {
       if (auto* nome = membro(*et, "nome"); nome && nome->is_string())
         n.etiqueta = comum::maiusculas_unicode(nome->get<std::string>());
     n.url = aux::texto_ou_vazio(el, "url");
-    n.banner = aux::texto(el, "banner");
+    n.banner = endereco_de_banner(aux::texto(el, "banner"));
     n.resumo = aux::texto_ou_vazio(el, "inicio");
     if (auto* re = membro(el, "reacoes"); re) n.reacoes = contagem(membro(*re, "total"));
     n.comentarios = contagem(membro(el, "respostas"));

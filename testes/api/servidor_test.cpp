@@ -93,6 +93,31 @@ TEST_F(Publico, ErroDaApiDaValoresNeutros) {
   EXPECT_TRUE(api::buscar_novidades(configuracao::atual()).empty());
 }
 
+// A banner becomes an <img> address: only https and data addresses are kept.
+TEST_F(Publico, BannerSoDaWebOuDoProprioEndereco) {
+  const std::pair<const char*, bool> casos[] = {
+      {"https://img.quorvel.test/1.png", true},
+      {"HTTPS://img.quorvel.test/1.png", true},
+      {"data:image/png;base64,iVBORw0KGgo=", true},
+      {"file:///etc/passwd#x.png", false},
+      {"http://img.quorvel.test/1.png", false},
+      {"javascript:alert(1)", false},
+      {"//img.quorvel.test/1.png", false},
+      {" https://img.quorvel.test/1.png", false},
+      {"/n/1.png", false},
+      {"https://", false},
+      {"", false},
+  };
+  json itens = json::array();
+  for (auto& [banner, fica] : casos) itens.push_back({{"titulo", "t"}, {"banner", banner}});
+  responder("/publico/forum/novidades", {{"ok", true}, {"novidades", itens}});
+  const auto lista = api::buscar_novidades(configuracao::atual());
+  ASSERT_EQ(lista.size(), std::size(casos));
+  for (std::size_t i = 0; i < lista.size(); ++i)
+    EXPECT_EQ(lista[i].banner, casos[i].second ? std::optional<std::string>(casos[i].first) : std::nullopt)
+        << casos[i].first;
+}
+
 TEST_F(Publico, NovidadesPelaTabela) {
   json itens = json::array({
       {{"titulo", "Evento <b>"},
