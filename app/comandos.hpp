@@ -105,12 +105,13 @@ std::shared_ptr<void> lugar_de_importacao();
 Resposta fila_de_importacao_cheia();
 
 // The window and the run, all main-thread commands (comandos_janela.cpp): the calling window's
-// buttons and sizes, and the end of the program.
+// buttons and sizes, the end of the program, and the local port another program held at start.
 Resposta minimizar(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta alternar_maximizada(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta esconder_janela(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta redimensionar(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta sair(const Argumentos& a, ContextoDeComandos& ctx);
+Resposta porta_local_ocupada(const Argumentos& a, ContextoDeComandos& ctx);
 
 // What kind of program this is, main-thread commands (comandos_modo.cpp): the two flags the page
 // asks, which this program always answers false.

@@ -2,6 +2,8 @@
 #include <string_view>
 
 #include "app/comandos.hpp"
+#include "app/janela_bandeja.hpp"
+#include "comum/json.hpp"
 
 namespace app::comandos {
 
@@ -84,6 +86,13 @@ Resposta redimensionar(const Argumentos& a, ContextoDeComandos& ctx) {
 Resposta sair(const Argumentos&, ContextoDeComandos& ctx) {
   if (ctx.encerrar_launcher) ctx.encerrar_launcher();
   return Resposta::nulo();
+}
+
+// The port another program held at start, for the page to tell the player; null when the
+// launcher holds it.
+Resposta porta_local_ocupada(const Argumentos&, ContextoDeComandos&) {
+  const int porta = app::porta_local_ocupada.load();
+  return porta > 0 ? Resposta::valor(comum::json(porta)) : Resposta::nulo();
 }
 
 }  // namespace app::comandos

@@ -455,6 +455,7 @@ constexpr Comando TABELA[] = {
     {.nome = "modo_simulado", .tratador = c::modo_simulado},
     {.nome = "novidades", .modo = Modo::pool, .tratador = c::novidades, .resposta_de_falha = c::falha_de_novidades},
     {.nome = "perfil_atual", .tratador = c::perfil_atual},
+    {.nome = "porta_local_ocupada", .tratador = c::porta_local_ocupada},
     {.nome = "preparar_cliente",
      .modo = Modo::pool,
      .tratador = c::preparar_cliente,

@@ -23,6 +23,7 @@ extern char** environ;
 namespace app {
 
 std::atomic<bool> servidor_local_ligado{false};
+std::atomic<int> porta_local_ocupada{0};
 
 namespace {
 constexpr const char* PRINCIPAL = "principal";
@@ -120,6 +121,7 @@ casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta 
   std::string dica = c.contexto().nome_produto;
   if (porta_ocupada > 0)
     dica += " · a porta local " + std::to_string(porta_ocupada) + " está ocupada por outro programa";
+  porta_local_ocupada.store(porta_ocupada > 0 ? porta_ocupada : 0);
   auto b = c.criar_bandeja(PRINCIPAL, dica, {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
   if (!b) {
     if (escuta >= 0) close(escuta);

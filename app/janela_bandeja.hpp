@@ -14,6 +14,10 @@ namespace app {
 // Set once, just before the local endpoint's accept thread starts; never cleared.
 extern std::atomic<bool> servidor_local_ligado;
 
+// The port another program held at start (the launcher then runs without its endpoint), or 0.
+// Set once by the setup step; never changed after.
+extern std::atomic<int> porta_local_ocupada;
+
 // The accept loop of the local endpoint, run on its own thread with the listening socket.
 using LacoDeEscuta = std::function<void(int escuta)>;
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/janela_bandeja.hpp"
 #include "casca/nucleo.hpp"
 #include "comum/arquivos.hpp"
 #include "testes/espera.hpp"
@@ -218,6 +219,14 @@ TEST_F(Despachante, ComandosDeJanelaSimples) {
     EXPECT_EQ(chamar(c.comando), c.chamadas.empty() ? FALSO : NULO);
     EXPECT_THAT(janela.chamadas, ElementsAreArray(c.chamadas));
   }
+}
+
+// The port another program held at start, for the page's notice; null while the launcher holds it.
+TEST_F(Despachante, PortaLocalOcupada) {
+  app::porta_local_ocupada = 47820;
+  EXPECT_EQ(chamar("porta_local_ocupada"), Resposta::valor(comum::json(47820)));
+  app::porta_local_ocupada = 0;
+  EXPECT_EQ(chamar("porta_local_ocupada"), NULO);
 }
 
 TEST_F(Despachante, AlternarMaximizadaDuasVezesVoltaAoEstadoAnterior) {

@@ -137,6 +137,7 @@ class JanelaEBandeja : public ::testing::Test {
     setenv("XDG_DATA_HOME", dados_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dados_ + "/config").c_str(), 1);
     app::servidor_local_ligado = false;
+    app::porta_local_ocupada = 0;
   }
   // The protocol registration starts xdg-mime and never waits for it; on a loaded machine it
   // may still be writing under the folder, so wait (bounded) for our children first.
@@ -189,6 +190,7 @@ TEST_F(JanelaEBandeja, PortaOcupadaFicaNaDicaDaBandeja) {
       c, -1, [](int) {}, 47820));
   EXPECT_EQ(c.bandejas["principal"].first, "Quorvel · a porta local 47820 está ocupada por outro programa");
   EXPECT_FALSE(app::servidor_local_ligado);
+  EXPECT_EQ(app::porta_local_ocupada, 47820);
 }
 
 TEST_F(JanelaEBandeja, ComEscutaLigaOServidorNaSuaThread) {

@@ -80,6 +80,20 @@ test('start-up stores the replies of modo_simulado and jogo_aberto and labels th
   await p.close();
 });
 
+test('a local port another program held at start is told once, in a notice that stays until closed', async () => {
+  const p = await b.pagina({ roteiro: { porta_local_ocupada: { json: 47820 } } });
+  await p.waitForFunction(() => !!document.querySelector('.aviso-fixo'));
+  assert.deepEqual(await p.$$eval('.aviso-flutuante', (as) => as.map((a) => a.textContent)),
+    ['A porta local 47820 está ocupada por outro programa. O launcher abriu sem ela.']);
+  await p.close();
+  // The launcher holds its port: the real dispatcher answers null and nothing is said.
+  const q = await b.pagina();
+  await b.respondidas(q);
+  assert.ok((await comandos('porta_local_ocupada')).length > 0);
+  assert.equal(await q.$('.aviso-flutuante'), null);
+  await q.close();
+});
+
 test('irPara shows exactly one view and asks for the stage size, never showing its rejection', async () => {
   const p = await b.pagina();
   await b.roteiro({ redimensionar: { rejeitar: 'etapa desconhecida: x' } });

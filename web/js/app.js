@@ -548,6 +548,11 @@
     botaoJogar.ouvirFim();
 
     chamar('modo_simulado').then((v) => { estado.simulado = v === true; }, nada);
+    // Another program held the launcher's local port at start: the launcher runs without it.
+    chamar('porta_local_ocupada').then((p) => {
+      if (typeof p === 'number') aviso(`A porta local ${p} está ocupada por outro programa. O launcher abriu sem ela.`,
+        { fixo: true });
+    }, nada);
     chamar('jogo_aberto').then((v) => {
       estado.jogando = v === true;
       botaoJogar.pintar();
