@@ -112,17 +112,26 @@ void mostrar_janela_principal(casca::Casca& c) {
   else c.executar_na_principal(agir);
 }
 
+namespace {
+
+// The taken port stays in every tray text, also the one a game's end puts back.
+std::string com_a_porta_ocupada(std::string dica) {
+  if (const int porta = porta_local_ocupada.load(); porta > 0)
+    dica += " · a porta local " + std::to_string(porta) + " está ocupada por outro programa";
+  return dica;
+}
+
+}  // namespace
+
 void definir_dica_bandeja(casca::Casca& c, const std::string& texto) {
-  c.executar_na_principal_e_esperar([&c, t = texto] { c.definir_dica_bandeja(PRINCIPAL, t); });
+  c.executar_na_principal_e_esperar(
+      [&c, t = com_a_porta_ocupada(texto)] { c.definir_dica_bandeja(PRINCIPAL, t); });
 }
 
 casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco, int porta_ocupada) {
   if (auto* j = janela_principal(c)) (void)j->centralizar();
-  std::string dica = c.contexto().nome_produto;
-  if (porta_ocupada > 0)
-    dica += " · a porta local " + std::to_string(porta_ocupada) + " está ocupada por outro programa";
   porta_local_ocupada.store(porta_ocupada > 0 ? porta_ocupada : 0);
-  auto b = c.criar_bandeja(PRINCIPAL, dica, {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
+  auto b = c.criar_bandeja(PRINCIPAL, com_a_porta_ocupada(c.contexto().nome_produto), {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
   if (!b) {
     if (escuta >= 0) close(escuta);
     return b;

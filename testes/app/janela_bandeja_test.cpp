@@ -191,6 +191,11 @@ TEST_F(JanelaEBandeja, PortaOcupadaFicaNaDicaDaBandeja) {
   EXPECT_EQ(c.bandejas["principal"].first, "Quorvel · a porta local 47820 está ocupada por outro programa");
   EXPECT_FALSE(app::servidor_local_ligado);
   EXPECT_EQ(app::porta_local_ocupada, 47820);
+  // A game's start and end set the text again: the taken port is still told.
+  for (const std::string dica : {"Quorvel · jogando", "Quorvel"}) {
+    app::definir_dica_bandeja(c, dica);
+    EXPECT_EQ(c.bandejas["principal"].first, dica + " · a porta local 47820 está ocupada por outro programa");
+  }
 }
 
 TEST_F(JanelaEBandeja, ComEscutaLigaOServidorNaSuaThread) {
