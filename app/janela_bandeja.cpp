@@ -124,14 +124,14 @@ std::string com_a_porta_ocupada(std::string dica) {
 }  // namespace
 
 void definir_dica_bandeja(casca::Casca& c, const std::string& texto) {
-  c.executar_na_principal_e_esperar(
-      [&c, t = com_a_porta_ocupada(texto)] { c.definir_dica_bandeja(PRINCIPAL, t); });
+  c.executar_na_principal_e_esperar([&c, t = com_a_porta_ocupada(texto)] { c.definir_dica_bandeja(PRINCIPAL, t); });
 }
 
 casca::Resultado<void> configurar_app(casca::Casca& c, int escuta, LacoDeEscuta laco, int porta_ocupada) {
   if (auto* j = janela_principal(c)) (void)j->centralizar();
   porta_local_ocupada.store(porta_ocupada > 0 ? porta_ocupada : 0);
-  auto b = c.criar_bandeja(PRINCIPAL, com_a_porta_ocupada(c.contexto().nome_produto), {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
+  auto b = c.criar_bandeja(PRINCIPAL, com_a_porta_ocupada(c.contexto().nome_produto),
+                           {{"alternar", "Maximizar/Minimizar"}, {"fechar", "Fechar"}});
   if (!b) {
     if (escuta >= 0) close(escuta);
     return b;
