@@ -19,9 +19,9 @@
 #include "app/servidor_local.hpp"
 #include "app/temporarios.hpp"
 #include "casca/casca.hpp"
+#include "comum/inicio.hpp"
 #include "comum/registro.hpp"
 #include "comum/threads.hpp"
-#include "comum/zip.hpp"
 #include "configuracao/configuracao.hpp"
 #include "jogo/estado_do_jogo.hpp"
 #include "sistema/pasta_raiz.hpp"
@@ -45,7 +45,7 @@ casca::Contexto contexto_em_thread_propria() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  comum::zip::fixar_fuso_horario();  // before any thread reads the environment
+  comum::iniciar_processo();  // before any thread reads the environment
   const auto& cfg = configuracao::atual();
   // Two launchers never install into or write one data root; the port alone does not tell who
   // owns it (another account's launcher or any other program may hold it).

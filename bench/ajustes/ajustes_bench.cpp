@@ -10,6 +10,7 @@
 #include <string>
 
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "jogo/config_jogo.hpp"
 
 namespace {
@@ -66,6 +67,7 @@ BENCHMARK(BM_ler_properties_em_memoria)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   preparar();
   fs::path arquivo = raiz / "quorvel" / "config.properties";
   std::cout << "arquivo: " << fs::file_size(arquivo) << " bytes, "

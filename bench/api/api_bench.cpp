@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "api/cliente.hpp"
+#include "bench/principal_benchmark.hpp"
 #include "comum/confianca.hpp"
 #include "configuracao/configuracao.hpp"
 #include "testes/rede-falsa/rede_falsa.hpp"
@@ -131,4 +132,4 @@ BENCHMARK(openssl_carrega_o_arquivo)->Name("openssl_load_file_referencia")->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUORVEL_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 #include <future>
 #include <latch>
 
+#include "bench/principal_benchmark.hpp"
 #include "comum/execucao.hpp"
 
 namespace {
@@ -35,4 +36,4 @@ BENCHMARK(std_async)->Name("std_async_referencia")->Arg(1)->Arg(64);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUORVEL_BENCHMARK_MAIN()

@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "comum/json.hpp"
 #include "configuracao/configuracao.hpp"
 #include "instalador/instalador.hpp"
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   if (argc != 3) {
     std::fprintf(stderr, "uso: bench_instalador PASTA_DA_REDE RAIZ\n");
     return 2;

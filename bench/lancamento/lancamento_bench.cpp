@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/principal_benchmark.hpp"
 #include "jogo/lancamento.hpp"
 #include "testes/jogo/aplicacao_de_teste.hpp"
 
@@ -107,4 +108,4 @@ BENCHMARK(BM_IniciarJogoAtePrimeiraLinha)->Unit(benchmark::kMillisecond)->UseRea
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUORVEL_BENCHMARK_MAIN()

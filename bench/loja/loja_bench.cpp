@@ -11,6 +11,7 @@
 
 #include "api/sessao.hpp"
 #include "app/despachante.hpp"
+#include "bench/principal_benchmark.hpp"
 #include "configuracao/configuracao.hpp"
 #include "testes/app/resolvedor.hpp"
 #include "testes/rede-falsa/rede_falsa.hpp"
@@ -93,4 +94,4 @@ BENCHMARK(com_escutas)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QUORVEL_BENCHMARK_MAIN()

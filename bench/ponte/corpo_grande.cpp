@@ -14,6 +14,7 @@
 
 #include "app/despachante.hpp"
 #include "casca/nucleo.hpp"
+#include "comum/inicio.hpp"
 
 namespace {
 
@@ -28,6 +29,7 @@ class Resolvedor : public casca::Resolvedor {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const double mb = argc > 1 ? std::atof(argv[1]) : 76;
   if (mb <= 0) {
     std::fprintf(stderr, "uso: %s [MB]\n", argv[0]);

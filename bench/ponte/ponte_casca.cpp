@@ -9,6 +9,7 @@
 #include "app/contexto.hpp"
 #include "app/despachante.hpp"
 #include "casca/casca.hpp"
+#include "comum/inicio.hpp"
 #include "comum/json.hpp"
 
 namespace bench_ponte {
@@ -16,6 +17,7 @@ const casca::TabelaDeAtivos& ativos();
 }
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const int voltas = argc > 1 ? std::atoi(argv[1]) : 300;
   if (voltas < 1) {
     std::fprintf(stderr, "uso: %s [voltas]\n", argv[0]);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/despachante.hpp"
+#include "comum/inicio.hpp"
 #include "comum/json.hpp"
 
 namespace {
@@ -151,6 +152,7 @@ struct Medidor {
 };
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const int voltas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const auto dados = std::filesystem::temp_directory_path() / ("bench-principal-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dados);

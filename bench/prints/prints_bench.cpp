@@ -20,6 +20,7 @@
 #include <string>
 
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "comum/json.hpp"
 #include "jogo/prints.hpp"
 
@@ -162,6 +163,7 @@ BENCHMARK(BM_gdk_pixbuf_decodifica_4k_referencia)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   if (!gtk_init_check(nullptr, nullptr)) std::cerr << "sem tela: a cópia não chega à área de transferência\n";
   preparar();
   preparar_copias();

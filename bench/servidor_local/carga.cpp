@@ -37,6 +37,7 @@
 
 #include "app/instancia.hpp"
 #include "app/servidor_local.hpp"
+#include "comum/inicio.hpp"
 #include "sistema/tcp.hpp"
 #include "testes/app/rede_de_teste.hpp"
 
@@ -245,6 +246,7 @@ std::unique_ptr<Resultado> carregar(int porta, const Processo& servidor, const C
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const std::chrono::seconds carga(argc > 1 ? std::atoi(argv[1]) : 20);
   const std::chrono::seconds tempo_vazao(argc > 2 ? std::atoi(argv[2]) : 5);
   bool ok = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "testes/texturas/gerador.hpp"
 #include "texturas/biblioteca.hpp"
 
@@ -31,6 +32,7 @@ double mediana_ms(int voltas, const std::function<void()>& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   fs::path raiz = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench-biblioteca";
   fs::remove_all(raiz);
   const fs::path pacotes = raiz / "texturepacks";

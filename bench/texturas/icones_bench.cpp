@@ -29,6 +29,7 @@
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "comum/json.hpp"
 #include "pasta_de_dados.hpp"
 #include "sistema/pasta_raiz.hpp"
@@ -240,8 +241,9 @@ Resultado medir(const fs::path& dir, int pacotes, int entradas) {
   const double espera = *std::ranges::max_element(esperas);
   std::printf(
       "%d pacotes, 7 pares: último ícone %.0f ms, 4 unzip -p pack.png de um quarto dos pacotes cada %.0f ms "
-      "(medianas); razão nosso/referência %.2f; listar_skins esperou no máximo %.1f ms [%s]\n",
-      pacotes, mediana(nossos), mediana(refs), mediana(razoes), espera, espera <= 50 ? "ok" : "FALHOU: mais de 50 ms");
+      "(medianas); razão nosso/referência %.2f (%.2f a %.2f); listar_skins esperou no máximo %.1f ms [%s]\n",
+      pacotes, mediana(nossos), mediana(refs), mediana(razoes), *std::ranges::min_element(razoes),
+      *std::ranges::max_element(razoes), espera, espera <= 50 ? "ok" : "FALHOU: mais de 50 ms");
   std::fflush(stdout);
   return {mediana(razoes), espera};
 }
@@ -249,6 +251,7 @@ Resultado medir(const fs::path& dir, int pacotes, int entradas) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const fs::path pasta = pasta_de_dados(argc, argv, 1, "bench-icones");
   const int entradas = argc > 3 ? std::atoi(argv[3]) : 20'000;
   const fs::path dir = sistema::raiz_atual().pacotes_de_textura();

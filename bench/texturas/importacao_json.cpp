@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/despachante.hpp"
+#include "comum/inicio.hpp"
 #include "pasta_de_dados.hpp"
 #include "testes/texturas/gerador.hpp"
 
@@ -90,6 +91,7 @@ double mediana(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const std::size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 16;
   const int pares = argc > 2 ? std::atoi(argv[2]) : 3;
   const fs::path pasta = pasta_de_dados(argc, argv, 3, "bench-importacao-json");

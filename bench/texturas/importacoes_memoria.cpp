@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/despachante.hpp"
+#include "comum/inicio.hpp"
 #include "pasta_de_dados.hpp"
 #include "testes/texturas/gerador.hpp"
 #include "texturas/importacao.hpp"
@@ -81,6 +82,7 @@ class Resolvedor : public casca::Resolvedor {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const std::size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
   const int importacoes = argc > 2 ? std::atoi(argv[2]) : 6;
   const fs::path pasta = pasta_de_dados(argc, argv, 3, "bench-importacoes");

@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "texturas/importacao.hpp"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   fs::path raiz = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "bench-pasta";
   fs::remove_all(raiz);
   const fs::path pasta = raiz / "texturepacks" / "Grande";

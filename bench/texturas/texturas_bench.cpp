@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "testes/texturas/gerador.hpp"
 
 namespace fs = std::filesystem;
@@ -121,6 +122,14 @@ double mediana(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// A ratio's median with its spread over the pairs.
+std::string com_faixa(const std::vector<double>& v) {
+  char t[48];
+  std::snprintf(t, sizeof t, "%.2f (%.2f a %.2f)", mediana(v), *std::ranges::min_element(v),
+                *std::ranges::max_element(v));
+  return t;
+}
+
 Medida programa(const std::vector<std::string>& argv) {
   return no_filho([&] {
     std::vector<char*> a;
@@ -216,9 +225,9 @@ void medir_arte(const fs::path& pasta, const Forma& f, int pares) {
   }
   std::printf(
       "%s: %.1f MB, %zu de %zu entradas lidas, %d pares; converter_arquivo %.0f ms, unzip + zip -r -1 %.0f ms, "
-      "só das lidas %.0f ms (medianas); razão nosso/referência %.2f, nosso/só as lidas %.2f\n",
+      "só das lidas %.0f ms (medianas); razão nosso/referência %s, nosso/só as lidas %s\n",
       f.nome, fs::file_size(fonte) / 1e6, entradas(lidas), entradas(fonte), pares, mediana(nossos), mediana(inteiros),
-      mediana(parciais), mediana(r_inteiro), mediana(r_lidas));
+      mediana(parciais), com_faixa(r_inteiro).c_str(), com_faixa(r_lidas).c_str());
   std::fflush(stdout);
   fs::remove_all(tu), fs::remove_all(tz), fs::remove(ref), fs::remove(fonte), fs::remove(lidas), fs::remove(saida);
 }
@@ -272,8 +281,8 @@ void medir(const fs::path& pasta, std::uint32_t lado) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   if (argc == 4 && std::string_view(argv[1]) == "--converter") {
-    comum::zip::fixar_fuso_horario();  // as the launcher's start-up does
     auto r = texturas::converter_arquivo(argv[2], "arte.zip");
     if (!r) return std::fprintf(stderr, "%s\n", r.error().c_str()), 1;
     return comum::gravar_arquivo(argv[3], r->bytes) ? 0 : 1;

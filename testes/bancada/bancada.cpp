@@ -55,6 +55,7 @@
 #include "casca/nucleo.hpp"
 #include "casca/ponte.hpp"
 #include "comum/cripto.hpp"
+#include "comum/inicio.hpp"
 #include "comum/json.hpp"
 #include "sistema/aplicacao.hpp"
 
@@ -649,6 +650,7 @@ void atender(int fd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   contexto_da_casca = app::gerar_contexto();
   int porta = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
