@@ -470,6 +470,136 @@ bool tem_barra_invertida(const unsigned char* p, std::size_t n) {
 
 const std::string NAO_E_ZIP = "não é um arquivo zip";
 
+// Where the directory lies: the file opened and checked, and the place its end record gives.
+struct Aberto {
+  int fd = -1;
+  std::uint64_t tamanho_do_arquivo = 0, quantas = 0, tamanho = 0, inicio = 0;
+};
+
+std::expected<Aberto, std::string> localizar(const std::filesystem::path& arquivo, std::uint64_t maximo_do_diretorio) {
+  Aberto a;
+  a.fd = ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (a.fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  auto falha = [&](std::string t) {
+    ::close(a.fd);
+    return std::unexpected(std::move(t));
+  };
+  struct stat st;
+  if (::fstat(a.fd, &st) != 0) return falha(std::strerror(errno));
+  if (!S_ISREG(st.st_mode) || st.st_size < 22) return falha(NAO_E_ZIP);
+  a.tamanho_do_arquivo = static_cast<std::uint64_t>(st.st_size);
+
+  // The end record lies in the last 22 + 65,535 bytes (its comment).
+  const std::uint64_t cauda = std::min<std::uint64_t>(a.tamanho_do_arquivo, 22 + 65535);
+  const std::uint64_t inicio_da_cauda = a.tamanho_do_arquivo - cauda;
+  std::vector<unsigned char> c(cauda);
+  if (!ler_em(a.fd, inicio_da_cauda, c.data(), c.size())) return falha(NAO_E_ZIP);
+  // The directory an end record at `pos` describes, when it ends right where that record (or
+  // its ZIP64 record) starts: a record hidden in a comment does not pass.
+  auto diretorio_em = [&](std::size_t i) -> bool {
+    const std::uint64_t pos = inicio_da_cauda + i;
+    std::uint64_t quantas = le(&c[i + 10], 2), tamanho = le(&c[i + 12], 4), inicio = le(&c[i + 16], 4);
+    std::uint64_t fim = pos;
+    if (quantas == 0xFFFF || tamanho == 0xFFFFFFFF || inicio == 0xFFFFFFFF) {
+      unsigned char loc[20], z64[56];
+      if (pos < 20 || !ler_em(a.fd, pos - 20, loc, sizeof loc) || le(loc, 4) != LOCALIZADOR_ZIP64) return false;
+      fim = le(loc + 8, 8);
+      if (!ler_em(a.fd, fim, z64, sizeof z64) || le(z64, 4) != FIM_ZIP64) return false;
+      quantas = le(z64 + 32, 8), tamanho = le(z64 + 40, 8), inicio = le(z64 + 48, 8);
+    }
+    if (inicio > fim || tamanho != fim - inicio) return false;
+    a.quantas = quantas, a.tamanho = tamanho, a.inicio = inicio;
+    return true;
+  };
+  // The last record that holds.
+  bool achado = false;
+  for (std::size_t i = cauda - 22 + 1; i-- > 0 && !achado;)
+    if (le(&c[i], 4) == FIM_DO_DIRETORIO) achado = diretorio_em(i);
+  if (!achado) return falha(NAO_E_ZIP);
+  if (a.tamanho > maximo_do_diretorio) return falha("diretório do zip grande demais");
+  return a;
+}
+
+// The entry of the directory `dir` (of `tamanho` bytes) at `p`, with its name as stored; the place
+// of the next entry, or an error when the entry does not hold together.
+std::expected<std::size_t, std::string> entrada_em(const unsigned char* dir, std::uint64_t tamanho, std::size_t p,
+                                                   Entrada& e, std::string_view& nome) {
+  if (tamanho - p < 46 || le32(&dir[p]) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
+  const unsigned char* r = &dir[p];
+  e.flags = le16(r + 8);
+  e.metodo = le16(r + 10);
+  e.crc = le32(r + 16);
+  e.comprimido = le32(r + 20);
+  e.tamanho = le32(r + 24);
+  e.local = le32(r + 42);
+  const std::size_t n = le16(r + 28), extra = le16(r + 30), comentario = le16(r + 32);
+  if (tamanho - p - 46 < n + extra + comentario) return std::unexpected(NAO_E_ZIP);
+  // ZIP64: the 64-bit values stand in the extra field, in this order, for each one that is full.
+  if (e.tamanho == 0xFFFFFFFF || e.comprimido == 0xFFFFFFFF || e.local == 0xFFFFFFFF) {
+    for (std::size_t x = 46 + n; x + 4 <= 46 + n + extra;) {
+      const std::size_t id = le(r + x, 2), n_x = le(r + x + 2, 2);
+      if (x + 4 + n_x > 46 + n + extra) break;
+      if (id == 1) {
+        const unsigned char* v = r + x + 4;
+        std::size_t resta = n_x;
+        for (std::uint64_t* campo : {&e.tamanho, &e.comprimido, &e.local}) {
+          if (*campo != 0xFFFFFFFF) continue;
+          if (resta < 8) return std::unexpected(NAO_E_ZIP);
+          *campo = le(v, 8);
+          v += 8;
+          resta -= 8;
+        }
+      }
+      x += 4 + n_x;
+    }
+  }
+  nome = std::string_view(reinterpret_cast<const char*>(r + 46), n);
+  return p + 46 + n + extra + comentario;
+}
+
+std::expected<std::string, std::string> ler_entrada(int fd, std::uint64_t tamanho_do_arquivo, const Entrada& e,
+                                                    std::uint64_t maximo) {
+  if (e.tamanho > maximo) return std::unexpected(std::string("entrada grande demais"));
+  if (e.flags & 1) return std::unexpected(std::string("entrada cifrada"));
+  if (e.metodo != 0 && e.metodo != 8) return std::unexpected(std::string("método de compressão não suportado"));
+  unsigned char local[30];
+  if (!ler_em(fd, e.local, local, sizeof local) || le(local, 4) != CABECALHO_LOCAL) return std::unexpected(NAO_E_ZIP);
+  const std::uint64_t dados = e.local + 30 + le(local + 26, 2) + le(local + 28, 2);
+  if (dados > tamanho_do_arquivo || e.comprimido > tamanho_do_arquivo - dados) return std::unexpected(NAO_E_ZIP);
+  std::string saida;
+  if (e.metodo == 0) {
+    if (e.comprimido != e.tamanho) return std::unexpected(NAO_E_ZIP);
+    saida.resize(e.tamanho);
+    if (!ler_em(fd, dados, saida.data(), saida.size())) return std::unexpected(NAO_E_ZIP);
+  } else {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("zlib"));
+    saida.resize(e.tamanho);
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    unsigned char buf[65536];
+    std::uint64_t lido = 0;
+    int r = Z_OK;
+    while (r == Z_OK && lido < e.comprimido) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buf, e.comprimido - lido));
+      if (!ler_em(fd, dados + lido, buf, n)) break;
+      lido += n;
+      z.next_in = buf;
+      z.avail_in = static_cast<uInt>(n);
+      // Output past the declared size has nowhere to go: the entry then fails below.
+      do r = inflate(&z, Z_NO_FLUSH);
+      while (r == Z_OK && z.avail_in > 0 && z.avail_out > 0);
+      if (r == Z_OK && z.avail_in > 0) r = Z_DATA_ERROR;
+    }
+    const bool inteiro = r == Z_STREAM_END && z.total_out == e.tamanho;
+    inflateEnd(&z);
+    if (!inteiro) return std::unexpected(std::string("dados do zip corrompidos"));
+  }
+  if (crc32_z(0, reinterpret_cast<const Bytef*>(saida.data()), saida.size()) != e.crc)
+    return std::unexpected(std::string("CRC do zip não confere"));
+  return saida;
+}
+
 }  // namespace
 
 Diretorio::Diretorio(Diretorio&& o) noexcept { *this = std::move(o); }
@@ -492,50 +622,16 @@ Diretorio::~Diretorio() {
 
 std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::path& arquivo,
                                                        std::uint64_t maximo_do_diretorio) {
+  auto a = localizar(arquivo, maximo_do_diretorio);
+  if (!a) return std::unexpected(a.error());
   Diretorio d;
-  d.fd_ = ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (d.fd_ < 0) return std::unexpected(std::string(std::strerror(errno)));
-  struct stat st;
-  if (::fstat(d.fd_, &st) != 0) return std::unexpected(std::string(std::strerror(errno)));
-  if (!S_ISREG(st.st_mode)) return std::unexpected(NAO_E_ZIP);
-  if (st.st_size < 22) return std::unexpected(NAO_E_ZIP);
-  d.tamanho_do_arquivo_ = static_cast<std::uint64_t>(st.st_size);
-
-  // The end record lies in the last 22 + 65,535 bytes (its comment).
-  const std::uint64_t cauda = std::min<std::uint64_t>(d.tamanho_do_arquivo_, 22 + 65535);
-  const std::uint64_t inicio_da_cauda = d.tamanho_do_arquivo_ - cauda;
-  std::vector<unsigned char> c(cauda);
-  if (!ler_em(d.fd_, inicio_da_cauda, c.data(), c.size())) return std::unexpected(NAO_E_ZIP);
-  // The directory an end record at `pos` describes, when it ends right where that record (or
-  // its ZIP64 record) starts: a record hidden in a comment does not pass.
-  struct Local {
-    std::uint64_t quantas, tamanho, inicio;
-  };
-  auto diretorio_em = [&](std::size_t i) -> std::optional<Local> {
-    const std::uint64_t pos = inicio_da_cauda + i;
-    Local l{le(&c[i + 10], 2), le(&c[i + 12], 4), le(&c[i + 16], 4)};
-    std::uint64_t fim = pos;
-    if (l.quantas == 0xFFFF || l.tamanho == 0xFFFFFFFF || l.inicio == 0xFFFFFFFF) {
-      unsigned char loc[20], z64[56];
-      if (pos < 20 || !ler_em(d.fd_, pos - 20, loc, sizeof loc) || le(loc, 4) != LOCALIZADOR_ZIP64) return std::nullopt;
-      fim = le(loc + 8, 8);
-      if (!ler_em(d.fd_, fim, z64, sizeof z64) || le(z64, 4) != FIM_ZIP64) return std::nullopt;
-      l = {le(z64 + 32, 8), le(z64 + 40, 8), le(z64 + 48, 8)};
-    }
-    if (l.inicio > fim || l.tamanho != fim - l.inicio) return std::nullopt;
-    return l;
-  };
-  // The last record that holds.
-  std::optional<Local> local;
-  for (std::size_t i = cauda - 22 + 1; i-- > 0 && !local;)
-    if (le(&c[i], 4) == FIM_DO_DIRETORIO) local = diretorio_em(i);
-  if (!local) return std::unexpected(NAO_E_ZIP);
-  const auto [quantas, tamanho, inicio] = *local;
-  if (tamanho > maximo_do_diretorio) return std::unexpected(std::string("diretório do zip grande demais"));
+  d.fd_ = a->fd;
+  d.tamanho_do_arquivo_ = a->tamanho_do_arquivo;
+  const auto [quantas, tamanho] = std::pair{a->quantas, a->tamanho};
   // Read over at once: no byte of it is left unwritten.
   d.diretorio_.reset(new unsigned char[tamanho ? tamanho : 1]);
   unsigned char* dir = d.diretorio_.get();
-  if (!ler_em(d.fd_, inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
+  if (!ler_em(d.fd_, a->inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
 
   // Each entry takes at least 46 bytes, so a count the directory cannot hold sizes nothing more
   // (and its entries run out below before the last place).
@@ -544,39 +640,13 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
   d.nomes_.resize(cabem);
   std::size_t p = 0;
   for (std::uint64_t n = 0; n < quantas; ++n) {
-    if (tamanho - p < 46 || le32(&dir[p]) != ENTRADA_CENTRAL) return std::unexpected(NAO_E_ZIP);
-    const unsigned char* r = &dir[p];
     if (n >= cabem) return std::unexpected(NAO_E_ZIP);
-    Entrada& e = d.entradas_[n];
-    e.flags = le16(r + 8);
-    e.metodo = le16(r + 10);
-    e.crc = le32(r + 16);
-    e.comprimido = le32(r + 20);
-    e.tamanho = le32(r + 24);
-    e.local = le32(r + 42);
-    const std::size_t nome = le16(r + 28), extra = le16(r + 30), comentario = le16(r + 32);
-    if (tamanho - p - 46 < nome + extra + comentario) return std::unexpected(NAO_E_ZIP);
-    // ZIP64: the 64-bit values stand in the extra field, in this order, for each one that is full.
-    for (std::size_t x = 46 + nome; x + 4 <= 46 + nome + extra;) {
-      const std::size_t id = le(r + x, 2), n_x = le(r + x + 2, 2);
-      if (x + 4 + n_x > 46 + nome + extra) break;
-      if (id == 1) {
-        const unsigned char* v = r + x + 4;
-        std::size_t resta = n_x;
-        for (std::uint64_t* campo : {&e.tamanho, &e.comprimido, &e.local}) {
-          if (*campo != 0xFFFFFFFF) continue;
-          if (resta < 8) return std::unexpected(NAO_E_ZIP);
-          *campo = le(v, 8);
-          v += 8;
-          resta -= 8;
-        }
-      }
-      x += 4 + n_x;
-    }
-    const std::string_view este(reinterpret_cast<const char*>(r + 46), nome);
-    d.com_barra_invertida_ += tem_barra_invertida(r + 46, nome);
+    std::string_view este;
+    auto proxima = entrada_em(dir, tamanho, p, d.entradas_[n], este);
+    if (!proxima) return std::unexpected(proxima.error());
+    d.com_barra_invertida_ += tem_barra_invertida(reinterpret_cast<const unsigned char*>(este.data()), este.size());
     d.nomes_[n] = este;
-    p += 46 + nome + extra + comentario;
+    p = *proxima;
   }
   return d;
 }
@@ -592,46 +662,56 @@ std::optional<std::size_t> Diretorio::procurar(std::string_view nome) const {
 std::uint64_t Diretorio::tamanho_declarado(std::size_t indice) const { return entradas_.at(indice).tamanho; }
 
 std::expected<std::string, std::string> Diretorio::ler(std::size_t indice, std::uint64_t maximo) const {
-  const Entrada& e = entradas_.at(indice);
-  if (e.tamanho > maximo) return std::unexpected(std::string("entrada grande demais"));
-  if (e.flags & 1) return std::unexpected(std::string("entrada cifrada"));
-  if (e.metodo != 0 && e.metodo != 8) return std::unexpected(std::string("método de compressão não suportado"));
-  unsigned char local[30];
-  if (!ler_em(fd_, e.local, local, sizeof local) || le(local, 4) != CABECALHO_LOCAL) return std::unexpected(NAO_E_ZIP);
-  const std::uint64_t dados = e.local + 30 + le(local + 26, 2) + le(local + 28, 2);
-  if (dados > tamanho_do_arquivo_ || e.comprimido > tamanho_do_arquivo_ - dados) return std::unexpected(NAO_E_ZIP);
-  std::string saida;
-  if (e.metodo == 0) {
-    if (e.comprimido != e.tamanho) return std::unexpected(NAO_E_ZIP);
-    saida.resize(e.tamanho);
-    if (!ler_em(fd_, dados, saida.data(), saida.size())) return std::unexpected(NAO_E_ZIP);
-  } else {
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("zlib"));
-    saida.resize(e.tamanho);
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = static_cast<uInt>(saida.size());
-    unsigned char buf[65536];
-    std::uint64_t lido = 0;
-    int r = Z_OK;
-    while (r == Z_OK && lido < e.comprimido) {
-      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buf, e.comprimido - lido));
-      if (!ler_em(fd_, dados + lido, buf, n)) break;
-      lido += n;
-      z.next_in = buf;
-      z.avail_in = static_cast<uInt>(n);
-      // Output past the declared size has nowhere to go: the entry then fails below.
-      do r = inflate(&z, Z_NO_FLUSH);
-      while (r == Z_OK && z.avail_in > 0 && z.avail_out > 0);
-      if (r == Z_OK && z.avail_in > 0) r = Z_DATA_ERROR;
-    }
-    const bool inteiro = r == Z_STREAM_END && z.total_out == e.tamanho;
-    inflateEnd(&z);
-    if (!inteiro) return std::unexpected(std::string("dados do zip corrompidos"));
-  }
-  if (crc32_z(0, reinterpret_cast<const Bytef*>(saida.data()), saida.size()) != e.crc)
-    return std::unexpected(std::string("CRC do zip não confere"));
-  return saida;
+  return ler_entrada(fd_, tamanho_do_arquivo_, entradas_.at(indice), maximo);
+}
+
+Varredura::Varredura(Varredura&& o) noexcept { *this = std::move(o); }
+
+Varredura& Varredura::operator=(Varredura&& o) noexcept {
+  if (this == &o) return *this;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = std::exchange(o.fd_, -1);
+  tamanho_do_arquivo_ = o.tamanho_do_arquivo_;
+  dir_ = o.dir_;
+  tamanho_ = o.tamanho_;
+  quantas_ = o.quantas_;
+  return *this;
+}
+
+Varredura::~Varredura() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::expected<Varredura, std::string> Varredura::abrir(const std::filesystem::path& arquivo,
+                                                       std::vector<unsigned char>& buffer,
+                                                       std::uint64_t maximo_do_diretorio) {
+  auto a = localizar(arquivo, maximo_do_diretorio);
+  if (!a) return std::unexpected(a.error());
+  Varredura v;
+  v.fd_ = a->fd;
+  v.tamanho_do_arquivo_ = a->tamanho_do_arquivo;
+  v.tamanho_ = a->tamanho;
+  v.quantas_ = a->quantas;
+  // Only grown: the pages of the last archive's directory serve this one.
+  if (buffer.size() < a->tamanho) buffer.resize(static_cast<std::size_t>(a->tamanho));
+  v.dir_ = buffer.data();
+  if (!ler_em(v.fd_, a->inicio, buffer.data(), static_cast<std::size_t>(a->tamanho))) return std::unexpected(NAO_E_ZIP);
+  return v;
+}
+
+std::string Varredura::recusa() { return NAO_E_ZIP; }
+
+std::expected<Entrada, std::string> Varredura::entrada(Posicao onde) const {
+  Entrada e;
+  std::string_view nome;
+  if (onde.p >= tamanho_) return std::unexpected(NAO_E_ZIP);
+  auto p = entrada_em(dir_, tamanho_, onde.p, e, nome);
+  if (!p) return std::unexpected(p.error());
+  return e;
+}
+
+std::expected<std::string, std::string> Varredura::ler(const Entrada& e, std::uint64_t maximo) const {
+  return ler_entrada(fd_, tamanho_do_arquivo_, e, maximo);
 }
 
 }  // namespace comum::zip

@@ -41,6 +41,13 @@ class Leitor {
   std::unique_ptr<::zip, Fechar> z_;
 };
 
+// One entry as the central directory gives it.
+struct Entrada {
+  std::uint16_t flags = 0, metodo = 0;
+  std::uint32_t crc = 0;
+  std::uint64_t comprimido = 0, tamanho = 0, local = 0;
+};
+
 // The central directory of an archive file, read straight from the file with no more than the
 // directory itself and the entries asked for: libzip's own open costs an archive of 20,000
 // entries over 0.1 s. Stored and Deflate entries are read, checked against their CRC-32;
@@ -72,11 +79,6 @@ class Diretorio {
   std::expected<std::string, std::string> ler(std::size_t indice, std::uint64_t maximo) const;
 
  private:
-  struct Entrada {
-    std::uint16_t flags = 0, metodo = 0;
-    std::uint32_t crc = 0;
-    std::uint64_t comprimido = 0, tamanho = 0, local = 0;
-  };
   Diretorio() = default;
   int fd_ = -1;
   std::uint64_t tamanho_do_arquivo_ = 0;
@@ -84,6 +86,60 @@ class Diretorio {
   std::vector<Entrada> entradas_;
   std::vector<std::string_view> nomes_;  // into diretorio_
   std::size_t com_barra_invertida_ = 0;
+};
+
+// The same directory walked where it lies, for a reader that wants one entry of many: the
+// directory goes into a buffer the caller keeps from one archive to the next (it only grows, so
+// the pages of the last directory serve the next), and no list of entries or names is made.
+// The same files and directories are taken as by Diretorio.
+class Varredura {
+ public:
+  static std::expected<Varredura, std::string> abrir(const std::filesystem::path& arquivo,
+                                                     std::vector<unsigned char>& buffer,
+                                                     std::uint64_t maximo_do_diretorio = 64ull << 20);
+  Varredura(Varredura&&) noexcept;
+  Varredura& operator=(Varredura&&) noexcept;
+  ~Varredura();
+
+  // An entry the walk passed by.
+  struct Posicao {
+    std::size_t p;
+  };
+  // Calls `visitar(nome, posicao)` for each entry in archive order until it returns false; the
+  // name in its '/' form (a '\\' that some archivers write for '/' replaced, in a copy that lasts
+  // until the next entry). The walk checks each entry's place and lengths; an entry's own fields
+  // are read and checked by `entrada`, for the few a caller wants. A directory whose entries do
+  // not hold together ends the walk with an error.
+  template <typename F>
+  std::expected<void, std::string> percorrer(F&& visitar) const {
+    std::string barras;
+    for (std::size_t p = 0, n = 0; n < quantas_; ++n) {
+      const unsigned char* r = dir_ + p;
+      if (tamanho_ - p < 46 || r[0] != 'P' || r[1] != 'K' || r[2] != 1 || r[3] != 2) return std::unexpected(recusa());
+      const std::size_t nome = r[28] | r[29] << 8, resto = (r[30] | r[31] << 8) + (r[32] | r[33] << 8);
+      if (tamanho_ - p - 46 < nome + resto) return std::unexpected(recusa());
+      std::string_view n_(reinterpret_cast<const char*>(r + 46), nome);
+      if (n_.find('\\') != std::string_view::npos) {
+        barras.assign(n_);
+        for (char& c : barras)
+          if (c == '\\') c = '/';
+        n_ = barras;
+      }
+      if (!visitar(n_, Posicao{p})) break;
+      p += 46 + nome + resto;
+    }
+    return {};
+  }
+  std::expected<Entrada, std::string> entrada(Posicao onde) const;
+  // An entry's data, read as Diretorio::ler reads them.
+  std::expected<std::string, std::string> ler(const Entrada& e, std::uint64_t maximo) const;
+
+ private:
+  Varredura() = default;
+  static std::string recusa();
+  int fd_ = -1;
+  std::uint64_t tamanho_do_arquivo_ = 0, tamanho_ = 0, quantas_ = 0;
+  const unsigned char* dir_ = nullptr;  // into the caller's buffer
 };
 
 // `nivel` of an entry whose data are compressed already (PNG): kept as they are, which

@@ -297,6 +297,62 @@ void limpar_temporarios(const sistema::Raiz& raiz) {
 
 namespace {
 
+// Directory buffers of icon reads, handed from one read to the next while the panel's icons or
+// a listing are under way (a new buffer for each pack cost its page faults every time), and let
+// go once none is, so an idle launcher keeps none.
+struct BuffersDeDiretorio {
+  std::mutex trava;
+  std::vector<std::vector<unsigned char>> livres;
+  int usos = 0;
+};
+BuffersDeDiretorio& buffers_de_diretorio() {
+  static auto* b = new BuffersDeDiretorio;  // pool threads may still use it at exit
+  return *b;
+}
+
+// Keeps the buffers while it lives.
+class UsoDeBuffers {
+ public:
+  UsoDeBuffers() {
+    auto& b = buffers_de_diretorio();
+    std::lock_guard l(b.trava);
+    ++b.usos;
+  }
+  ~UsoDeBuffers() {
+    auto& b = buffers_de_diretorio();
+    std::vector<std::vector<unsigned char>> soltos;  // freed outside the lock
+    std::lock_guard l(b.trava);
+    if (--b.usos == 0) soltos.swap(b.livres);
+  }
+  UsoDeBuffers(const UsoDeBuffers&) = delete;
+  UsoDeBuffers& operator=(const UsoDeBuffers&) = delete;
+};
+
+// One read's buffer, given back when it ends (kept only while a use holds the buffers).
+class BufferEmprestado {
+ public:
+  BufferEmprestado() {
+    auto& b = buffers_de_diretorio();
+    std::lock_guard l(b.trava);
+    if (!b.livres.empty()) {
+      buffer_ = std::move(b.livres.back());
+      b.livres.pop_back();
+    }
+  }
+  ~BufferEmprestado() {
+    auto& b = buffers_de_diretorio();
+    std::lock_guard l(b.trava);
+    if (b.usos > 0 && b.livres.size() < static_cast<std::size_t>(LEITURAS_DE_ICONE_JUNTAS))
+      b.livres.push_back(std::move(buffer_));
+  }
+  BufferEmprestado(const BufferEmprestado&) = delete;
+  BufferEmprestado& operator=(const BufferEmprestado&) = delete;
+  std::vector<unsigned char>& operator*() { return buffer_; }
+
+ private:
+  std::vector<unsigned char> buffer_;
+};
+
 // Decided by the reader that serves the icon, with its bounds: a pack.png listed but
 // unreadable (declared past MAX_ICONE, a broken entry) is no icon. The read stays in the
 // icon cache for the panel's own call.
@@ -366,6 +422,7 @@ Listagem listar_texturas(const sistema::Raiz& raiz) {
   }
   std::ranges::stable_sort(nomes, {}, &std::pair<string, string>::first);
   if (nomes.size() > MAX_PACOTES) nomes.resize(MAX_PACOTES);
+  const UsoDeBuffers buffers;  // each pack's icon is read here
   for (auto& [chave, nome] : nomes) l.pacotes.push_back(inspecionar_pacote(raiz, nome, registros));
   l.ativo = ler_pacote_ativo(raiz);
   return l;
@@ -415,42 +472,65 @@ CacheDeIcones& cache_de_icones() {
   return c;
 }
 
-// Icons read from disk at once: each holds its pack's list of names.
-comum::Turnos leituras_de_icone(LEITURAS_DE_ICONE_JUNTAS);
+// A ZIP pack's icon through its central directory alone, walked in place: the layout's root
+// from the names, then the first entry of that root's pack.png in its '/' form, as the listing
+// takes it. The walk stops at a pack.png at the top once no later name can move the root. Empty
+// when the pack has none; nothing when this reader cannot tell (an archive it refuses, an entry
+// it cannot read), for libzip's road to decide.
+std::optional<string> icone_do_diretorio(const fs::path& caminho, std::vector<unsigned char>& buffer) {
+  auto v = comum::zip::Varredura::abrir(caminho, buffer);
+  if (!v) return std::nullopt;
+  DeteccaoDeFormato d;
+  std::map<string, comum::zip::Varredura::Posicao, std::less<>> primeiros;  // each folder's first pack.png
+  constexpr string_view ICONE = "pack.png";
+  bool no_topo = false;
+  auto andou = v->percorrer([&](string_view nome, comum::zip::Varredura::Posicao onde) {
+    d.ver(nome);
+    if (nome.ends_with(ICONE)) {
+      const auto pasta = nome.substr(0, nome.size() - ICONE.size());
+      if (pasta.empty() || pasta.ends_with('/')) primeiros.try_emplace(string(pasta), onde);
+      no_topo = no_topo || pasta.empty();
+    }
+    return !(no_topo && d.raiz_vazia_certa());
+  });
+  if (!andou) return std::nullopt;
+  if (d.quer_segunda_volta() && !v->percorrer([&](string_view nome, comum::zip::Varredura::Posicao) {
+        d.rever(nome);
+        return true;
+      }))
+    return std::nullopt;
+  auto i = primeiros.find(raiz_do_formato(d.formato()));
+  if (i == primeiros.end()) return string();
+  auto e = v->entrada(i->second);
+  if (!e) return std::nullopt;
+  auto png = v->ler(*e, MAX_ICONE);
+  if (!png) return std::nullopt;
+  return std::move(*png);
+}
 
-#ifdef QUORVEL_TESTES
+// The panel's icon calls wait here first while a test holds them (segurar_leituras_de_icone).
 std::mutex trava_da_espera;
 std::function<void()> espera_de_teste;
-#endif
 
-// A ZIP pack is read through its central directory alone: names to find the layout, then
-// pack.png. An archive that reader refuses, or an icon it cannot read (another method, sizes it
-// does not follow), goes through libzip like any pack, so the icon is there whenever the
-// listing says so.
+void esperar_se_segurado() {
+  std::function<void()> espera;
+  {
+    std::lock_guard l(trava_da_espera);
+    espera = espera_de_teste;
+  }
+  if (espera) espera();
+}
+
+// A ZIP pack is read through its central directory alone. An archive that reader refuses, or an
+// icon it cannot read (another method, sizes it does not follow), goes through libzip like any
+// pack, so the icon is there whenever the listing says so.
 IconeGuardado ler_icone(const fs::path& caminho, const Marca& marca) {
   IconeGuardado g{marca, {}, std::nullopt, {}, 0};
   if (!marca.pasta) {
-    if (auto d = comum::zip::Diretorio::abrir(caminho)) {
-      // Views into the directory; only a name with '\\' is copied, to its '/' form (and the
-      // directory's own list serves when none has one).
-      std::vector<string_view> nomes;
-      std::vector<string> trocados;
-      if (d->com_barra_invertida()) {
-        nomes.reserve(d->quantidade());
-        for (auto n : d->nomes())
-          if (n.find('\\') != string_view::npos) trocados.emplace_back(n);
-        for (auto& n : trocados) std::ranges::replace(n, '\\', '/');
-        for (std::size_t t = 0; auto n : d->nomes())
-          nomes.push_back(n.find('\\') != string_view::npos ? string_view(trocados[t++]) : n);
-      }
-      auto todos = d->com_barra_invertida() ? std::span<const string_view>(nomes) : d->nomes();
-      // Looked up by its '/' name, as the listing does: the first entry of that name.
-      auto i = std::ranges::find(todos, raiz_do_formato(detectar_formato(todos)) + "pack.png");
-      if (i == todos.end()) return g;
-      if (auto png = d->ler(static_cast<std::size_t>(i - todos.begin()), MAX_ICONE)) {
-        g.bytes = std::move(*png);
-        return g;
-      }
+    BufferEmprestado buffer;
+    if (auto png = icone_do_diretorio(caminho, *buffer)) {
+      g.bytes = std::move(*png);
+      return g;
     }
   }
   auto fonte = FontePacote::abrir(caminho);
@@ -475,16 +555,20 @@ comum::FilaLimitada& fila_de_icones() {
 
 }  // namespace
 
-void na_fila_de_icones(std::move_only_function<void()> trabalho) { fila_de_icones().executar(std::move(trabalho)); }
+void na_fila_de_icones(std::move_only_function<void()> trabalho) {
+  // The buffers serve every call from its queueing to its end.
+  fila_de_icones().executar([uso = std::make_shared<UsoDeBuffers>(), t = std::move(trabalho)]() mutable {
+    esperar_se_segurado();
+    t();
+  });
+}
 
-#ifdef QUORVEL_TESTES
 void segurar_leituras_de_icone(std::function<void()> espera) {
   std::lock_guard l(trava_da_espera);
   espera_de_teste = std::move(espera);
 }
 
 std::size_t icones_na_fila() { return fila_de_icones().esperando(); }
-#endif
 
 string icone_textura(const sistema::Raiz& raiz, string_view arquivo) {
   if (!nome_de_pacote_valido(arquivo)) return {};
@@ -499,19 +583,7 @@ string icone_textura(const sistema::Raiz& raiz, string_view arquivo) {
         (!it->second.icone || marca_de(it->second.arquivo_do_icone) == it->second.icone))
       return it->second.bytes;
   }
-  IconeGuardado novo;
-  {
-    const auto vez = leituras_de_icone.vez();
-#ifdef QUORVEL_TESTES
-    std::function<void()> espera;
-    {
-      std::lock_guard l(trava_da_espera);
-      espera = espera_de_teste;
-    }
-    if (espera) espera();
-#endif
-    novo = ler_icone(caminho, *marca);
-  }
+  IconeGuardado novo = ler_icone(caminho, *marca);
   string bytes = novo.bytes;
   std::lock_guard l(c.trava);
   if (auto it = c.icones.find(caminho.native()); it != c.icones.end()) {

@@ -120,23 +120,21 @@ bool e_temporario_de_pacote(std::string_view nome, std::optional<std::string_vie
 Listagem listar_texturas(const sistema::Raiz& raiz);
 Pacote inspecionar_pacote(const sistema::Raiz& raiz, std::string_view arquivo, const Registros& registros);
 // The pack's pack.png bytes, or the empty text. A ZIP pack's icon is read through its central
-// directory alone. Icons stay in memory (up to MAX_CACHE_DE_ICONES, the oldest dropped first)
-// by file name, size and modification time, and a folder pack's also by its icon file's; at
-// most LEITURAS_DE_ICONE_JUNTAS are read from disk at once. Safe from any thread.
+// directory alone, walked in place. Icons stay in memory (up to MAX_CACHE_DE_ICONES, the oldest
+// dropped first) by file name, size and modification time, and a folder pack's also by its icon
+// file's. Safe from any thread.
 inline constexpr std::uint64_t MAX_CACHE_DE_ICONES = 16ull << 20;
 inline constexpr std::ptrdiff_t LEITURAS_DE_ICONE_JUNTAS = 4;
 std::string icone_textura(const sistema::Raiz& raiz, std::string_view arquivo);
 // Runs `trabalho` (an icone_textura call and its answer) on the blocking pool, at most
-// LEITURAS_DE_ICONE_JUNTAS at once; the others wait in a queue, holding no thread each while
-// the panel asks for every pack's icon together.
+// LEITURAS_DE_ICONE_JUNTAS at once: the bound of the panel's icon reads. The others wait in a
+// queue, holding no thread each while the panel asks for every pack's icon together.
 void na_fila_de_icones(std::move_only_function<void()> trabalho);
-#ifdef QUORVEL_TESTES
-// Test builds: every icon read from disk calls `espera` first (empty: none), so a test can hold
-// reads there.
+// For tests: every call of na_fila_de_icones calls `espera` first (empty: none), so a test can
+// hold the icon reads there.
 void segurar_leituras_de_icone(std::function<void()> espera);
 // Calls waiting in the queue of na_fila_de_icones.
 std::size_t icones_na_fila();
-#endif
 // Writes textura.properties and, with the game closed, the skin: line of options.txt. True
 // when options.txt was rewritten. "" is the game's own textures.
 std::expected<bool, std::string> aplicar_pacote(const sistema::Raiz& raiz, std::string_view arquivo, bool jogo_rodando);

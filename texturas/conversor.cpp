@@ -486,39 +486,76 @@ std::expected<PacoteConvertido, string> converter_arquivo(const std::filesystem:
 
 namespace {
 
-template <class Nome>
-std::optional<string> pasta_de(std::span<const Nome> nomes, string_view arquivo) {
-  std::optional<string_view> melhor;
-  for (string_view n : nomes) {
-    if (!n.ends_with(arquivo)) continue;
-    auto antes = n.substr(0, n.size() - arquivo.size());
-    if (!antes.empty() && !antes.ends_with('/')) continue;
-    if (!melhor || antes.size() < melhor->size()) melhor = antes;
-  }
-  if (!melhor) return std::nullopt;
-  return string(*melhor);
+// Whether `nome` ends with the literal `s`: compared at its known length, with no call, as it
+// runs for every name of a pack.
+template <std::size_t N>
+bool termina_com(string_view nome, const char (&s)[N]) {
+  return nome.size() >= N - 1 && std::memcmp(nome.data() + nome.size() - (N - 1), s, N - 1) == 0;
 }
+
+// The shortest folder holding `arquivo` so far, kept when `nome` is `arquivo` itself or ends in
+// "/" + `arquivo`.
+template <std::size_t N>
+void pasta_mais_curta(std::optional<string>& melhor, string_view nome, const char (&arquivo)[N]) {
+  if (!termina_com(nome, arquivo)) return;
+  auto antes = nome.substr(0, nome.size() - (N - 1));
+  if (!antes.empty() && !antes.ends_with('/')) return;
+  if (!melhor || antes.size() < melhor->size()) melhor = string(antes);
+}
+
+}  // namespace
+
+void DeteccaoDeFormato::ver(string_view n) {
+  // Each mark is looked for only while it can still decide: the modern one before the 1.5.2
+  // ones, blocks before items.
+  auto antes_de = [&](string_view marca, std::optional<string>& prefixo) {
+    if (auto p = n.find(marca); p != string_view::npos) prefixo = string(n.substr(0, p));
+  };
+  if (!moderno_) antes_de(MARCA_MODERNA, moderno_);
+  if (!moderno_ && !blocos_) antes_de("textures/blocks/", blocos_);
+  if (!moderno_ && !blocos_ && !itens_) antes_de("textures/items/", itens_);
+  pasta_mais_curta(mcmeta_, n, "pack.mcmeta");
+  pasta_mais_curta(pack_txt_, n, "pack.txt");
+  terrain_ = terrain_ || termina_com(n, "terrain.png");
+}
+
+bool DeteccaoDeFormato::quer_segunda_volta() const {
+  return !moderno_ && !blocos_ && !itens_ && !terrain_ && pack_txt_;
+}
+
+void DeteccaoDeFormato::rever(string_view n) {
+  if (!pack_txt_ || pastas_152_ || !n.starts_with(*pack_txt_)) return;
+  const auto resto = n.substr(pack_txt_->size());
+  for (string_view pasta : {"gui/", "mob/", "font/", "armor/", "environment/", "misc/", "item/"})
+    if (resto.starts_with(pasta)) pastas_152_ = true;
+}
+
+bool DeteccaoDeFormato::raiz_vazia_certa() const {
+  // A pack.mcmeta at the top roots any modern layout there; then the first 1.5.2 mark decides.
+  return mcmeta_ && mcmeta_->empty() && (moderno_ || (blocos_ && blocos_->empty()));
+}
+
+Formato DeteccaoDeFormato::formato() const {
+  if (moderno_) {
+    if (mcmeta_ && moderno_->starts_with(*mcmeta_)) return {TipoFormato::Moderno, *mcmeta_};
+    return {TipoFormato::Moderno, *moderno_};
+  }
+  if (blocos_) return {TipoFormato::Antigo152, *blocos_};
+  if (itens_) return {TipoFormato::Antigo152, *itens_};
+  if (terrain_) return {TipoFormato::Antigo14, {}};
+  if (pastas_152_) return {TipoFormato::Antigo152, *pack_txt_};
+  return {};
+}
+
+namespace {
 
 template <class Nome>
 Formato formato_de(std::span<const Nome> nomes) {
-  for (string_view n : nomes) {
-    auto p = n.find(MARCA_MODERNA);
-    if (p == string_view::npos) continue;
-    string raiz(n.substr(0, p));
-    if (auto pasta = pasta_de(nomes, "pack.mcmeta"); pasta && raiz.starts_with(*pasta)) raiz = *pasta;
-    return {TipoFormato::Moderno, raiz};
-  }
-  for (string_view marca : {"textures/blocks/", "textures/items/"})
-    for (string_view n : nomes)
-      if (auto p = n.find(marca); p != string_view::npos) return {TipoFormato::Antigo152, string(n.substr(0, p))};
-  if (std::ranges::any_of(nomes, [](string_view n) { return n.ends_with("terrain.png"); }))
-    return {TipoFormato::Antigo14, {}};
-  if (auto f = pasta_de(nomes, "pack.txt")) {
-    for (string_view n : nomes)
-      for (string_view pasta : {"gui/", "mob/", "font/", "armor/", "environment/", "misc/", "item/"})
-        if (n.starts_with(*f + string(pasta))) return {TipoFormato::Antigo152, *f};
-  }
-  return {};
+  DeteccaoDeFormato d;
+  for (string_view n : nomes) d.ver(n);
+  if (d.quer_segunda_volta())
+    for (string_view n : nomes) d.rever(n);
+  return d.formato();
 }
 
 }  // namespace

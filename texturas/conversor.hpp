@@ -59,6 +59,23 @@ std::expected<PacoteConvertido, std::string> converter_arquivo(const std::filesy
 
 Formato detectar_formato(std::span<const std::string> nomes);
 Formato detectar_formato(std::span<const std::string_view> nomes);
+// detectar_formato one name at a time, for a reader that keeps no list of the names: `ver` each
+// name in archive order; when `quer_segunda_volta`, `rever` each again in the same order; then
+// `formato` is detectar_formato's answer over the same names.
+class DeteccaoDeFormato {
+ public:
+  void ver(std::string_view nome);
+  bool quer_segunda_volta() const;
+  void rever(std::string_view nome);
+  Formato formato() const;
+  // The layout's root is the archive's top, whatever names follow.
+  bool raiz_vazia_certa() const;
+
+ private:
+  // The prefix before the first of each mark, and the shortest folders of pack.mcmeta and pack.txt.
+  std::optional<std::string> moderno_, blocos_, itens_, mcmeta_, pack_txt_;
+  bool terrain_ = false, pastas_152_ = false;
+};
 std::uint32_t porcentagem_152(std::span<const std::string> nomes, std::string_view raiz);
 // Share of the 452 textures a 1.5.2 pack can hold, from how many were written (at most 100).
 std::uint32_t porcento_de(std::uint64_t contagem);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -172,6 +173,52 @@ TEST(Zip, DiretorioLeComoOLeitor) {
     EXPECT_EQ(d->procurar("pasta/b.bin"), std::nullopt);
     EXPECT_FALSE(d->ler(2, grande.size() - 1)) << "declarada maior que o pedido";
   }
+}
+
+// The in-place walk sees the entries Diretorio lists, each name in its '/' form, and reads them
+// alike; one buffer serves a larger archive, a smaller one and the larger again.
+TEST(Zip, VarreduraAndaComoODiretorio) {
+  const testes::PastaDeTeste pasta("zip-varredura");
+  const auto& dir = pasta.caminho();
+  std::string grande;
+  for (int i = 0; i < 60000; ++i) grande += std::to_string(i * 7919 % 100000);
+  std::initializer_list<std::pair<std::string, std::string>> muitas = {
+      {"a.txt", "alfa"}, {"pasta/", ""}, {"pasta\\b.bin", grande}, {"c\\d\\e", "fundo"}, {"vazio", ""}};
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "maior.zip", montar(muitas)));
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "menor.zip", montar({{"x", "xis"}})));
+  std::vector<unsigned char> buffer;
+  for (const char* nome : {"maior.zip", "menor.zip", "maior.zip"}) {
+    SCOPED_TRACE(nome);
+    auto d = comum::zip::Diretorio::abrir(dir / nome);
+    auto v = comum::zip::Varredura::abrir(dir / nome, buffer);
+    ASSERT_TRUE(d && v) << (v ? "" : v.error());
+    std::size_t i = 0;
+    ASSERT_TRUE(v->percorrer([&](std::string_view n, comum::zip::Varredura::Posicao onde) {
+      EXPECT_LT(i, d->quantidade());
+      if (i >= d->quantidade()) return false;
+      std::string barras(d->nome(i));
+      std::ranges::replace(barras, '\\', '/');
+      EXPECT_EQ(n, barras);
+      auto e = v->entrada(onde);
+      EXPECT_TRUE(e);
+      if (!e) return false;
+      EXPECT_EQ(e->tamanho, d->tamanho_declarado(i));
+      EXPECT_EQ(v->ler(*e, 1 << 20).value_or("?"), d->ler(i, 1 << 20).value_or("!"));
+      ++i;
+      return true;
+    }));
+    EXPECT_EQ(i, d->quantidade());
+  }
+  // The walk ends where the visitor says.
+  auto v = comum::zip::Varredura::abrir(dir / "maior.zip", buffer);
+  ASSERT_TRUE(v);
+  int vistas = 0;
+  ASSERT_TRUE(v->percorrer([&](std::string_view, comum::zip::Varredura::Posicao) { return ++vistas < 2; }));
+  EXPECT_EQ(vistas, 2);
+  // What Diretorio refuses, the walk refuses.
+  ASSERT_TRUE(comum::gravar_arquivo(dir / "texto.zip", std::string(100, 'x')));
+  EXPECT_FALSE(comum::zip::Varredura::abrir(dir / "texto.zip", buffer));
+  EXPECT_FALSE(comum::zip::Varredura::abrir(dir / "ausente.zip", buffer));
 }
 
 // Names of every length around a word, with the '\' at each place and nowhere.

@@ -21,6 +21,7 @@
 #include "comum/zip.hpp"
 #include "gerador.hpp"
 #include "pasta_de_pacotes.hpp"
+#include "testes/espera.hpp"
 #include "texturas/biblioteca.hpp"
 
 namespace {
@@ -180,6 +181,71 @@ TEST_F(Biblioteca, Icone) {
   EXPECT_EQ(texturas::icone_textura(raiz_, "g.zip"), "");
   EXPECT_EQ(texturas::icone_textura(raiz_, "originais"), "");
   EXPECT_EQ(texturas::icone_textura(raiz_, "../m.zip"), "");
+}
+
+// The icon is the first entry of the root's pack.png, whatever pack.png comes before it: the walk
+// of the directory stops early only once no later name can move the root.
+TEST_F(Biblioteca, IconeDaRaizMesmoComOutroPackPngAntes) {
+  const std::string certo = gerador::png(8, 8, {1, 2, 3, 255}), outro = gerador::png(8, 8, {9, 9, 9, 255}),
+                    pedra = gerador::png(16, 16, {5, 5, 5, 255}), meta = gerador::mcmeta(15, R"("m")");
+  const std::pair<const char*, Entradas> casos[] = {
+      // A stray one at the top of a pack inside X/.
+      {"moderno-em-x",
+       {{"pack.png", outro},
+        {"X/pack.mcmeta", meta},
+        {"X/pack.png", certo},
+        {"X/assets/minecraft/textures/block/stone.png", pedra}}},
+      // A 1.5.2 mark at the top, then modern textures inside Y/ with no pack.mcmeta at the top.
+      {"moderno-depois",
+       {{"textures/blocks/stone.png", pedra},
+        {"pack.png", outro},
+        {"Y/assets/minecraft/textures/block/stone.png", pedra},
+        {"Y/pack.png", certo}}},
+      // A pack.mcmeta at the top roots the modern textures found later in a folder.
+      {"mcmeta-no-topo",
+       {{"pack.mcmeta", meta},
+        {"pack.png", certo},
+        {"Z/assets/minecraft/textures/block/stone.png", pedra},
+        {"Z/pack.png", outro}}},
+      {"152-no-topo", {{"textures/blocks/stone.png", pedra}, {"pack.mcmeta", meta}, {"pack.png", certo}}},
+      // Two entries of one '/' name: the first is the icon.
+      {"duas-de-um-nome",
+       {{"X\\pack.png", certo},
+        {"X/pack.png", outro},
+        {"X/pack.mcmeta", meta},
+        {"X/assets/minecraft/textures/block/stone.png", pedra}}},
+  };
+  for (auto& [nome, entradas] : casos) {
+    zip(std::string(nome) + ".zip", entradas);
+    EXPECT_EQ(texturas::icone_textura(raiz_, std::string(nome) + ".zip"), certo) << nome;
+  }
+}
+
+// The panel's icon reads have one bound, their queue: with its reads held there, a listing,
+// which reads each pack's icon on its own thread, still ends.
+TEST_F(Biblioteca, ListagemNaoEsperaOsIconesDoPainel) {
+  const std::string png = gerador::png(8, 8, {1, 2, 3, 255});
+  zip("a.zip", {{"pack.png", png}, {"textures/blocks/a.png", png}});
+  teste::Sinal chegaram(texturas::LEITURAS_DE_ICONE_JUNTAS), soltar, feitos(texturas::LEITURAS_DE_ICONE_JUNTAS);
+  texturas::segurar_leituras_de_icone([&] {
+    chegaram.contar();
+    (void)soltar.esperar();
+  });
+  for (int i = 0; i < texturas::LEITURAS_DE_ICONE_JUNTAS; ++i)
+    texturas::na_fila_de_icones([&] {
+      EXPECT_EQ(texturas::icone_textura(raiz_, "a.zip"), png);
+      feitos.contar();
+    });
+  ASSERT_TRUE(chegaram.esperar());
+  auto listagem = std::async(std::launch::async, [&] { return texturas::listar_texturas(raiz_); });
+  const bool terminou = listagem.wait_for(teste::PRAZO) == std::future_status::ready;
+  texturas::segurar_leituras_de_icone({});
+  soltar.contar();
+  ASSERT_TRUE(feitos.esperar());
+  ASSERT_TRUE(terminou) << "a listagem esperou as leituras do painel";
+  auto l = listagem.get();
+  ASSERT_EQ(l.pacotes.size(), 1u);
+  EXPECT_TRUE(l.pacotes[0].tem_icone);
 }
 
 // Some archivers write '\' for '/': such a pack inside a folder of its own reads as the same
