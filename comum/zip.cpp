@@ -557,15 +557,28 @@ std::expected<std::size_t, std::string> entrada_em(const unsigned char* dir, std
   return p + 46 + n + extra + comentario;
 }
 
-std::expected<std::string, std::string> ler_entrada(int fd, std::uint64_t tamanho_do_arquivo, const Entrada& e,
-                                                    std::uint64_t maximo) {
-  if (e.tamanho > maximo) return std::unexpected(std::string("entrada grande demais"));
+// Where the entry's data start, after its local header; an entry this reader cannot read, or
+// whose data pass the file's end, is an error.
+std::expected<std::uint64_t, std::string> inicio_dos_dados(int fd, std::uint64_t tamanho_do_arquivo, const Entrada& e) {
   if (e.flags & 1) return std::unexpected(std::string("entrada cifrada"));
   if (e.metodo != 0 && e.metodo != 8) return std::unexpected(std::string("método de compressão não suportado"));
   unsigned char local[30];
   if (!ler_em(fd, e.local, local, sizeof local) || le(local, 4) != CABECALHO_LOCAL) return std::unexpected(NAO_E_ZIP);
   const std::uint64_t dados = e.local + 30 + le(local + 26, 2) + le(local + 28, 2);
   if (dados > tamanho_do_arquivo || e.comprimido > tamanho_do_arquivo - dados) return std::unexpected(NAO_E_ZIP);
+  return dados;
+}
+
+bool crc_confere(const std::string& dados, const Entrada& e) {
+  return crc32_z(0, reinterpret_cast<const Bytef*>(dados.data()), dados.size()) == e.crc;
+}
+
+std::expected<std::string, std::string> ler_entrada(int fd, std::uint64_t tamanho_do_arquivo, const Entrada& e,
+                                                    std::uint64_t maximo) {
+  if (e.tamanho > maximo) return std::unexpected(std::string("entrada grande demais"));
+  auto inicio = inicio_dos_dados(fd, tamanho_do_arquivo, e);
+  if (!inicio) return std::unexpected(inicio.error());
+  const std::uint64_t dados = *inicio;
   std::string saida;
   if (e.metodo == 0) {
     if (e.comprimido != e.tamanho) return std::unexpected(NAO_E_ZIP);
@@ -595,8 +608,52 @@ std::expected<std::string, std::string> ler_entrada(int fd, std::uint64_t tamanh
     inflateEnd(&z);
     if (!inteiro) return std::unexpected(std::string("dados do zip corrompidos"));
   }
-  if (crc32_z(0, reinterpret_cast<const Bytef*>(saida.data()), saida.size()) != e.crc)
-    return std::unexpected(std::string("CRC do zip não confere"));
+  if (!crc_confere(saida, e)) return std::unexpected(std::string("CRC do zip não confere"));
+  return saida;
+}
+
+// The data to their end, never more than `maximo` bytes, whatever size the directory declares
+// (it only sizes the first buffer); checked against the CRC-32 when read whole.
+std::expected<std::string, std::string> ler_entrada_ate(int fd, std::uint64_t tamanho_do_arquivo, const Entrada& e,
+                                                        std::uint64_t maximo) {
+  auto inicio = inicio_dos_dados(fd, tamanho_do_arquivo, e);
+  if (!inicio) return std::unexpected(inicio.error());
+  const std::uint64_t dados = *inicio;
+  std::string saida;
+  saida.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({e.tamanho, maximo, 1u << 20})));
+  if (e.metodo == 0) {
+    if (e.comprimido != e.tamanho) return std::unexpected(NAO_E_ZIP);  // as libzip refuses it
+    saida.resize(static_cast<std::size_t>(std::min(e.comprimido, maximo)));
+    if (!ler_em(fd, dados, saida.data(), saida.size())) return std::unexpected(NAO_E_ZIP);
+    if (saida.size() < e.comprimido) return saida;
+  } else {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("zlib"));
+    unsigned char entra[65536], sai[65536];
+    std::uint64_t lido = 0;
+    int r = Z_OK;
+    while (r == Z_OK && saida.size() < maximo) {
+      if (z.avail_in == 0) {
+        if (lido == e.comprimido) break;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof entra, e.comprimido - lido));
+        if (!ler_em(fd, dados + lido, entra, n)) break;
+        lido += n;
+        z.next_in = entra;
+        z.avail_in = static_cast<uInt>(n);
+      }
+      z.next_out = sai;
+      z.avail_out = static_cast<uInt>(std::min<std::uint64_t>(sizeof sai, maximo - saida.size()));
+      r = inflate(&z, Z_NO_FLUSH);
+      if (r == Z_BUF_ERROR) r = Z_OK;  // no progress this turn: more input follows
+      saida.append(reinterpret_cast<const char*>(sai), static_cast<std::size_t>(z.next_out - sai));
+    }
+    inflateEnd(&z);
+    if (r != Z_STREAM_END) {
+      if (r == Z_OK && saida.size() == maximo) return saida;  // the caller tells it is too large
+      return std::unexpected(std::string("dados do zip corrompidos"));
+    }
+  }
+  if (!crc_confere(saida, e)) return std::unexpected(std::string("CRC do zip não confere"));
   return saida;
 }
 
@@ -663,6 +720,10 @@ std::uint64_t Diretorio::tamanho_declarado(std::size_t indice) const { return en
 
 std::expected<std::string, std::string> Diretorio::ler(std::size_t indice, std::uint64_t maximo) const {
   return ler_entrada(fd_, tamanho_do_arquivo_, entradas_.at(indice), maximo);
+}
+
+std::expected<std::string, std::string> Diretorio::ler_ate(std::size_t indice, std::uint64_t maximo) const {
+  return ler_entrada_ate(fd_, tamanho_do_arquivo_, entradas_.at(indice), maximo);
 }
 
 Varredura::Varredura(Varredura&& o) noexcept { *this = std::move(o); }

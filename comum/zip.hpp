@@ -77,6 +77,10 @@ class Diretorio {
   // The whole entry; an entry declared larger than `maximo`, or whose data do not match its
   // declared size and CRC-32, is an error.
   std::expected<std::string, std::string> ler(std::size_t indice, std::uint64_t maximo) const;
+  // As Leitor::ler: the entry's data to their end, but never more than `maximo` bytes (a result
+  // of `maximo` bytes tells a larger entry), whatever size the directory declares; checked
+  // against the CRC-32 when read whole. A stored entry whose two sizes disagree is refused.
+  std::expected<std::string, std::string> ler_ate(std::size_t indice, std::uint64_t maximo) const;
 
  private:
   Diretorio() = default;

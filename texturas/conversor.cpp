@@ -90,11 +90,58 @@ bool nome_ignorado(string_view n) {
   return false;
 }
 
+// The archive entry by entry, whichever reader opened it; `ler` as comum::zip::Leitor::ler.
+class Arquivo {
+ public:
+  virtual ~Arquivo() = default;
+  virtual std::uint64_t quantidade() const = 0;
+  virtual string nome(std::uint64_t indice) const = 0;
+  virtual std::expected<string, string> ler(std::uint64_t indice, std::uint64_t maximo) const = 0;
+};
+
+// Bytes in memory, through libzip.
+class ArquivoNoLibzip : public Arquivo {
+ public:
+  explicit ArquivoNoLibzip(const comum::zip::Leitor& z) : z_(z) {}
+  std::uint64_t quantidade() const override { return z_.quantidade(); }
+  string nome(std::uint64_t i) const override { return z_.nome(i); }
+  std::expected<string, string> ler(std::uint64_t i, std::uint64_t maximo) const override { return z_.ler(i, maximo); }
+
+ private:
+  const comum::zip::Leitor& z_;
+};
+
+// A pack file through its central directory alone: libzip's open indexed every entry, a fifth
+// of a conversion. An entry that reader cannot read (another method, broken data) is read by
+// libzip, opened then, so what converts and what each failure says stay libzip's.
+class ArquivoNoDiretorio : public Arquivo {
+ public:
+  ArquivoNoDiretorio(comum::zip::Diretorio d, std::filesystem::path caminho)
+      : d_(std::move(d)), caminho_(std::move(caminho)) {}
+  std::uint64_t quantidade() const override { return d_.quantidade(); }
+  string nome(std::uint64_t i) const override { return string(d_.nome(static_cast<std::size_t>(i))); }
+  std::expected<string, string> ler(std::uint64_t i, std::uint64_t maximo) const override {
+    auto dados = d_.ler_ate(static_cast<std::size_t>(i), maximo);
+    if (dados) return dados;
+    if (!libzip_) {
+      auto z = comum::zip::Leitor::abrir_arquivo(caminho_);
+      if (!z) return std::unexpected(z.error());
+      libzip_.emplace(std::move(*z));
+    }
+    return libzip_->ler(i, maximo);
+  }
+
+ private:
+  comum::zip::Diretorio d_;
+  std::filesystem::path caminho_;
+  mutable std::optional<comum::zip::Leitor> libzip_;
+};
+
 // The archive as the conversion sees it: the entry map keeps indexes into the archive, and
 // data are read on demand with the per-entry and total limits.
 class Pacote {
  public:
-  Pacote(const comum::zip::Leitor& z, const Limites& l) : z_(z), l_(l) {}
+  Pacote(const Arquivo& z, const Limites& l) : z_(z), l_(l) {}
 
   // The declared sizes decide nothing: only the data read count (ler).
   std::expected<void, string> indexar() {
@@ -135,7 +182,7 @@ class Pacote {
   }
 
  private:
-  const comum::zip::Leitor& z_;
+  const Arquivo& z_;
   const Limites& l_;
   std::map<string, std::uint64_t> entradas_;
   std::vector<string> nomes_;
@@ -416,7 +463,7 @@ std::expected<PacoteConvertido, string> reconstruir(Conversao& c, const string& 
   return PacoteConvertido{std::move(bytes), std::move(origem), porcento_de(c.contador)};
 }
 
-std::expected<PacoteConvertido, string> converter(const comum::zip::Leitor& z, string_view nome, const Limites& l) {
+std::expected<PacoteConvertido, string> converter(const Arquivo& z, string_view nome, const Limites& l) {
   Pacote pacote(z, l);
   if (auto r = pacote.indexar(); !r) return std::unexpected(r.error());
   auto formato = detectar_formato(pacote.nomes());
@@ -462,7 +509,7 @@ std::expected<PacoteConvertido, string> converter_pacote(string_view bytes, stri
   if (bytes.empty()) return std::unexpected(ERRO_ZIP);
   auto z = comum::zip::Leitor::abrir_bytes(bytes);
   if (!z) return std::unexpected(ERRO_ZIP);
-  return converter(*z, nome, l);
+  return converter(ArquivoNoLibzip(*z), nome, l);
 }
 
 std::expected<PacoteConvertido, string> converter_arquivo(const std::filesystem::path& arquivo, string_view nome,
@@ -475,13 +522,15 @@ std::expected<PacoteConvertido, string> converter_arquivo(const std::filesystem:
   if (erro) return std::unexpected(erro_de_leitura(arquivo, erro));
   if (static_cast<std::uint64_t>(st.st_size) > l.pacote) return std::unexpected(ERRO_PACOTE_GRANDE);
   if (st.st_size == 0) return std::unexpected(ERRO_ZIP);
+  if (auto d = comum::zip::Diretorio::abrir(arquivo))
+    return converter(ArquivoNoDiretorio(std::move(*d), arquivo), nome, l);
   auto z = comum::zip::Leitor::abrir_arquivo(arquivo);
   if (!z) {
     // A file the disk cannot read is not a broken archive: the system says what happened.
     if (auto e = erro_ao_ler_ate_o_fim(arquivo)) return std::unexpected(erro_de_leitura(arquivo, e));
     return std::unexpected(ERRO_ZIP);
   }
-  return converter(*z, nome, l);
+  return converter(ArquivoNoLibzip(*z), nome, l);
 }
 
 namespace {

@@ -175,6 +175,45 @@ TEST(Zip, DiretorioLeComoOLeitor) {
   }
 }
 
+// ler_ate reads as the libzip reader does: to the data's end or the cap, whatever size the
+// directory declares for deflated data.
+TEST(Zip, DiretorioLeAteComoOLeitor) {
+  const testes::PastaDeTeste pasta("zip-ate");
+  std::string texto;
+  for (int i = 0; i < 30000; ++i) texto += std::to_string(i * 7919 % 1000);
+  for (int nivel : {comum::zip::GUARDAR, 6}) {
+    std::string zip = montar({{"t", texto}, {"vazio", ""}}, nivel);
+    // The directory declares 10 bytes for the text.
+    const auto central = zip.find(std::string_view("PK\x01\x02"));
+    ASSERT_NE(central, std::string::npos);
+    std::string mentira = zip;
+    mentira[central + 24] = 10, mentira[central + 25] = mentira[central + 26] = mentira[central + 27] = 0;
+    for (const auto& [rotulo, bytes] : {std::pair{"certo", zip}, std::pair{"declara 10", mentira}}) {
+      const auto arquivo = pasta.caminho() / "p.zip";
+      ASSERT_TRUE(comum::gravar_arquivo(arquivo, bytes));
+      auto l = comum::zip::Leitor::abrir_arquivo(arquivo);
+      auto d = comum::zip::Diretorio::abrir(arquivo);
+      ASSERT_TRUE(l && d);
+      for (std::uint64_t maximo :
+           {std::uint64_t{0}, std::uint64_t{100}, texto.size() - 1, texto.size(), std::uint64_t{1} << 20})
+        for (std::size_t i = 0; i < 2; ++i) {
+          SCOPED_TRACE(std::string(rotulo) + " nível " + std::to_string(nivel) + " entrada " + std::to_string(i) +
+                       " máximo " + std::to_string(maximo));
+          auto a = d->ler_ate(i, maximo);
+          auto b = l->ler(i, maximo);
+          // A stored entry whose two sizes disagree is refused, and left to libzip.
+          if (nivel != comum::zip::GUARDAR || rotulo == std::string_view("certo")) {
+            ASSERT_EQ(a.has_value(), b.has_value()) << (a ? "" : a.error());
+          }
+          if (a) {
+            ASSERT_TRUE(b);
+            EXPECT_EQ(*a, *b);
+          }
+        }
+    }
+  }
+}
+
 // The in-place walk sees the entries Diretorio lists, each name in its '/' form, and reads them
 // alike; one buffer serves a larger archive, a smaller one and the larger again.
 TEST(Zip, VarreduraAndaComoODiretorio) {

@@ -38,6 +38,22 @@ texturas::Imagem decodificar(const std::string& png) {
 
 std::string erro(const std::expected<texturas::PacoteConvertido, std::string>& r) { return r ? "" : r.error(); }
 
+// A pack converted from its bytes (libzip) and from its file (the central directory reader):
+// both roads give the same entries or the same refusal. The bytes' result is returned.
+std::expected<texturas::PacoteConvertido, std::string> pelos_dois(const std::string& zip, std::string_view nome,
+                                                                  const texturas::Limites& l = {}) {
+  const auto arquivo = std::filesystem::path(testing::TempDir()) / "pelos-dois.zip";
+  EXPECT_TRUE(comum::gravar_arquivo(arquivo, zip));
+  auto do_arquivo = texturas::converter_arquivo(arquivo, nome, l);
+  auto dos_bytes = texturas::converter_pacote(zip, nome, l);
+  std::filesystem::remove(arquivo);
+  EXPECT_EQ(erro(do_arquivo), erro(dos_bytes)) << "do arquivo e dos bytes";
+  if (do_arquivo && dos_bytes) {
+    EXPECT_EQ(abrir(do_arquivo->bytes), abrir(dos_bytes->bytes));
+  }
+  return dos_bytes;
+}
+
 TEST(Pacotes, CadaFormatoENomenclaturaComSuaOrigemEPorcento) {
   // From 1.21.2 (pack format 42) on, the empty armour slots are GUI sprites, no longer items.
   const std::string item_vazio = "assets/minecraft/textures/item/empty_armor_slot_";
@@ -409,37 +425,37 @@ std::string declarar_tamanho(std::string zip, std::uint32_t tamanho) {
   return zip;
 }
 
+// Every limit holds on both roads: the pack's bytes in memory and its file.
 TEST(Pacotes, LimitesDoArquivo) {
   auto textura = gerador::png(2, 2, {1, 2, 3, 255});
   Entradas muitas;
   for (int i = 0; i < 20'000; ++i) muitas.emplace_back("textures/blocks/x" + std::to_string(i), "");
-  EXPECT_TRUE(texturas::converter_pacote(gerador::zip(muitas), "m.zip"));
+  EXPECT_TRUE(pelos_dois(gerador::zip(muitas), "m.zip"));
   muitas.emplace_back("pasta/", "");
-  EXPECT_EQ(erro(texturas::converter_pacote(gerador::zip(muitas), "m.zip")), "O pacote tem arquivos demais.");
+  EXPECT_EQ(erro(pelos_dois(gerador::zip(muitas), "m.zip")), "O pacote tem arquivos demais.");
 
   std::string limite(64u << 20, '\0');
-  EXPECT_TRUE(texturas::converter_pacote(gerador::zip({{"textures/blocks/stone.png", limite}}), "g.zip"));
+  EXPECT_TRUE(pelos_dois(gerador::zip({{"textures/blocks/stone.png", limite}}), "g.zip"));
   limite.push_back('\0');
-  EXPECT_EQ(erro(texturas::converter_pacote(gerador::zip({{"textures/blocks/stone.png", limite}}), "g.zip")),
+  EXPECT_EQ(erro(pelos_dois(gerador::zip({{"textures/blocks/stone.png", limite}}), "g.zip")),
             "O pacote tem um arquivo grande demais.");
   // The central directory says 100 bytes, the data hold more than 64 MiB.
   auto mentira = declarar_tamanho(gerador::zip({{"textures/blocks/stone.png", limite}}), 100);
-  EXPECT_EQ(erro(texturas::converter_pacote(mentira, "g.zip")), "O pacote tem um arquivo grande demais.");
+  EXPECT_EQ(erro(pelos_dois(mentira, "g.zip")), "O pacote tem um arquivo grande demais.");
 
   // The data read decide, not the declared sizes: thirteen entries that say 64 MiB each, and
   // one that says 100 MiB, hold a few bytes and convert.
   Entradas treze;
   for (int i = 0; i < 13; ++i) treze.emplace_back("textures/blocks/t" + std::to_string(i) + ".png", textura);
-  EXPECT_EQ(erro(texturas::converter_pacote(declarar_tamanho(gerador::zip(treze), 64u << 20), "t.zip")), "");
-  EXPECT_EQ(erro(texturas::converter_pacote(declarar_tamanho(gerador::zip({treze[0]}), 100u << 20), "t.zip")), "");
+  EXPECT_EQ(erro(pelos_dois(declarar_tamanho(gerador::zip(treze), 64u << 20), "t.zip")), "");
+  EXPECT_EQ(erro(pelos_dois(declarar_tamanho(gerador::zip({treze[0]}), 100u << 20), "t.zip")), "");
   // The data read count, when the declared sizes are small.
   texturas::Limites l;
   l.total = textura.size() * 12;
-  EXPECT_EQ(erro(texturas::converter_pacote(declarar_tamanho(gerador::zip(treze), 1), "t.zip", l)),
-            "O pacote é grande demais.");
+  EXPECT_EQ(erro(pelos_dois(declarar_tamanho(gerador::zip(treze), 1), "t.zip", l)), "O pacote é grande demais.");
   l = {};
   l.pacote = 100;
-  EXPECT_EQ(erro(texturas::converter_pacote(gerador::zip(treze), "t.zip", l)), "O pacote é grande demais.");
+  EXPECT_EQ(erro(pelos_dois(gerador::zip(treze), "t.zip", l)), "O pacote é grande demais.");
 
   // An entry read for two outputs counts toward the total once: a total that holds every
   // entry once converts.
@@ -454,7 +470,7 @@ TEST(Pacotes, LimitesDoArquivo) {
   for (auto& c : duas_vezes) {
     texturas::Limites justo;
     justo.total = grande.size();
-    EXPECT_EQ(erro(texturas::converter_pacote(gerador::zip(c.entradas), "d.zip", justo)), "") << c.nome;
+    EXPECT_EQ(erro(pelos_dois(gerador::zip(c.entradas), "d.zip", justo)), "") << c.nome;
   }
 }
 
