@@ -454,20 +454,6 @@ T le_de(const unsigned char* p) {
 std::uint16_t le16(const unsigned char* p) { return le_de<std::uint16_t>(p); }
 std::uint32_t le32(const unsigned char* p) { return le_de<std::uint32_t>(p); }
 
-// Eight bytes at a time, inline: a call to memchr for each of 20,000 short names was a tenth of
-// reading an icon.
-bool tem_barra_invertida(const unsigned char* p, std::size_t n) {
-  constexpr std::uint64_t UNS = 0x0101010101010101ull, ALTOS = 0x8080808080808080ull, BARRAS = UNS * '\\';
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const std::uint64_t x = le_de<std::uint64_t>(p + i) ^ BARRAS;
-    if ((x - UNS) & ~x & ALTOS) return true;
-  }
-  for (; i < n; ++i)
-    if (p[i] == '\\') return true;
-  return false;
-}
-
 const std::string NAO_E_ZIP = "não é um arquivo zip";
 
 // Where the directory lies: the file opened and checked, and the place its end record gives.
@@ -490,10 +476,8 @@ std::expected<Aberto, std::string> localizar(const std::filesystem::path& arquiv
   a.tamanho_do_arquivo = static_cast<std::uint64_t>(st.st_size);
 
   // The end record lies in the last 22 + 65,535 bytes (its comment).
-  const std::uint64_t cauda = std::min<std::uint64_t>(a.tamanho_do_arquivo, 22 + 65535);
-  const std::uint64_t inicio_da_cauda = a.tamanho_do_arquivo - cauda;
-  std::vector<unsigned char> c(cauda);
-  if (!ler_em(a.fd, inicio_da_cauda, c.data(), c.size())) return falha(NAO_E_ZIP);
+  std::vector<unsigned char> c;
+  std::uint64_t inicio_da_cauda = 0;
   // The directory an end record at `pos` describes, when it ends right where that record (or
   // its ZIP64 record) starts: a record hidden in a comment does not pass.
   auto diretorio_em = [&](std::size_t i) -> bool {
@@ -511,11 +495,20 @@ std::expected<Aberto, std::string> localizar(const std::filesystem::path& arquiv
     a.quantas = quantas, a.tamanho = tamanho, a.inicio = inicio;
     return true;
   };
-  // The last record that holds.
-  bool achado = false;
-  for (std::size_t i = cauda - 22 + 1; i-- > 0 && !achado;)
-    if (le(&c[i], 4) == FIM_DO_DIRETORIO) achado = diretorio_em(i);
-  if (!achado) return falha(NAO_E_ZIP);
+  // The last record that holds in the last `cauda` bytes.
+  auto procurar = [&](std::uint64_t cauda) {
+    inicio_da_cauda = a.tamanho_do_arquivo - cauda;
+    c.resize(static_cast<std::size_t>(cauda));
+    if (!ler_em(a.fd, inicio_da_cauda, c.data(), c.size())) return false;
+    for (std::size_t i = cauda - 22 + 1; i-- > 0;)
+      if (le(&c[i], 4) == FIM_DO_DIRETORIO && diretorio_em(i)) return true;
+    return false;
+  };
+  // An archive without a comment ends with its record: its last 22 bytes are read alone first,
+  // where the search from the end would start anyway.
+  if (!procurar(22) &&
+      !(a.tamanho_do_arquivo > 22 && procurar(std::min<std::uint64_t>(a.tamanho_do_arquivo, 22 + 65535))))
+    return falha(NAO_E_ZIP);
   if (a.tamanho > maximo_do_diretorio) return falha("diretório do zip grande demais");
   return a;
 }

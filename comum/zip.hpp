@@ -2,6 +2,7 @@
 // ZIP archives over libzip: reading entries through the central directory with a cap on
 // what is read, and writing a new archive in memory.
 #include <cstdint>
+#include <cstring>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -92,6 +93,21 @@ class Diretorio {
   std::size_t com_barra_invertida_ = 0;
 };
 
+// Whether the bytes hold a '\\': eight at a time, inline, as it runs for every name of a directory.
+inline bool tem_barra_invertida(const unsigned char* p, std::size_t n) {
+  constexpr std::uint64_t UNS = 0x0101010101010101ull, ALTOS = 0x8080808080808080ull, BARRAS = UNS * '\\';
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p + i, 8);  // a '\\' byte reads the same in either byte order
+    x ^= BARRAS;
+    if ((x - UNS) & ~x & ALTOS) return true;
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\\') return true;
+  return false;
+}
+
 // The same directory walked where it lies, for a reader that wants one entry of many: the
 // directory goes into a buffer the caller keeps from one archive to the next (it only grows, so
 // the pages of the last directory serve the next), and no list of entries or names is made.
@@ -123,7 +139,7 @@ class Varredura {
       const std::size_t nome = r[28] | r[29] << 8, resto = (r[30] | r[31] << 8) + (r[32] | r[33] << 8);
       if (tamanho_ - p - 46 < nome + resto) return std::unexpected(recusa());
       std::string_view n_(reinterpret_cast<const char*>(r + 46), nome);
-      if (n_.find('\\') != std::string_view::npos) {
+      if (tem_barra_invertida(r + 46, nome)) {
         barras.assign(n_);
         for (char& c : barras)
           if (c == '\\') c = '/';

@@ -579,11 +579,6 @@ void DeteccaoDeFormato::rever(string_view n) {
     if (resto.starts_with(pasta)) pastas_152_ = true;
 }
 
-bool DeteccaoDeFormato::raiz_vazia_certa() const {
-  // A pack.mcmeta at the top roots any modern layout there; then the first 1.5.2 mark decides.
-  return mcmeta_ && mcmeta_->empty() && (moderno_ || (blocos_ && blocos_->empty()));
-}
-
 Formato DeteccaoDeFormato::formato() const {
   if (moderno_) {
     if (mcmeta_ && moderno_->starts_with(*mcmeta_)) return {TipoFormato::Moderno, *mcmeta_};

@@ -68,8 +68,9 @@ class DeteccaoDeFormato {
   bool quer_segunda_volta() const;
   void rever(std::string_view nome);
   Formato formato() const;
-  // The layout's root is the archive's top, whatever names follow.
-  bool raiz_vazia_certa() const;
+  // The layout's root is the archive's top, whatever names follow: a pack.mcmeta at the top
+  // roots any modern layout there, and then the first mark decides.
+  bool raiz_vazia_certa() const { return mcmeta_ && mcmeta_->empty() && (moderno_ || (blocos_ && blocos_->empty())); }
 
  private:
   // The prefix before the first of each mark, and the shortest folders of pack.mcmeta and pack.txt.
