@@ -652,21 +652,15 @@ std::expected<std::string, std::string> ler_entrada_ate(int fd, std::uint64_t ta
 
 }  // namespace
 
-Diretorio::Diretorio(Diretorio&& o) noexcept { *this = std::move(o); }
-
-Diretorio& Diretorio::operator=(Diretorio&& o) noexcept {
-  if (this == &o) return *this;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = std::exchange(o.fd_, -1);
-  tamanho_do_arquivo_ = o.tamanho_do_arquivo_;
-  diretorio_ = std::move(o.diretorio_);
-  entradas_ = std::move(o.entradas_);
-  nomes_ = std::move(o.nomes_);
-  com_barra_invertida_ = o.com_barra_invertida_;
+Descritor& Descritor::operator=(Descritor&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(o.fd_, -1);
+  }
   return *this;
 }
 
-Diretorio::~Diretorio() {
+Descritor::~Descritor() {
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -675,13 +669,13 @@ std::expected<Diretorio, std::string> Diretorio::abrir(const std::filesystem::pa
   auto a = localizar(arquivo, maximo_do_diretorio);
   if (!a) return std::unexpected(a.error());
   Diretorio d;
-  d.fd_ = a->fd;
+  d.fd_ = Descritor(a->fd);
   d.tamanho_do_arquivo_ = a->tamanho_do_arquivo;
   const auto [quantas, tamanho] = std::pair{a->quantas, a->tamanho};
   // Read over at once: no byte of it is left unwritten.
   d.diretorio_.reset(new unsigned char[tamanho ? tamanho : 1]);
   unsigned char* dir = d.diretorio_.get();
-  if (!ler_em(d.fd_, a->inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
+  if (!ler_em(*d.fd_, a->inicio, dir, tamanho)) return std::unexpected(NAO_E_ZIP);
 
   // Each entry takes at least 46 bytes, so a count the directory cannot hold sizes nothing more
   // (and its entries run out below before the last place).
@@ -712,28 +706,11 @@ std::optional<std::size_t> Diretorio::procurar(std::string_view nome) const {
 std::uint64_t Diretorio::tamanho_declarado(std::size_t indice) const { return entradas_.at(indice).tamanho; }
 
 std::expected<std::string, std::string> Diretorio::ler(std::size_t indice, std::uint64_t maximo) const {
-  return ler_entrada(fd_, tamanho_do_arquivo_, entradas_.at(indice), maximo);
+  return ler_entrada(*fd_, tamanho_do_arquivo_, entradas_.at(indice), maximo);
 }
 
 std::expected<std::string, std::string> Diretorio::ler_ate(std::size_t indice, std::uint64_t maximo) const {
-  return ler_entrada_ate(fd_, tamanho_do_arquivo_, entradas_.at(indice), maximo);
-}
-
-Varredura::Varredura(Varredura&& o) noexcept { *this = std::move(o); }
-
-Varredura& Varredura::operator=(Varredura&& o) noexcept {
-  if (this == &o) return *this;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = std::exchange(o.fd_, -1);
-  tamanho_do_arquivo_ = o.tamanho_do_arquivo_;
-  dir_ = o.dir_;
-  tamanho_ = o.tamanho_;
-  quantas_ = o.quantas_;
-  return *this;
-}
-
-Varredura::~Varredura() {
-  if (fd_ >= 0) ::close(fd_);
+  return ler_entrada_ate(*fd_, tamanho_do_arquivo_, entradas_.at(indice), maximo);
 }
 
 std::expected<Varredura, std::string> Varredura::abrir(const std::filesystem::path& arquivo,
@@ -742,14 +719,15 @@ std::expected<Varredura, std::string> Varredura::abrir(const std::filesystem::pa
   auto a = localizar(arquivo, maximo_do_diretorio);
   if (!a) return std::unexpected(a.error());
   Varredura v;
-  v.fd_ = a->fd;
+  v.fd_ = Descritor(a->fd);
   v.tamanho_do_arquivo_ = a->tamanho_do_arquivo;
   v.tamanho_ = a->tamanho;
   v.quantas_ = a->quantas;
   // Only grown: the pages of the last archive's directory serve this one.
   if (buffer.size() < a->tamanho) buffer.resize(static_cast<std::size_t>(a->tamanho));
   v.dir_ = buffer.data();
-  if (!ler_em(v.fd_, a->inicio, buffer.data(), static_cast<std::size_t>(a->tamanho))) return std::unexpected(NAO_E_ZIP);
+  if (!ler_em(*v.fd_, a->inicio, buffer.data(), static_cast<std::size_t>(a->tamanho)))
+    return std::unexpected(NAO_E_ZIP);
   return v;
 }
 
@@ -765,7 +743,7 @@ std::expected<Entrada, std::string> Varredura::entrada(Posicao onde) const {
 }
 
 std::expected<std::string, std::string> Varredura::ler(const Entrada& e, std::uint64_t maximo) const {
-  return ler_entrada(fd_, tamanho_do_arquivo_, e, maximo);
+  return ler_entrada(*fd_, tamanho_do_arquivo_, e, maximo);
 }
 
 }  // namespace comum::zip

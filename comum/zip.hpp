@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct zip;
@@ -42,6 +43,20 @@ class Leitor {
   std::unique_ptr<::zip, Fechar> z_;
 };
 
+// An open file descriptor, closed when the value ends; moved, never copied.
+class Descritor {
+ public:
+  Descritor() = default;
+  explicit Descritor(int fd) : fd_(fd) {}
+  Descritor(Descritor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Descritor& operator=(Descritor&& o) noexcept;
+  ~Descritor();
+  int operator*() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 // One entry as the central directory gives it.
 struct Entrada {
   std::uint16_t flags = 0, metodo = 0;
@@ -60,9 +75,8 @@ class Diretorio {
   // A directory larger than `maximo_do_diretorio` bytes is refused.
   static std::expected<Diretorio, std::string> abrir(const std::filesystem::path& arquivo,
                                                      std::uint64_t maximo_do_diretorio = 64ull << 20);
-  Diretorio(Diretorio&&) noexcept;
-  Diretorio& operator=(Diretorio&&) noexcept;
-  ~Diretorio();
+  Diretorio(Diretorio&&) noexcept = default;
+  Diretorio& operator=(Diretorio&&) noexcept = default;
 
   // Entries in archive order, directories included; each name as stored, a view into the
   // directory (no name is copied).
@@ -85,7 +99,7 @@ class Diretorio {
 
  private:
   Diretorio() = default;
-  int fd_ = -1;
+  Descritor fd_;
   std::uint64_t tamanho_do_arquivo_ = 0;
   std::unique_ptr<unsigned char[]> diretorio_;
   std::vector<Entrada> entradas_;
@@ -117,9 +131,8 @@ class Varredura {
   static std::expected<Varredura, std::string> abrir(const std::filesystem::path& arquivo,
                                                      std::vector<unsigned char>& buffer,
                                                      std::uint64_t maximo_do_diretorio = 64ull << 20);
-  Varredura(Varredura&&) noexcept;
-  Varredura& operator=(Varredura&&) noexcept;
-  ~Varredura();
+  Varredura(Varredura&&) noexcept = default;
+  Varredura& operator=(Varredura&&) noexcept = default;
 
   // An entry the walk passed by.
   struct Posicao {
@@ -157,7 +170,7 @@ class Varredura {
  private:
   Varredura() = default;
   static std::string recusa();
-  int fd_ = -1;
+  Descritor fd_;
   std::uint64_t tamanho_do_arquivo_ = 0, tamanho_ = 0, quantas_ = 0;
   const unsigned char* dir_ = nullptr;  // into the caller's buffer
 };
