@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "comum/registro.hpp"
@@ -107,22 +108,80 @@ std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::st
   return r;
 }
 
-std::expected<Substituicao, Substituicao::Erro> Substituicao::abrir(fs::path destino, fs::path temporario,
-                                                                    unsigned modo) {
-  constexpr int FLAGS = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(temporario.c_str(), FLAGS, static_cast<mode_t>(modo));
-  // A link left at the temporary name is removed, never written through.
-  if (fd < 0 && errno == ELOOP && ::unlink(temporario.c_str()) == 0)
-    fd = ::open(temporario.c_str(), FLAGS, static_cast<mode_t>(modo));
-  if (fd < 0) {
-    int e = errno;
-    return std::unexpected(Erro{e, recusa_de_arquivo("não foi possível gravar", temporario, e)});
+namespace {
+// The file a replacement of `destino` writes: a link at its name is followed to the file it
+// names (the player's own link, to a file another install shares), so the link stays and that
+// file takes the change; the temporary goes beside that file, its name made the same way.
+struct Alvo {
+  fs::path arquivo;
+  fs::path temporario;
+};
+
+std::expected<Alvo, int> alvo_da_substituicao(const fs::path& destino, const fs::path& temporario) {
+  Alvo a{destino, temporario};
+  for (int saltos = 0;; ++saltos) {
+    struct stat st;
+    if (::lstat(a.arquivo.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (saltos == 40) return std::unexpected(ELOOP);
+    std::error_code ec;
+    fs::path nome = fs::read_symlink(a.arquivo, ec);
+    if (ec) return std::unexpected(ec.value());
+    a.arquivo = nome.is_absolute() ? nome : a.arquivo.parent_path() / nome;
   }
-  return Substituicao(std::move(destino), std::move(temporario), fd);
+  if (a.arquivo == destino) return a;
+  // "perfis.json.tmp" beside "perfis.json", ".skin.png.tmp" beside "skin.png".
+  std::string t = temporario.filename().string();
+  const std::string d = destino.filename().string();
+  if (auto p = t.find(d); p != std::string::npos) t.replace(p, d.size(), a.arquivo.filename().string());
+  a.temporario = a.arquivo.parent_path() / t;
+  return a;
+}
+}  // namespace
+
+std::expected<Substituicao, Substituicao::Erro> Substituicao::abrir(fs::path destino, fs::path temporario,
+                                                                    unsigned modo, Enlace enlace) {
+  auto falha = [&destino](int e) {
+    return std::unexpected(Erro{e, recusa_de_arquivo("não foi possível gravar", destino, e)});
+  };
+  auto alvo = enlace == Enlace::seguir ? alvo_da_substituicao(destino, temporario)
+                                       : std::expected<Alvo, int>(Alvo{destino, temporario});
+  if (!alvo) return falha(alvo.error());
+  // The replaced file keeps its mode (a player's 0600 stays 0600).
+  struct stat atual;
+  const bool existe = ::stat(alvo->arquivo.c_str(), &atual) == 0 && S_ISREG(atual.st_mode);
+  constexpr int FLAGS = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+  const char* tmp = alvo->temporario.c_str();
+  int fd = ::open(tmp, FLAGS, static_cast<mode_t>(modo));
+  int e = fd < 0 ? errno : 0;
+  // A link left at the temporary name is removed, never written through; so is an empty
+  // folder there, which holds nothing of anyone's.
+  if (fd < 0 && ((e == ELOOP && ::unlink(tmp) == 0) || (e == EISDIR && ::rmdir(tmp) == 0))) {
+    fd = ::open(tmp, FLAGS, static_cast<mode_t>(modo));
+    e = fd < 0 ? errno : 0;
+  }
+  if (fd < 0 && e != EISDIR) return falha(e);
+  if (fd < 0) {
+    // A folder with something in it is never emptied: the player is told what is in the way.
+    registrar("arquivos",
+              "não foi possível gravar " + destino.string() + ": há uma pasta em " + alvo->temporario.string());
+    return std::unexpected(Erro{e, "não foi possível gravar " + destino.string() + ": a pasta " +
+                                       alvo->temporario.string() + " está no lugar do arquivo temporário"});
+  }
+  if (existe && ::fchmod(fd, atual.st_mode & 07777) != 0) {
+    e = errno;
+    ::close(fd);
+    ::unlink(tmp);
+    return falha(e);
+  }
+  return Substituicao(std::move(destino), std::move(alvo->arquivo), std::move(alvo->temporario), fd);
 }
 
 Substituicao::Substituicao(Substituicao&& o) noexcept
-    : destino_(std::move(o.destino_)), temporario_(std::move(o.temporario_)), fd_(o.fd_), entregue_(o.entregue_) {
+    : destino_(std::move(o.destino_)),
+      arquivo_(std::move(o.arquivo_)),
+      temporario_(std::move(o.temporario_)),
+      fd_(o.fd_),
+      entregue_(o.entregue_) {
   o.fd_ = -1;
   o.entregue_ = true;
 }
@@ -133,18 +192,40 @@ Substituicao::~Substituicao() {
 }
 
 std::expected<void, std::string> Substituicao::gravar(std::string_view pedaco) {
-  if (fd_ < 0) return std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, EBADF));
-  return gravar_todo(fd_, pedaco, temporario_);
+  if (fd_ < 0) return std::unexpected(recusa_de_arquivo("não foi possível gravar", destino_, EBADF));
+  return gravar_todo(fd_, pedaco, destino_);
 }
 
+#ifdef QUORVEL_TESTES
+namespace {
+std::mutex trava_do_teste;
+std::function<void(const fs::path&)> ao_descarregar_do_teste;
+}  // namespace
+
+void ao_descarregar_no_teste(std::function<void(const fs::path&)> f) {
+  std::lock_guard l(trava_do_teste);
+  ao_descarregar_do_teste = std::move(f);
+}
+#endif
+
 std::expected<void, std::string> Substituicao::fechar(Descarga descarga) {
-  if (fd_ < 0) return std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, EBADF));
+#ifdef QUORVEL_TESTES
+  if (descarga == Descarga::agora) {
+    std::function<void(const fs::path&)> f;
+    {
+      std::lock_guard l(trava_do_teste);
+      f = ao_descarregar_do_teste;
+    }
+    if (f) f(destino_);
+  }
+#endif
+  if (fd_ < 0) return std::unexpected(recusa_de_arquivo("não foi possível gravar", destino_, EBADF));
   std::expected<void, std::string> r;
   if (descarga == Descarga::agora && ::fsync(fd_) != 0)
-    r = std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, errno));
+    r = std::unexpected(recusa_de_arquivo("não foi possível gravar", destino_, errno));
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && r) r = std::unexpected(recusa_de_arquivo("não foi possível gravar", temporario_, errno));
+  if (::close(fd) != 0 && r) r = std::unexpected(recusa_de_arquivo("não foi possível gravar", destino_, errno));
   return r;
 }
 
@@ -162,11 +243,11 @@ void gravar_pasta(const fs::path& arquivo) {
 
 std::expected<void, std::string> Substituicao::concluir(Descarga descarga) {
   auto r = fechar(descarga);
-  if (r && ::rename(temporario_.c_str(), destino_.c_str()) != 0)
+  if (r && ::rename(temporario_.c_str(), arquivo_.c_str()) != 0)
     r = std::unexpected(recusa_de_arquivo("não foi possível substituir", destino_, errno));
   if (!r) return r;
   entregue_ = true;
-  if (descarga == Descarga::agora) gravar_pasta(destino_);
+  if (descarga == Descarga::agora) gravar_pasta(arquivo_);
   return r;
 }
 
@@ -219,8 +300,8 @@ std::expected<bool, int> renomear_sem_substituir(const fs::path& de, const fs::p
 }
 
 std::expected<void, std::string> substituir_arquivo(const fs::path& destino, const fs::path& temporario,
-                                                    std::string_view dados) {
-  auto s = Substituicao::abrir(destino, temporario);
+                                                    std::string_view dados, Enlace enlace) {
+  auto s = Substituicao::abrir(destino, temporario, 0644, enlace);
   if (!s) return std::unexpected(std::move(s.error().texto));
   if (auto r = s->gravar(dados); !r) return r;
   return s->concluir();

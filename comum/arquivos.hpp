@@ -39,10 +39,21 @@ std::expected<void, std::string> gravar_arquivo(const fs::path& caminho, std::st
 // (descarregar_sistema_de_arquivos).
 enum class Descarga { agora, adiada };
 
+// What a replacement does with a link at the target's name. `seguir`, for the player's own
+// files (a player may share one with another install through a link): the link stays and the
+// file it finally names is replaced, through a temporary beside that file, named the same way
+// (the target's name in it changed for that file's). `manter`, for the files the launcher owns
+// (game files, the agent, an update, a pack put in place by concluir_sem_substituir): a link
+// there is replaced by the new file, never written through.
+enum class Enlace { seguir, manter };
+
 // A replacement written piece by piece: the temporary is opened without following a link
 // at its name, written, flushed to disk and only then renamed over the target (and the
 // folder flushed), so after a crash the target is either the old file or the whole new one.
-// Dropped before concluir, the temporary is removed.
+// The new file keeps the mode of the one it replaces (`modo` is for a file that was not
+// there); a link at the target's name is taken as `enlace` says. An empty folder at the
+// temporary's name is removed; one holding anything refuses the save. Every refusal names the
+// target, never the temporary. Dropped before concluir, the temporary is removed.
 class Substituicao {
  public:
   // errno of a failed open, beside its text.
@@ -50,7 +61,8 @@ class Substituicao {
     int codigo = 0;
     std::string texto;
   };
-  static std::expected<Substituicao, Erro> abrir(fs::path destino, fs::path temporario, unsigned modo = 0644);
+  static std::expected<Substituicao, Erro> abrir(fs::path destino, fs::path temporario, unsigned modo = 0644,
+                                                 Enlace enlace = Enlace::manter);
   Substituicao(Substituicao&& o) noexcept;
   Substituicao& operator=(Substituicao&&) = delete;
   ~Substituicao();
@@ -67,19 +79,25 @@ class Substituicao {
       const std::function<std::optional<fs::path>(int)>& nome);
 
  private:
-  Substituicao(fs::path destino, fs::path temporario, int fd)
-      : destino_(std::move(destino)), temporario_(std::move(temporario)), fd_(fd) {}
+  Substituicao(fs::path destino, fs::path arquivo, fs::path temporario, int fd)
+      : destino_(std::move(destino)), arquivo_(std::move(arquivo)), temporario_(std::move(temporario)), fd_(fd) {}
   std::expected<void, std::string> fechar(Descarga descarga);
-  fs::path destino_;
+  fs::path destino_;  // the player's name for the file, which every refusal gives
+  fs::path arquivo_;  // the file renamed over: destino_, or the file a link there names
   fs::path temporario_;
   int fd_ = -1;
   bool entregue_ = false;
 };
 
+#ifdef QUORVEL_TESTES
+// Called with the target before each flush of a replacement (tests look at the thread).
+void ao_descarregar_no_teste(std::function<void(const fs::path&)> f);
+#endif
+
 // Writes `temporario` whole, flushes it and renames it over `destino` (a Substituicao), so a
 // reader never sees a half-written file. The temporary is removed when anything fails.
 std::expected<void, std::string> substituir_arquivo(const fs::path& destino, const fs::path& temporario,
-                                                    std::string_view dados);
+                                                    std::string_view dados, Enlace enlace = Enlace::manter);
 
 // Flushes everything written to the file system that holds `pasta` (syncfs), in one call.
 std::expected<void, std::string> descarregar_sistema_de_arquivos(const fs::path& pasta);
@@ -90,7 +108,7 @@ std::expected<void, std::string> descarregar_sistema_de_arquivos(const fs::path&
 std::expected<bool, int> renomear_sem_substituir(const fs::path& de, const fs::path& para);
 
 // Start-up clean-up of temporaries a killed run left: removes `caminho` when it is a regular
-// file (never a link or a folder).
+// file (never a link or a folder: an empty folder there is removed by the next save).
 void apagar_temporario(const fs::path& caminho);
 // The same for every regular file of `pasta` whose name ends with `sufixo` (and is longer),
 // with `subpastas` also below it; links are never followed.

@@ -264,11 +264,12 @@ std::expected<std::optional<std::string>, std::string> ler_config_properties(con
 }
 
 std::expected<void, std::string> regravar_config_properties(const sistema::Raiz& raiz, std::string_view texto) {
-  return comum::substituir_arquivo(raiz.config_properties(), raiz.config_properties_temporario(), texto);
+  return comum::substituir_arquivo(raiz.config_properties(), raiz.config_properties_temporario(), texto,
+                                   comum::Enlace::seguir);
 }
 
 std::expected<void, std::string> gravar_options_txt(const sistema::Raiz& raiz, std::string_view texto) {
-  return comum::substituir_arquivo(raiz.options_txt(), raiz.options_txt_temporario(), texto);
+  return comum::substituir_arquivo(raiz.options_txt(), raiz.options_txt_temporario(), texto, comum::Enlace::seguir);
 }
 
 void restaurar_config_properties(const sistema::Raiz& raiz) {
@@ -333,7 +334,7 @@ std::expected<ConfigJogo, std::string> salvar_config_jogo(const sistema::Raiz& r
   std::string texto = texto_config_properties(c, endereco_servidor, anterior);
   if (auto r = regravar_config_properties(raiz, texto); !r) return std::unexpected(r.error());
   if (auto r = comum::substituir_arquivo(raiz.launcher_json(), raiz.launcher_json_temporario(),
-                                         comum::escrever_json_bonito(para_json(c)));
+                                         comum::escrever_json_bonito(para_json(c)), comum::Enlace::seguir);
       !r)
     return std::unexpected(r.error());
   copiar_pares_para_preferencias(raiz, ler_properties(texto));

@@ -189,7 +189,9 @@ std::vector<Perfil> ler_perfis(const sistema::Raiz& raiz) {
 std::expected<std::vector<Perfil>, std::string> salvar_perfis(const sistema::Raiz& raiz, std::vector<Perfil> lista) {
   lista = sanear_perfis(std::move(lista));
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
-  if (auto r = comum::substituir_arquivo(raiz.perfis_json(), raiz.perfis_json_temporario(), texto_de_perfis(lista)); !r)
+  if (auto r = comum::substituir_arquivo(raiz.perfis_json(), raiz.perfis_json_temporario(), texto_de_perfis(lista),
+                                         comum::Enlace::seguir);
+      !r)
     return std::unexpected(r.error());
   return lista;
 }
@@ -210,7 +212,8 @@ std::expected<bool, std::string> aplicar_perfil(const sistema::Raiz& raiz, const
   if (jogo_rodando) {
     std::string texto;
     for (auto& [k, v] : p->opcoes) texto.append(k).append(1, ':').append(v).append(1, '\n');
-    if (auto r = comum::substituir_arquivo(pendentes, raiz.opcoes_pendentes_temporario(), texto); !r)
+    if (auto r = comum::substituir_arquivo(pendentes, raiz.opcoes_pendentes_temporario(), texto, comum::Enlace::seguir);
+        !r)
       return std::unexpected(r.error());
     return false;
   }

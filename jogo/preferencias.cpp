@@ -163,7 +163,7 @@ Preferencias ler_arquivo_preferencias(const sistema::Raiz& raiz) {
 std::expected<void, std::string> gravar_arquivo_preferencias(const sistema::Raiz& raiz, const Preferencias& p) {
   if (auto r = comum::criar_pastas(raiz.pasta()); !r) return r;
   return comum::substituir_arquivo(raiz.preferencias(), raiz.preferencias_temporario(),
-                                   texto_de_preferencias(normalizar_preferencias(p)));
+                                   texto_de_preferencias(normalizar_preferencias(p)), comum::Enlace::seguir);
 }
 
 std::expected<Preferencias, std::string> aplicar_mudanca_preferencias(const sistema::Raiz& raiz, const json& mudanca) {

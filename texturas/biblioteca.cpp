@@ -631,7 +631,8 @@ std::expected<bool, string> aplicar_pacote(const sistema::Raiz& raiz, string_vie
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
   string properties = string(CABECALHO_PROPERTIES) + "pacote=" + jogo::escapar_properties(arquivo) + "\n";
   // The running agent reads it every few seconds: it sees the old file or the new one, whole.
-  if (auto r = comum::substituir_arquivo(raiz.textura_properties(), raiz.textura_properties_temporario(), properties);
+  if (auto r = comum::substituir_arquivo(raiz.textura_properties(), raiz.textura_properties_temporario(), properties,
+                                         comum::Enlace::seguir);
       !r)
     return std::unexpected(r.error());
   if (jogo_rodando) return false;
@@ -709,7 +710,7 @@ std::expected<void, string> gravar_texturas_json(const sistema::Raiz& raiz, cons
   for (auto& [nome, info] : registros)
     o[nome] = comum::json_ordenado{{"origem", info.origem}, {"porcento", info.porcento}};
   return comum::substituir_arquivo(raiz.texturas_json(), raiz.texturas_json_temporario(),
-                                   comum::escrever_json_bonito(o));
+                                   comum::escrever_json_bonito(o), comum::Enlace::seguir);
 }
 
 Registros mudar_registros(const sistema::Raiz& raiz, const std::function<void(Registros&)>& mudar) {

@@ -207,7 +207,8 @@ std::expected<void, std::string> vestir(const sistema::Raiz& raiz, const std::op
   if (nova_capa) texto += "capa=" + *nova_capa + "\n";
   if (novas_asas) texto += "asas=" + *novas_asas + "\n";
   // Whole or not at all: the running agent polls this file.
-  return comum::substituir_arquivo(raiz.visual_properties(), raiz.visual_properties_temporario(), texto);
+  return comum::substituir_arquivo(raiz.visual_properties(), raiz.visual_properties_temporario(), texto,
+                                   comum::Enlace::seguir);
 }
 
 std::vector<Visual> sanear_visuais(std::vector<Visual> lista) {
@@ -261,7 +262,7 @@ std::expected<std::vector<Visual>, std::string> salvar_visuais(const sistema::Ra
   lista = sanear_visuais(std::move(lista));
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return std::unexpected(r.error());
   if (auto r = comum::substituir_arquivo(raiz.visuais_json(), raiz.visuais_json_temporario(),
-                                         comum::escrever_json_bonito(para_json(lista)));
+                                         comum::escrever_json_bonito(para_json(lista)), comum::Enlace::seguir);
       !r)
     return std::unexpected(r.error());
   return lista;

@@ -67,7 +67,8 @@ std::optional<std::vector<SkinImportada>> lista_do_arquivo(const sistema::Raiz& 
 std::expected<void, std::string> gravar_skin_importada(const sistema::Raiz& raiz, std::string_view id,
                                                        std::string_view png) {
   const fs::path arquivo = arquivo_da_skin(raiz, id);
-  return comum::substituir_arquivo(arquivo, comum::com_sufixo(arquivo, comum::SUFIXO_TEMPORARIO), png);
+  return comum::substituir_arquivo(arquivo, comum::com_sufixo(arquivo, comum::SUFIXO_TEMPORARIO), png,
+                                   comum::Enlace::seguir);
 }
 
 // An entry whose status cannot be had counts as there: nothing is written over it.
@@ -164,14 +165,14 @@ std::expected<void, std::string> gravar_lista_skins(const sistema::Raiz& raiz,
                                                     const std::vector<SkinImportada>& lista) {
   if (auto r = comum::criar_pastas(raiz.pasta_skins()); !r) return r;
   return comum::substituir_arquivo(raiz.lista_skins(), raiz.lista_skins_temporario(),
-                                   comum::escrever_json_bonito(para_json(lista)));
+                                   comum::escrever_json_bonito(para_json(lista)), comum::Enlace::seguir);
 }
 
 std::expected<void, std::string> salvar_skin(const sistema::Raiz& raiz, std::string_view png) {
   if (auto r = conferir_png_de_skin(png); !r) return std::unexpected(r.error());
   if (auto r = comum::criar_pastas(raiz.pasta_agente()); !r) return r;
   // The agent reads skin.png every few seconds: it sees the old skin or the new one, whole.
-  return comum::substituir_arquivo(raiz.skin_png(), raiz.skin_png_temporario(), png);
+  return comum::substituir_arquivo(raiz.skin_png(), raiz.skin_png_temporario(), png, comum::Enlace::seguir);
 }
 
 void limpar_temporarios(const sistema::Raiz& raiz) {

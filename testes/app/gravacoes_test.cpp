@@ -24,6 +24,7 @@
 #include "jogo/config_jogo.hpp"
 #include "jogo/lancamento.hpp"
 #include "jogo/perfis.hpp"
+#include "sistema/raiz.hpp"
 #include "testes/comum/filho.hpp"
 #include "testes/pasta_de_teste.hpp"
 #include "texturas/biblioteca.hpp"
@@ -135,9 +136,83 @@ TEST_F(Gravacoes, DiscoCheioMantemOArquivoAntigo) {
     const auto erro = (*j)["erro"].get<std::string>();
     if (std::string_view(g.nome) != "opcoes pendentes do lancamento") {
       EXPECT_TRUE(erro.ends_with(": sem espaço no disco")) << g.nome << ": " << erro;
+      // The player's file, never the temporary it was written through.
+      const fs::path primeiro = raiz / (g.anterior ? g.anterior : g.alvo);
+      EXPECT_EQ(erro, "não foi possível gravar " + primeiro.string() + ": sem espaço no disco") << g.nome;
       EXPECT_EQ(erro.find(std::strerror(ENOSPC)), std::string::npos) << g.nome << ": " << erro;
     }
     fs::remove_all(raiz);
+  }
+}
+
+// The temporary each save writes its target through.
+fs::path temporario_de(const sistema::Raiz& r, std::string_view alvo) {
+  if (alvo == "quorvel/perfis.json") return r.perfis_json_temporario();
+  if (alvo == "options.txt") return r.options_txt_temporario();
+  if (alvo == "quorvel/opcoes-pendentes.txt") return r.opcoes_pendentes_temporario();
+  if (alvo == "quorvel/launcher.json") return r.launcher_json_temporario();
+  ADD_FAILURE() << "sem temporário conhecido para " << alvo;
+  return {};
+}
+
+// What a player's folder holds beyond the contents: each save keeps the file's mode, writes
+// through a link to the file it names (the link stays, nothing is left beside either), takes
+// an empty folder away from its temporary's name, and refuses a folder with something in it
+// naming the player's file, with the file and that folder as they were.
+TEST_F(Gravacoes, ModoEnlaceEPastaNoLugarDoTemporario) {
+  for (const auto& g : GRAVACOES) {
+    SCOPED_TRACE(g.nome);
+    const fs::path ensaio = base_ / "ensaio";
+    preparar(ensaio);
+    ASSERT_EQ(g.salvar(ensaio), "");
+    const std::string novo = ler(ensaio / g.alvo);
+    const bool recusa = std::string_view(g.nome) != "opcoes pendentes do lancamento";
+
+    const fs::path raiz = base_ / "raiz";
+    const fs::path alvo = raiz / g.alvo;
+    const fs::path temporario = temporario_de(raiz, g.alvo);
+    preparar(raiz);
+    fs::permissions(alvo, fs::perms(0600));
+    ASSERT_EQ(g.salvar(raiz), "");
+    EXPECT_EQ(ler(alvo), novo);
+    EXPECT_EQ(fs::status(alvo).permissions() & fs::perms::all, fs::perms(0600));
+    fs::remove_all(raiz);
+
+    // The file another install shares, named by a link in this one.
+    preparar(raiz);
+    const fs::path outra = base_ / "outra";
+    fs::create_directories(outra);
+    const fs::path compartilhado = outra / alvo.filename();
+    fs::rename(alvo, compartilhado);
+    fs::create_symlink(compartilhado, alvo);
+    ASSERT_EQ(g.salvar(raiz), "");
+    EXPECT_TRUE(fs::is_symlink(alvo));
+    EXPECT_EQ(ler(compartilhado), novo);
+    EXPECT_EQ(nomes(outra), std::set<std::string>{alvo.filename().string()});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporario)));
+    fs::remove_all(raiz);
+    fs::remove_all(outra);
+
+    preparar(raiz);
+    fs::create_directories(temporario);
+    ASSERT_EQ(g.salvar(raiz), "");
+    EXPECT_EQ(ler(alvo), novo);
+    EXPECT_FALSE(fs::exists(temporario));
+    fs::remove_all(raiz);
+
+    preparar(raiz);
+    const std::string velho = ler(alvo);
+    fs::create_directories(temporario);
+    ASSERT_TRUE(comum::gravar_arquivo(temporario / "do jogador", "fica"));
+    const std::string erro = g.salvar(raiz);
+    if (recusa) {
+      EXPECT_TRUE(erro.starts_with("não foi possível gravar " + alvo.string() + ": ")) << erro;
+      EXPECT_NE(erro.find(temporario.string()), std::string::npos) << erro;
+    }
+    EXPECT_EQ(ler(alvo), velho);
+    EXPECT_EQ(ler(temporario / "do jogador"), "fica");
+    fs::remove_all(raiz);
+    fs::remove_all(ensaio);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
@@ -39,6 +41,64 @@ TEST(Arquivos, SubstituirTrocaOConteudoEApagaOTemporario) {
   // A folder that does not exist: an error, and the old file stays.
   EXPECT_FALSE(comum::substituir_arquivo(dir / "nada" / "x", dir / "nada" / "x.tmp", "y"));
   EXPECT_FALSE(comum::ler_arquivo(dir / "ausente"));
+}
+
+// Links at the name of a player's file, as a player makes them: each is kept and the file it
+// finally names takes the new text, through a temporary beside that file; a link that names
+// itself is refused naming the player's file; a file the launcher owns (a pack put in place
+// without replacing anything) leaves a link alone.
+TEST(Arquivos, SubstituirPorUmEnlaceTrocaOArquivoQueEleNomeia) {
+  namespace fs = std::filesystem;
+  const testes::PastaDeTeste pasta("enlaces");
+  const fs::path dir = pasta.caminho(), outra = dir / "outra", aqui = dir / "aqui";
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+    const char* arquivo;  // the file that must hold "novo", relative to dir; nullptr: refused
+  };
+  const Caso casos[] = {
+      {"relativo, em cadeia",
+       [&] {
+         ASSERT_TRUE(comum::gravar_arquivo(outra / "a.txt", "velho"));
+         fs::create_symlink("a.txt", outra / "b.txt");
+         fs::create_symlink("../outra/b.txt", aqui / "p.txt");
+       },
+       "outra/a.txt"},
+      {"sem o arquivo que nomeia", [&] { fs::create_symlink(outra / "novo.txt", aqui / "p.txt"); }, "outra/novo.txt"},
+      {"que nomeia a si mesmo", [&] { fs::create_symlink("p.txt", aqui / "p.txt"); }, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(outra);
+    fs::remove_all(aqui);
+    fs::create_directories(outra);
+    fs::create_directories(aqui);
+    c.preparar();
+    auto r = comum::substituir_arquivo(aqui / "p.txt", aqui / "p.txt.tmp", "novo", comum::Enlace::seguir);
+    EXPECT_TRUE(fs::is_symlink(aqui / "p.txt"));
+    if (!c.arquivo) {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error(), "não foi possível gravar " + (aqui / "p.txt").string() + ": é um link");
+      continue;
+    }
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(comum::ler_arquivo(dir / c.arquivo).value_or(""), "novo");
+    for (const auto& p : {aqui, outra})
+      for (const auto& e : fs::directory_iterator(p))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+  }
+
+  fs::remove_all(aqui);
+  fs::create_directories(aqui);
+  ASSERT_TRUE(comum::gravar_arquivo(outra / "pacote.zip", "alheio"));
+  fs::create_symlink(outra / "pacote.zip", aqui / "pacote.zip");
+  auto s = comum::Substituicao::abrir(aqui / "pacote.zip", aqui / ".pacote.zip.1.tmp");
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->gravar("novo"));
+  EXPECT_TRUE(fs::exists(aqui / ".pacote.zip.1.tmp"));
+  auto nome = s->concluir_sem_substituir([&](int n) { return std::optional(aqui / ("pacote" + std::to_string(n))); });
+  ASSERT_TRUE(nome && *nome);
+  EXPECT_EQ(comum::ler_arquivo(outra / "pacote.zip").value_or(""), "alheio");
 }
 
 TEST(Json, EstritoRecusaMembroRepetidoETextoSobrando) {

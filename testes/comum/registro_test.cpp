@@ -92,7 +92,7 @@ TEST(RecusaDeArquivo, PalavrasDoJogadorETextoDoSistemaSoNoRegistro) {
   });
   std::filesystem::remove_all(pasta);
   EXPECT_EQ(lida, "não foi possível ler " + (pasta / "ausente").string() + ": arquivo ou pasta não encontrado");
-  EXPECT_EQ(gravada, "não foi possível gravar " + (pasta / "arquivo" / "p.json.tmp").string() +
+  EXPECT_EQ(gravada, "não foi possível gravar " + (pasta / "arquivo" / "p.json").string() +
                          ": uma parte do caminho não é uma pasta");
   EXPECT_TRUE(criada.ends_with(": uma parte do caminho não é uma pasta")) << criada;
   EXPECT_EQ(linhas.find(std::strerror(ENOENT)), std::string::npos) << linhas;

@@ -148,8 +148,9 @@ TEST_F(Prefs, MudancaAceitaGravaOArquivoInteiroEEscondeOBackup) {
 
 TEST_F(Prefs, FalhaDeGravacaoRejeitaEMantemOArquivo) {
   gravar(arquivo(), "{\"memoria_mb\":2048}");
-  // A folder in the temporary's place makes the write fail, even for root.
+  // A folder holding something in the temporary's place makes the write fail, even for root.
   std::filesystem::create_directories(raiz_ / "preferencias.json.tmp");
+  gravar(raiz_ / "preferencias.json.tmp" / "do jogador", "fica");
   auto r = salvar_preferencias(json::parse(R"({"memoria_mb":1024})"));
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("preferencias.json.tmp"), std::string::npos) << r.error();
