@@ -49,6 +49,9 @@ Resposta salvar_config_jogo(const Argumentos& a, ContextoDeComandos& ctx);
 // Held by a launch from its ticket to the game's start, and by the handlers that write the files
 // a launch reads and merges (options, pending options, client-module settings).
 std::mutex& trava_dos_arquivos_do_jogo();
+// The queue of the rows that write the player's files: one call at a time, in the order they
+// came, on the blocking pool, the waiting ones holding no thread.
+void fila_de_gravacoes(std::move_only_function<void()> corpo);
 
 // Option profiles and screenshots (comandos_perfis_prints.cpp); abrir_prints runs in the
 // blocking pool, as finding a program for folders can take seconds.
@@ -61,7 +64,8 @@ Resposta ler_print(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta abrir_prints(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta copiar_print(const Argumentos& a, ContextoDeComandos& ctx);
 
-// Skins, capes, wings and saved looks, all main-thread commands (comandos_visual.cpp).
+// Skins, capes, wings and saved looks (comandos_visual.cpp); the saves and the list, which
+// repairs itself, run in the saves' queue.
 Resposta salvar_skin(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta skin_atual(const Argumentos& a, ContextoDeComandos& ctx);
 Resposta listar_skins(const Argumentos& a, ContextoDeComandos& ctx);

@@ -3,6 +3,7 @@
 #include "app/comandos.hpp"
 #include "app/janela_bandeja.hpp"
 #include "comum/json.hpp"
+#include "comum/limite.hpp"
 #include "configuracao/configuracao.hpp"
 #include "jogo/config_jogo.hpp"
 #include "jogo/estado_do_jogo.hpp"
@@ -21,6 +22,11 @@ std::mutex& trava_dos_arquivos_do_jogo() {
   return m;
 }
 
+void fila_de_gravacoes(std::move_only_function<void()> corpo) {
+  static auto* f = new comum::FilaLimitada(1);  // pool threads may still use it at exit
+  f->executar(std::move(corpo));
+}
+
 Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx) {
   if (!ctx.aplicacao) return Resposta::erro("erro interno no comando iniciar_jogo");
   const jogo::FontesDoLancamento fontes{
@@ -29,7 +35,7 @@ Resposta iniciar_jogo(const Argumentos& a, ContextoDeComandos& ctx) {
       .mensagem_de_erro = api::mensagem_de_erro,
       .servidor_local_ligado = [] { return servidor_local_ligado.load(); },
       .endereco_servidor = configuracao::atual().endereco_jogo(),
-      // A profile or settings saved on the main thread meanwhile is neither lost nor half merged.
+      // A profile or settings saved meanwhile (in the saves' queue) is neither lost nor half merged.
       .trava_dos_arquivos = &trava_dos_arquivos_do_jogo(),
   };
   return Resposta::valor(

@@ -312,6 +312,12 @@ bool despachar_com_tabela(std::span<const Comando> tabela, casca::Invocacao inv,
     entregar(*r, ou_erro_interno(rodar(*c, *a, ctx), *c));
     return true;
   }
+  // So must it in a row's own queue: the calls behind it wait for each parse.
+  if (c->fila.definida() && !c->corpo_bruto && !c->argumentos[0].chave.empty() &&
+      valores_no_corpo(inv.corpo) > maximo_de_valores(*c)) {
+    entregar(*r, resposta_ao_excesso(*c));
+    return true;
+  }
   std::shared_ptr<void> lugar;
   if (c->lugar.definida() && !(lugar = c->lugar())) {
     entregar(*r, c->fila_cheia());
@@ -352,6 +358,12 @@ constexpr std::size_t MAX_CONFIG = 64 * 1024;
 constexpr std::size_t VALORES_CONFIG = 1024;
 constexpr std::size_t MAX_VISUAIS = visual::MAX_VISUAIS * 24 * 1024;
 constexpr std::size_t VALORES_VISUAIS = visual::MAX_VISUAIS * 16;
+// The rows that write the player's files (preferences, profiles, the game's settings and
+// options, skins, looks, the pack in use), and the reads that may write them back (the game's
+// settings, the skins list), run in one queue of their own, one at a time in the order the page
+// sent them: each save flushes to disk, which beside an install's downloads takes seconds, and
+// a later save never overtakes an earlier one. The plain reads stay brief on the main thread: a
+// read never waits behind the saves' flushes.
 constexpr Comando TABELA[] = {
     {.nome = "abrir_prints",
      .modo = Modo::pool,
@@ -366,10 +378,16 @@ constexpr Comando TABELA[] = {
      .tratador = c::amigos,
      .resposta_de_falha = c::falha_de_loja,
      .excesso = c::corpo_grande_demais},
-    {.nome = "apagar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::apagar_textura},
+    {.nome = "apagar_textura",
+     .modo = Modo::pool,
+     .argumentos = {{{"arquivo", T::texto}}},
+     .tratador = c::apagar_textura,
+     .fila = c::fila_de_gravacoes},
     {.nome = "aplicar_perfil",
+     .modo = Modo::pool,
      .argumentos = {{{"perfil", T::objeto, false, MAX_PERFIL, VALORES_PERFIL}}},
-     .tratador = c::aplicar_perfil},
+     .tratador = c::aplicar_perfil,
+     .fila = c::fila_de_gravacoes},
     {.nome = "catalogo_loja", .modo = Modo::pool, .tratador = c::catalogo_loja, .resposta_de_falha = c::falha_de_loja},
     {.nome = "conferir_cliente", .argumentos = {{{"jaFeitos", T::u32}}}, .tratador = c::conferir_cliente},
     {.nome = "converter_textura",
@@ -395,7 +413,11 @@ constexpr Comando TABELA[] = {
      .tratador = c::estado_servidor,
      .resposta_de_falha = c::falha_de_estado_servidor},
     {.nome = "eu", .modo = Modo::pool, .tratador = c::eu, .resposta_de_falha = c::falha_de_eu},
-    {.nome = "excluir_skin", .argumentos = {{{"id", T::texto}}}, .tratador = c::excluir_skin},
+    {.nome = "excluir_skin",
+     .modo = Modo::pool,
+     .argumentos = {{{"id", T::texto}}},
+     .tratador = c::excluir_skin,
+     .fila = c::fila_de_gravacoes},
     // Off the main thread: a friend's picture comes from the API host.
     {.nome = "foto_amigo",
      .modo = Modo::pool,
@@ -417,9 +439,11 @@ constexpr Comando TABELA[] = {
      .fila = c::fila_de_icones},
     {.nome = "imagem_item", .argumentos = {{{"id", T::texto}}}, .tratador = c::imagem_item},
     {.nome = "importar_skin",
+     .modo = Modo::pool,
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}, {"nome", T::texto}}},
      .tratador = c::importar_skin,
-     .excesso = c::skin_grande_demais},
+     .excesso = c::skin_grande_demais,
+     .fila = c::fila_de_gravacoes},
     {.nome = "importar_textura",
      .modo = Modo::pool,
      .tratador = c::importar_textura,
@@ -433,7 +457,7 @@ constexpr Comando TABELA[] = {
     {.nome = "iniciar_jogo", .modo = Modo::pool, .argumentos = {{{"memoriaMb", T::u32}}}, .tratador = c::iniciar_jogo},
     {.nome = "instalar_atualizacao", .modo = Modo::pool, .tratador = c::instalar_atualizacao},
     {.nome = "jogo_aberto", .tratador = c::jogo_aberto},
-    {.nome = "ler_config_jogo", .tratador = c::ler_config_jogo},
+    {.nome = "ler_config_jogo", .modo = Modo::pool, .tratador = c::ler_config_jogo, .fila = c::fila_de_gravacoes},
     {.nome = "ler_guarda_roupa", .tratador = c::ler_guarda_roupa},
     {.nome = "ler_perfis", .tratador = c::ler_perfis},
     {.nome = "ler_preferencias", .tratador = c::ler_preferencias},
@@ -441,7 +465,7 @@ constexpr Comando TABELA[] = {
     {.nome = "ler_print", .modo = Modo::pool, .argumentos = {{{"nome", T::texto}}}, .tratador = c::ler_print},
     {.nome = "ler_visuais", .tratador = c::ler_visuais},
     {.nome = "listar_prints", .tratador = c::listar_prints},
-    {.nome = "listar_skins", .tratador = c::listar_skins},
+    {.nome = "listar_skins", .modo = Modo::pool, .tratador = c::listar_skins, .fila = c::fila_de_gravacoes},
     // Off the main thread: it opens up to 200 packs, which can take seconds.
     {.nome = "listar_texturas",
      .modo = Modo::pool,
@@ -461,22 +485,38 @@ constexpr Comando TABELA[] = {
      .tratador = c::preparar_cliente,
      .resposta_de_falha = c::falha_de_preparar_cliente},
     {.nome = "redimensionar", .argumentos = {{{"etapa", T::texto}}}, .tratador = c::redimensionar},
-    {.nome = "renomear_skin", .argumentos = {{{"id", T::texto}, {"nome", T::texto}}}, .tratador = c::renomear_skin},
+    {.nome = "renomear_skin",
+     .modo = Modo::pool,
+     .argumentos = {{{"id", T::texto}, {"nome", T::texto}}},
+     .tratador = c::renomear_skin,
+     .fila = c::fila_de_gravacoes},
     {.nome = "sair", .tratador = c::sair},
     {.nome = "salvar_config_jogo",
+     .modo = Modo::pool,
      .argumentos = {{{"config", T::objeto, false, MAX_CONFIG, VALORES_CONFIG}}},
-     .tratador = c::salvar_config_jogo},
+     .tratador = c::salvar_config_jogo,
+     .fila = c::fila_de_gravacoes},
     {.nome = "salvar_perfis",
+     .modo = Modo::pool,
      .argumentos = {{{"perfis", T::lista, false, MAX_PERFIS, VALORES_PERFIS}}},
-     .tratador = c::salvar_perfis},
-    {.nome = "salvar_preferencias", .argumentos = {{{"mudanca", T::objeto}}}, .tratador = c::salvar_preferencias},
+     .tratador = c::salvar_perfis,
+     .fila = c::fila_de_gravacoes},
+    {.nome = "salvar_preferencias",
+     .modo = Modo::pool,
+     .argumentos = {{{"mudanca", T::objeto}}},
+     .tratador = c::salvar_preferencias,
+     .fila = c::fila_de_gravacoes},
     {.nome = "salvar_skin",
+     .modo = Modo::pool,
      .argumentos = {{{"png", T::bytes, false, MAX_SKIN}}},
      .tratador = c::salvar_skin,
-     .excesso = c::skin_grande_demais},
+     .excesso = c::skin_grande_demais,
+     .fila = c::fila_de_gravacoes},
     {.nome = "salvar_visuais",
+     .modo = Modo::pool,
      .argumentos = {{{"visuais", T::lista, false, MAX_VISUAIS, VALORES_VISUAIS}}},
-     .tratador = c::salvar_visuais},
+     .tratador = c::salvar_visuais,
+     .fila = c::fila_de_gravacoes},
     {.nome = "sessao_ativa", .tratador = c::sessao_ativa},
     {.nome = "skin_atual", .tratador = c::skin_atual},
     {.nome = "skin_importada", .argumentos = {{{"id", T::texto}}}, .tratador = c::skin_importada},
@@ -492,13 +532,21 @@ constexpr Comando TABELA[] = {
      .tratador = c::suporte_anexo,
      .resposta_de_falha = c::falha_de_loja,
      .excesso = c::corpo_grande_demais},
-    {.nome = "usar_textura", .argumentos = {{{"arquivo", T::texto}}}, .tratador = c::usar_textura},
+    {.nome = "usar_textura",
+     .modo = Modo::pool,
+     .argumentos = {{{"arquivo", T::texto}}},
+     .tratador = c::usar_textura,
+     .fila = c::fila_de_gravacoes},
     {.nome = "verificar_atualizacao",
      .modo = Modo::pool,
      .argumentos = {{{"manual", T::booleano, true}}},
      .tratador = c::verificar_atualizacao},
     {.nome = "versao_de_teste", .tratador = c::versao_de_teste},
-    {.nome = "vestir", .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}}, .tratador = c::vestir},
+    {.nome = "vestir",
+     .modo = Modo::pool,
+     .argumentos = {{{"capa", T::texto, true}, {"asas", T::texto, true}}},
+     .tratador = c::vestir,
+     .fila = c::fila_de_gravacoes},
 };
 
 consteval bool tabela_coerente() {

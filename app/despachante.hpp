@@ -216,9 +216,10 @@ std::string erro_de_argumento(std::string_view comando, std::string_view chave);
 // The shell asks it with the call's name and headers before it reads the body.
 inline constexpr std::size_t FOLGA_DO_CORPO = 1024;
 std::size_t maximo_do_corpo(const Comando& c, const casca::Invocacao& inv);
-// The most JSON values a main-thread row's body may hold: one per text, number or flag, a byte
-// argument's maximum, each JSON argument's `valores`, and FOLGA_DE_VALORES. Counted in the body
-// (its openings and commas outside texts) before it is parsed.
+// The most JSON values the body of a main-thread row, or of a row with a queue of its own, may
+// hold: one per text, number or flag, a byte argument's maximum, each JSON argument's `valores`,
+// and FOLGA_DE_VALORES. Counted in the body (its openings and commas outside texts) before it is
+// parsed.
 inline constexpr std::size_t FOLGA_DE_VALORES = 16;
 std::size_t maximo_de_valores(const Comando& c);
 std::size_t valores_no_corpo(std::string_view corpo);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "comum/arquivos.hpp"
+#include "comum/execucao.hpp"
 #include "comum/temporarios.hpp"
 #include "comum/threads.hpp"
 
@@ -70,32 +71,44 @@ std::optional<std::string> entrada_desktop(const std::filesystem::path& executav
          "MimeType=x-scheme-handler/quorvel;\n";
 }
 
+namespace {
+std::atomic<int> registros_em_curso{0};
+}  // namespace
+
+int registros_de_protocolo_em_curso() { return registros_em_curso.load(); }
+
 void registrar_protocolo() {
   auto exe = comum::caminho_do_executavel();
   if (!exe) return;
   auto texto = entrada_desktop(*exe);
   auto pasta = pasta_de_dados();
   if (!texto || pasta.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(pasta / "applications", ec);
-  if (ec) return;
-  // Every start writes it again, over what a killed start may have left at the temporary name.
-  const auto entrada = pasta / "applications" / "quorvel.desktop";
-  if (!comum::substituir_arquivo(entrada, comum::com_sufixo(entrada, comum::SUFIXO_TEMPORARIO), *texto)) return;
+  // The file is flushed to disk, which beside an install's downloads takes seconds.
+  registros_em_curso.fetch_add(1);
+  comum::executar_bloqueante([pasta = std::move(pasta), texto = std::move(*texto)] {
+    struct Fim {
+      ~Fim() { registros_em_curso.fetch_sub(1); }
+    } fim;
+    std::error_code ec;
+    std::filesystem::create_directories(pasta / "applications", ec);
+    if (ec) return;
+    // Every start writes it again, over what a killed start may have left at the temporary name.
+    const auto entrada = pasta / "applications" / "quorvel.desktop";
+    if (!comum::substituir_arquivo(entrada, comum::com_sufixo(entrada, comum::SUFIXO_TEMPORARIO), texto)) return;
 
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
-  char a0[] = "xdg-mime", a1[] = "default", a2[] = "quorvel.desktop", a3[] = "x-scheme-handler/quorvel";
-  char* argv[] = {a0, a1, a2, a3, nullptr};
-  pid_t pid = 0;
-  int r = posix_spawnp(&pid, "xdg-mime", &acoes, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&acoes);
-  if (r != 0) return;
-  // Reaped off the main thread; its outcome does not matter.
-  comum::iniciar_thread_solta([pid] { waitpid(pid, nullptr, 0); });
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&acoes, 2, "/dev/null", O_WRONLY, 0);
+    char a0[] = "xdg-mime", a1[] = "default", a2[] = "quorvel.desktop", a3[] = "x-scheme-handler/quorvel";
+    char* argv[] = {a0, a1, a2, a3, nullptr};
+    pid_t pid = 0;
+    int r = posix_spawnp(&pid, "xdg-mime", &acoes, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    // Its outcome does not matter; this pool thread reaps it.
+    if (r == 0) waitpid(pid, nullptr, 0);
+  });
 }
 
 casca::Janela* janela_principal(casca::Casca& c) { return c.janela(PRINCIPAL); }

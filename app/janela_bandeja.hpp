@@ -49,7 +49,11 @@ void encerrar_launcher(casca::Casca& c, std::function<void()> sair_da_conta, std
 // Nothing when the path cannot be written on an Exec line.
 std::optional<std::string> entrada_desktop(const std::filesystem::path& executavel);
 // Writes it to <data home>/applications/quorvel.desktop and makes it the default handler
-// (xdg-mime, started without a shell). Every failure is ignored.
+// (xdg-mime, started without a shell), on the blocking pool: the caller does not wait for the
+// disk. Every failure is ignored.
 void registrar_protocolo();
+// Registrations not yet ended (xdg-mime reaped included): tests wait for none before they
+// remove the data folder.
+int registros_de_protocolo_em_curso();
 
 }  // namespace app

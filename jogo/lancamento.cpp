@@ -437,7 +437,7 @@ ResultadoJogo iniciar_jogo(const sistema::Raiz& raiz, std::uint32_t memoria_mb, 
   (void)agente::gravar_agente(raiz.pasta());
   // From the settings file to the claim of the running flag a save waits, so that it lands either
   // before the game reads its files or in the pending options; the lock is let go before the
-  // process start and the tray, which waits for the main thread, where the saves wait for it.
+  // process start and the tray, which waits for the main thread.
   std::unique_lock<std::mutex> arquivos;
   if (f.trava_dos_arquivos) arquivos = std::unique_lock(*f.trava_dos_arquivos);
   restaurar_config_properties(raiz);

@@ -8,7 +8,9 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "app/comandos.hpp"
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
@@ -20,6 +22,7 @@
 #include "testes/texturas/gerador.hpp"
 #include "texturas/biblioteca.hpp"
 #include "texturas/importacao.hpp"
+#include "visual/skins.hpp"
 
 namespace {
 
@@ -200,6 +203,116 @@ TEST_F(ComandosDasAreas, PrintLidoForaDaThreadPrincipal) {
     std::lock_guard l(r->m);
     EXPECT_NE(r->thread, std::this_thread::get_id());
   }
+}
+
+// Every save flushes its file to disk, which beside another writer on the disk (an install's
+// downloads) takes seconds: each save row answers from another thread than the one that
+// dispatched (the window's), with its flushes made there too.
+TEST_F(ComandosDasAreas, GravacoesDescarregamForaDaThreadQueChama) {
+  // A 64 x 32 skin's header is all the check reads.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x20", 24);
+  std::string bytes = "[";
+  for (unsigned char b : png) bytes += (bytes.size() > 1 ? "," : "") + std::to_string(b);
+  bytes += "]";
+  gravar(raiz_ / "options.txt", "skin:a.zip\n");
+  gravar(raiz_ / "texturepacks" / "a.zip", "PK");
+  std::mutex m;
+  std::vector<std::thread::id> descargas;
+  comum::ao_descarregar_no_teste([&](const std::filesystem::path&) {
+    std::lock_guard l(m);
+    descargas.push_back(std::this_thread::get_id());
+  });
+  struct Desligar {
+    ~Desligar() { comum::ao_descarregar_no_teste({}); }
+  } desligar;
+  const std::string id = visual::id_da_skin(png);
+  const std::pair<std::string, std::string> casos[] = {
+      {"salvar_preferencias", R"({"mudanca":{"memoria_mb":2048}})"},
+      {"salvar_config_jogo", R"({"config":{"modulos":{"fps":true},"macros":[]}})"},
+      {"salvar_perfis", R"({"perfis":[{"nome":"a","valores":{"modulo.fps":"1"}}]})"},
+      {"aplicar_perfil", R"({"perfil":{"nome":"a","valores":{"modulo.fps":"0"},"opcoes":{"ao":"1"}}})"},
+      {"usar_textura", R"({"arquivo":""})"},
+      {"apagar_textura", R"({"arquivo":"a.zip"})"},
+      {"salvar_skin", "{\"png\":" + bytes + "}"},
+      {"importar_skin", "{\"png\":" + bytes + ",\"nome\":\"a\"}"},
+      {"renomear_skin", "{\"id\":\"" + id + "\",\"nome\":\"b\"}"},
+      {"excluir_skin", "{\"id\":\"" + id + "\"}"},
+      {"vestir", R"({"capa":"","asas":""})"},
+      {"salvar_visuais", R"({"visuais":[]})"},
+  };
+  for (const auto& [comando, corpo] : casos) {
+    SCOPED_TRACE(comando);
+    {
+      std::lock_guard l(m);
+      descargas.clear();
+    }
+    auto r = chamar(comando, corpo);
+    EXPECT_NE(r.tipo, app::Resposta::Tipo::rejeicao) << r.conteudo;
+    std::lock_guard l(m);
+    EXPECT_FALSE(descargas.empty());
+    for (auto t : descargas) EXPECT_NE(t, std::this_thread::get_id());
+  }
+}
+
+// The saves of one file keep the order the page sent them in, also while a launch holds the
+// game's files: none is answered before the lock is let go, then each in its turn, the last
+// one's answer holding every change.
+TEST_F(ComandosDasAreas, GravacoesEmOrdemEnquantoOLancamentoSeguraOsArquivos) {
+  struct EmOrdem : teste::Resolvedor {
+    explicit EmOrdem(std::atomic<int>& c) : contador(c) {}
+    void json(std::string t) override {
+      ordem = contador++;
+      teste::Resolvedor::json(std::move(t));
+    }
+    void rejeitar(std::string t) override {
+      ordem = contador++;
+      teste::Resolvedor::rejeitar(std::move(t));
+    }
+    std::atomic<int>& contador;
+    std::atomic<int> ordem{-1};
+  };
+  teste::Sinal segurando, soltar;
+  std::thread lancamento([&] {
+    std::lock_guard l(app::comandos::trava_dos_arquivos_do_jogo());
+    segurando.contar();
+    (void)soltar.esperar();
+  });
+  struct Fim {
+    teste::Sinal& soltar;
+    std::thread& lancamento;
+    ~Fim() {
+      soltar.contar();
+      if (lancamento.joinable()) lancamento.join();
+    }
+  } fim{soltar, lancamento};
+  ASSERT_TRUE(segurando.esperar());
+  std::atomic<int> contador{0};
+  app::ContextoDeComandos ctx;
+  const char* corpos[] = {R"({"mudanca":{"memoria_mb":1024}})", R"({"mudanca":{"memoria_mb":2048}})",
+                          R"({"mudanca":{"trilho_recolhido":true}})"};
+  std::vector<std::shared_ptr<EmOrdem>> respostas;
+  for (const char* corpo : corpos) {
+    respostas.push_back(std::make_shared<EmOrdem>(contador));
+    ASSERT_TRUE(app::despachar_comando(
+        {.comando = "salvar_preferencias", .janela = "principal", .corpo = corpo, .cabecalhos = {}}, respostas.back(),
+        ctx));
+  }
+  for (auto& r : respostas) EXPECT_FALSE(r->respondido());
+  soltar.contar();
+  for (std::size_t i = 0; i < respostas.size(); ++i) {
+    auto r = respostas[i]->esperar();
+    EXPECT_EQ(r.tipo, app::Resposta::Tipo::json) << r.conteudo;
+    EXPECT_EQ(respostas[i]->ordem, static_cast<int>(i));
+    if (i + 1 < respostas.size()) continue;
+    auto j = comum::ler_json(r.conteudo);
+    ASSERT_TRUE(j && j->is_object()) << r.conteudo;
+    EXPECT_EQ((*j)["memoria_mb"], 2048);
+    EXPECT_EQ((*j)["trilho_recolhido"], true);
+  }
+  auto arquivo = comum::ler_json(ler(raiz_ / "preferencias.json"));
+  ASSERT_TRUE(arquivo && arquivo->is_object());
+  EXPECT_EQ((*arquivo)["memoria_mb"], 2048);
+  EXPECT_EQ((*arquivo)["trilho_recolhido"], true);
 }
 
 // The largest arguments the areas take fit their rows' body maximum and are taken: 10 profiles

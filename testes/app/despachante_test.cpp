@@ -631,7 +631,7 @@ TEST_F(Despachante, CorpoDeValoresDemaisRecusadoNaThreadPrincipal) {
             Resposta::erro(app::erro_de_argumento("poucos_valores", "corpo")));
   std::size_t vistas = 0;
   for (const app::Comando& c : app::tabela_de_comandos()) {
-    if (c.modo != app::Modo::principal || c.argumentos[0].chave.empty() ||
+    if ((c.modo != app::Modo::principal && !c.fila.definida()) || c.argumentos[0].chave.empty() ||
         (c.argumentos[0].tipo != T::objeto && c.argumentos[0].tipo != T::lista))
       continue;
     SCOPED_TRACE(std::string(c.nome));

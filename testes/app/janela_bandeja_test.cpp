@@ -13,8 +13,10 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/janela_bandeja.hpp"
+#include "comum/arquivos.hpp"
 #include "testes/espera.hpp"
 
 namespace {
@@ -142,7 +144,9 @@ class JanelaEBandeja : public ::testing::Test {
   // The protocol registration starts xdg-mime and never waits for it; on a loaded machine it
   // may still be writing under the folder, so wait (bounded) for our children first.
   void TearDown() override {
-    EXPECT_TRUE(teste::esperar_que([] { return !tem_filhos(); })) << "xdg-mime ainda roda";
+    comum::ao_descarregar_no_teste({});
+    EXPECT_TRUE(teste::esperar_que([] { return app::registros_de_protocolo_em_curso() == 0 && !tem_filhos(); }))
+        << "o registro do protocolo ainda roda";
     std::error_code erro;
     std::filesystem::remove_all(dados_, erro);
     EXPECT_FALSE(erro) << dados_ << ": " << erro.message();
@@ -169,6 +173,13 @@ class JanelaEBandeja : public ::testing::Test {
 
 TEST_F(JanelaEBandeja, ConfigurarCriaBandejaERegistraProtocoloSemEscuta) {
   bool laco_rodou = false;
+  // The desktop entry is flushed to disk, never on the thread that runs the set-up (the main one).
+  std::mutex m;
+  std::vector<std::thread::id> descargas;
+  comum::ao_descarregar_no_teste([&](const std::filesystem::path&) {
+    std::lock_guard l(m);
+    descargas.push_back(std::this_thread::get_id());
+  });
   ASSERT_TRUE(app::configurar_app(c, -1, [&](int) { laco_rodou = true; }));
   EXPECT_EQ(c.principal.ops, std::vector<std::string>{"centralizar"});
   ASSERT_TRUE(c.bandejas.contains("principal"));
@@ -179,7 +190,12 @@ TEST_F(JanelaEBandeja, ConfigurarCriaBandejaERegistraProtocoloSemEscuta) {
   EXPECT_EQ(itens[0].texto, "Maximizar/Minimizar");
   EXPECT_EQ(itens[1].id, "fechar");
   EXPECT_EQ(itens[1].texto, "Fechar");
+  EXPECT_TRUE(teste::esperar_que([] { return app::registros_de_protocolo_em_curso() == 0; }));
   EXPECT_TRUE(std::filesystem::exists(dados_ + "/applications/quorvel.desktop"));
+  comum::ao_descarregar_no_teste({});
+  std::lock_guard l(m);
+  ASSERT_EQ(descargas.size(), 1u);
+  EXPECT_NE(descargas[0], std::this_thread::get_id());
   EXPECT_FALSE(laco_rodou);
   EXPECT_FALSE(app::servidor_local_ligado);
 }
