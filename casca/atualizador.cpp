@@ -19,6 +19,7 @@
 
 #include "comum/arquivos.hpp"
 #include "comum/json.hpp"
+#include "comum/registro.hpp"
 #include "comum/temporarios.hpp"
 
 extern char** environ;
@@ -65,7 +66,11 @@ const comum::json* membro(const comum::json& objeto, const std::string& chave) {
   return objeto.contains(chave) ? &objeto[chave] : nullptr;
 }
 
-std::string texto_do_erro(int e) { return std::strerror(e); }
+// The player's words for a system error; the system's own text goes to the diagnostic line.
+std::string texto_do_erro(int e) {
+  comum::registrar("atualizacao", std::string("erro do sistema: ") + std::strerror(e));
+  return comum::palavras_do_erro(e);
+}
 
 // Content-Length as a number, or nothing when absent or unreadable.
 std::optional<std::uint64_t> tamanho_anunciado(const comum::http::Resposta& cabeca) {

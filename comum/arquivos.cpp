@@ -346,7 +346,7 @@ std::vector<std::string> linhas_de_texto(std::string_view texto) {
 std::expected<fs::path, std::string> caminho_do_executavel() {
   std::error_code ec;
   fs::path p = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::unexpected(ec.message());
+  if (ec) return std::unexpected(palavras_do_erro(ec.value()));
   return p;
 }
 

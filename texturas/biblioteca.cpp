@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -102,7 +101,7 @@ fs::path caminho_do_pacote(const sistema::Raiz& raiz, string_view arquivo) {
 }  // namespace
 
 string erro_do_sistema(string_view o_que, const fs::path& p, int erro) {
-  return string(o_que) + " " + p.string() + ": " + std::strerror(erro);
+  return comum::recusa_de_arquivo(o_que, p, erro);
 }
 
 bool nome_de_pacote_valido(string_view nome) {
@@ -664,7 +663,7 @@ std::expected<void, string> apagar_textura(const sistema::Raiz& raiz, string_vie
   if (tipo_de(caminho) == Tipo::pasta) {
     // remove_all takes links away without following them.
     fs::remove_all(caminho, ec);
-    if (ec) return std::unexpected("não foi possível apagar " + caminho.string() + ": " + ec.message());
+    if (ec) return std::unexpected(comum::recusa_de_arquivo("não foi possível apagar", caminho, ec.value()));
   } else if (::unlink(caminho.c_str()) != 0) {
     return std::unexpected(string(NAO_APAGUEI));
   }

@@ -89,7 +89,7 @@ class FontePacote {
   std::unique_ptr<Estado> e_;
 };
 
-// "<o_que> <path>: <the system's text of erro>".
+// "<o_que> <path>: <the player's words for erro>" (comum::recusa_de_arquivo).
 std::string erro_do_sistema(std::string_view o_que, const std::filesystem::path& p, int erro);
 
 // Walks a pack folder depth first without following symbolic links; only regular files are

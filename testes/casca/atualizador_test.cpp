@@ -555,7 +555,7 @@ TEST_F(Plugin, PastaSemEscritaRecusaAntesDeBaixar) {
     r = montar().instalar(l, {});
   }
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "a pasta do launcher não aceita gravação (" + pasta.string() + "): Permission denied");
+  EXPECT_EQ(r.error(), "a pasta do launcher não aceita gravação (" + pasta.string() + "): sem permissão");
   EXPECT_EQ(downloads(), 0u);
   fs::permissions(pasta, fs::perms::owner_all);
   intacto();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <brotli/encode.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "testes/comum/filho.hpp"
 #include "testes/pasta_de_teste.hpp"
 
 namespace {
@@ -99,6 +102,20 @@ TEST(Arquivos, SubstituirPorUmEnlaceTrocaOArquivoQueEleNomeia) {
   auto nome = s->concluir_sem_substituir([&](int n) { return std::optional(aqui / ("pacote" + std::to_string(n))); });
   ASSERT_TRUE(nome && *nome);
   EXPECT_EQ(comum::ler_arquivo(outra / "pacote.zip").value_or(""), "alheio");
+}
+
+// Without /proc the executable's path cannot be had: the reason comes in the player's words
+// (the updater shows it), never the system's English text.
+TEST(Arquivos, CaminhoDoExecutavelSemProcEmPortugues) {
+  auto filho = testes::no_filho([]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0)
+      return "<sem tmpfs>";
+    auto r = comum::caminho_do_executavel();
+    return r ? "achado: " + r->string() : r.error();
+  });
+  if (filho.saida == "<sem tmpfs>") GTEST_SKIP() << "sem permissão para montar um tmpfs";
+  EXPECT_EQ(filho.saida, "arquivo ou pasta não encontrado");
 }
 
 TEST(Json, EstritoRecusaMembroRepetidoETextoSobrando) {

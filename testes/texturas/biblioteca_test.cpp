@@ -7,8 +7,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -21,6 +23,7 @@
 #include "comum/zip.hpp"
 #include "gerador.hpp"
 #include "pasta_de_pacotes.hpp"
+#include "testes/comum/filho.hpp"
 #include "testes/espera.hpp"
 #include "texturas/biblioteca.hpp"
 
@@ -505,6 +508,23 @@ TEST_F(Biblioteca, ApagarOAtivoVoltaAoPadraoAntes) {
   EXPECT_EQ(texturas::apagar_textura(raiz_, "P", false).error(), texturas::NAO_APAGUEI);
   EXPECT_EQ(texturas::apagar_textura(raiz_, "originais", false).error(), texturas::NOME_INVALIDO);
   EXPECT_EQ(texturas::apagar_textura(raiz_, "../x.zip", false).error(), texturas::NOME_INVALIDO);
+}
+
+// A folder pack the player's account may not empty: the refusal names the pack and the reason
+// in the player's words, never the system's English text.
+TEST_F(Biblioteca, ApagarPastaQueNaoSaiDizOMotivoEmPortugues) {
+  pasta("P", PACOTE_152);
+  fs::permissions(pacotes() / "P" / "textures", fs::perms(0555));
+  auto filho = testes::no_filho([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("<sem usuário>");
+    auto r = texturas::apagar_textura(raiz_, "P", false);
+    return r ? std::string("apagado") : r.error();
+  });
+  fs::permissions(pacotes() / "P" / "textures", fs::perms::owner_all);
+  EXPECT_EQ(filho.saida.rfind("não foi possível apagar " + (pacotes() / "P").string() + ": sem permissão", 0), 0u)
+      << filho.saida;
+  EXPECT_EQ(filho.saida.find(std::strerror(EACCES)), std::string::npos) << filho.saida;
+  EXPECT_TRUE(fs::is_directory(pacotes() / "P"));
 }
 
 // What one who opened `arquivo` before `trocar` ran reads from it afterwards.

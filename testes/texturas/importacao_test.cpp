@@ -257,6 +257,9 @@ TEST_F(Importacao, ArquivoVazioOuQueNaoAbre) {
   EXPECT_NE(erro.find(": sem permissão"), std::string::npos) << erro;
   EXPECT_EQ(erro.find(std::strerror(EACCES)), std::string::npos) << erro;
   EXPECT_NE(erro.find("Fechado.zip"), std::string::npos) << erro;
+  // A pack gone from the folder: the same words for the system's error.
+  EXPECT_EQ(texturas::converter_textura(raiz_, "Sumiu.zip").error(),
+            "não foi possível ler " + (pacotes() / "Sumiu.zip").string() + ": arquivo ou pasta não encontrado");
 }
 
 // A kill at each point an import or a conversion passes: a pack name never shows a half-made
