@@ -1,16 +1,20 @@
-// Every main-thread command of the table at its body maximum: for each argument, bodies that
-// fill the row's maximum with the costliest shapes of its type (a list of empty objects, of
-// numbers, of texts; an object of many members; a text of escapes; a byte array), each sent
-// through the launcher's dispatcher the way the shell does, timed until its answer (the main
-// thread is held that long); among them, as many long texts as the row's count of values
-// allows. Beside each, the reference: the same body read by the JSON parser alone.
+// Every main-thread command of the table, and every one with a queue of its own (the saves',
+// the icons'), at its body maximum: for each argument, bodies that fill the row's maximum with
+// the costliest shapes of its type (a list of empty objects, of numbers, of texts; an object of
+// many members; a text of escapes; a byte array), each sent through the launcher's dispatcher
+// the way the shell does, timed until the dispatch returns (the main thread is held that long;
+// a queued row answers later, and its answer is waited for untimed); among them, as many long
+// texts as the row's count of values allows. Beside each, the reference: the same body read by
+// the JSON parser alone.
 //   build/bench/ponte/bench_principal [rounds]
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,12 +26,30 @@
 
 namespace {
 
+// A row with a queue of its own (the saves') answers from the pool: the answer is waited for
+// after the timed dispatch.
 class Resolvedor : public casca::Resolvedor {
  public:
-  void json(std::string t) override { resposta = "json " + t.substr(0, 60); }
-  void bytes(std::string d) override { resposta = "bytes (" + std::to_string(d.size()) + ")"; }
-  void rejeitar(std::string t) override { resposta = "recusa: " + t.substr(0, 60); }
-  std::string resposta;
+  void json(std::string t) override { guardar("json " + t.substr(0, 60)); }
+  void bytes(std::string d) override { guardar("bytes (" + std::to_string(d.size()) + ")"); }
+  void rejeitar(std::string t) override { guardar("recusa: " + t.substr(0, 60)); }
+  std::string esperar() {
+    std::unique_lock l(m_);
+    cv_.wait(l, [&] { return pronta_; });
+    return resposta_;
+  }
+
+ private:
+  void guardar(std::string r) {
+    std::lock_guard l(m_);
+    resposta_ = std::move(r);
+    pronta_ = true;
+    cv_.notify_all();
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool pronta_ = false;
+  std::string resposta_;
 };
 
 using T = app::TipoDeArgumento;
@@ -134,7 +156,7 @@ struct Medidor {
       const auto t = std::chrono::steady_clock::now();
       app::despachar_comando(inv, r, ctx);
       tempos.push_back(ms_desde(t));
-      resposta = r->resposta;
+      resposta = r->esperar();
       const auto t2 = std::chrono::steady_clock::now();
       auto j = comum::ler_json(inv.corpo);
       referencia.push_back(ms_desde(t2));
@@ -160,7 +182,8 @@ int main(int argc, char** argv) {
   Medidor medidor{.voltas = voltas, .ctx = {}, .pior = 0, .pior_de = {}};
   std::printf("%-22s %-24s %9s %11s %11s %7s\n", "comando", "forma", "bytes", "mediana ms", "ref. ms", "razão");
   for (const app::Comando& c : app::tabela_de_comandos()) {
-    if (c.modo != app::Modo::principal || c.argumentos[0].chave.empty()) continue;
+    // A row with a queue of its own holds the main thread for its body's checks and hand-off.
+    if ((c.modo != app::Modo::principal && !c.fila.definida()) || c.argumentos[0].chave.empty()) continue;
     casca::Invocacao inv{std::string(c.nome), "principal", "", {}};
     const std::size_t maximo = app::maximo_do_corpo(c, inv);
     for (std::size_t k = 0; k < c.argumentos.size() && !c.argumentos[k].chave.empty(); ++k) {
