@@ -29,6 +29,7 @@
 
 #include "app/despachante.hpp"
 #include "comum/arquivos.hpp"
+#include "comum/inicio.hpp"
 #include "sistema/pasta_raiz.hpp"
 
 extern char** environ;
@@ -128,6 +129,7 @@ void imprimir(const char* nome, Medida m, double ref_max) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  comum::iniciar_processo();
   const fs::path pasta =
       fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path("bench-gravacoes-" + std::to_string(::getpid())));
   const int mib = argc > 2 ? std::max(64, std::atoi(argv[2])) : 2048;

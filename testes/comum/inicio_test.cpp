@@ -56,10 +56,12 @@ TEST(Inicio, TodoProgramaComecaComoOLauncher) {
     if (auto p1 = primeira(p)) {
       ++vistos;
       EXPECT_EQ(*p1, "comum::iniciar_processo();");
+    } else {
+      EXPECT_EQ(texto.find("main("), std::string::npos) << "a main the check does not read";
     }
   }
-  // Every program of bench/ but the three above, the launcher and the page tests' bench.
-  EXPECT_EQ(vistos, 19);
+  // The launcher, the page tests' bench and the programs of bench/ (a new bench adds one).
+  EXPECT_GE(vistos, 20);
 }
 
 }  // namespace
