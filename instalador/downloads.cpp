@@ -1,5 +1,6 @@
 #include "instalador/downloads.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -191,6 +193,51 @@ bool baixar_um(EstadoDownloads& e, ConexaoHttp& conexao, Trabalhador& t, const A
   return false;
 }
 
+// Which files cannot be on disk: their folder is missing (or a folder above it is), or its
+// listing lacks their name. A folder that cannot be listed for another reason leaves its files
+// to be opened. A destination listed twice is judged by the first of its entries alone: the
+// later ones may find what the first wrote.
+std::vector<bool> arquivos_ausentes(const std::vector<ArquivoCliente>& arquivos) {
+  std::vector<bool> ausentes(arquivos.size(), false);
+  std::map<fs::path, std::vector<size_t>> por_pasta;
+  std::set<std::string_view> vistos;
+  for (size_t i = 0; i < arquivos.size(); ++i)
+    if (vistos.insert(arquivos[i].destino.native()).second) por_pasta[arquivos[i].destino.parent_path()].push_back(i);
+  std::set<fs::path> faltando;
+  auto sob_pasta_faltando = [&](const fs::path& pasta) {
+    for (fs::path p = pasta; p.has_relative_path(); p = p.parent_path())
+      if (faltando.contains(p)) return true;
+    return false;
+  };
+  for (auto& [pasta, indices] : por_pasta) {
+    // A parent comes before its children in the map's order.
+    bool falta = sob_pasta_faltando(pasta);
+    std::set<std::string, std::less<>> nomes;
+    if (!falta) {
+      DIR* d = ::opendir(pasta.c_str());
+      if (!d && (errno == ENOENT || errno == ENOTDIR)) {
+        falta = true;
+        // The folders above it that are missing too: their other folders need no listing.
+        struct stat st;
+        for (fs::path p = pasta; p.has_relative_path(); p = p.parent_path()) {
+          if (p != pasta && (::stat(p.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))) break;
+          faltando.insert(p);
+        }
+      } else if (!d) {
+        continue;
+      } else {
+        errno = 0;
+        while (auto* ent = ::readdir(d)) nomes.emplace(ent->d_name);
+        const bool inteira = errno == 0;
+        ::closedir(d);
+        if (!inteira) continue;
+      }
+    }
+    for (size_t i : indices) ausentes[i] = falta || !nomes.contains(arquivos[i].destino.filename().native());
+  }
+  return ausentes;
+}
+
 }  // namespace
 
 std::optional<std::string> sha1_do_arquivo(const fs::path& caminho) {
@@ -247,7 +294,7 @@ void baixar_arquivos(EstadoDownloads& e) {
     size_t i = e.proximo.fetch_add(1);
     if (i >= e.arquivos.size()) return;
     auto& a = e.arquivos[i];
-    bool pronto = arquivo_confere(a);
+    bool pronto = !(i < e.ausentes.size() && e.ausentes[i]) && arquivo_confere(a);
     if (!pronto && baixar_um(e, conexao, t, a)) {
       pronto = true;
       e.baixados.fetch_add(1);
@@ -263,6 +310,7 @@ void baixar_arquivos(EstadoDownloads& e) {
 }
 
 void baixar_em_paralelo(EstadoDownloads& e, int trabalhadores) {
+  e.ausentes = arquivos_ausentes(e.arquivos);
   std::vector<std::jthread> t;
   for (int i = 0; i < trabalhadores; ++i) t.emplace_back([&e] { baixar_arquivos(e); });
 }

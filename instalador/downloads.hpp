@@ -56,6 +56,9 @@ struct EstadoDownloads {
   std::atomic<std::uint64_t> bytes_recebidos{0};
   const std::uint32_t total;
   TetosSemTamanho tetos;
+  // Per file, true when its folder's listing, read before the workers start, did not hold
+  // it: a fresh install learns from a few listings what thousands of opens would tell.
+  std::vector<bool> ausentes;
   std::mutex trava;
   std::vector<std::string> falhas;
 };
@@ -63,7 +66,8 @@ struct EstadoDownloads {
 // One worker: takes files until the list is exhausted.
 void baixar_arquivos(EstadoDownloads& estado);
 
-// Runs `trabalhadores` workers over the list and waits for all of them.
+// Runs `trabalhadores` workers over the list and waits for all of them; the files' folders are
+// listed first.
 void baixar_em_paralelo(EstadoDownloads& estado, int trabalhadores = 6);
 
 // SHA-1 of a file read in 64 KiB blocks, lower-case hex; nothing when it cannot be read.
