@@ -2,7 +2,7 @@
 // program and every process under it), for the launcher and for bench/inicio/minimo showing a
 // static copy of the sign-in page, both painting on the CPU, in one run: pairs of one start
 // each, the launcher first in the first, third, ... pair and the reference first in the others.
-// It prints each pair's times and ratio and the medians.
+// It prints each pair's times and ratio and the medians, also of the pairs of each order.
 //
 //   taskset -c 2,3,4 dbus-run-session -- bench_inicio <quorvel> <minimo> [pares] [--smaps]
 //
@@ -210,6 +210,7 @@ struct Processo {
 struct Medida {
   double entrar_ms = -1;
   double largura_ms = -1;  // the window first had the sign-in's width
+  double cpu_web_ms = -1;  // the web process's CPU time when the sign-in was painted
   bool entrou = false;
   long pss_kb = 0;
   long rss_kb = 0;
@@ -369,6 +370,27 @@ void ler_memoria(pid_t pid, Medida& m, bool mapas) {
   }
 }
 
+// CPU time (user and system) the web processes under `pid` have spent so far.
+double cpu_web_ms(pid_t pid) {
+  const double tique = static_cast<double>(sysconf(_SC_CLK_TCK));
+  double soma = 0;
+  for (pid_t q : arvore(pid)) {
+    fs::path proc = "/proc/" + std::to_string(q);
+    if (!ler(proc / "comm").starts_with("WebKitWebProces")) continue;
+    std::string linha = ler(proc / "stat");
+    auto fim = linha.rfind(')');
+    if (fim == std::string::npos) continue;
+    std::istringstream s(linha.substr(fim + 2));
+    std::string campo;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i < 14 && s >> campo; ++i) {}
+    long usuario = 0, sistema = 0;
+    s >> usuario >> sistema;
+    soma += static_cast<double>(usuario + sistema) * 1000.0 / tique;
+  }
+  return soma;
+}
+
 void encerrar(pid_t pid) {
   for (pid_t q : arvore(pid)) kill(q, SIGKILL);
   kill(-pid, SIGKILL);
@@ -401,6 +423,7 @@ Medida medir(const std::string& programa, const std::optional<fs::path>& pagina,
   JanelaVista j;
   if (auto t = esperar_janela(d, pid, t0, std::chrono::seconds(120), pronto, &j, &m.largura_ms)) {
     m.entrar_ms = *t;
+    m.cpu_web_ms = cpu_web_ms(pid);
     m.entrou = !assinar || entrar(d, pid, j);
   }
   std::this_thread::sleep_for(std::chrono::seconds(OCIOSO_S));
@@ -485,38 +508,61 @@ void Memorias::imprimir() const {
 std::array<int, 2> ordem_do_par(int i) { return i % 2 == 0 ? std::array{0, 1} : std::array{1, 0}; }
 
 struct Tempos {
-  double entrar_ms, largura_ms;
+  double entrar_ms, largura_ms, cpu_web_ms;
 };
 
-// Each pair's times, its ratio with and without the page's own waits, and their medians; for
-// the launcher also when its window took the sign-in's size and how long the painting took after.
+// The median of `v` with its smallest and largest values, "1.23x (1.10-1.41)".
+std::string mediana_e_faixa(const std::vector<double>& v) {
+  if (v.empty()) return "-";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2fx (%.2f-%.2f)", mediana(v), *std::min_element(v.begin(), v.end()),
+                *std::max_element(v.begin(), v.end()));
+  return buf;
+}
+
+// Each pair's times, its ratio with and without the page's own waits, and their medians with
+// their spread, over all pairs and over the pairs of each order (which side went first moves
+// the figures); for the launcher also when its window took the sign-in's size, how long the
+// painting took after, and both sides' web process CPU time up to the painted sign-in.
 void relatar_tempos(const std::vector<Tempos>& q, const std::vector<Tempos>& m) {
-  std::vector<double> quorvel, minimo, razao, razao_sem_esperas, largura, depois;
-  std::printf("\n%-5s %-9s %12s %12s %8s %14s %16s\n", "par", "primeiro", "quorvel ms", "minimo ms", "razão",
-              "sem as esperas", "largura + pintar");
+  std::vector<double> quorvel, minimo, razao, razao_sem_esperas, largura, depois, cpu_q, cpu_m;
+  std::vector<double> por_ordem[2], por_ordem_sem_esperas[2];
+  std::printf("\n%-5s %-9s %12s %12s %8s %14s %16s %17s\n", "par", "primeiro", "quorvel ms", "minimo ms", "razão",
+              "sem as esperas", "largura + pintar", "CPU web q / m ms");
   for (size_t i = 0; i < q.size() && i < m.size(); ++i) {
     if (q[i].entrar_ms < 0 || m[i].entrar_ms <= 0) {
       std::printf("%-5zu (um dos lados não chegou ao entrar)\n", i + 1);
       continue;
     }
+    const int primeiro = ordem_do_par(static_cast<int>(i))[0];
     quorvel.push_back(q[i].entrar_ms);
     minimo.push_back(m[i].entrar_ms);
     razao.push_back(q[i].entrar_ms / m[i].entrar_ms);
     razao_sem_esperas.push_back((q[i].entrar_ms - ESPERAS_DA_PAGINA_MS) / m[i].entrar_ms);
+    por_ordem[primeiro].push_back(razao.back());
+    por_ordem_sem_esperas[primeiro].push_back(razao_sem_esperas.back());
     largura.push_back(q[i].largura_ms);
     depois.push_back(q[i].entrar_ms - q[i].largura_ms);
-    std::printf("%-5zu %-9s %12.1f %12.1f %7.2fx %13.2fx %9.1f + %5.1f\n", i + 1,
-                ordem_do_par(static_cast<int>(i))[0] == 0 ? "quorvel" : "minimo", q[i].entrar_ms, m[i].entrar_ms,
-                razao.back(), razao_sem_esperas.back(), largura.back(), depois.back());
+    cpu_q.push_back(q[i].cpu_web_ms);
+    cpu_m.push_back(m[i].cpu_web_ms);
+    std::printf("%-5zu %-9s %12.1f %12.1f %7.2fx %13.2fx %9.1f + %5.1f %8.0f / %6.0f\n", i + 1,
+                primeiro == 0 ? "quorvel" : "minimo", q[i].entrar_ms, m[i].entrar_ms, razao.back(),
+                razao_sem_esperas.back(), largura.back(), depois.back(), cpu_q.back(), cpu_m.back());
   }
   const double tq = mediana(quorvel), tm = mediana(minimo);
-  std::printf("\nmedianas de %zu pares:\n", razao.size());
-  std::printf("  exec ao entrar pintado: quorvel %.1f ms / minimo %.1f ms; razão dos pares %.2fx\n", tq, tm,
-              mediana(razao));
-  std::printf("  sem as esperas da página (%.0f ms): quorvel %.1f ms / minimo %.1f ms; razão dos pares %.2fx\n",
-              ESPERAS_DA_PAGINA_MS, tq - ESPERAS_DA_PAGINA_MS, tm, mediana(razao_sem_esperas));
+  std::printf("\nmedianas de %zu pares (mediana, menor e maior razão):\n", razao.size());
+  std::printf("  exec ao entrar pintado: quorvel %.1f ms / minimo %.1f ms; razão dos pares %s\n", tq, tm,
+              mediana_e_faixa(razao).c_str());
+  std::printf("  sem as esperas da página (%.0f ms): quorvel %.1f ms / minimo %.1f ms; razão dos pares %s\n",
+              ESPERAS_DA_PAGINA_MS, tq - ESPERAS_DA_PAGINA_MS, tm, mediana_e_faixa(razao_sem_esperas).c_str());
+  const char* ordens[2] = {"quorvel-minimo", "minimo-quorvel"};
+  for (int k = 0; k < 2; ++k)
+    std::printf("  pares %s (%zu): razão %s; sem as esperas %s\n", ordens[k], por_ordem[k].size(),
+                mediana_e_faixa(por_ordem[k]).c_str(), mediana_e_faixa(por_ordem_sem_esperas[k]).c_str());
   std::printf("  a janela do launcher com a largura do entrar: %.1f ms; pintado %.1f ms depois\n", mediana(largura),
               mediana(depois));
+  std::printf("  CPU do processo web até o entrar pintado: quorvel %.0f ms / minimo %.0f ms\n", mediana(cpu_q),
+              mediana(cpu_m));
 }
 
 }  // namespace
@@ -528,7 +574,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "uso: %s <quorvel> <minimo> [pares] [--smaps]\n", argv[0]);
     return 2;
   }
-  int vezes = args.size() > 2 ? std::atoi(args[2].c_str()) : 7;
+  int vezes = args.size() > 2 ? std::atoi(args[2].c_str()) : 8;
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "sem DISPLAY\n");
@@ -577,7 +623,7 @@ int main(int argc, char** argv) {
       imprimir(nomes[k], m);
       if (k == 0) memorias.juntar(0, m);
       else memorias.juntar(1, medir_copia(args[1], jogar, d, pasta / "copia-perfil", ultimo));
-      t[k].push_back({m.entrar_ms, m.largura_ms});
+      t[k].push_back({m.entrar_ms, m.largura_ms, m.cpu_web_ms});
       pss[k].push_back(static_cast<double>(m.pss_kb));
       rss[k].push_back(static_cast<double>(m.rss_kb));
     }
