@@ -245,6 +245,7 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_MAXCONNECTS, 8L);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ao_cabecalho);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ao_corpo);
+    if (o.buffer_de_recepcao > 0) curl_easy_setopt(h, CURLOPT_BUFFERSIZE, o.buffer_de_recepcao);
     if (o.vigia) {
       curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ao_progresso);
       curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);

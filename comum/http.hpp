@@ -60,6 +60,8 @@ struct Opcoes {
   // Asked about once a second while a request runs, also while nothing arrives; false ends
   // it (Falha::abortado). Lets a caller hold a transfer to bounds of its own on a timer.
   std::function<bool()> vigia;
+  // libcurl's receive buffer in bytes (CURLOPT_BUFFERSIZE); 0 keeps its 16 KiB.
+  long buffer_de_recepcao = 0;
 };
 
 // The settings' network members copied into client options (works with

@@ -30,6 +30,9 @@ namespace {
 constexpr size_t BLOCO = 65536;
 // The most a TLS record carries: libcurl hands a body over one record at a time.
 constexpr size_t REGISTRO_TLS = 16384;
+// libcurl's receive buffer for the workers: its largest (CURL_MAX_READ_SIZE) in place of its
+// 16 KiB, a little less CPU for each MiB of a transfer.
+constexpr long BUFFER_DE_RECEPCAO = 512 << 10;
 
 // SHA-1 of what is left to read on the descriptor.
 std::optional<std::string> sha1_do_descritor(int fd) {
@@ -287,7 +290,9 @@ std::expected<void, std::string> conferir_entradas(const Prefixos& prefixos, con
 }
 
 void baixar_arquivos(EstadoDownloads& e) {
-  ConexaoHttp conexao(e.cliente.opcoes, e.cliente.prefixos);
+  auto opcoes = e.cliente.opcoes;
+  opcoes.buffer_de_recepcao = BUFFER_DE_RECEPCAO;
+  ConexaoHttp conexao(opcoes, e.cliente.prefixos);
   Trabalhador t;
   t.bloco.reserve(BLOCO);
   while (true) {
