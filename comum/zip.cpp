@@ -17,19 +17,69 @@
 #include <utility>
 #include <vector>
 
+#include "comum/arquivos.hpp"
+#include "comum/registro.hpp"
+
 namespace comum::zip {
+
+std::string palavras_do_zip(int codigo_zip, int erro_do_sistema) {
+  // The reads and writes of the file itself: what the system said is what the player needs.
+  auto com_sistema = [&](std::string acao) {
+    return erro_do_sistema != 0 ? acao + ": " + palavras_do_erro(erro_do_sistema) : acao;
+  };
+  switch (codigo_zip) {
+    case ZIP_ER_OPEN: return com_sistema("não foi possível abrir o arquivo ZIP");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL: return com_sistema("não foi possível ler o arquivo ZIP");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_REMOVE: return com_sistema("não foi possível gravar o arquivo ZIP");
+    case ZIP_ER_NOZIP: return "não é um arquivo ZIP";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return "o arquivo ZIP está danificado";
+    case ZIP_ER_MULTIDISK: return "ZIP em várias partes não é aceito";
+    case ZIP_ER_COMPNOTSUPP: return "método de compressão não suportado";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return "o arquivo ZIP é protegido por senha";
+    case ZIP_ER_MEMORY: return palavras_do_erro(ENOMEM);
+    // The archive at zip_open, or an entry by its name.
+    case ZIP_ER_NOENT: return palavras_do_erro(ENOENT);
+    case ZIP_ER_EXISTS: return palavras_do_erro(EEXIST);
+    default: return "erro no arquivo ZIP (código " + std::to_string(codigo_zip) + ")";
+  }
+}
+
+std::string palavras_do_zip(zip_error_t* erro) {
+  const int sistema = zip_error_system_type(erro) == ZIP_ET_SYS ? zip_error_code_system(erro) : 0;
+  auto palavras = palavras_do_zip(zip_error_code_zip(erro), sistema);
+  // As for any file, a missing one is said in full by its words.
+  if (zip_error_code_zip(erro) != ZIP_ER_NOENT) registrar("arquivos", palavras + ": " + zip_error_strerror(erro));
+  return palavras;
+}
 
 namespace {
 
-std::string texto_do_codigo(int codigo) {
+std::string palavras_do_codigo(int codigo) {
   zip_error_t e;
   zip_error_init_with_code(&e, codigo);
-  std::string t = zip_error_strerror(&e);
+  auto t = palavras_do_zip(&e);
   zip_error_fini(&e);
   return t;
 }
 
-std::string texto_do_erro(zip_error_t* e) { return zip_error_strerror(e); }
+// An errno of this reader's own reads: Portuguese for the player, the system's text for the
+// diagnostic line.
+std::string palavras_do_sistema(int erro, const std::filesystem::path& arquivo) {
+  if (erro != ENOENT) registrar("arquivos", arquivo.string() + ": " + std::strerror(erro));
+  return palavras_do_erro(erro);
+}
 
 }  // namespace
 
@@ -40,13 +90,13 @@ std::expected<Leitor, std::string> Leitor::abrir_bytes(std::string_view bytes) {
   zip_error_init(&erro);
   zip_source_t* fonte = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &erro);
   if (!fonte) {
-    auto t = texto_do_erro(&erro);
+    auto t = palavras_do_zip(&erro);
     zip_error_fini(&erro);
     return std::unexpected(t);
   }
   ::zip* z = zip_open_from_source(fonte, ZIP_RDONLY, &erro);
   if (!z) {
-    auto t = texto_do_erro(&erro);
+    auto t = palavras_do_zip(&erro);
     zip_source_free(fonte);
     zip_error_fini(&erro);
     return std::unexpected(t);
@@ -58,7 +108,7 @@ std::expected<Leitor, std::string> Leitor::abrir_bytes(std::string_view bytes) {
 std::expected<Leitor, std::string> Leitor::abrir_arquivo(const std::filesystem::path& arquivo) {
   int codigo = 0;
   ::zip* z = zip_open(arquivo.c_str(), ZIP_RDONLY, &codigo);
-  if (!z) return std::unexpected(texto_do_codigo(codigo));
+  if (!z) return std::unexpected(palavras_do_codigo(codigo));
   return Leitor(z);
 }
 
@@ -81,7 +131,7 @@ std::uint64_t Leitor::tamanho_declarado(std::uint64_t indice) const {
 
 std::expected<std::string, std::string> Leitor::ler(std::uint64_t indice, std::uint64_t maximo) const {
   zip_file_t* f = zip_fopen_index(z_.get(), indice, 0);
-  if (!f) return std::unexpected(std::string(zip_strerror(z_.get())));
+  if (!f) return std::unexpected(palavras_do_zip(zip_get_error(z_.get())));
   std::string dados;
   // The declared size is only a first guess, and never a large one.
   dados.reserve(static_cast<size_t>(std::min<std::uint64_t>({tamanho_declarado(indice), maximo, 1u << 20})));
@@ -96,7 +146,7 @@ std::expected<std::string, std::string> Leitor::ler(std::uint64_t indice, std::u
         zip_file_error_clear(f);
         continue;
       }
-      r = std::unexpected(std::string(zip_file_strerror(f)));
+      r = std::unexpected(palavras_do_zip(zip_file_get_error(f)));
       break;
     }
     if (n == 0) break;
@@ -306,7 +356,7 @@ std::expected<Escritor, std::string> Escritor::criar() {
     if (!w.e_->z) zip_source_free(fonte);  // the reference zip_open did not take
   }
   if (!w.e_->z) {
-    auto t = texto_do_erro(&erro);
+    auto t = palavras_do_zip(&erro);
     zip_error_fini(&erro);
     return std::unexpected(t);
   }
@@ -328,9 +378,9 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
     z_stream& z = e_->deflate;
     if (e_->nivel < 0) {
       if (deflateInit2(&z, n, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::unexpected(std::string(std::strerror(ENOMEM)));
+        return std::unexpected(palavras_do_erro(ENOMEM));
     } else if (deflateReset(&z) != Z_OK || (e_->nivel != n && deflateParams(&z, n, Z_DEFAULT_STRATEGY) != Z_OK)) {
-      return std::unexpected(std::string("zlib"));
+      return std::unexpected(std::string("falha ao comprimir"));
     }
     e_->nivel = n;
     std::string& saida = e_->comprimido;
@@ -350,26 +400,26 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
       escrito += cabe - z.avail_out;
       if (r == Z_BUF_ERROR && z.avail_out > 0) r = Z_OK;
     }
-    if (r != Z_STREAM_END) return std::unexpected(std::string("zlib"));
+    if (r != Z_STREAM_END) return std::unexpected(std::string("falha ao comprimir"));
     const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(dados.data()), dados.size()));
     pedaco = Pedaco::criar(std::string_view(saida.data(), escrito), true, dados.size(), crc);
     // A large entry's room is not kept for the small ones.
     if (saida.capacity() > Pedaco::MAPEAR_DE) saida = std::string();
   }
-  if (!pedaco) return std::unexpected(std::string(std::strerror(ENOMEM)));
+  if (!pedaco) return std::unexpected(palavras_do_erro(ENOMEM));
   zip_source_t* fonte = zip_source_function(e_->z, &Pedaco::cb, pedaco);
   if (!fonte) {
     delete pedaco;
-    return std::unexpected(std::string(zip_strerror(e_->z)));
+    return std::unexpected(palavras_do_zip(zip_get_error(e_->z)));
   }
   auto i = zip_file_add(e_->z, std::string(nome).c_str(), fonte, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE);
   if (i < 0) {
     zip_source_free(fonte);
-    return std::unexpected(std::string(zip_strerror(e_->z)));
+    return std::unexpected(palavras_do_zip(zip_get_error(e_->z)));
   }
   if (zip_set_file_compression(e_->z, static_cast<zip_uint64_t>(i), guardar ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                static_cast<zip_uint32_t>(nivel)) != 0)
-    return std::unexpected(std::string(zip_strerror(e_->z)));
+    return std::unexpected(palavras_do_zip(zip_get_error(e_->z)));
   // Headers, names and a little room for data that deflate cannot shrink.
   e_->destino.previsto += dados.size() + dados.size() / 1024 + 2 * nome.size() + 256;
   return {};
@@ -378,7 +428,7 @@ std::expected<void, std::string> Escritor::adicionar(std::string_view nome, std:
 std::expected<std::string, std::string> Escritor::terminar() {
   if (!e_ || !e_->z) return std::unexpected(std::string("arquivo zip já terminado"));
   e_->destino.previsto += 1024;
-  if (zip_close(e_->z) != 0) return std::unexpected(std::string(zip_strerror(e_->z)));
+  if (zip_close(e_->z) != 0) return std::unexpected(palavras_do_zip(zip_get_error(e_->z)));
   e_->z = nullptr;
   return std::move(e_->destino.dados);
 }
@@ -465,13 +515,13 @@ struct Aberto {
 std::expected<Aberto, std::string> localizar(const std::filesystem::path& arquivo, std::uint64_t maximo_do_diretorio) {
   Aberto a;
   a.fd = ::open(arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (a.fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  if (a.fd < 0) return std::unexpected(palavras_do_sistema(errno, arquivo));
   auto falha = [&](std::string t) {
     ::close(a.fd);
     return std::unexpected(std::move(t));
   };
   struct stat st;
-  if (::fstat(a.fd, &st) != 0) return falha(std::strerror(errno));
+  if (::fstat(a.fd, &st) != 0) return falha(palavras_do_sistema(errno, arquivo));
   if (!S_ISREG(st.st_mode) || st.st_size < 22) return falha(NAO_E_ZIP);
   a.tamanho_do_arquivo = static_cast<std::uint64_t>(st.st_size);
 
@@ -579,7 +629,7 @@ std::expected<std::string, std::string> ler_entrada(int fd, std::uint64_t tamanh
     if (!ler_em(fd, dados, saida.data(), saida.size())) return std::unexpected(NAO_E_ZIP);
   } else {
     z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("zlib"));
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("falha ao descomprimir"));
     saida.resize(e.tamanho);
     z.next_out = reinterpret_cast<Bytef*>(saida.data());
     z.avail_out = static_cast<uInt>(saida.size());
@@ -621,7 +671,7 @@ std::expected<std::string, std::string> ler_entrada_ate(int fd, std::uint64_t ta
     if (saida.size() < e.comprimido) return saida;
   } else {
     z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("zlib"));
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::unexpected(std::string("falha ao descomprimir"));
     unsigned char entra[65536], sai[65536];
     std::uint64_t lido = 0;
     int r = Z_OK;

@@ -14,8 +14,15 @@
 #include <vector>
 
 struct zip;
+struct zip_error;
 
 namespace comum::zip {
+
+// The words a player reads for a libzip error: its code, and the errno beside it when the
+// code carries one (0 otherwise). Portuguese, never libzip's own text.
+std::string palavras_do_zip(int codigo_zip, int erro_do_sistema);
+// The same for an error libzip holds; its own text goes to the diagnostic line ([arquivos]).
+std::string palavras_do_zip(zip_error* erro);
 
 // An archive opened for reading; entries are read one by one, never the whole archive.
 // The bytes or file it was opened on must outlive it.
@@ -32,7 +39,7 @@ class Leitor {
   // The uncompressed size the central directory declares.
   std::uint64_t tamanho_declarado(std::uint64_t indice) const;
   // Reads the entry's data to its end, but never more than `maximo` bytes; the caller
-  // tells a too-large entry by a result of `maximo` bytes. The error is libzip's text.
+  // tells a too-large entry by a result of `maximo` bytes. The error is palavras_do_zip's.
   std::expected<std::string, std::string> ler(std::uint64_t indice, std::uint64_t maximo) const;
 
  private:

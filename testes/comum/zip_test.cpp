@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +144,38 @@ TEST(Zip, AbreDeArquivoSemLerTudo) {
   EXPECT_EQ(r->nome(0), "x/y.png");
   EXPECT_EQ(r->ler(0, 10).value_or("?"), "png");
   EXPECT_FALSE(comum::zip::Leitor::abrir_arquivo(dir / "ausente.zip"));
+}
+
+// What the player reads of a bad archive is in Portuguese: libzip's codes mapped, the errno of
+// a read or an open named as for any file.
+TEST(Zip, ErrosNasPalavrasDoJogador) {
+  struct Caso {
+    int zip, sistema;
+    const char* palavras;
+  } casos[] = {
+      {ZIP_ER_NOZIP, 0, "não é um arquivo ZIP"},
+      {ZIP_ER_INCONS, 0, "o arquivo ZIP está danificado"},
+      {ZIP_ER_CRC, 0, "o arquivo ZIP está danificado"},
+      {ZIP_ER_READ, EACCES, "não foi possível ler o arquivo ZIP: sem permissão"},
+      {ZIP_ER_OPEN, ENOENT, "não foi possível abrir o arquivo ZIP: arquivo ou pasta não encontrado"},
+      {ZIP_ER_MEMORY, 0, "memória insuficiente"},
+      {ZIP_ER_NOENT, 0, "arquivo ou pasta não encontrado"},
+      {9999, 0, "erro no arquivo ZIP (código 9999)"},
+  };
+  for (auto& c : casos) EXPECT_EQ(comum::zip::palavras_do_zip(c.zip, c.sistema), c.palavras) << c.zip;
+
+  const testes::PastaDeTeste pasta("zip-palavras");
+  EXPECT_EQ(comum::zip::Leitor::abrir_bytes(std::string_view("isto não é um zip")).error(), "não é um arquivo ZIP");
+  EXPECT_EQ(comum::zip::Leitor::abrir_arquivo(pasta.caminho() / "ausente.zip").error(),
+            "arquivo ou pasta não encontrado");
+  EXPECT_EQ(comum::zip::Diretorio::abrir(pasta.caminho() / "ausente.zip").error(), "arquivo ou pasta não encontrado");
+  std::string texto;
+  for (int i = 0; i < 2000; ++i) texto += std::to_string(i * 7919 % 1000);
+  auto bytes = montar({{"t", texto}});
+  bytes[31 + 20] ^= 0x55;
+  auto r = comum::zip::Leitor::abrir_bytes(bytes);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->ler(0, 1 << 20).error(), "o arquivo ZIP está danificado");
 }
 
 // The central directory read straight from the file gives what libzip gives.
