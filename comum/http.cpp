@@ -11,6 +11,7 @@
 
 #include "comum/confianca.hpp"
 #include "comum/loopback.hpp"
+#include "comum/registro.hpp"
 #include "comum/texto.hpp"
 
 namespace comum::http {
@@ -133,6 +134,45 @@ Falha falha_de(CURLcode c) {
     default: return Falha::outra;
   }
 }
+
+}  // namespace
+
+std::string palavras_do_curl(int codigo) {
+  switch (static_cast<CURLcode>(codigo)) {
+    case CURLE_COULDNT_CONNECT: return "não consegui conectar ao servidor";
+    case CURLE_COULDNT_RESOLVE_HOST: return "não encontrei o endereço do servidor";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "não encontrei o endereço do proxy";
+    case CURLE_OPERATION_TIMEDOUT: return "o servidor demorou demais para responder";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return "a conexão com o servidor caiu";
+    case CURLE_GOT_NOTHING: return "o servidor fechou a conexão sem responder";
+    case CURLE_PARTIAL_FILE: return "a resposta do servidor chegou pela metade";
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING: return "o servidor respondeu de um jeito inválido";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CERTPROBLEM: return "a conexão segura falhou";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE: return "a conexão segura falhou: o certificado do servidor não foi aceito";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return "endereço inválido";
+    case CURLE_TOO_MANY_REDIRECTS: return "redirecionamentos demais";
+    case CURLE_FILESIZE_EXCEEDED: return "a resposta do servidor é grande demais";
+    case CURLE_OUT_OF_MEMORY: return "memória insuficiente";
+    case CURLE_WRITE_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK: return "a transferência foi interrompida";
+    default: return "erro de rede (código " + std::to_string(codigo) + ")";
+  }
+}
+
+namespace {
 
 struct Url {
   CURLU* u = curl_url();
@@ -331,8 +371,9 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
     if (c != CURLE_OK) {
       Falha f = t.abortou ? Falha::abortado : falha_de(c);
-      std::string texto = erro[0] ? std::string(erro) : std::string(curl_easy_strerror(c));
-      return std::unexpected(Erro{f, std::move(texto)});
+      auto palavras = palavras_do_curl(c);
+      registrar("rede", palavras + ": " + (erro[0] ? std::string(erro) : std::string(curl_easy_strerror(c))));
+      return std::unexpected(Erro{f, std::move(palavras)});
     }
     Resposta r = t.cabeca;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);

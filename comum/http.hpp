@@ -105,8 +105,12 @@ enum class Falha {
 
 struct Erro {
   Falha falha = Falha::outra;
-  std::string texto;  // libcurl's description, or ours
+  std::string texto;  // in the player's words (palavras_do_curl, or ours)
 };
+
+// The words a player reads for a libcurl result code: Portuguese, never libcurl's own text,
+// which goes to the diagnostic line ([rede]).
+std::string palavras_do_curl(int codigo);
 
 // Asked before each redirect hop with the absolute target URL; false refuses the hop.
 using RegraDeRedirecionamento = std::function<bool(const std::string& url)>;

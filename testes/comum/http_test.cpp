@@ -1,5 +1,6 @@
 #include "comum/http.hpp"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <openssl/pem.h>
@@ -87,18 +88,27 @@ TEST_F(Http, FalhasDeTransporteViramValores) {
     std::string url;
     bool ca_de_teste;
     Falha esperada;
+    const char* palavras;  // what the player reads
   } casos[] = {
-      {"certificado de outra CA", nullptr, "", true, Falha::tls},
-      {"CA de teste não confiada", nullptr, "", false, Falha::tls},
-      {"conexão cortada", {{"caminho", "/launcher/eu"}, {"resetar", true}}, "", true, Falha::conexao},
-      {"servidor calado", {{"caminho", "/launcher/eu"}, {"travar", true}}, "", true, Falha::tempo_esgotado},
+      {"certificado de outra CA", nullptr, "", true, Falha::tls,
+       "a conexão segura falhou: o certificado do servidor não foi aceito"},
+      {"CA de teste não confiada", nullptr, "", false, Falha::tls,
+       "a conexão segura falhou: o certificado do servidor não foi aceito"},
+      {"conexão cortada", {{"caminho", "/launcher/eu"}, {"resetar", true}}, "", true, Falha::conexao, nullptr},
+      {"servidor calado",
+       {{"caminho", "/launcher/eu"}, {"travar", true}},
+       "",
+       true,
+       Falha::tempo_esgotado,
+       "o servidor demorou demais para responder"},
       {"corpo parado no meio",
        {{"caminho", "/launcher/eu"}, {"travar", true}, {"corpo", "{\"ok\""}},
        "",
        true,
-       Falha::tempo_esgotado},
-      {"http simples", nullptr, "http://api.quorvel.test/launcher/eu", true, Falha::url_invalida},
-      {"porta fechada", nullptr, "https://127.0.0.1:9/", true, Falha::conexao},
+       Falha::tempo_esgotado,
+       "o servidor demorou demais para responder"},
+      {"http simples", nullptr, "http://api.quorvel.test/launcher/eu", true, Falha::url_invalida, "endereço inválido"},
+      {"porta fechada", nullptr, "https://127.0.0.1:9/", true, Falha::conexao, "não consegui conectar ao servidor"},
   };
   for (auto& c : casos) {
     ASSERT_TRUE(rede.controle("limpar"));
@@ -112,8 +122,30 @@ TEST_F(Http, FalhasDeTransporteViramValores) {
     auto r = Cliente(o).enviar({"GET", c.url.empty() ? rede.api + "/launcher/eu" : c.url, {}, {}});
     ASSERT_FALSE(r) << c.nome;
     EXPECT_EQ(r.error().falha, c.esperada) << c.nome << ": " << r.error().texto;
-    EXPECT_FALSE(r.error().texto.empty()) << c.nome;
+    // A cut connection shows as a reset or as nothing received, as the timing falls.
+    if (c.palavras) EXPECT_EQ(r.error().texto, c.palavras) << c.nome;
+    else
+      EXPECT_TRUE(r.error().texto == "a conexão com o servidor caiu" ||
+                  r.error().texto == "o servidor fechou a conexão sem responder")
+          << c.nome << ": " << r.error().texto;
   }
+}
+
+// libcurl's result codes in the player's words; its own text is for the diagnostic line.
+TEST(PalavrasDoCurl, CodigosEmPortugues) {
+  struct Caso {
+    CURLcode codigo;
+    const char* palavras;
+  } casos[] = {
+      {CURLE_COULDNT_CONNECT, "não consegui conectar ao servidor"},
+      {CURLE_COULDNT_RESOLVE_HOST, "não encontrei o endereço do servidor"},
+      {CURLE_OPERATION_TIMEDOUT, "o servidor demorou demais para responder"},
+      {CURLE_SSL_CONNECT_ERROR, "a conexão segura falhou"},
+      {CURLE_RECV_ERROR, "a conexão com o servidor caiu"},
+      {CURLE_OUT_OF_MEMORY, "memória insuficiente"},
+      {static_cast<CURLcode>(9999), "erro de rede (código 9999)"},
+  };
+  for (auto& c : casos) EXPECT_EQ(comum::http::palavras_do_curl(c.codigo), c.palavras) << c.codigo;
 }
 
 TEST_F(Http, RedirecionamentosSeguemARegraESoHttps) {
