@@ -16,6 +16,7 @@
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "comum/registro.hpp"
 #include "comum/temporarios.hpp"
 #include "comum/texto.hpp"
 #include "comum/utf8.hpp"
@@ -171,7 +172,7 @@ bool fazer_pasta(EstadoDownloads& e, Trabalhador& t, const ArquivoCliente& a, co
   std::error_code ec;
   fs::create_directories(pasta, ec);
   if (ec) {
-    registrar_falha(e, pasta.string() + ": " + ec.message());
+    registrar_falha(e, pasta.string() + ": " + comum::palavras_do_erro(ec.value()));
     return false;
   }
   if (desvia()) return false;
@@ -274,7 +275,8 @@ std::expected<comum::json, std::string> baixar_manifesto(ClienteHttp& cliente, c
   try {
     return comum::json::parse(corpo);
   } catch (const comum::json::exception& ex) {
-    return std::unexpected("resposta inválida de " + url + ": " + ex.what());
+    comum::registrar("rede", url + ": " + ex.what());
+    return std::unexpected("resposta inválida de " + url + ": o documento não é um JSON válido");
   }
 }
 

@@ -12,6 +12,7 @@
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
 #include "comum/temporarios.hpp"
+#include "comum/zip.hpp"
 #include "configuracao/configuracao.hpp"
 
 namespace instalador {
@@ -42,7 +43,7 @@ bool nome_de_nativo_recusado(std::string_view nome) {
   return false;
 }
 
-std::string erro_zip(zip_t* z) { return zip_strerror(z); }
+std::string erro_zip(zip_t* z) { return comum::zip::palavras_do_zip(zip_get_error(z)); }
 
 // What one unpacked native must still be at the next start.
 struct NativoGravado {
@@ -66,7 +67,7 @@ std::expected<NativoGravado, std::string> extrair_entrada(zip_t* z, zip_uint64_t
   while (true) {
     auto n = zip_fread(f, buf, sizeof buf);
     if (n < 0) {
-      r = std::unexpected(std::string(zip_file_strerror(f)));
+      r = std::unexpected(comum::zip::palavras_do_zip(zip_file_get_error(f)));
       break;
     }
     if (n == 0) break;
@@ -150,7 +151,7 @@ std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoClient
   NativosGravados gravados;
   std::error_code ec;
   fs::create_directories(pasta, ec);
-  if (ec) return std::unexpected(pasta.string() + ": " + ec.message());
+  if (ec) return std::unexpected(pasta.string() + ": " + comum::palavras_do_erro(ec.value()));
   for (auto& a : lista) {
     if (!a.nativo) continue;
     int codigo = 0;
@@ -158,7 +159,7 @@ std::expected<void, std::string> extrair_nativos(const std::vector<ArquivoClient
     if (!z) {
       zip_error_t e;
       zip_error_init_with_code(&e, codigo);
-      std::string texto = a.destino.string() + ": " + zip_error_strerror(&e);
+      std::string texto = a.destino.string() + ": " + comum::zip::palavras_do_zip(&e);
       zip_error_fini(&e);
       return std::unexpected(texto);
     }

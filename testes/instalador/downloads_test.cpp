@@ -270,7 +270,7 @@ TEST_F(Downloads, PastaSumidaDepoisDeFeitaEFeitaDeNovoOuRecusada) {
         EXPECT_EQ(comum::ler_arquivo(lista[i].destino).value_or(""), corpo_certo(lista[i].destino.filename().string()));
     } else {
       ASSERT_EQ(e.falhas.size(), 2u);
-      for (auto& f : e.falhas) EXPECT_TRUE(f.starts_with(pasta.string() + ": ")) << f;
+      for (auto& f : e.falhas) EXPECT_EQ(f, pasta.string() + ": uma parte do caminho não é uma pasta");
       EXPECT_EQ(e.baixados.load(), 8u);
       EXPECT_EQ(comum::ler_arquivo(pasta).value_or(""), "um arquivo");
     }
@@ -338,7 +338,7 @@ TEST_F(Downloads, ManifestoConfereDigestoSemCaixaEForaDaListaNaoPede) {
     std::optional<std::string> sha1;
     std::string inicio_do_erro;
   } casos[] = {
-      {nao_json, maiusculo, "resposta inválida de " + nao_json + ": "},
+      {nao_json, maiusculo, "resposta inválida de " + nao_json + ": o documento não é um JSON válido"},
       {nao_json, std::string(40, 'a'), "manifesto alterado (SHA-1 não bate): " + nao_json},
       {nao_json, std::string(), "manifesto sem sha1: " + nao_json},
       {dados_ + "/falhas/404/doc.json", std::nullopt,

@@ -1,7 +1,10 @@
 #include "instalador/instalador.hpp"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -10,6 +13,7 @@
 
 #include "agente/agente.hpp"
 #include "auxiliares.hpp"
+#include "comum/zip.hpp"
 
 namespace instalador {
 namespace {
@@ -174,6 +178,54 @@ TEST(Instalacao, NativosEstragadosConsertadosNoProximoInicio) {
   ASSERT_TRUE(r.ok) << r.erro.value_or("");
   for (auto& [nome, conteudo] : certos)
     EXPECT_EQ(comum::ler_arquivo(R / "natives" / nome).value_or("<nenhum>"), conteudo) << nome;
+}
+
+// A server out of reach and a spoiled natives archive reach the player in Portuguese.
+TEST(Instalacao, FalhasNasPalavrasDoJogador) {
+  Cenario cenario;
+  ASSERT_TRUE(cenario.limpo);
+  // A loopback port bound and never listened on refuses every connection.
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  auto http = opcoes_do_produto(configuracao::atual());
+  ASSERT_FALSE(http.resolver.empty());
+  for (auto& r : http.resolver) r = r.substr(0, r.rfind(':') + 1) + std::to_string(ntohs(a.sin_port));
+  auto r = instalar_cliente(
+      cenario.o, cenario.R, [](auto&) {}, http, cenario.jogo);
+  ::close(fd);
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.erro.value_or(""),
+            "não consegui abrir " + cenario.o.manifesto_versoes + ": não consegui conectar ao servidor");
+
+  const sistema::Raiz raiz(cenario.R);
+  auto lixo = cenario.pasta.p / "lixo.jar", estragado = cenario.pasta.p / "estragado.jar";
+  ASSERT_TRUE(comum::gravar_arquivo(lixo, "isto não é um jar"));
+  auto w = comum::zip::Escritor::criar();
+  ASSERT_TRUE(w);
+  std::string texto;
+  for (int i = 0; i < 2000; ++i) texto += std::to_string(i * 7919 % 1000);
+  ASSERT_TRUE(w->adicionar("liblwjgl64.so", texto, 6));
+  auto bytes = *w->terminar();
+  bytes[30 + 13 + 20] ^= 0x55;  // inside the compressed data, past the local header and name
+  ASSERT_TRUE(comum::gravar_arquivo(estragado, bytes));
+  struct Caso {
+    fs::path jar;
+    std::string palavras;
+  } casos[] = {
+      {lixo, lixo.string() + ": não é um arquivo ZIP"},
+      {estragado, "o arquivo ZIP está danificado"},
+  };
+  for (auto& c : casos) {
+    auto x = extrair_nativos({{"", "", c.jar, 0, true, false, {}}}, raiz);
+    ASSERT_FALSE(x) << c.jar;
+    EXPECT_EQ(x.error(), c.palavras);
+  }
 }
 
 TEST(Instalacao, FalhasDoJogoTerminamEDoRuntimeNao) {
