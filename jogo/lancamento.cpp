@@ -24,6 +24,7 @@
 #include "comum/arquivos.hpp"
 #include "comum/cripto.hpp"
 #include "comum/json.hpp"
+#include "comum/registro.hpp"
 #include "comum/threads.hpp"
 #include "comum/utf8.hpp"
 #include "instalador/plano.hpp"
@@ -166,7 +167,12 @@ std::expected<Filho, int> iniciar_processo(const fs::path& java, const std::vect
   return Filho{pid, tubo[1]};
 }
 
-std::string texto_do_erro(int erro) { return std::system_category().message(erro); }
+// The player's words for why the runtime did not start; the system's text goes to the
+// diagnostic line.
+std::string texto_do_erro(const fs::path& java, int erro) {
+  comum::registrar("arquivos", java.string() + ": " + std::system_category().message(erro));
+  return comum::palavras_do_erro(erro);
+}
 
 }  // namespace
 
@@ -407,7 +413,7 @@ ResultadoJogo lancar_jogo(const sistema::Raiz& raiz, const std::string& nick, co
   auto filho = iniciar_processo(java, argumentos, raiz.pasta(), ambiente);  // L8
   if (!filho) {
     jogo_rodando.store(false);
-    if (absoluto) return falha("Não consegui subir a JVM: " + texto_do_erro(filho.error()), comando);
+    if (absoluto) return falha("Não consegui subir a JVM: " + texto_do_erro(java, filho.error()), comando);
     return falha("Java não encontrado. Feche e abra o launcher com internet para ele baixar o Java do jogo.", comando);
   }
 

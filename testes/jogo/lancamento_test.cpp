@@ -303,8 +303,7 @@ TEST_F(Lancamento, JavaAusenteOuQueNaoSobe) {
   gravar(raiz_ / "java" / "bin" / "java", "não sou um programa");
   fs::permissions(raiz_ / "java" / "bin" / "java", fs::perms::owner_read | fs::perms::owner_write);
   r = iniciar();
-  EXPECT_TRUE(r.mensagem.starts_with("Não consegui subir a JVM: ")) << r.mensagem;
-  EXPECT_GT(r.mensagem.size(), std::string_view("Não consegui subir a JVM: ").size());
+  EXPECT_EQ(r.mensagem, "Não consegui subir a JVM: sem permissão");
   EXPECT_FALSE(r.jvm);
   EXPECT_FALSE(jogo::jogo_rodando);
   EXPECT_TRUE(app_.eventos.empty());
