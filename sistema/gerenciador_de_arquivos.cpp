@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "comum/registro.hpp"
+
 namespace sistema {
 
 namespace fs = std::filesystem;
@@ -17,10 +19,13 @@ namespace {
 // page's call waits for.
 constexpr int TEMPO_DO_GERENCIADOR_MS = 4000;
 
+// The player reads `padrao`; glib's text, in English, goes to the diagnostic line.
 std::string mensagem(GError* e, const char* padrao) {
-  std::string m = e && e->message ? e->message : padrao;
-  if (e) g_error_free(e);
-  return m;
+  if (e) {
+    comum::registrar("casca", std::string(padrao) + ": " + (e->message ? e->message : "?"));
+    g_error_free(e);
+  }
+  return padrao;
 }
 
 fs::path absoluto(const fs::path& p) {

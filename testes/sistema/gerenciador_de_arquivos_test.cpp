@@ -221,6 +221,15 @@ TEST_F(Gerenciador, SemNadaParaAbrirRejeitaComOErro) {
   EXPECT_EQ(r.error(), sistema::SEM_GERENCIADOR);
 }
 
+// An xdg-open that cannot be started is refused in the player's words, not glib's.
+TEST_F(Gerenciador, XdgOpenQueNaoSobeRejeitaEmPortugues) {
+  fs::remove(base_ / "bin" / "xdg-open");
+  ::setenv("PATH", (base_ / "bin").c_str(), 1);
+  auto r = sistema::mostrar_pasta(base_);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "não foi possível abrir o gerenciador de arquivos");
+}
+
 // Without a program for folders xdg-open would start a web browser on the folder: the notice
 // comes instead and xdg-open never runs.
 TEST_F(Gerenciador, SemProgramaParaPastasNaoChamaOXdgOpen) {
