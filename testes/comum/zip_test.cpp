@@ -121,7 +121,7 @@ TEST(Zip, LeituraParaNoMaximoPedido) {
 }
 
 TEST(Zip, RecusaBytesQueNaoSaoZipETrocaDeDadosNoMeio) {
-  EXPECT_FALSE(comum::zip::Leitor::abrir_bytes(std::string_view("isto não é um zip")));
+  EXPECT_EQ(comum::zip::Leitor::abrir_bytes(std::string_view("isto não é um zip")).error(), "não é um arquivo ZIP");
   // No bytes at all is an archive without entries, as libzip reads it.
   EXPECT_EQ(comum::zip::Leitor::abrir_bytes(std::string_view())->quantidade(), 0u);
   // Compressed data changed after writing (the local header is 30 bytes plus the name):
@@ -132,7 +132,7 @@ TEST(Zip, RecusaBytesQueNaoSaoZipETrocaDeDadosNoMeio) {
   bytes[31 + 20] ^= 0x55;
   auto r = comum::zip::Leitor::abrir_bytes(bytes);
   ASSERT_TRUE(r);
-  EXPECT_FALSE(r->ler(0, 1 << 20));
+  EXPECT_EQ(r->ler(0, 1 << 20).error(), "o arquivo ZIP está danificado");
 }
 
 TEST(Zip, AbreDeArquivoSemLerTudo) {
@@ -164,18 +164,11 @@ TEST(Zip, ErrosNasPalavrasDoJogador) {
   };
   for (auto& c : casos) EXPECT_EQ(comum::zip::palavras_do_zip(c.zip, c.sistema), c.palavras) << c.zip;
 
+  // An archive that is not there, through each reader.
   const testes::PastaDeTeste pasta("zip-palavras");
-  EXPECT_EQ(comum::zip::Leitor::abrir_bytes(std::string_view("isto não é um zip")).error(), "não é um arquivo ZIP");
   EXPECT_EQ(comum::zip::Leitor::abrir_arquivo(pasta.caminho() / "ausente.zip").error(),
             "arquivo ou pasta não encontrado");
   EXPECT_EQ(comum::zip::Diretorio::abrir(pasta.caminho() / "ausente.zip").error(), "arquivo ou pasta não encontrado");
-  std::string texto;
-  for (int i = 0; i < 2000; ++i) texto += std::to_string(i * 7919 % 1000);
-  auto bytes = montar({{"t", texto}});
-  bytes[31 + 20] ^= 0x55;
-  auto r = comum::zip::Leitor::abrir_bytes(bytes);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->ler(0, 1 << 20).error(), "o arquivo ZIP está danificado");
 }
 
 // The central directory read straight from the file gives what libzip gives.
