@@ -504,7 +504,9 @@ T le_de(const unsigned char* p) {
 std::uint16_t le16(const unsigned char* p) { return le_de<std::uint16_t>(p); }
 std::uint32_t le32(const unsigned char* p) { return le_de<std::uint32_t>(p); }
 
-const std::string NAO_E_ZIP = "não é um arquivo zip";
+// The same words libzip's codes get (palavras_do_zip).
+const std::string NAO_E_ZIP = "não é um arquivo ZIP";
+constexpr const char* DANIFICADO = "o arquivo ZIP está danificado";
 
 // Where the directory lies: the file opened and checked, and the place its end record gives.
 struct Aberto {
@@ -649,9 +651,9 @@ std::expected<std::string, std::string> ler_entrada(int fd, std::uint64_t tamanh
     }
     const bool inteiro = r == Z_STREAM_END && z.total_out == e.tamanho;
     inflateEnd(&z);
-    if (!inteiro) return std::unexpected(std::string("dados do zip corrompidos"));
+    if (!inteiro) return std::unexpected(std::string(DANIFICADO));
   }
-  if (!crc_confere(saida, e)) return std::unexpected(std::string("CRC do zip não confere"));
+  if (!crc_confere(saida, e)) return std::unexpected(std::string(DANIFICADO));
   return saida;
 }
 
@@ -693,10 +695,10 @@ std::expected<std::string, std::string> ler_entrada_ate(int fd, std::uint64_t ta
     inflateEnd(&z);
     if (r != Z_STREAM_END) {
       if (r == Z_OK && saida.size() == maximo) return saida;  // the caller tells it is too large
-      return std::unexpected(std::string("dados do zip corrompidos"));
+      return std::unexpected(std::string(DANIFICADO));
     }
   }
-  if (!crc_confere(saida, e)) return std::unexpected(std::string("CRC do zip não confere"));
+  if (!crc_confere(saida, e)) return std::unexpected(std::string(DANIFICADO));
   return saida;
 }
 

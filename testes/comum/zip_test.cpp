@@ -133,6 +133,14 @@ TEST(Zip, RecusaBytesQueNaoSaoZipETrocaDeDadosNoMeio) {
   auto r = comum::zip::Leitor::abrir_bytes(bytes);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->ler(0, 1 << 20).error(), "o arquivo ZIP está danificado");
+  // The directory read from the file says the same words.
+  const testes::PastaDeTeste pasta("zip-estragado");
+  ASSERT_TRUE(comum::gravar_arquivo(pasta.caminho() / "e.zip", bytes));
+  ASSERT_TRUE(comum::gravar_arquivo(pasta.caminho() / "texto.zip", std::string(100, 'x')));
+  auto d = comum::zip::Diretorio::abrir(pasta.caminho() / "e.zip");
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->ler(0, 1 << 20).error(), "o arquivo ZIP está danificado");
+  EXPECT_EQ(comum::zip::Diretorio::abrir(pasta.caminho() / "texto.zip").error(), "não é um arquivo ZIP");
 }
 
 TEST(Zip, AbreDeArquivoSemLerTudo) {
