@@ -11,7 +11,6 @@
 
 #include "comum/confianca.hpp"
 #include "comum/loopback.hpp"
-#include "comum/registro.hpp"
 #include "comum/texto.hpp"
 
 namespace comum::http {
@@ -358,7 +357,7 @@ struct Cliente::Estado {
     }
     Lista cab;
     for (auto& [k, v] : p.cabecalhos)
-      if (!cab.juntar(k + ": " + v)) return std::unexpected(Erro{Falha::outra, "sem memória"});
+      if (!cab.juntar(k + ": " + v)) return std::unexpected(Erro{Falha::outra, "sem memória", {}});
     cab.juntar("Expect:");
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, cab.p);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
@@ -371,9 +370,8 @@ struct Cliente::Estado {
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
     if (c != CURLE_OK) {
       Falha f = t.abortou ? Falha::abortado : falha_de(c);
-      auto palavras = palavras_do_curl(c);
-      registrar("rede", palavras + ": " + (erro[0] ? std::string(erro) : std::string(curl_easy_strerror(c))));
-      return std::unexpected(Erro{f, std::move(palavras)});
+      return std::unexpected(
+          Erro{f, palavras_do_curl(c), erro[0] ? std::string(erro) : std::string(curl_easy_strerror(c))});
     }
     Resposta r = t.cabeca;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
@@ -383,7 +381,7 @@ struct Cliente::Estado {
 
   std::expected<Resposta, Erro> enviar(Pedido p, std::string* destino, const Receptor* receptor,
                                        const RegraDeRedirecionamento& regra) {
-    if (!h) return std::unexpected(Erro{Falha::outra, "libcurl não iniciou"});
+    if (!h) return std::unexpected(Erro{Falha::outra, "libcurl não iniciou", {}});
     // Parsed only when a redirect needs it, not for every request.
     std::optional<std::optional<std::string>> origem_original;
     const auto inicio = std::chrono::steady_clock::now();
@@ -394,7 +392,7 @@ struct Cliente::Estado {
                                                 std::chrono::steady_clock::now() - inicio);
         if (resta.count() <= 0)
           return std::unexpected(
-              Erro{Falha::tempo_esgotado, "prazo de " + std::to_string(o.prazo_total->count()) + " ms esgotado"});
+              Erro{Falha::tempo_esgotado, "prazo de " + std::to_string(o.prazo_total->count()) + " ms esgotado", {}});
         limite = static_cast<long>(resta.count());
       }
       curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limite);
@@ -410,11 +408,11 @@ struct Cliente::Estado {
       if (!alvo_c) return r;  // a Location libcurl could not resolve: the 3xx is the answer
       std::string alvo(alvo_c);
       if (saltos + 1 > o.max_redirecionamentos)
-        return std::unexpected(Erro{Falha::redirecionamentos_demais, "redirecionamentos demais"});
+        return std::unexpected(Erro{Falha::redirecionamentos_demais, "redirecionamentos demais", {}});
       if (esquema_de(alvo) != "https")
-        return std::unexpected(Erro{Falha::redirecionamento_recusado, "redirecionamento fora de https: " + alvo});
+        return std::unexpected(Erro{Falha::redirecionamento_recusado, "redirecionamento fora de https: " + alvo, {}});
       if (regra && !regra(alvo))
-        return std::unexpected(Erro{Falha::redirecionamento_recusado, "redirecionamento recusado: " + alvo});
+        return std::unexpected(Erro{Falha::redirecionamento_recusado, "redirecionamento recusado: " + alvo, {}});
 
       if (!origem_original) origem_original = origem_de(p.url);  // the first hop: still the original URL
       if (origem_de(alvo) != *origem_original)

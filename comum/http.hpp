@@ -105,11 +105,11 @@ enum class Falha {
 
 struct Erro {
   Falha falha = Falha::outra;
-  std::string texto;  // in the player's words (palavras_do_curl, or ours)
+  std::string texto;    // in the player's words (palavras_do_curl, or ours)
+  std::string detalhe;  // libcurl's own text, for a diagnostic line only
 };
 
-// The words a player reads for a libcurl result code: Portuguese, never libcurl's own text,
-// which goes to the diagnostic line ([rede]).
+// The words a player reads for a libcurl result code: Portuguese, never libcurl's own text.
 std::string palavras_do_curl(int codigo);
 
 // Asked before each redirect hop with the absolute target URL; false refuses the hop.

@@ -59,8 +59,11 @@ std::string palavras_do_zip(int codigo_zip, int erro_do_sistema) {
 std::string palavras_do_zip(zip_error_t* erro) {
   const int sistema = zip_error_system_type(erro) == ZIP_ET_SYS ? zip_error_code_system(erro) : 0;
   auto palavras = palavras_do_zip(zip_error_code_zip(erro), sistema);
-  // As for any file, a missing one is said in full by its words.
-  if (zip_error_code_zip(erro) != ZIP_ER_NOENT) registrar("arquivos", palavras + ": " + zip_error_strerror(erro));
+  // A missing file or one that is no archive is said in full by its words; many reads probe
+  // for both.
+  const int codigo = zip_error_code_zip(erro);
+  if (codigo != ZIP_ER_NOENT && codigo != ZIP_ER_NOZIP)
+    registrar("arquivos", palavras + ": " + zip_error_strerror(erro));
   return palavras;
 }
 

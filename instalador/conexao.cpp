@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "comum/registro.hpp"
 #include "configuracao/configuracao.hpp"
 
 namespace instalador {
@@ -36,7 +37,11 @@ std::expected<void, std::string> ConexaoHttp::obter(const std::string& url, cons
       [this](const std::string& destino) { return url_permitida(prefixos_, destino); });
   if (!erro_do_receptor.empty()) return std::unexpected(erro_do_receptor);
   if (status_de_erro) return std::unexpected("HTTP " + std::to_string(*status_de_erro));
-  if (!r) return std::unexpected(r.error().texto);
+  if (!r) {
+    // The player reads the words; libcurl's text is kept for the diagnostic line.
+    if (!r.error().detalhe.empty()) comum::registrar("rede", url + ": " + r.error().detalhe);
+    return std::unexpected(r.error().texto);
+  }
   if (r->status >= 400) return std::unexpected("HTTP " + std::to_string(r->status));
   return {};
 }

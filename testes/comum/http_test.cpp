@@ -122,6 +122,7 @@ TEST_F(Http, FalhasDeTransporteViramValores) {
     auto r = Cliente(o).enviar({"GET", c.url.empty() ? rede.api + "/launcher/eu" : c.url, {}, {}});
     ASSERT_FALSE(r) << c.nome;
     EXPECT_EQ(r.error().falha, c.esperada) << c.nome << ": " << r.error().texto;
+    EXPECT_FALSE(r.error().detalhe.empty()) << c.nome;  // libcurl's text, for the diagnostic line
     // A cut connection shows as a reset or as nothing received, as the timing falls.
     if (c.palavras) EXPECT_EQ(r.error().texto, c.palavras) << c.nome;
     else
