@@ -24,7 +24,7 @@ describe('recusa da instalação na janela real', () => {
   it('o aviso do cliente que não baixou está em português', CASO, async () => {
     const avisos = await v.avisoDe(s, () => v.entrar(s),
         'O cliente não baixou: não consegui abrir https://meta.fornecedor.test/mc/game/version_manifest_v2.json: ' +
-        'não consegui conectar ao servidor Confira a internet e abra o launcher de novo.');
+        'não consegui conectar ao servidor. Confira a internet e abra o launcher de novo.');
     await s.capturar('janela-recusa-da-instalacao');
     assert.ok(!avisos.some((a) => /connect to server|Failed to/.test(a)), JSON.stringify(avisos));
   });

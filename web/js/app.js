@@ -172,7 +172,9 @@
     ligarControlesJanela(app);
     irPara('app');
     if (estado.erroCliente) {
-      aviso('O cliente não baixou: ' + estado.erroCliente + ' Confira a internet e abra o launcher de novo.');
+      // The installer's words end without a stop; the advice is a sentence of its own.
+      const motivo = /[.!?]$/.test(estado.erroCliente) ? estado.erroCliente : estado.erroCliente + '.';
+      aviso('O cliente não baixou: ' + motivo + ' Confira a internet e abra o launcher de novo.');
     }
   }
 
