@@ -59,13 +59,16 @@ const PAGINA = `let nos = 0;
     bolhas: document.querySelectorAll('.am-bolha').length,
     tickets: document.querySelectorAll('.sup-linha').length };`;
 
-// A list redrawn by an answer between finding a row and clicking it: the row is found again.
+// A list redrawn by an answer between finding a row and clicking it: the row is found again,
+// and brought into its list's view (the ticket list grows past its height).
 async function clicar(s, css) {
   for (let vez = 1; ; vez++) {
     try {
+      await s.executar(`const e = document.querySelector(arguments[0]); if (e) e.scrollIntoView({ block: 'nearest' });`,
+          css);
       return await s.clicar(css);
     } catch (e) {
-      if (vez === 20 || !/stale element/.test(e.message)) throw e;
+      if (vez === 20 || !/stale element|not interactable/.test(e.message)) throw e;
       await pausa(100);
     }
   }
