@@ -555,8 +555,9 @@ test('the conversation left open takes what came while the tab was hidden and is
   await p.clock.fastForward(1000);
   await p.waitForFunction(() => typeof window.chegar === 'function');
   await p.evaluate(() => window.chegar());
-  await p.waitForSelector('.am-amigo[data-nick="Caio"] .am-nao-lidas', { state: 'attached' });
-  assert.deepEqual(await textos(p, '.am-bolha-texto'), ['bora?']);
+  // Away from the tab the message counts on the rail and nothing of the tab is drawn.
+  await p.waitForFunction(() => document.getElementById('am-cont-nav').textContent === '1');
+  assert.deepEqual([await p.$$eval('#am-lista > *', (l) => l.length), await textos(p, '.am-bolha-texto')], [0, []]);
 
   await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
   await p.waitForFunction((t) => [...document.querySelectorAll('.am-bolha-texto')].some((e) => e.textContent === t),
@@ -694,6 +695,78 @@ test('removing and blocking ask on the page, in Portuguese; "Cancelar" and Escap
     assert.deepEqual(await posts(caminho), [{ nick }], rotulo);
   }
   assert.deepEqual(dialogos, []);
+  await p.close();
+});
+
+test('another tab lets go of the rows, bubbles and pictures; the return draws them again where they were, with ' +
+    'the draft, the older pages and what came meanwhile', async () => {
+  await b.rede.controle('limpar');
+  await b.rede.controle('amigos', { povoar: { amigos: 40, mensagens: 60 } });
+  const p = await b.pagina();
+  await p.evaluate(() => {
+    const [criar, revogar] = [URL.createObjectURL, URL.revokeObjectURL];
+    window.blobs = { feitos: [], soltos: [] };
+    URL.createObjectURL = (o) => { const u = criar(o); window.blobs.feitos.push(u); return u; };
+    URL.revokeObjectURL = (u) => { window.blobs.soltos.push(u); revogar(u); };
+  });
+  await entrar(p);
+  await p.waitForSelector('#am-lista .am-grupo');
+  await abrirCom(p, 'Caio');
+  await p.click('#am-anteriores');
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 61);
+  await p.waitForFunction(() => [...document.querySelectorAll('.am-av img')].every((i) => i.complete
+      && i.src.startsWith('blob:')));
+  await p.fill('#am-texto', 'rascunho para o Caio');
+  await p.evaluate(() => { document.getElementById('am-msgs').scrollTop = 300;
+      document.getElementById('am-lista').scrollTop = 200; });
+  const vista = () => p.evaluate(() => ({ bolhas: [...document.querySelectorAll('.am-bolha')].map((e) => e.textContent),
+    rolagens: ['am-msgs', 'am-lista'].map((id) => document.getElementById(id).scrollTop),
+    topo: document.querySelector('#am-chat-topo .am-nick')?.textContent, texto: document.getElementById('am-texto').value,
+    anteriores: document.getElementById('am-anteriores').hidden }));
+  const antes = await vista();
+  assert.ok(antes.rolagens.every((y) => y > 0), JSON.stringify(antes.rolagens));
+  await b.respondidas(p);
+
+  const fora = async (texto) => {
+    const fotos = await p.$$eval('.am-av img', (l) => l.map((i) => i.src));
+    assert.ok(fotos.length > 40, String(fotos.length));
+    await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+    await b.respondidas(p);
+    const l = await p.evaluate((f) => ({ nos: document.querySelectorAll('#am-lista *, #am-online-lista *, ' +
+        '#am-bolhas *, #am-chat-topo *').length,
+      fotos: document.querySelectorAll('[data-tela="amigos"] img[src^="blob:"]').length,
+      presas: f.filter((u) => !window.blobs.soltos.includes(u)), texto: document.getElementById('am-texto').value }), fotos);
+    assert.deepEqual(l, { nos: 0, fotos: 0, presas: [], texto });
+  };
+  await fora('rascunho para o Caio');
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await b.respondidas(p);
+  assert.deepEqual(await vista(), antes);
+  await p.waitForFunction(() => [...document.querySelectorAll('.am-av img')].every((i) => i.complete
+      && i.src.startsWith('blob:')) && document.querySelectorAll('.am-av img').length > 40);
+
+  // A message that came while away and a send answered while away are drawn at the return.
+  await p.press('#am-texto', 'Enter');
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 62
+      && document.getElementById('am-texto').value === '' && !document.getElementById('am-texto').disabled);
+  await b.respondidas(p);
+  const segurado = await segurarCaminho('/amigos/enviar');
+  await p.fill('#am-texto', 'outra');
+  await p.press('#am-texto', 'Enter');
+  await segurado();
+  await fora('outra');
+  await b.rede.controle('amigos', { povoar: { mensagens: 1 } });
+  assert.equal(await b.soltar('amigos', { repassar: true }), 1);
+  await b.roteiro({ amigos: null });
+  await b.respondidas(p);
+  assert.equal(await p.$$eval('.am-bolha', (l) => l.length), 0);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await p.waitForFunction((n) => document.querySelectorAll('.am-bolha').length === n, 64);
+  const depois = await vista();
+  assert.deepEqual(depois.bolhas.slice(0, 61), antes.bolhas);
+  assert.deepEqual(depois.bolhas.slice(61).map((t) => t.replace(/\d\d:\d\d$/, '')),
+    ['rascunho para o Caio', 'outra', 'mensagem 0\ncom uma segunda linha']);
+  assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });
 

@@ -58,6 +58,11 @@
   // The launcher fetches the pictures from the API host (the web view opens no TLS connection of its
   // own); each address is asked for once and its blob shared by every row, a failed one asked again.
   const fotos = new Map();
+  // Left on another tab: every address is let go, and the rows drawn at the return ask again.
+  function soltarFotos() {
+    for (const f of fotos.values()) f.then((u) => { if (u) URL.revokeObjectURL(u); });
+    fotos.clear();
+  }
   function foto(url) {
     if (!fotos.has(url)) {
       fotos.set(url, window.QUORVEL.chamar('foto_amigo', { url }).then((b) => {
@@ -124,6 +129,14 @@
     const nucleo = lista.paraATela();
     const { s, pedir, aviso, avisoDaAcao, carregarLista, marcarLida, repintar, abrirDenuncia } = nucleo;
     let sub = 'amigos';
+    // What the tab drew is let go while another tab shows (rows, bubbles, pictures) and drawn
+    // again from this state at its return; the drafts, the open conversation and where each list
+    // was scrolled stay. naTela holds the open conversation's messages in their order on screen,
+    // dica the hint shown when it has none.
+    let solta = false;
+    let naTela = [];
+    let dica = null;
+    const rolagens = new Map();
     // Bumped at each opening and closing of a conversation: an answer asked for an earlier one
     // (the same friend opened again included) is dropped.
     let vez = 0;
@@ -180,7 +193,10 @@
       if (!caixa) return;
       caixa.textContent = '';
       const r = s.lista;
-      if (!r) return repintar();
+      if (!r || solta) {
+        repintar();
+        return seguirConversa(r);
+      }
       const amigos = lst(r, 'amigos');
       const conversas = lst(r, 'conversas');
       const pedidosConversa = lst(r, 'pedidos_conversa');
@@ -241,11 +257,14 @@
         }));
       for (const p of partes) if (p) caixa.appendChild(p);
       repintar();
-      if (s.conversa) {
-        const atual = [...amigos, ...conversas].find((j) => mesmoNick(j.nick, s.conversa.nick));
-        if (atual) s.conversa = Object.assign({}, s.conversa, atual);
-        desenharTopo();
-      }
+      seguirConversa(r);
+    }
+    // The open conversation's header follows the list's newest presence.
+    function seguirConversa(r) {
+      if (!s.conversa || !r) return;
+      const atual = [...lst(r, 'amigos'), ...lst(r, 'conversas')].find((j) => mesmoNick(j.nick, s.conversa.nick));
+      if (atual) s.conversa = Object.assign({}, s.conversa, atual);
+      desenharTopo();
     }
 
     // ---- players on the server ----
@@ -273,7 +292,7 @@
       selo.textContent = String(todos.length);
       selo.hidden = !s.online;
       caixa.textContent = '';
-      if (!s.online) return;
+      if (!s.online || solta) return;
       if (!todos.length) {
         const v = el('div', 'am-caixa-vazia');
         v.appendChild(el('b', null, 'Ninguém jogando agora'));
@@ -334,6 +353,11 @@
       s.vistos = new Set();
       $('am-chat').hidden = true;
       $('am-vazio').hidden = false;
+      limparBolhas();
+    }
+    function limparBolhas() {
+      naTela = [];
+      dica = null;
       $('am-bolhas').textContent = '';
     }
 
@@ -345,6 +369,7 @@
       const j = s.conversa;
       const topo = $('am-chat-topo');
       topo.textContent = '';
+      if (solta) return;
       topo.appendChild(avatar(j, j.onde));
       const meio = el('span', 'am-meio');
       const nick = nickComVip(j);
@@ -470,18 +495,32 @@
       const novas = mensagens.filter((m) => m && typeof m === 'object'
           && !(Number.isInteger(m.id) && s.vistos.has(m.id)));
       for (const m of novas) if (Number.isInteger(m.id)) s.vistos.add(m.id);
+      if (!novas.length) return;
+      naTela = noTopo ? novas.concat(naTela) : naTela.concat(novas);
+      dica = null;
+      if (solta) return;
       const frag = document.createDocumentFragment();
       for (const m of novas) frag.appendChild(bolha(m));
-      if (novas.length) {
-        const dica = caixa.querySelector('.am-oi');
-        if (dica) dica.remove();
-      }
+      const oi = caixa.querySelector('.am-oi');
+      if (oi) oi.remove();
       if (noTopo) caixa.insertBefore(frag, caixa.firstChild);
-      else if (novas.length) {
+      else {
         caixa.appendChild(frag);
         const rolo = $('am-msgs');
         rolo.scrollTop = rolo.scrollHeight;
       }
+    }
+    function mostrarDica(nick) {
+      dica = 'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.';
+      if (!solta) $('am-bolhas').appendChild(el('p', 'am-oi', dica));
+    }
+    function redesenharBolhas() {
+      const caixa = $('am-bolhas');
+      caixa.textContent = '';
+      if (dica) caixa.appendChild(el('p', 'am-oi', dica));
+      const frag = document.createDocumentFragment();
+      for (const m of naTela) frag.appendChild(bolha(m));
+      caixa.appendChild(frag);
     }
 
     function lerRelacao(r) {
@@ -503,7 +542,7 @@
       $('am-vazio').hidden = true;
       $('am-chat').hidden = false;
       desenharTopo();
-      $('am-bolhas').textContent = '';
+      limparBolhas();
       $('am-anteriores').hidden = true;
       $('am-faixa').hidden = true;
       const r = await pedir('GET', '/amigos/conversa?nick=' + encodeURIComponent(nick));
@@ -520,8 +559,7 @@
       desenharFaixa();
       desenharTopo();
       const msgs = lst(r, 'mensagens');
-      if (inteira && !msgs.length) $('am-bolhas').appendChild(el('p', 'am-oi',
-          'Diga oi para ' + nick + '. As mensagens ficam guardadas por 90 dias.'));
+      if (inteira && !msgs.length) mostrarDica(nick);
       adicionar(msgs, false);
       if (inteira) paginar(msgs);
       zerarNaoLidas(nick);
@@ -540,7 +578,7 @@
       const deNovo = !msgs.every((m) => Number.isInteger(m.id))
           || (msgs.length === PAGINA && !msgs.some((m) => s.vistos.has(m.id)));
       if (deNovo) {
-        $('am-bolhas').textContent = '';
+        limparBolhas();
         s.vistos = new Set();
       }
       usarConversa(r, nick, deNovo);
@@ -683,6 +721,11 @@
         b.addEventListener('click', () => trocarSub(b.dataset.sub));
       }
       $('am-filtro').addEventListener('input', desenharOnline);
+      // Read as the player scrolls: a hidden tab's lists no longer tell where they were.
+      for (const id of ['am-lista', 'am-online-lista', 'am-msgs']) {
+        const e = $(id);
+        e.addEventListener('scroll', () => { if (!solta) rolagens.set(id, e.scrollTop); }, { passive: true });
+      }
       setInterval(() => {
         if (nucleo.visivel() && sub === 'servidor' && document.visibilityState === 'visible') carregarOnline();
       }, ONLINE_MS);
@@ -696,7 +739,21 @@
       desenharOnline();
     }
 
+    function esconder() {
+      if (solta) return;
+      solta = true;
+      for (const id of ['am-lista', 'am-online-lista', 'am-bolhas', 'am-chat-topo']) $(id).textContent = '';
+      soltarFotos();
+    }
+
     function mostrar() {
+      if (solta) {
+        solta = false;
+        desenharLista();
+        desenharOnline();
+        redesenharBolhas();
+        for (const [id, y] of rolagens) $(id).scrollTop = y;
+      }
       liberarFotos();
       atualizarConversa();
       if (s.lista) carregarLista();
@@ -704,7 +761,7 @@
     }
 
     ligar();
-    const tela = { desenharLista, naConversa, esquecer, mostrar };
+    const tela = { desenharLista, naConversa, esquecer, mostrar, esconder };
     lista.ligarTela(tela);
     return tela;
   }

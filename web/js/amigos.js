@@ -184,7 +184,9 @@
 
     function mostrar(sim) {
       visivel = !!sim;
-      if (visivel && tela) tela.mostrar();
+      if (!tela) return;
+      if (visivel) tela.mostrar();
+      else tela.esconder();
     }
 
     // What the tab's screen is drawn from, and the screen once its script ran: it draws what is
