@@ -137,6 +137,34 @@ test('the four categories with the catalogue and without it', async () => {
   await p.close();
 });
 
+test('another tab lets go of the cards and the open category; the return draws them again with the plan and the ' +
+    'scroll', async () => {
+  const p = await abrir();
+  await categoria(p, 'vips');
+  await p.click('.loja-plano.largo');
+  await p.evaluate(() => { document.getElementById('loja-corpo').scrollTop = 400; });
+  await p.waitForFunction(() => document.getElementById('loja-corpo').scrollTop === 400);
+  const vista = () => p.evaluate(() => ({ corpo: document.getElementById('loja-corpo').innerHTML,
+    grade: document.getElementById('loja-grade').innerHTML, rolagem: document.getElementById('loja-corpo').scrollTop,
+    titulo: document.getElementById('loja-titulo').textContent }));
+  const antes = await vista();
+  for (let volta = 0; volta < 2; volta++) {
+    await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+    await b.respondidas(p);
+    assert.equal(await p.$$eval('[data-tela="loja"] #loja-grade *, [data-tela="loja"] #loja-corpo *',
+      (l) => l.length), 0);
+    await p.evaluate(() => QUORVEL_APP.trocarAba('loja'));
+    await b.respondidas(p);
+    assert.deepEqual(await vista(), antes);
+  }
+  assert.equal(await p.textContent('.loja-pacote h3'), 'VIP Turquesa');
+  // Back to the cards: they work as before.
+  await p.click('#loja-voltar');
+  await categoria(p, 'creditos');
+  assert.equal(await p.$$eval('.loja-item', (r) => r.length), 6);
+  await p.close();
+});
+
 test('without a catalogue: fallback prices, "Preço em breve" and purchases on the site', async () => {
   const p = await abrir({ ok: false, erro: 'erro_interno' });
   await categoria(p, 'boosters');

@@ -12,7 +12,13 @@
     const loja = () => window.QUORVEL_LOJA;
     const carrinho = () => window.QUORVEL_CARRINHO;
 
+    // Away from the store its cards and the open category are let go, their pictures with them,
+    // and drawn again at the return where the category was scrolled.
+    let solta = false;
+    let rolagem = 0;
+
     function desenharCategoria(manterRolagem) {
+      if (solta) return;
       const corpo = $('loja-corpo');
       const rolagem = corpo.scrollTop;
       corpo.innerHTML = loja().conteudoCategoria(estado.categoria);
@@ -90,10 +96,28 @@
       });
       $('loja-voltar').addEventListener('click', voltar);
       $('loja-corpo').addEventListener('click', clicar);
+      // Read as the player scrolls: a hidden tab's box no longer tells where it was.
+      $('loja-corpo').addEventListener('scroll', () => { if (!solta) rolagem = $('loja-corpo').scrollTop; },
+        { passive: true });
       carrinho().montar(document.querySelector('[data-tela="loja"]'), abrirNoSite);
     }
 
-    return { montar, carregarCatalogo, abrirCategoria };
+    function esconder() {
+      if (solta) return;
+      solta = true;
+      $('loja-grade').replaceChildren();
+      $('loja-corpo').replaceChildren();
+    }
+    function mostrar() {
+      if (!solta) return;
+      solta = false;
+      $('loja-grade').innerHTML = loja().montarGrade();
+      if (!estado.categoria) return;
+      desenharCategoria(false);
+      $('loja-corpo').scrollTop = rolagem;
+    }
+
+    return { montar, carregarCatalogo, abrirCategoria, esconder, mostrar };
   }
 
   window.QUORVEL_ABA_LOJA = { criar: criarLoja };

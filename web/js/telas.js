@@ -37,8 +37,11 @@
       pronto: (n, loja) => loja.montar(),
       mostrar: (n, loja) => {
         n.redesenharSkins();
+        loja.mostrar();
         loja.carregarCatalogo();
       },
+      // What it drew goes while another tab shows (none before its first opening).
+      esconder: (n, loja) => { if (loja) loja.esconder(); },
     },
     {
       aba: 'amigos', nome: 'Amigos', contador: 'am-cont-nav',
