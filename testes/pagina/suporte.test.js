@@ -88,6 +88,45 @@ test('the list, an open ticket with staff and photos, and the closed view', asyn
   await p.close();
 });
 
+test('another tab lets go of the ticket rows and the conversation; the return draws them again where the reader ' +
+    'was, with the draft', async () => {
+  const p = await comoAna();
+  await p.evaluate(async () => {
+    for (let i = 1; i <= 12; i++) {
+      await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/responder',
+        corpo: { id: 1001, texto: 'Mais um detalhe, o ' + i + '.\nCom uma segunda linha.' } });
+    }
+  });
+  await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+  await p.click('#sup-lista .sup-linha[data-id="1001"]');
+  await p.waitForFunction(() => document.querySelectorAll('#sup-conversa .sb-texto').length === 14);
+  await p.fill('#sup-resp-texto', 'rascunho da resposta');
+  await p.evaluate(() => { document.getElementById('sup-conversa').scrollTop = 120; });
+  await p.waitForFunction(() => document.getElementById('sup-conversa').scrollTop === 120);
+  await b.respondidas(p);
+  const vista = () => p.evaluate(() => ({ linhas: [...document.querySelectorAll('#sup-lista .sup-linha')]
+    .map((l) => l.dataset.id + (l.classList.contains('ativo') ? '*' : '')),
+    bolhas: [...document.querySelectorAll('#sup-conversa .sb-texto')].map((e) => e.textContent),
+    rolagem: document.getElementById('sup-conversa').scrollTop, rascunho: document.getElementById('sup-resp-texto').value,
+    titulo: document.getElementById('sup-tk-titulo').textContent }));
+  const antes = await vista();
+  assert.equal(antes.bolhas.length, 14);
+  for (let volta = 0; volta < 2; volta++) {
+    const tickets = await contar('GET /suporte/ticket?id=1001');
+    await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+    await b.respondidas(p);
+    assert.deepEqual(await p.evaluate(() => ({ nos: document.querySelectorAll('#sup-lista *, #sup-conversa *').length,
+      rascunho: document.getElementById('sup-resp-texto').value })), { nos: 0, rascunho: 'rascunho da resposta' });
+    await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+    // Drawn at once from what it showed, then reloaded in place.
+    assert.deepEqual(await vista(), antes);
+    await esperarAte('o ticket recarregado', async () => (await contar('GET /suporte/ticket?id=1001')) === tickets + 1);
+    await b.respondidas(p);
+    assert.deepEqual(await vista(), antes);
+  }
+  await p.close();
+});
+
 test('a late answer for a ticket no longer open is dropped', async () => {
   const p = await comoAna();
   await b.rede.controle('falha', { caminho: '/suporte/ticket', atraso_ms: 1500 });

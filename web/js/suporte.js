@@ -92,12 +92,15 @@
   // ticket drawn, the box emptied) its address is revoked, and an answer that comes after that
   // makes none.
   const fotosDasCaixas = new WeakMap();
+  // A box emptied while its tab is away keeps its photos' addresses for the return.
+  const guardadas = new WeakSet();
   function fotosDaCaixa(caixa) {
     let fotos = fotosDasCaixas.get(caixa);
     if (!fotos) {
       fotos = new Map();
       fotosDasCaixas.set(caixa, fotos);
       new MutationObserver(() => {
+        if (guardadas.has(caixa)) return;
         const vistas = new Set(Array.from(caixa.querySelectorAll('.sb-foto'), (b) => b.dataset.foto));
         for (const [url, f] of fotos) {
           if (vistas.has(url)) continue;
@@ -441,8 +444,14 @@
     let fotosResp = null;
     let rascunhosResp = null;
     let desarmarFechar = () => {};
+    // Away from the tab the ticket rows and the open conversation are let go, and drawn again at
+    // the return from what they last showed, where the conversation was scrolled; the drafts and
+    // the photos being attached stay.
+    let solta = false;
+    let rolagem = 0;
 
     function pintarLista() {
+      if (solta) return;
       const ul = $('sup-lista');
       if (!tk.lista.length) { ul.replaceChildren(el('li', 'sup-vazio',
           'Nenhum ticket ainda. Quando precisar da equipe, abra um ao lado.')); return; }
@@ -504,6 +513,9 @@
     const pedidoDaVista = { sup: 0, eq: 0 };
     const mostradoNaVista = { sup: null, eq: null };
     const ticketNaVista = { sup: null, eq: null };
+    const mensagensNaVista = { sup: null, eq: null };
+    // The next drawing of the view keeps the reader where they were (a return to the tab).
+    const manterRolagem = { sup: false, eq: false };
 
     // A small line under the header: the quiet refresh failed and the view is as it was.
     function notaDeFalha(v, t) {
@@ -583,12 +595,16 @@
       const t = r.ticket;
       mostradoNaVista[v] = id;
       ticketNaVista[v] = t;
+      mensagensNaVista[v] = r.mensagens;
       notaDeFalha(v, '');
       pintarSelos(v, t, daEquipe);
-      const ficar = quieto && !noFim(conversa);
-      const topo = conversa.scrollTop;
-      desenharConversa(conversa, r.mensagens, daEquipe, abrirFoto);
-      conversa.scrollTop = ficar ? topo : conversa.scrollHeight;
+      if (v !== 'sup' || !solta) {
+        const ficar = (quieto || manterRolagem[v]) && !noFim(conversa);
+        manterRolagem[v] = false;
+        const topo = conversa.scrollTop;
+        desenharConversa(conversa, r.mensagens, daEquipe, abrirFoto);
+        conversa.scrollTop = ficar ? topo : conversa.scrollHeight;
+      }
       caixaDeFechado(v, t.situacao === 'fechado');
       return t;
     }
@@ -599,7 +615,7 @@
     // A reply that went shows at once in the conversation of its ticket, so a reload that fails
     // after it does not leave the player thinking it was lost.
     function respostaQueFoi(v, id, valor, daEquipe) {
-      if (mostradoNaVista[v] !== id) return;
+      if (mostradoNaVista[v] !== id || (v === 'sup' && solta)) return;
       const conversa = $(v + '-conversa');
       conversa.append(bolhaDe(conversa, { autor: nickDe(app), minha: true, da_staff: daEquipe,
         criada_em: new Date().toISOString(), texto: valor, fotos: [] }, daEquipe, abrirFoto));
@@ -735,6 +751,9 @@
       fotosNovo = criarSeletor($('sup-fotos-novo'), app);
       fotosResp = criarSeletor($('sup-fotos-resp'), app);
       rascunhosResp = criarRascunhos($('sup-resp-texto'), fotosResp);
+      // Read as the player scrolls: a hidden tab's box no longer tells where it was.
+      $('sup-conversa').addEventListener('scroll', () => { if (!solta) rolagem = $('sup-conversa').scrollTop; },
+        { passive: true });
       // Back to the form as it was left: only "Limpar" or a ticket opened empties it.
       $('sup-novo').addEventListener('click', mostrarForm);
       $('sup-limpar').addEventListener('click', limparForm);
@@ -993,6 +1012,7 @@
         }
         setInterval(() => { if (vista && visivel()) atualizar(true); }, 30000);
       }
+      if (solta) voltar();
       const nick = texto((jogador() || {}).nick);
       if (conta !== undefined && nick !== conta) esquecerConta();
       const primeira = conta === undefined || vista === null;
@@ -1001,9 +1021,28 @@
       else atualizar(false);
     }
 
+    function esconder() {
+      if (solta || !ligado) return;
+      solta = true;
+      guardadas.add($('sup-conversa'));
+      $('sup-lista').replaceChildren();
+      $('sup-conversa').replaceChildren();
+    }
+    function voltar() {
+      solta = false;
+      pintarLista();
+      const conversa = $('sup-conversa');
+      if (tk.aberto !== null && mostradoNaVista.sup === tk.aberto) {
+        desenharConversa(conversa, mensagensNaVista.sup, false, abrirFoto);
+        conversa.scrollTop = rolagem;
+        manterRolagem.sup = true;
+      }
+      guardadas.delete(conversa);
+    }
+
     const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, daConta,
       carregarTicket, responder, pintarResponder, fechadoNaVista });
-    return { montarTickets, abrirDenuncia, abrirFoto };
+    return { montarTickets, esconder, abrirDenuncia, abrirFoto };
   }
 
   window.QUORVEL_SUPORTE = {

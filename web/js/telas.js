@@ -59,6 +59,7 @@
       // The tickets and the staff desk (equipe.js takes its helpers from suporte.js as it runs).
       scripts: ['js/suporte.js', 'js/equipe.js'], secao: 'QUORVEL_SUPORTE',
       mostrar: (n, suporte) => suporte.montarTickets(),
+      esconder: (n, suporte) => { if (suporte) suporte.esconder(); },
     },
     // Opened from the rail's player menu.
     { aba: 'conta' },
