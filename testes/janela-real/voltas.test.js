@@ -1,0 +1,83 @@
+'use strict';
+// Leaving a tab and coming back in the real window, through the rail's own links: what the
+// friends, store and support tabs drew is gone while another tab shows, and is drawn again at the
+// return with what the player typed, chose and scrolled; screenshots of each return.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const v = require('./vista.js');
+
+const CASO = { timeout: 120000 };
+const INICIO = { timeout: 300000 };
+
+describe('voltar a uma aba na janela real', () => {
+  let s;
+  v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: INICIO }, (sessao) => { s = sessao; });
+
+  const aba = async (nome) => {
+    await s.clicar(`#trilho .tr-item[data-aba="${nome}"]`);
+    await s.esperarNaPagina(`a aba ${nome}`, `!document.querySelector('.tela[data-tela="${nome}"]').hidden`);
+  };
+  // The elements under `css` while the Play tab shows.
+  const foraDaAba = async (css) => {
+    await aba('jogar');
+    return s.executar(`return document.querySelectorAll(arguments[0]).length;`, css);
+  };
+
+  it('amigos: a conversa, as linhas e o rascunho voltam como estavam', CASO, async () => {
+    await aba('amigos');
+    await s.clicar('#am-lista .am-amigo[data-nick="Caio"]');
+    await s.esperarNaPagina('a conversa com Caio', `document.querySelectorAll('#am-bolhas .am-bolha').length > 0
+      && !document.getElementById('am-texto').disabled`);
+    await s.digitar('#am-texto', 'rascunho para o Caio');
+    const vista = `return { bolhas: [...document.querySelectorAll('#am-bolhas .am-bolha')].map((b) => b.textContent),
+      linhas: [...document.querySelectorAll('#am-lista .am-amigo')].map((b) => b.dataset.nick),
+      topo: document.querySelector('#am-chat-topo .am-nick')?.textContent,
+      texto: document.getElementById('am-texto').value };`;
+    const antes = await s.executar(vista);
+    assert.equal(await foraDaAba('#am-lista *, #am-bolhas *, #am-chat-topo *'), 0);
+    await aba('amigos');
+    assert.deepEqual(await s.executar(vista), antes);
+    await s.esperarNaPagina('os avatares de volta', `[...document.querySelectorAll('[data-tela="amigos"] .am-av img')]
+      .every((i) => i.complete && i.naturalWidth > 0)`);
+    await s.capturar('voltas-amigos');
+  });
+
+  it('loja: a categoria, o plano e a rolagem voltam como estavam', CASO, async () => {
+    await aba('loja');
+    await s.clicar('#loja-grade [data-categoria="vips"]');
+    await s.clicar('.loja-plano.largo');
+    await s.executar(`document.getElementById('loja-corpo').scrollTop = 300;`);
+    await s.esperarNaPagina('a rolagem', `document.getElementById('loja-corpo').scrollTop === 300`);
+    const vista = `return { pacote: document.querySelector('.loja-pacote h3').textContent,
+      rolagem: document.getElementById('loja-corpo').scrollTop, titulo: document.getElementById('loja-titulo').textContent };`;
+    const antes = await s.executar(vista);
+    assert.equal(antes.pacote, 'VIP Turquesa');
+    assert.equal(await foraDaAba('#loja-grade *, #loja-corpo *'), 0);
+    await aba('loja');
+    assert.deepEqual(await s.executar(vista), antes);
+    await s.capturar('voltas-loja');
+  });
+
+  it('suporte: a lista, a conversa com a foto e o rascunho voltam como estavam', CASO, async () => {
+    await aba('suporte');
+    await s.clicar('#sup-lista .sup-linha[data-id="1003"]');
+    const foto = `[...document.querySelectorAll('#sup-conversa .sb-foto img')].some((i) => i.complete && i.naturalWidth > 0)`;
+    await s.esperarNaPagina('a foto do ticket', foto);
+    await s.clicar('#sup-lista .sup-linha[data-id="1001"]');
+    await s.esperarNaPagina('o ticket 1001', `document.querySelectorAll('#sup-conversa .sb-texto').length === 2`);
+    await s.digitar('#sup-resp-texto', 'rascunho da resposta');
+    const vista = `return { linhas: [...document.querySelectorAll('#sup-lista .sup-linha')].map((l) => l.dataset.id),
+      bolhas: [...document.querySelectorAll('#sup-conversa .sb-texto')].map((e) => e.textContent),
+      rascunho: document.getElementById('sup-resp-texto').value };`;
+    const antes = await s.executar(vista);
+    assert.equal(await foraDaAba('#sup-lista *, #sup-conversa *'), 0);
+    await aba('suporte');
+    assert.deepEqual(await s.executar(vista), antes);
+    await s.clicar('#sup-lista .sup-linha[data-id="1003"]');
+    await s.esperarNaPagina('a foto do ticket', foto);
+    assert.equal(await foraDaAba('#sup-conversa *'), 0);
+    await aba('suporte');
+    await s.esperarNaPagina('a foto do ticket de volta', foto);
+    await s.capturar('voltas-suporte');
+  });
+});
