@@ -1,7 +1,7 @@
 // The friends tab through the real dispatcher and the fake network: the long poll's sequence on
 // a fake clock, stale conversation replies, duplicate messages, an account switch, the add form,
-// the list's groups, the open conversation on the tab's return and a send failing on another
-// tab; screenshots of the list, a conversation and the server list.
+// the list's groups, the open conversation on the tab's return, what the tab lets go of while
+// hidden and draws again, and a send failing on another tab; screenshots of the list, a conversation and the server list.
 'use strict';
 const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');

@@ -1,7 +1,7 @@
 // The store tab through the real dispatcher: the catalogue's timing on a fake clock, the four
 // categories with and without a catalogue, the cart's limits and notices, "Finalizar no site",
-// the address notice that follows the cart, the cart of another account and the price format;
-// screenshots of every view.
+// the address notice that follows the cart, the cart of another account, the price format and
+// what the tab lets go of while hidden; screenshots of every view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');

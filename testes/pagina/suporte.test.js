@@ -4,7 +4,8 @@
 // the quiet refresh and an account switch, and what the player typed kept through "+ Novo ticket", a
 // failed quiet refresh, a ticket closed elsewhere, a late refresh and a report that fails out of
 // sight; a reload after a reply or at a tab return that fails, "Responder" per ticket, a reply
-// refused for a closed ticket, and the frame while the first list is on its way; screenshots of
+// refused for a closed ticket, what the tab lets go of while hidden and draws again, and the
+// frame while the first list is on its way; screenshots of
 // each view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
