@@ -10,9 +10,7 @@
 // alternates; each pair's ratio session / fresh and their median are printed.
 //   node sessao.js [rounds] [pairs]
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const v = require('../../testes/janela-real/vista.js');
+const { comLauncher, mediana, mib } = require('../janela.js');
 
 const RODADAS = Number(process.argv[2] || 30);
 const PARES = Number(process.argv[3] || 3);
@@ -123,12 +121,8 @@ async function loja(s) {
   await clicar(s, '#loja-voltar');
 }
 
-async function rodada(sessao) {
-  const rede = await v.iniciarRede(fs.mkdtempSync(path.join(os.tmpdir(), 'rede-bench-sessao-')));
-  let s;
-  try {
-    s = await v.abrirLauncher(rede);
-    await v.entrar(s);
+function rodada(sessao) {
+  return comLauncher('sessao', async (s) => {
     await mostrada(s, 'jogar');
     if (sessao) {
       for (let n = 1; n <= RODADAS; n++) {
@@ -141,15 +135,8 @@ async function rodada(sessao) {
     }
     await pausa(OCIOSO_MS);
     return { mem: memoria(s), pagina: await s.executar(PAGINA) };
-  } finally {
-    if (s) await s.fechar();
-    v.terminar(rede.processo);
-  }
+  });
 }
-
-const mediana = (l) => { const o = [...l].sort((a, b) => a - b); const m = o.length >> 1;
-  return o.length % 2 ? o[m] : (o[m - 1] + o[m]) / 2; };
-const mib = (k) => (k / 1024).toFixed(1);
 const linha = (r) => ['launcher', 'web', 'rede', 'total'].map((t) =>
   `${t} ${mib(r.mem[t].uss)}/${mib(r.mem[t].pss)}/${mib(r.mem[t].rss)}`).join(', ') +
   ` MiB (USS/PSS/RSS); página: ${r.pagina.elementos} elementos, ${r.pagina.nos} nós, ${r.pagina.blobs} blobs, ` +

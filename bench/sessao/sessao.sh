@@ -3,11 +3,5 @@
 # friends, support and store tabs, beside a fresh start of the same build idle on the same tab.
 #   bench/sessao/sessao.sh [build] [rounds] [pairs]     (defaults: build/, 30 rounds, 3 pairs)
 # QUORVEL_OCIOSO_S sets how long each side idles on the Play tab before it is read (30 s).
-set -uo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$raiz/build}
-tmp=$(mktemp -d)
-. "$raiz/testes/sessao.sh"
-trap 'fechar_sessao; rm -rf "$tmp"' EXIT
-abrir_tela "$tmp" && abrir_barramento "$tmp" || exit 1
-QUORVEL_BIN=$build/app/quorvel QUORVEL_CAPTURAS=$tmp/capturas node "$raiz/bench/sessao/sessao.js" "${2:-30}" "${3:-3}"
+exec "$raiz/bench/na-tela.sh" "${1:-$raiz/build}" "$raiz/bench/sessao/sessao.js" "${2:-30}" "${3:-3}"

@@ -7,9 +7,7 @@
 // five addresses in <img> elements, as the page did before. The order alternates; the medians
 // of the growth and their ratio are printed.
 const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const v = require('../../testes/janela-real/vista.js');
+const { comLauncher, mediana, mib } = require('../janela.js');
 const { png } = require('../../testes/pagina/png.js');
 
 const PARES = Number(process.argv[2] || 5);
@@ -33,12 +31,8 @@ function processoDeRede(s) {
 
 const FOTOS = [0, 1, 2, 3, 4].map((i) => [...png(800, 450, { cor: [40 * i, 90, 160], ruido: true })]);
 
-async function rodada(referencia) {
-  const rede = await v.iniciarRede(fs.mkdtempSync(path.join(os.tmpdir(), 'rede-bench-fotos-')));
-  let s;
-  try {
-    s = await v.abrirLauncher(rede);
-    await v.entrar(s);
+function rodada(referencia) {
+  return comLauncher('fotos', async (s) => {
     // Three photos open the ticket and two more come in an answer (three per message at most).
     const { id, urls } = await s.executarAsync(`const anexos = [];
       for (const bytes of a[0]) {
@@ -67,15 +61,8 @@ async function rodada(referencia) {
     await pausa(2000);
     const depois = medir(pid);
     return { pss: depois.pss - antes.pss, rss: depois.rss - antes.rss };
-  } finally {
-    if (s) await s.fechar();
-    v.terminar(rede.processo);
-  }
+  });
 }
-
-const mediana = (l) => { const o = [...l].sort((a, b) => a - b); const m = o.length >> 1;
-  return o.length % 2 ? o[m] : (o[m - 1] + o[m]) / 2; };
-const mib = (k) => (k / 1024).toFixed(1);
 
 (async () => {
   const nossos = [];
