@@ -49,7 +49,8 @@ describe('voltar a uma aba na janela real', () => {
     await s.executar(`document.getElementById('loja-corpo').scrollTop = 300;`);
     await s.esperarNaPagina('a rolagem', `document.getElementById('loja-corpo').scrollTop === 300`);
     const vista = `return { pacote: document.querySelector('.loja-pacote h3').textContent,
-      rolagem: document.getElementById('loja-corpo').scrollTop, titulo: document.getElementById('loja-titulo').textContent };`;
+      rolagem: document.getElementById('loja-corpo').scrollTop,
+      titulo: document.getElementById('loja-titulo').textContent };`;
     const antes = await s.executar(vista);
     assert.equal(antes.pacote, 'VIP Turquesa');
     assert.equal(await foraDaAba('#loja-grade *, #loja-corpo *'), 0);
@@ -61,7 +62,8 @@ describe('voltar a uma aba na janela real', () => {
   it('suporte: a lista, a conversa com a foto e o rascunho voltam como estavam', CASO, async () => {
     await aba('suporte');
     await s.clicar('#sup-lista .sup-linha[data-id="1003"]');
-    const foto = `[...document.querySelectorAll('#sup-conversa .sb-foto img')].some((i) => i.complete && i.naturalWidth > 0)`;
+    const foto = `[...document.querySelectorAll('#sup-conversa .sb-foto img')]
+      .some((i) => i.complete && i.naturalWidth > 0)`;
     await s.esperarNaPagina('a foto do ticket', foto);
     await s.clicar('#sup-lista .sup-linha[data-id="1001"]');
     await s.esperarNaPagina('o ticket 1001', `document.querySelectorAll('#sup-conversa .sb-texto').length === 2`);

@@ -1,7 +1,8 @@
 // The friends tab through the real dispatcher and the fake network: the long poll's sequence on
 // a fake clock, stale conversation replies, duplicate messages, an account switch, the add form,
 // the list's groups, the open conversation on the tab's return, what the tab lets go of while
-// hidden and draws again, and a send failing on another tab; screenshots of the list, a conversation and the server list.
+// hidden and draws again, and a send failing on another tab; screenshots of the list, a
+// conversation and the server list.
 'use strict';
 const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -721,7 +722,8 @@ test('another tab lets go of the rows, bubbles and pictures; the return draws th
       document.getElementById('am-lista').scrollTop = 200; });
   const vista = () => p.evaluate(() => ({ bolhas: [...document.querySelectorAll('.am-bolha')].map((e) => e.textContent),
     rolagens: ['am-msgs', 'am-lista'].map((id) => document.getElementById(id).scrollTop),
-    topo: document.querySelector('#am-chat-topo .am-nick')?.textContent, texto: document.getElementById('am-texto').value,
+    topo: document.querySelector('#am-chat-topo .am-nick')?.textContent,
+    texto: document.getElementById('am-texto').value,
     anteriores: document.getElementById('am-anteriores').hidden }));
   const antes = await vista();
   assert.ok(antes.rolagens.every((y) => y > 0), JSON.stringify(antes.rolagens));
@@ -735,7 +737,8 @@ test('another tab lets go of the rows, bubbles and pictures; the return draws th
     const l = await p.evaluate((f) => ({ nos: document.querySelectorAll('#am-lista *, #am-online-lista *, ' +
         '#am-bolhas *, #am-chat-topo *').length,
       fotos: document.querySelectorAll('[data-tela="amigos"] img[src^="blob:"]').length,
-      presas: f.filter((u) => !window.blobs.soltos.includes(u)), texto: document.getElementById('am-texto').value }), fotos);
+      presas: f.filter((u) => !window.blobs.soltos.includes(u)),
+      texto: document.getElementById('am-texto').value }), fotos);
     assert.deepEqual(l, { nos: 0, fotos: 0, presas: [], texto });
   };
   await fora('rascunho para o Caio');

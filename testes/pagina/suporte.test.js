@@ -108,7 +108,8 @@ test('another tab lets go of the ticket rows and the conversation; the return dr
   const vista = () => p.evaluate(() => ({ linhas: [...document.querySelectorAll('#sup-lista .sup-linha')]
     .map((l) => l.dataset.id + (l.classList.contains('ativo') ? '*' : '')),
     bolhas: [...document.querySelectorAll('#sup-conversa .sb-texto')].map((e) => e.textContent),
-    rolagem: document.getElementById('sup-conversa').scrollTop, rascunho: document.getElementById('sup-resp-texto').value,
+    rolagem: document.getElementById('sup-conversa').scrollTop,
+    rascunho: document.getElementById('sup-resp-texto').value,
     titulo: document.getElementById('sup-tk-titulo').textContent }));
   const antes = await vista();
   assert.equal(antes.bolhas.length, 14);
