@@ -13,8 +13,18 @@ describe('voltar a uma aba na janela real', () => {
   let s;
   v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: INICIO }, (sessao) => { s = sessao; });
 
+  // A list the tab's reload draws again between finding a row and clicking it: found again.
+  const clicar = async (css) => {
+    for (let vez = 1; ; vez++) {
+      try {
+        return await s.clicar(css);
+      } catch (e) {
+        if (vez === 20 || !/stale element/.test(e.message)) throw e;
+      }
+    }
+  };
   const aba = async (nome) => {
-    await s.clicar(`#trilho .tr-item[data-aba="${nome}"]`);
+    await clicar(`#trilho .tr-item[data-aba="${nome}"]`);
     await s.esperarNaPagina(`a aba ${nome}`, `!document.querySelector('.tela[data-tela="${nome}"]').hidden`);
   };
   // The elements under `css` while the Play tab shows.
@@ -25,7 +35,7 @@ describe('voltar a uma aba na janela real', () => {
 
   it('amigos: a conversa, as linhas e o rascunho voltam como estavam', CASO, async () => {
     await aba('amigos');
-    await s.clicar('#am-lista .am-amigo[data-nick="Caio"]');
+    await clicar('#am-lista .am-amigo[data-nick="Caio"]');
     await s.esperarNaPagina('a conversa com Caio', `document.querySelectorAll('#am-bolhas .am-bolha').length > 0
       && !document.getElementById('am-texto').disabled`);
     await s.digitar('#am-texto', 'rascunho para o Caio');
@@ -44,8 +54,8 @@ describe('voltar a uma aba na janela real', () => {
 
   it('loja: a categoria, o plano e a rolagem voltam como estavam', CASO, async () => {
     await aba('loja');
-    await s.clicar('#loja-grade [data-categoria="vips"]');
-    await s.clicar('.loja-plano.largo');
+    await clicar('#loja-grade [data-categoria="vips"]');
+    await clicar('.loja-plano.largo');
     await s.executar(`document.getElementById('loja-corpo').scrollTop = 300;`);
     await s.esperarNaPagina('a rolagem', `document.getElementById('loja-corpo').scrollTop === 300`);
     const vista = `return { pacote: document.querySelector('.loja-pacote h3').textContent,
@@ -61,11 +71,11 @@ describe('voltar a uma aba na janela real', () => {
 
   it('suporte: a lista, a conversa com a foto e o rascunho voltam como estavam', CASO, async () => {
     await aba('suporte');
-    await s.clicar('#sup-lista .sup-linha[data-id="1003"]');
+    await clicar('#sup-lista .sup-linha[data-id="1003"]');
     const foto = `[...document.querySelectorAll('#sup-conversa .sb-foto img')]
       .some((i) => i.complete && i.naturalWidth > 0)`;
     await s.esperarNaPagina('a foto do ticket', foto);
-    await s.clicar('#sup-lista .sup-linha[data-id="1001"]');
+    await clicar('#sup-lista .sup-linha[data-id="1001"]');
     await s.esperarNaPagina('o ticket 1001', `document.querySelectorAll('#sup-conversa .sb-texto').length === 2`);
     await s.digitar('#sup-resp-texto', 'rascunho da resposta');
     const vista = `return { linhas: [...document.querySelectorAll('#sup-lista .sup-linha')].map((l) => l.dataset.id),
@@ -75,7 +85,7 @@ describe('voltar a uma aba na janela real', () => {
     assert.equal(await foraDaAba('#sup-lista *, #sup-conversa *'), 0);
     await aba('suporte');
     assert.deepEqual(await s.executar(vista), antes);
-    await s.clicar('#sup-lista .sup-linha[data-id="1003"]');
+    await clicar('#sup-lista .sup-linha[data-id="1003"]');
     await s.esperarNaPagina('a foto do ticket', foto);
     assert.equal(await foraDaAba('#sup-conversa *'), 0);
     await aba('suporte');
