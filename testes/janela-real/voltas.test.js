@@ -1,7 +1,7 @@
 'use strict';
 // Leaving a tab and coming back in the real window, through the rail's own links: what the
-// friends, store and support tabs drew is gone while another tab shows, and is drawn again at the
-// return with what the player typed, chose and scrolled; screenshots of each return.
+// friends, store and support tabs and the staff desk drew is gone while another tab shows, and is
+// drawn again at the return with what was typed, chosen and scrolled; screenshots of each return.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const v = require('./vista.js');
@@ -9,29 +9,31 @@ const v = require('./vista.js');
 const CASO = { timeout: 120000 };
 const INICIO = { timeout: 300000 };
 
-describe('voltar a uma aba na janela real', () => {
-  let s;
-  v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: INICIO }, (sessao) => { s = sessao; });
+// The session of the block that runs now.
+let s;
 
-  // A list the tab's reload draws again between finding a row and clicking it: found again.
-  const clicar = async (css) => {
-    for (let vez = 1; ; vez++) {
-      try {
-        return await s.clicar(css);
-      } catch (e) {
-        if (vez === 20 || !/stale element/.test(e.message)) throw e;
-      }
+// A list the tab's reload draws again between finding a row and clicking it: found again.
+const clicar = async (css) => {
+  for (let vez = 1; ; vez++) {
+    try {
+      return await s.clicar(css);
+    } catch (e) {
+      if (vez === 20 || !/stale element/.test(e.message)) throw e;
     }
-  };
-  const aba = async (nome) => {
-    await clicar(`#trilho .tr-item[data-aba="${nome}"]`);
-    await s.esperarNaPagina(`a aba ${nome}`, `!document.querySelector('.tela[data-tela="${nome}"]').hidden`);
-  };
-  // The elements under `css` while the Play tab shows.
-  const foraDaAba = async (css) => {
-    await aba('jogar');
-    return s.executar(`return document.querySelectorAll(arguments[0]).length;`, css);
-  };
+  }
+};
+const aba = async (nome) => {
+  await clicar(`#trilho .tr-item[data-aba="${nome}"]`);
+  await s.esperarNaPagina(`a aba ${nome}`, `!document.querySelector('.tela[data-tela="${nome}"]').hidden`);
+};
+// The elements under `css` while the Play tab shows.
+const foraDaAba = async (css) => {
+  await aba('jogar');
+  return s.executar(`return document.querySelectorAll(arguments[0]).length;`, css);
+};
+
+describe('voltar a uma aba na janela real', () => {
+  v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: INICIO }, (sessao) => { s = sessao; });
 
   it('amigos: a conversa, as linhas e o rascunho voltam como estavam', CASO, async () => {
     await aba('amigos');
@@ -91,5 +93,40 @@ describe('voltar a uma aba na janela real', () => {
     await aba('suporte');
     await s.esperarNaPagina('a foto do ticket de volta', foto);
     await s.capturar('voltas-suporte');
+  });
+});
+
+describe('voltar à mesa da equipe na janela real', () => {
+  v.launcherDoBloco({ before, after }, { inicio: INICIO, fim: INICIO }, async (sessao) => {
+    s = sessao;
+    await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
+    await s.digitar('#email', 'elisa@quorvel.test');
+    await s.digitar('#senha', 'senha-da-elisa');
+    await s.clicar('#bt-entrar');
+    await s.esperarNaPagina('a etapa do aplicativo', `!document.getElementById('v-app').hidden`);
+  });
+
+  it('mesa: o filtro, a fila, a conversa com as fotos e o rascunho voltam como estavam', CASO, async () => {
+    await aba('suporte');
+    await clicar('.eq-filtro[data-filtro="todos"]');
+    await s.esperarNaPagina('a fila de todos', `document.querySelectorAll('#eq-lista .sup-linha').length === 3`);
+    await clicar('#eq-lista .sup-linha[data-id="1002"]');
+    const fotos = `[...document.querySelectorAll('#eq-conversa .sb-foto img')]
+      .filter((i) => i.complete && i.naturalWidth > 0).length === 2`;
+    await s.esperarNaPagina('as fotos do ticket 1002', fotos);
+    await s.digitar('#eq-resp-texto', 'rascunho da equipe');
+    const vista = `return { linhas: [...document.querySelectorAll('#eq-lista .sup-linha')]
+        .map((l) => l.dataset.id + (l.classList.contains('ativo') ? '*' : '')),
+      bolhas: [...document.querySelectorAll('#eq-conversa .sb-texto')].map((e) => e.textContent),
+      fotos: [...document.querySelectorAll('#eq-conversa .sb-foto img')].map((i) => i.src),
+      filtro: document.querySelector('.eq-filtro[aria-pressed="true"]').dataset.filtro,
+      rascunho: document.getElementById('eq-resp-texto').value };`;
+    const antes = await s.executar(vista);
+    assert.equal(antes.fotos.length, 2);
+    assert.equal(await foraDaAba('#eq-lista *, #eq-conversa *'), 0);
+    await aba('suporte');
+    assert.deepEqual(await s.executar(vista), antes);
+    await s.esperarNaPagina('as fotos de volta', fotos);
+    await s.capturar('voltas-equipe');
   });
 });

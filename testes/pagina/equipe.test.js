@@ -283,3 +283,70 @@ test('at 1000×680 the open drawer leaves room for the conversation and "Respond
   assert.deepEqual([medidas.rolagem, medidas.responder], [0, true], JSON.stringify(medidas));
   await p.close();
 });
+
+test('another tab lets go of the queue rows and the conversation; the return draws them again where the reader was, ' +
+    'with the draft, the filter and the photos', async () => {
+  const p = await naMesa(ELISA);
+  await p.evaluate(async () => {
+    for (let i = 1; i <= 12; i++) {
+      await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/responder',
+        corpo: { id: 1002, texto: 'Mais um detalhe, o ' + i + '.\nCom uma segunda linha.' } });
+    }
+  });
+  await p.click('.eq-filtro[data-filtro="todos"]');
+  await p.waitForFunction(() => document.querySelectorAll('#eq-lista .sup-linha').length === 3);
+  await abrir(p, 1002);
+  await p.waitForFunction(() => document.querySelectorAll('#eq-conversa .sb-texto').length === 14 &&
+    [...document.querySelectorAll('#eq-conversa .sb-foto img')].every((i) => i.src.startsWith('blob:')));
+  await p.fill('#eq-resp-texto', 'rascunho da equipe');
+  await p.evaluate(() => { document.getElementById('eq-conversa').scrollTop = 120; });
+  await p.waitForFunction(() => document.getElementById('eq-conversa').scrollTop === 120);
+  await b.respondidas(p);
+  const vista = () => p.evaluate(() => ({ linhas: [...document.querySelectorAll('#eq-lista .sup-linha')]
+    .map((l) => l.dataset.id + (l.classList.contains('ativo') ? '*' : '')),
+    bolhas: [...document.querySelectorAll('#eq-conversa .sb-texto')].map((e) => e.textContent),
+    fotos: [...document.querySelectorAll('#eq-conversa .sb-foto img')].map((i) => i.src),
+    rolagem: document.getElementById('eq-conversa').scrollTop, rascunho: document.getElementById('eq-resp-texto').value,
+    filtro: document.querySelector('.eq-filtro[aria-pressed="true"]').dataset.filtro,
+    titulo: document.getElementById('eq-tk-titulo').textContent }));
+  const antes = await vista();
+  assert.equal(antes.fotos.length, 2);
+  const fotosPedidas = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'foto_suporte').length;
+  const pedidas = await fotosPedidas();
+  for (let volta = 0; volta < 2; volta++) {
+    const n = (await b.registro()).invocacoes.filter((i) => i.comando === 'suporte' &&
+      i.corpo.caminho.startsWith('/moderacao/tickets?')).length;
+    await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+    await b.respondidas(p);
+    assert.deepEqual(await p.evaluate(() => ({ nos: document.querySelectorAll('#eq-lista *, #eq-conversa *').length,
+      rascunho: document.getElementById('eq-resp-texto').value,
+      // The open ticket's photos keep their addresses while it stays open.
+      vivas: [...document.querySelectorAll('#eq-conversa img')].length })),
+      { nos: 0, rascunho: 'rascunho da equipe', vivas: 0 });
+    await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+    // Drawn at once from what it showed, then reloaded in place.
+    assert.deepEqual(await vista(), antes);
+    await esperarFilas(n + 1);
+    await b.respondidas(p);
+    assert.deepEqual(await vista(), antes);
+    assert.equal(await fotosPedidas(), pedidas);
+    assert.ok(await p.evaluate((u) => fetch(u).then(() => true, () => false), antes.fotos[0]));
+  }
+  await p.close();
+});
+
+test('a queue answer that lands while another tab shows is drawn at the return, not over a newer one',
+  async () => {
+  const p = await naMesa(ELISA);
+  await p.waitForSelector('#eq-lista .sup-linha');
+  await segurar(p, 'filtro=todos');
+  await p.click('.eq-filtro[data-filtro="todos"]');
+  await p.waitForFunction(() => window.presos.length === 1);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  await p.evaluate(() => window.soltar());
+  await p.waitForFunction(() => window.respondidas['/moderacao/tickets?filtro=todos&pagina=1'] === 1);
+  assert.equal(await p.$$eval('#eq-lista *', (x) => x.length), 0);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+  assert.equal(await p.$$eval('#eq-lista .sup-linha', (x) => x.length), 3);
+  await p.close();
+});

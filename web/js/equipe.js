@@ -44,6 +44,11 @@
     const eq = { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
       pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null,
           rascunhos: null, espera: null, vez: 0 };
+    // Away from the tab the queue's rows are let go and drawn again at the return from the last
+    // answer drawn, where the list was scrolled; filters, search and drafts stay.
+    let solta = false;
+    let filaNaVista = null;
+    let rolagem = 0;
 
     async function carregarResumo() {
       const g = geracao();
@@ -68,6 +73,11 @@
       if (g !== geracao() || caminho !== caminhoDaFila()) return;
       if (!r.ok) { erroNaFila(r, quieto); return; }
       eq.listada = true;
+      filaNaVista = r;
+      if (!solta) pintarFila(r);
+    }
+
+    function pintarFila(r) {
       const ul = $('eq-lista');
       const paginas = $('eq-paginas');
       const lista = Array.isArray(r.tickets) ? r.tickets : [];
@@ -98,6 +108,11 @@
     function erroNaFila(r, quieto) {
       if (quieto && eq.listada) return;
       eq.listada = false;
+      filaNaVista = r;
+      if (solta) return;
+      pintarErroNaFila(r);
+    }
+    function pintarErroNaFila(r) {
       $('eq-lista').replaceChildren(el('li', 'sup-vazio erro', erroDe(r)));
       $('eq-paginas').replaceChildren();
     }
@@ -266,6 +281,9 @@
           carregarFila();
         }, 350);
       });
+      // Read as the reader scrolls: a hidden tab's list no longer tells where it was.
+      $('eq-lista').addEventListener('scroll', () => { if (!solta) rolagem = $('eq-lista').scrollTop; },
+        { passive: true });
       $('eq-site').addEventListener('click', () => app.abrirNoSite('/moderacao'));
       $('eq-gaveta-topo').addEventListener('click', () => { eq.gavetaAberta = !eq.gavetaAberta; pintarGaveta(); });
       $('eq-responder').addEventListener('click', () => {
@@ -292,6 +310,8 @@
 
     // A different account must not see the previous one's queue or drafts.
     function esquecer() {
+      filaNaVista = null;
+      rolagem = 0;
       Object.assign(eq, { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false,
         pasta: null, resposta: null,
         assunto: undefined, dono: undefined });
@@ -320,7 +340,24 @@
       else if (eq.liberada) { recarregarMesa(quieto); if (eq.aberto !== null) abrirNaMesa(eq.aberto, quieto); }
     }
 
-    return { ligar: ligarMesa, abrir: abrirMesa, atualizar, esquecer };
+    function esconder() {
+      if (solta) return;
+      solta = true;
+      $('eq-lista').replaceChildren();
+      $('eq-paginas').replaceChildren();
+    }
+    function voltar() {
+      if (!solta) return;
+      solta = false;
+      if (filaNaVista) {
+        if (filaNaVista.ok) pintarFila(filaNaVista);
+        else pintarErroNaFila(filaNaVista);
+      }
+      $('eq-lista').scrollTop = rolagem;
+    }
+
+    return { ligar: ligarMesa, abrir: abrirMesa, atualizar, esquecer, esconder, voltar,
+      aberto: () => eq.aberto };
   }
 
   window.QUORVEL_EQUIPE = { criar };

@@ -444,11 +444,11 @@
     let fotosResp = null;
     let rascunhosResp = null;
     let desarmarFechar = () => {};
-    // Away from the tab the ticket rows and the open conversation are let go, and drawn again at
-    // the return from what they last showed, where the conversation was scrolled; the drafts and
-    // the photos being attached stay.
+    // Away from the tab the ticket rows and the open conversation of each view are let go, and
+    // drawn again at the return from what they last showed, where the conversation was scrolled;
+    // the drafts and the photos being attached stay.
     let solta = false;
-    let rolagem = 0;
+    const rolagem = { sup: 0, eq: 0 };
 
     function pintarLista() {
       if (solta) return;
@@ -598,7 +598,7 @@
       mensagensNaVista[v] = r.mensagens;
       notaDeFalha(v, '');
       pintarSelos(v, t, daEquipe);
-      if (v !== 'sup' || !solta) {
+      if (!solta) {
         const ficar = (quieto || manterRolagem[v]) && !noFim(conversa);
         manterRolagem[v] = false;
         const topo = conversa.scrollTop;
@@ -615,7 +615,7 @@
     // A reply that went shows at once in the conversation of its ticket, so a reload that fails
     // after it does not leave the player thinking it was lost.
     function respostaQueFoi(v, id, valor, daEquipe) {
-      if (mostradoNaVista[v] !== id || (v === 'sup' && solta)) return;
+      if (mostradoNaVista[v] !== id || solta) return;
       const conversa = $(v + '-conversa');
       conversa.append(bolhaDe(conversa, { autor: nickDe(app), minha: true, da_staff: daEquipe,
         criada_em: new Date().toISOString(), texto: valor, fotos: [] }, daEquipe, abrirFoto));
@@ -752,8 +752,10 @@
       fotosResp = criarSeletor($('sup-fotos-resp'), app);
       rascunhosResp = criarRascunhos($('sup-resp-texto'), fotosResp);
       // Read as the player scrolls: a hidden tab's box no longer tells where it was.
-      $('sup-conversa').addEventListener('scroll', () => { if (!solta) rolagem = $('sup-conversa').scrollTop; },
-        { passive: true });
+      for (const v of ['sup', 'eq']) {
+        $(v + '-conversa').addEventListener('scroll', () => { if (!solta) rolagem[v] = $(v + '-conversa').scrollTop; },
+          { passive: true });
+      }
       // Back to the form as it was left: only "Limpar" or a ticket opened empties it.
       $('sup-novo').addEventListener('click', mostrarForm);
       $('sup-limpar').addEventListener('click', limparForm);
@@ -1024,20 +1026,26 @@
     function esconder() {
       if (solta || !ligado) return;
       solta = true;
-      guardadas.add($('sup-conversa'));
       $('sup-lista').replaceChildren();
-      $('sup-conversa').replaceChildren();
+      for (const v of ['sup', 'eq']) {
+        guardadas.add($(v + '-conversa'));
+        $(v + '-conversa').replaceChildren();
+      }
+      mesa.esconder();
     }
     function voltar() {
       solta = false;
       pintarLista();
-      const conversa = $('sup-conversa');
-      if (tk.aberto !== null && mostradoNaVista.sup === tk.aberto) {
-        desenharConversa(conversa, mensagensNaVista.sup, false, abrirFoto);
-        conversa.scrollTop = rolagem;
-        manterRolagem.sup = true;
+      mesa.voltar();
+      for (const [v, aberto] of [['sup', tk.aberto], ['eq', mesa.aberto()]]) {
+        const conversa = $(v + '-conversa');
+        if (aberto !== null && mostradoNaVista[v] === aberto) {
+          desenharConversa(conversa, mensagensNaVista[v], v === 'eq', abrirFoto);
+          conversa.scrollTop = rolagem[v];
+          manterRolagem[v] = true;
+        }
+        guardadas.delete(conversa);
       }
-      guardadas.delete(conversa);
     }
 
     const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, daConta,
