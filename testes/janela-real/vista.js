@@ -350,11 +350,12 @@ function launcherDoBloco({ before, after }, { opcoes, entrar: comEntrada, inicio
   }, fim);
 }
 
-// Signs Ana in through the real form; gives once the application stage shows.
-async function entrar(s) {
+// Signs Ana (or the account given) in through the real form; gives once the application stage
+// shows.
+async function entrar(s, email = 'ana@quorvel.test', senha = 'senha-da-ana') {
   await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
-  await s.digitar('#email', 'ana@quorvel.test');
-  await s.digitar('#senha', 'senha-da-ana');
+  await s.digitar('#email', email);
+  await s.digitar('#senha', senha);
   await s.clicar('#bt-entrar');
   await s.esperarNaPagina('a etapa do aplicativo', `!document.getElementById('v-app').hidden`);
 }

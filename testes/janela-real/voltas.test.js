@@ -99,11 +99,7 @@ describe('voltar a uma aba na janela real', () => {
 describe('voltar à mesa da equipe na janela real', () => {
   v.launcherDoBloco({ before, after }, { inicio: INICIO, fim: INICIO }, async (sessao) => {
     s = sessao;
-    await s.esperarNaPagina('a etapa de entrada', `!document.getElementById('v-entrar').hidden`, 120000);
-    await s.digitar('#email', 'elisa@quorvel.test');
-    await s.digitar('#senha', 'senha-da-elisa');
-    await s.clicar('#bt-entrar');
-    await s.esperarNaPagina('a etapa do aplicativo', `!document.getElementById('v-app').hidden`);
+    await v.entrar(s, 'elisa@quorvel.test', 'senha-da-elisa');
   });
 
   it('mesa: o filtro, a fila, a conversa com as fotos e o rascunho voltam como estavam', CASO, async () => {

@@ -1,8 +1,8 @@
 // The staff desk against the fake network: the lock, the filters for a moderator and an admin
 // (the role in any case), the counters, the nick search's 350 ms debounce, the page buttons
 // (none for a page size of 0 or none), the actions, and the prepared answers with and without
-// the owner's nick, and the open drawer at the smallest window; screenshots of the lock, the
-// queue and the drawer.
+// the owner's nick, the open drawer at the smallest window, and what another tab lets go of and
+// the return draws again; screenshots of the lock, the queue and the drawer.
 'use strict';
 const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
