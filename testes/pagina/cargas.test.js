@@ -1,5 +1,6 @@
-// The store, support and friends tabs' scripts, loaded when the tab is first opened: none before
-// (the friends list and its count on the rail come from the sign-in all the same), a rail click
+// The store, support, friends and Modules tabs' scripts, loaded when the tab is first opened: none
+// before (the friends list and its count on the rail, the client-module
+// settings and the heads of the worn skin come from the sign-in all the same), a rail click
 // while they load opens the tab once they ran (unless another tab was chosen meanwhile), a failed
 // load says so and the next click loads again, and a report asked for from the friends tab before
 // the support scripts ran opens once they did.
@@ -25,12 +26,19 @@ const GRUPOS = [
   // The list is drawn from what came at the sign-in; the avatars are asked once the tab shows.
   { aba: 'amigos', scripts: ['js/amigos-tela.js'], global: 'QUORVEL_AMIGOS_TELA',
     comando: 'foto_amigo', antes: 0, montado: '#am-lista .am-grupo .am-linha' },
+  // The client-module settings are read at the mount; the screen draws them once it is made. A
+  // file with no modules yet (a first start) would load the list to write its defaults.
+  { aba: 'modulos', scripts: ['js/macros.js', 'js/modulos.js'], global: 'QUORVEL_MODULOS',
+    comando: 'ler_config_jogo', antes: 1, montado: '#pe-macros:not(:empty)', outra: 'loja',
+    roteiro: { ler_config_jogo: { json: { modulos: { fps: true, autoclick: false }, macros: [],
+      autoclick: { tecla: 'MOUSE4', botao: 'esq', intervalo: 100 }, zoom_tecla: 'C', brilho_tecla: 'G',
+      agachar_tecla: 'V', andar_tecla: 'B' } } } },
 ];
 
 // A page whose requests for `script` go through `rota` (the route handler of that one file).
-async function abrir(script, rota) {
+async function abrir(script, rota, roteiro) {
   await b.rede.controle('limpar');
-  const p = await b.pagina({ antes: (pg) => pg.route('**/' + script, rota) });
+  const p = await b.pagina({ roteiro, antes: (pg) => pg.route('**/' + script, rota) });
   await p.evaluate(async () => {
     const r = await QUORVEL_APP.chamar('entrar', { email: 'ana@quorvel.test', senha: 'senha-da-ana' });
     QUORVEL_APP.estado.jogador = r.jogador;
@@ -71,9 +79,9 @@ test('a closed tab\'s scripts load at its first opening; a click while they load
     'another tab chosen meanwhile wins', async () => {
   for (const g of GRUPOS) {
     const ultimo = g.scripts[g.scripts.length - 1];
-    for (const outra of [null, 'modulos']) {
+    for (const outra of [null, g.outra || 'modulos']) {
       const s = segurando();
-      const p = await abrir(ultimo, s.rota);
+      const p = await abrir(ultimo, s.rota, g.roteiro);
       const caso = g.aba + (outra ? ' then ' + outra : '');
       assert.deepEqual(await carregados(p, g), [], caso);
       if (g.antes) await b.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === g.comando));
@@ -114,12 +122,28 @@ test('a closed tab\'s scripts load at its first opening; a click while they load
   }
 });
 
+test('the sign-in draws the heads of the worn skin without the skins grid, whose script comes with the Modules ' +
+    'panels', async () => {
+  const GRADE = ['js/grade-skins.js'];
+  const p = await abrir('js/grade-skins.js', (r) => r.continue().catch(() => {}));
+  const cabecas = () => p.evaluate(() => [...document.querySelectorAll('canvas[data-skin-cabeca], #conta-cabeca')]
+    .map((c) => !!c.dataset.url));
+  await p.waitForFunction(() => document.querySelector('canvas[data-skin-cabeca]').dataset.url);
+  assert.deepEqual(await cabecas(), [true, true]);
+  assert.deepEqual(await carregados(p, { scripts: GRADE }), []);
+  await clicarAba(p, 'modulos');
+  await p.waitForSelector('#grade-skin .ladrilho-skin[data-id]', { state: 'attached' });
+  assert.deepEqual(await carregados(p, { scripts: GRADE }), GRADE);
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
 test('a failed load says so, leaves the tab where it was, and the next click loads the scripts again', async () => {
   for (const g of GRUPOS) {
     // The first request of the group's last script fails; the next goes through.
     let vezes = 0;
     const p = await abrir(g.scripts[g.scripts.length - 1],
-      (r) => (vezes++ === 0 ? r.abort() : r.continue()).catch(() => {}));
+      (r) => (vezes++ === 0 ? r.abort() : r.continue()).catch(() => {}), g.roteiro);
     await clicarAba(p, g.aba);
     await esperarAviso(p, NAO_ABRIU);
     assert.equal(await aberta(p), 'jogar', g.aba);

@@ -400,26 +400,31 @@ test('an import the list already holds releases the checked file: its address no
 });
 
 test('the fitting room wears the latest choice when an earlier cape image comes last', async () => {
-  const p = await b.pagina({ roteiro: {
+  // The fitting room notes every cape it is given: its script comes with the Modules panels, whose
+  // skins grid makes the fitting room as it is made, so the note is set as the script publishes it.
+  const antes = (pg) => pg.addInitScript(() => {
+    window.capas = [];
+    Object.defineProperty(window, 'QUORVEL_PROVADOR', { configurable: true, set(v) {
+      const criar = v.criar;
+      v.criar = (tela) => {
+        const prov = criar(tela);
+        const capa = prov.capa;
+        prov.capa = (url) => { window.capas.push(url); return capa(url); };
+        return prov;
+      };
+      Object.defineProperty(window, 'QUORVEL_PROVADOR', { value: v, writable: true, configurable: true });
+    } });
+  });
+  const p = await b.pagina({ antes, roteiro: {
     listar_skins: { json: [] }, skin_atual: { bytes: [] }, ler_visuais: { json: [] }, imagem_item: { bytes: [] },
     ler_guarda_roupa: { json: catalogoGR([item('capa-inverno', 0), item('capa-torneio', 0)]) },
   } });
-  // The Inverno image waits for the test; the fitting room notes every cape it is given.
+  // The Inverno image waits for the test.
   await p.evaluate(async () => {
-    // The fitting room's script comes with the Modules panels.
-    await QUORVEL_APP.carregarPaineis();
-    window.capas = [];
     window.soltarInverno = null;
     const chamar = QUORVEL_APP.chamar;
     QUORVEL_APP.chamar = (c, a) => (c === 'imagem_item' && a.id === 'capa-inverno'
       ? new Promise((ok) => { window.soltarInverno = ok; }).then(() => chamar(c, a)) : chamar(c, a));
-    const criar = QUORVEL_PROVADOR.criar;
-    QUORVEL_PROVADOR.criar = (tela) => {
-      const prov = criar(tela);
-      const capa = prov.capa;
-      prov.capa = (url) => { window.capas.push(url); return capa(url); };
-      return prov;
-    };
     QUORVEL_APP.estado.jogador = { nick: 'Corvo', cargo: 'jogador', vip: null, rank_numero: 0 };
     QUORVEL_APP.abrirAplicativo();
     QUORVEL_APP.trocarAba('modulos');

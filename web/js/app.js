@@ -143,25 +143,19 @@
     if (estado.appMontado) {
       montarTrilho();
       conta.preencher();
-      skins.carregarSkinVestida();
+      cabecas.carregarSkinVestida();
       amigos.montar(chamar);
       irPara('app');
       trocarAba('jogar');
       return;
     }
     estado.appMontado = true;
-    const lista = window.QUORVEL_MACROS && window.QUORVEL_MACROS.lista;
-    if (Array.isArray(lista) && lista.length) estado.macro = lista[0].id;
     montarTrilho();
     abaJogar.carregar();
-    skins.iniciar();
-    modulos.ligar();
-    modulos.montarMacros();
     prefs.ligarMemoria();
-    modulos.montarComandos();
     amigos.montar(chamar);
     conta.preencher();
-    skins.carregarSkinVestida();
+    cabecas.carregarSkinVestida();
     recarregarConfig();
     if (!estado.ouvindoFoco) {
       estado.ouvindoFoco = true;
@@ -179,11 +173,11 @@
   }
 
   function recarregarConfig() {
-    return modulos.carregarConfig();
+    return configJogo.carregar();
   }
 
   function redesenharSkins() {
-    skins.redesenharVisiveis();
+    cabecas.redesenharVisiveis();
   }
 
   // ---- rail ----
@@ -309,6 +303,9 @@
     return carga;
   }
   const carregarPaineis = () => carregarGrupo('paineis');
+  // The Modules screen and the wardrobe's skins grid once their scripts ran, null until then.
+  const telaModulos = () => secoesDeGrupo.get('modulos') || null;
+  const gradeDeSkins = () => secoesDeGrupo.get('paineis') || null;
   const pronta = (t) => !t.scripts || secoesDeGrupo.has(t.aba);
 
   // A screen whose markup is not in index.html gets an empty one, which its section fills.
@@ -465,26 +462,29 @@
     // Whether a click on that address now would be ignored (it is opening or just opened).
     abrindoAgora: (url) => quieto(url),
     recarregarConfig,
+    salvarConfigJogo: () => configJogo.salvar(),
     redesenharSkins,
     carregarPaineis,
+    carregarModulos: () => carregarGrupo('modulos'),
     abrirDenuncia,
     // The store's catalogue, asked for now (the store's scripts load first when they are not there).
     carregarCatalogo: () => carregarGrupo('loja').then(() => secoesDeGrupo.get('loja').carregarCatalogo()),
     repararCliente: () => cliente.reparar(),
     gravarPreferencias: (p) => prefs.gravar(p),
     preencherConta: () => conta.preencher(),
-    pintarAvatares: () => skins.pintarAvatares(),
+    pintarAvatares: () => cabecas.pintarAvatares(),
     pintarBotaoJogar: () => botaoJogar.pintar(),
     assumirDoSplash: () => atualizacao.assumirDoSplash(),
     conferirSessao: (...a) => entrada.conferirSessao(...a),
     sessaoTerminou: (...a) => entrada.sessaoTerminou(...a),
     atualizarServidor: (...a) => abaJogar.atualizarServidor(...a),
     skinAtual: () => estado.skin,
-    vestiu: (skin) => skins.vestiu(skin),
-    selecionarSkin: (skin) => skins.selecionarSkin(skin),
-    skinLiberada: (skin) => skins.skinLiberada(skin),
-    atualizarSkins: () => skins.montarSkins(),
-    abrirSeletorDeSkin: () => skins.abrirSeletor(),
+    vestiu: (skin) => cabecas.vestiu(skin),
+    // The grid's, called from the panels that load with it.
+    selecionarSkin: (skin) => gradeDeSkins().selecionarSkin(skin),
+    skinLiberada: (skin) => gradeDeSkins().skinLiberada(skin),
+    atualizarSkins: () => gradeDeSkins().montarSkins(),
+    abrirSeletorDeSkin: () => gradeDeSkins().abrirSeletor(),
     get jogando() { return estado.jogando; },
     get jogador() { return estado.jogador; },
     get atualizacao() { return atualizacao; },
@@ -492,6 +492,9 @@
     // The friends list (from the sign-in), and the support section once its scripts ran.
     get amigos() { return amigos; },
     get suporte() { return suporte(); },
+    get configJogo() { return configJogo; },
+    get telaModulos() { return telaModulos(); },
+    get gradeDeSkins() { return gradeDeSkins(); },
   };
 
   // The table's rows run the hub's own functions: a member replaced on QUORVEL_APP (a test's
@@ -502,10 +505,10 @@
   // client sections) comes after it.
   const criar = (global) => window[global].criar(nucleo);
   const prefs = criar('QUORVEL_PREFERENCIAS');
-  const skins = criar('QUORVEL_GRADE_SKINS');
+  const cabecas = criar('QUORVEL_CABECAS');
   const conta = criar('QUORVEL_CONTA');
   const cliente = criar('QUORVEL_CLIENTE');
-  const modulos = criar('QUORVEL_MODULOS');
+  const configJogo = criar('QUORVEL_CONFIG_JOGO');
   const atualizacao = criar('QUORVEL_ATUALIZACAO');
   const abaJogar = criar('QUORVEL_JOGAR');
   const entrada = criar('QUORVEL_ENTRADA');

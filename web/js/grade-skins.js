@@ -1,11 +1,12 @@
-// The skins: catalogue grid, imported skins, the selected and the worn skin, heads.
+// The skins grid of the wardrobe: catalogue, imported skins and the selected skin, loaded with
+// the Modules panels (the worn skin's heads are cabecas.js's).
 // A section of the page: criarSkins makes it from its inputs, and the hub (app.js) wires it.
 (function () {
   'use strict';
 
   const { el, seHouver, definirTexto, ligarUmaVez, textoDeRejeicao } = window.QUORVEL;
   const $ = (id) => document.getElementById(id);
-  const nada = () => {};
+  const { desenharCabeca } = window.QUORVEL_CABECAS;
 
   function criarSkins({ chamar, estado, aviso, preferencias, gravarPreferencias }) {
     const SK = window.QUORVEL_SKINS;
@@ -26,11 +27,6 @@
     function objetoImportada(s, url) {
       return { id: 'importada-' + s.id, arquivo: s.id, importada: true, nome: s.nome, tr: 'SUA', desc: TXT_IMPORTADA,
           url };
-    }
-
-    function desenharCabeca(tela, url, altura) {
-      tela.dataset.url = url;
-      return SK.desenhar(tela, url, 'cabeca', altura).catch(nada);
     }
 
     // -- grid --
@@ -314,53 +310,9 @@
       cancelar.focus();
     }
 
-    // -- worn skin and heads --
-
-    async function carregarSkinVestida() {
-      let b;
-      try {
-        b = await chamar('skin_atual');
-      } catch {
-        return;
-      }
-      if (!(b instanceof ArrayBuffer) || b.byteLength <= 24) return;
-      estado.skinVestida = { url: SK.blobDeBytes(b) };
-      pintarAvatares();
-    }
-
-    function vestiu(skin) {
-      if (!skin || !skin.url) return;
-      estado.skinVestida = { url: skin.url };
-      if (skin.id && !skin.id.startsWith('visual-') && preferencias.skin_escolhida !== skin.id) {
-        gravarPreferencias({ skin_escolhida: skin.id });
-      }
-      pintarAvatares();
-    }
-
-    function pintarAvatares() {
-      const url = (estado.skinVestida && estado.skinVestida.url) || padrao().url;
-      for (const c of document.querySelectorAll('canvas[data-skin-cabeca]')) desenharCabeca(c, url, 26);
-      // A fresh canvas each time, in place of the one drawn before.
-      const antiga = $('conta-cabeca');
-      if (antiga) {
-        const nova = el('canvas', antiga.className);
-        nova.id = antiga.id;
-        antiga.replaceWith(nova);
-        desenharCabeca(nova, url, 56);
-      }
-    }
-
-    let redesenhoPedido = false;
-    function redesenharVisiveis() {
-      if (redesenhoPedido) return;
-      redesenhoPedido = true;
-      requestAnimationFrame(() => {
-        redesenhoPedido = false;
-        seHouver(gr(), 'acordar');
-        for (const c of document.querySelectorAll('#grade-skin canvas[data-url]')) desenharCabeca(c, c.dataset.url,
-            ALTURA_GRADE);
-        pintarAvatares();
-      });
+    function redesenhar() {
+      for (const c of document.querySelectorAll('#grade-skin canvas[data-url]')) desenharCabeca(c, c.dataset.url,
+          ALTURA_GRADE);
     }
 
     let ligado = false;
@@ -391,10 +343,7 @@
       carregarImportadas(inicial);
     }
 
-    return {
-      iniciar, montarSkins, carregarImportadas, carregarSkinVestida, selecionarSkin, vestiu, pintarAvatares,
-      redesenharVisiveis, skinLiberada: liberada, abrirSeletor, importadas: () => importadas,
-    };
+    return { iniciar, montarSkins, carregarImportadas, selecionarSkin, redesenhar, skinLiberada: liberada, abrirSeletor };
   }
 
   window.QUORVEL_GRADE_SKINS = { criar: criarSkins };

@@ -1,34 +1,22 @@
-// The Modules screen, its HUD panel and the macros.
+// The Modules screen, its HUD panel and the macros, loaded at the screen's first opening; the
+// settings they show are read and saved by config-jogo.js.
 // A section of the page: criarModulos makes it from its inputs, and the hub (app.js) wires it.
 (function () {
   'use strict';
 
   const { $, el, botao, seHouver, definirTexto, textoDeRejeicao } = window.QUORVEL;
 
-  function criarModulos({ chamar, estado, aviso, redesenharSkins, carregarPaineis }) {
-    const TECLAS = [
-      ...Array.from({ length: 12 }, (_, i) => 'F' + (i + 1)),
-      ...'0123456789'.split(''),
-      ...'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split(''),
-      ...Array.from({ length: 10 }, (_, i) => 'NUMPAD' + i),
-    ];
+  const { TECLAS, comandoValido } = window.QUORVEL_CONFIG_JOGO;
+
+  function criarModulos({ estado, aviso, redesenharSkins, carregarPaineis, salvarConfigJogo, configJogo }) {
     const TECLAS_MOUSE = [['MOUSE4', 'Mouse 4'], ['MOUSE5', 'Mouse 5'], ['MOUSE3', 'Roda']];
     const TECLAS_NOVO_MACRO = ['F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12'];
     const MAX_COMANDOS = 20;
-    const SALVAR_MS = 300;
     // The game's own range for the auto-click interval.
     const INTERVALO_MINIMO = 1;
     const INTERVALO_MAXIMO = 10000;
-    const TECLAS_PADRAO = { zoomTecla: 'C', brilhoTecla: 'G', agacharTecla: 'V', andarTecla: 'B' };
     // Width of the screen the HUD preview's texts are laid out on (.hud-camada).
     const LARGURA_DA_CAMADA_HUD = 300;
-
-    let salvarTimer = 0;
-    // Bumped by every change of the settings on the page; a reload that started before the
-    // latest change would bring back older values, so its reply is dropped.
-    let edicoes = 0;
-    // Set while the page holds changes that the last save could not write.
-    let salvarFalhou = false;
 
     const modulosDaLista = () => (window.QUORVEL_MACROS
         && Array.isArray(window.QUORVEL_MACROS.lista) ? window.QUORVEL_MACROS.lista : []);
@@ -209,11 +197,6 @@
 
     // -- Macros panel --
 
-    function comandoValido(m) {
-      return !!m && TECLAS.includes(m.tecla) && /^\/\S/.test(String(m.comando === undefined
-          || m.comando === null ? '' : m.comando).trim());
-    }
-
     function rotuloIntervalo(ms) {
       const c = 1000 / Math.max(1, ms);
       return (c >= 10 ? String(Math.round(c)) : c.toFixed(1).replace('.', ',')) + ' por segundo';
@@ -327,112 +310,31 @@
       }
     }
 
-    // -- loading and saving --
-
-    function configDaPagina() {
-      const modulos = {};
-      for (const m of modulosDaLista()) modulos[m.id] = m.on === true;
-      modulos.autoclick = estado.autoclick.ligado === true;
-      const ac = estado.autoclick;
-      return {
-        modulos,
-        macros: estado.comandos.filter(comandoValido).map((m) => ({ tecla: m.tecla, comando: m.comando })),
-        autoclick: { tecla: ac.tecla, botao: ac.botao, intervalo: ac.intervalo },
-        zoom_tecla: estado.zoomTecla,
-        brilho_tecla: estado.brilhoTecla,
-        agachar_tecla: estado.agacharTecla,
-        andar_tecla: estado.andarTecla,
-      };
+    // What the settings read show: the interval field stays as the player left it when the
+    // interval did not change, and the macro rows are rebuilt only when the file brought others.
+    function pintar(manterIntervalo, comandosNovos) {
+      pintarAutoClick(manterIntervalo);
+      pintarTeclasDosModulos();
+      montarMacros();
+      if (comandosNovos) montarComandos();
+      else contarComandos();
     }
 
-    // The interval field shows what was written (a typed value is capped), unless the player
-    // changed anything, or typed in the field, after this save went out.
-    function mostrarIntervaloSalvo(salvo, enviadoEm, campoEnviado) {
-      const v = salvo && salvo.autoclick && salvo.autoclick.intervalo;
-      const campo = $('ac-intervalo');
-      if (!Number.isInteger(v) || v < 1 || edicoes !== enviadoEm || campo.value !== campoEnviado) return;
-      estado.autoclick.intervalo = v;
-      campo.value = String(v);
+    function mostrarIntervalo(v) {
+      $('ac-intervalo').value = String(v);
       $('ac-por-segundo').textContent = rotuloIntervalo(v);
     }
 
-    function enviarConfig() {
-      clearTimeout(salvarTimer);
-      salvarTimer = 0;
-      const enviadoEm = edicoes;
-      const campoEnviado = $('ac-intervalo').value;
-      return chamar('salvar_config_jogo', { config: configDaPagina() })
-        .then((salvo) => { salvarFalhou = false; mostrarIntervaloSalvo(salvo, enviadoEm, campoEnviado); }, (e) => {
-          salvarFalhou = true;
-          aviso('Não consegui salvar os módulos: ' + textoDeRejeicao(e));
-        })
-        .then(contarComandos);
-    }
+    // Made at the screen's first opening: the list takes the states read meanwhile, and the
+    // screen is wired and drawn from the settings the page holds.
+    const lista = modulosDaLista();
+    if (!estado.macro && lista.length) estado.macro = lista[0].id;
+    configJogo.aplicarNaLista();
+    ligarModulos();
+    montarMacros();
+    montarComandos();
 
-    function salvarConfigJogo() {
-      edicoes += 1;
-      clearTimeout(salvarTimer);
-      salvarTimer = setTimeout(enviarConfig, SALVAR_MS);
-    }
-
-    const mesmoMacro = (pagina, arquivo) => pagina.tecla === arquivo.tecla && pagina.comando.trim() === arquivo.comando;
-
-    // Rows the player has not finished (no valid command yet) are never written, so the file
-    // cannot hold them: they stay, after the file's macros. When the file holds what the page
-    // saved, the rows on screen stay as they are (null), and so do the field and caret in use.
-    function comandosDoArquivo(macros) {
-      const doArquivo = (Array.isArray(macros) ? macros : [])
-        .filter((m) => m && typeof m === 'object')
-        .map((m) => ({ tecla: String(m.tecla || ''), comando: String(m.comando || '') }));
-      const validos = estado.comandos.filter(comandoValido);
-      if (validos.length === doArquivo.length && validos.every((m, i) => mesmoMacro(m, doArquivo[i]))) return null;
-      return [...doArquivo, ...estado.comandos.filter((m) => !comandoValido(m))];
-    }
-
-    function aplicarConfig(c) {
-      const modulos = c.modulos && typeof c.modulos === 'object' ? c.modulos : {};
-      for (const m of modulosDaLista()) {
-        if (Object.prototype.hasOwnProperty.call(modulos, m.id)) m.on = modulos[m.id] === true;
-      }
-      const comandos = comandosDoArquivo(c.macros);
-      if (comandos) estado.comandos = comandos;
-      const ac = c.autoclick && typeof c.autoclick === 'object' ? c.autoclick : {};
-      const intervalo = Number(ac.intervalo) || 100;
-      const mesmoIntervalo = intervalo === estado.autoclick.intervalo;
-      estado.autoclick.tecla = ac.tecla || 'MOUSE4';
-      estado.autoclick.botao = ac.botao || 'esq';
-      estado.autoclick.intervalo = intervalo;
-      estado.autoclick.ligado = modulos.autoclick === true;
-      estado.zoomTecla = c.zoom_tecla || TECLAS_PADRAO.zoomTecla;
-      estado.brilhoTecla = c.brilho_tecla || TECLAS_PADRAO.brilhoTecla;
-      estado.agacharTecla = c.agachar_tecla || TECLAS_PADRAO.agacharTecla;
-      estado.andarTecla = c.andar_tecla || TECLAS_PADRAO.andarTecla;
-      pintarAutoClick(mesmoIntervalo);
-      pintarTeclasDosModulos();
-      montarMacros();
-      if (comandos) montarComandos();
-      else contarComandos();
-      return Object.keys(modulos).length === 0;
-    }
-
-    // A save still waiting for its timer goes out first, so the reload never brings back the
-    // file as it was before the player's last change; after a failed save the page keeps its
-    // edits and tries that save again instead of reading the older file.
-    async function carregarConfigJogo() {
-      if (salvarTimer || salvarFalhou) await enviarConfig();
-      if (salvarFalhou) return;
-      const pedidoEm = edicoes;
-      let c;
-      try {
-        c = await chamar('ler_config_jogo');
-      } catch {
-        return;
-      }
-      if (!c || typeof c !== 'object' || edicoes !== pedidoEm) return;
-      if (aplicarConfig(c)) await enviarConfig();
-    }
-
-    return { ligar: ligarModulos, montarMacros, montarComandos, carregarConfig: carregarConfigJogo };
+    return { pintar, mostrarIntervalo, contarComandos };
   }
 
   window.QUORVEL_MODULOS = { criar: criarModulos };

@@ -13,7 +13,7 @@
 (function () {
   'use strict';
 
-  const { svg, traco, seHouver } = window.QUORVEL;
+  const { svg, traco } = window.QUORVEL;
   const nada = () => {};
 
   window.QUORVEL_TELAS = [
@@ -23,6 +23,8 @@
       icone: svg(`<rect x="2.5" y="2.5" width="4.5" height="4.5" rx="1.2" ${traco}/><rect x="9" y="2.5" ` +
         `width="4.5" height="4.5" rx="1.2" ${traco}/><rect x="2.5" y="9" width="4.5" height="4.5" rx="1.2" ` +
         `${traco}/><rect x="9" y="9" width="4.5" height="4.5" rx="1.2" ${traco}/>`),
+      // The screen's cards, the HUD and Macros panels; the settings are read from the mount.
+      scripts: ['js/macros.js', 'js/modulos.js'], secao: 'QUORVEL_MODULOS',
       mostrar: (n) => {
         n.redesenharSkins();
         n.recarregarConfig();
@@ -64,11 +66,14 @@
     // Opened from the rail's player menu.
     { aba: 'conta' },
     // The Modules panels, loaded when that screen first shows (guarda.js reads the other panels;
-    // the fitting room is the wardrobe's); the wardrobe learns the skin chosen meanwhile.
+    // the fitting room is the wardrobe's); the skins grid is made with them and puts the chosen
+    // skin on the fitting room.
     {
       grupo: 'paineis',
-      scripts: ['js/prints.js', 'js/texturas.js', 'js/provador.js', 'js/guarda-roupa.js', 'js/guarda.js'],
-      pronto: (n) => { if (n.estado.skin) seHouver(window.QUORVEL_GR, 'skin', n.estado.skin); },
+      scripts: ['js/prints.js', 'js/texturas.js', 'js/grade-skins.js', 'js/provador.js', 'js/guarda-roupa.js',
+        'js/guarda.js'],
+      secao: 'QUORVEL_GRADE_SKINS',
+      pronto: (n, grade) => grade.iniciar(),
     },
   ];
 })();
