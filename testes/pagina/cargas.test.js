@@ -1,5 +1,5 @@
 // The store, support, friends and Modules tabs' scripts, loaded when the tab is first opened: none
-// before (the friends list and its count on the rail, the client-module
+// before (the friends list and its count on the rail, the store's catalogue, the client-module
 // settings and the heads of the worn skin come from the sign-in all the same), a rail click
 // while they load opens the tab once they ran (unless another tab was chosen meanwhile), a failed
 // load says so and the next click loads again, and a report asked for from the friends tab before
@@ -17,9 +17,9 @@ const NAO_ABRIU = 'Não consegui abrir este painel. Tente de novo.';
 // Each group: its tab, its scripts in order, the global its last script publishes, the command the
 // tab asks and how many times before it opens, and what shows the tab was built.
 const GRUPOS = [
-  // The store asks for its catalogue once its scripts ran.
+  // The store's catalogue is asked for at the mount, before its scripts are there.
   { aba: 'loja', scripts: ['js/loja.js', 'js/carrinho.js', 'js/aba-loja.js'], global: 'QUORVEL_ABA_LOJA',
-    comando: 'catalogo_loja', antes: 0, montado: '#loja-grade .loja-cat-cartao[data-categoria="vips"]',
+    comando: 'catalogo_loja', antes: 1, montado: '#loja-grade .loja-cat-cartao[data-categoria="vips"]',
     pronto: () => QUORVEL_LOJA.temCatalogo() },
   { aba: 'suporte', scripts: ['js/suporte.js', 'js/equipe.js'], global: 'QUORVEL_EQUIPE',
     comando: 'suporte', antes: 0, montado: '#sup-lista .sup-linha' },

@@ -28,9 +28,11 @@ async function abrir(catalogo = CATALOGO_OK, opcoes = {}) {
   await p.evaluate(() => {
     QUORVEL_APP.estado.jogador = { nick: 'Corvo' };
     QUORVEL_APP.abrirAplicativo();
-    QUORVEL_APP.trocarAba('loja');
   });
+  // The mount asks for the catalogue; its reply comes before the store's scripts are there.
   await b.esperarRegistro((r) => pedidosDeCatalogo(r) === 1);
+  await b.respondidas(p);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('loja'));
   // The tab shows once its scripts ran and took the reply that came before them.
   await p.waitForSelector('#v-app .tela[data-tela="loja"]:not([hidden])');
   // Until the catalogue's reply is drawn the cards show the built-in prices.
@@ -56,6 +58,9 @@ const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent.t
 test('the catalogue is asked at the mount and then at most once a minute from the request; a refusal asks again',
     async () => {
   const p = await abrir({ ok: false, erro: 'sem_conexao' });
+  // The mount's reply was refused: the store's first showing asks again.
+  const ate = (n) => b.esperarRegistro((r) => pedidosDeCatalogo(r) === n);
+  await ate(2);
   // The refusal keeps the fallback showcase.
   await categoria(p, 'creditos');
   assert.equal(await p.textContent('.loja-banner'),
@@ -64,13 +69,13 @@ test('the catalogue is asked at the mount and then at most once a minute from th
   await capturar(p, 'loja-creditos-sem-catalogo');
 
   const trocar = () => p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('loja'); });
-  const ate = (n) => b.esperarRegistro((r) => pedidosDeCatalogo(r) === n);
+  await p.waitForFunction(() => QUORVEL_APP.estado.catalogoEm === undefined);
   await trocar();
-  await ate(2);
+  await ate(3);
   await p.waitForFunction(() => QUORVEL_APP.estado.catalogoEm === undefined);
   await b.roteiro({ catalogo_loja: { json: CATALOGO_OK } });
   await trocar();
-  await ate(3);
+  await ate(4);
   // The open category is redrawn in place with the catalogue.
   await p.waitForFunction(() => document.querySelector('.loja-banner').textContent.startsWith('Monte o carrinho'));
   assert.equal(await p.textContent('#loja-titulo'), 'Créditos');
@@ -83,9 +88,9 @@ test('the catalogue is asked at the mount and then at most once a minute from th
   assert.equal(await p.evaluate(() => QUORVEL_APP.estado.catalogoEm), inicio);
   await p.clock.fastForward(1000);
   await trocar();
-  await ate(4);
+  await ate(5);
   assert.ok(await p.evaluate(() => QUORVEL_APP.estado.catalogoEm) >= inicio + 60000);
-  assert.equal(pedidosDeCatalogo(await b.registro()), 4);
+  assert.equal(pedidosDeCatalogo(await b.registro()), 5);
   await p.close();
 });
 

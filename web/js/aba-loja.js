@@ -1,14 +1,13 @@
 // The store tab: the showcase (loja.js) and the cart (carrinho.js) are scripts of their own;
-// this section mounts them, keeps the catalogue and opens the categories.
+// this section mounts them, takes the catalogue's replies (kept from the sign-in by catalogo.js)
+// and opens the categories.
 // A section of the page: its factory makes it from the hub's core (app.js).
 (function () {
   'use strict';
 
   const $ = (id) => document.getElementById(id);
 
-  const INTERVALO_CATALOGO_MS = 60000;
-
-  function criarLoja({ chamar, estado, aviso, abrirNoSite }) {
+  function criarLoja({ estado, aviso, abrirNoSite, catalogo }) {
     const loja = () => window.QUORVEL_LOJA;
     const carrinho = () => window.QUORVEL_CARRINHO;
 
@@ -51,17 +50,7 @@
       return true;
     }
 
-    // Asked for at each showing of the store, at most once a minute counted from the request's
-    // start; a refused reply lets the next showing ask again.
-    function carregarCatalogo() {
-      const agora = Date.now();
-      const recente = estado.catalogoEm !== undefined && agora - estado.catalogoEm < INTERVALO_CATALOGO_MS;
-      if (recente) return Promise.resolve();
-      estado.catalogoEm = agora;
-      return chamar('catalogo_loja').then((r) => {
-        if (!usarCatalogo(r)) estado.catalogoEm = undefined;
-      }, () => { estado.catalogoEm = undefined; });
-    }
+    const carregarCatalogo = () => catalogo.carregar();
 
     function clicar(e) {
       const alvo = e.target instanceof Element ? e.target : null;
@@ -100,6 +89,7 @@
       $('loja-corpo').addEventListener('scroll', () => { if (!solta) rolagem = $('loja-corpo').scrollTop; },
         { passive: true });
       carrinho().montar(document.querySelector('[data-tela="loja"]'), abrirNoSite);
+      catalogo.entregarA(usarCatalogo);
     }
 
     function esconder() {

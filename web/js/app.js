@@ -157,6 +157,7 @@
     conta.preencher();
     cabecas.carregarSkinVestida();
     recarregarConfig();
+    for (const t of TELAS) if (t.montar) t.montar(doHub);
     if (!estado.ouvindoFoco) {
       estado.ouvindoFoco = true;
       window.addEventListener('focus', () => recarregarConfig());
@@ -467,8 +468,8 @@
     carregarPaineis,
     carregarModulos: () => carregarGrupo('modulos'),
     abrirDenuncia,
-    // The store's catalogue, asked for now (the store's scripts load first when they are not there).
-    carregarCatalogo: () => carregarGrupo('loja').then(() => secoesDeGrupo.get('loja').carregarCatalogo()),
+    // The store's catalogue, asked for now (at most once a minute).
+    carregarCatalogo: () => catalogo.carregar(),
     repararCliente: () => cliente.reparar(),
     gravarPreferencias: (p) => prefs.gravar(p),
     preencherConta: () => conta.preencher(),
@@ -493,6 +494,7 @@
     get amigos() { return amigos; },
     get suporte() { return suporte(); },
     get configJogo() { return configJogo; },
+    get catalogo() { return catalogo; },
     get telaModulos() { return telaModulos(); },
     get gradeDeSkins() { return gradeDeSkins(); },
   };
@@ -509,6 +511,7 @@
   const conta = criar('QUORVEL_CONTA');
   const cliente = criar('QUORVEL_CLIENTE');
   const configJogo = criar('QUORVEL_CONFIG_JOGO');
+  const catalogo = criar('QUORVEL_CATALOGO');
   const atualizacao = criar('QUORVEL_ATUALIZACAO');
   const abaJogar = criar('QUORVEL_JOGAR');
   const entrada = criar('QUORVEL_ENTRADA');

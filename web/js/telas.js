@@ -8,6 +8,7 @@
 //   icone     its icon on the rail; contador: the id of its badge there
 //   scripts   the scripts loaded at its first opening (none: index.html loads them at start)
 //   secao     the global whose criar(nucleo) makes its section once those scripts ran
+//   montar    (nucleo) runs once, at the application's mount, before the scripts load
 //   pronto    (nucleo, section) runs once, when the section was made
 //   mostrar   (nucleo, section) runs each time the screen shows; esconder when another does
 (function () {
@@ -34,8 +35,10 @@
     {
       aba: 'loja', nome: 'Loja',
       icone: svg(`<path d="M3 5.5h10l-.8 7.5H3.8zM5.8 5.5V4.5a2.2 2.2 0 0 1 4.4 0v1" ${traco}/>`),
-      // The showcase and the cart; aba-loja.js mounts them and keeps the catalogue.
+      // The showcase and the cart; aba-loja.js mounts them. The catalogue is asked for from the
+      // mount (catalogo.js keeps the replies for the showcase).
       scripts: ['js/loja.js', 'js/carrinho.js', 'js/aba-loja.js'], secao: 'QUORVEL_ABA_LOJA',
+      montar: (n) => { n.carregarCatalogo(); },
       pronto: (n, loja) => loja.montar(),
       mostrar: (n, loja) => {
         n.redesenharSkins();
