@@ -77,3 +77,37 @@ test('at 1140×740 an ordinary notice does not push the fixed one over a pack\'s
   }
   await p.close();
 });
+
+test('a fixed notice\'s handle says it again in place and closes it; once closed, by the player or by it, it does ' +
+    'nothing', async () => {
+  const p = await b.pagina();
+  const fixos = () => p.$$eval('.aviso-fixo', (l) => l.map((d) => [d.textContent, !!d.querySelector('.aviso-fechar')]));
+  await p.evaluate(() => {
+    window.avisos = [QUORVEL_APP.aviso('Digite este endereço nele: /loja?a', { fixo: true }),
+      QUORVEL_APP.aviso('Digite este endereço nele: /loja?b', { fixo: true })];
+    window.avisos[0].mudar('Digite este endereço nele: /loja?c');
+  });
+  assert.deepEqual(await fixos(), [['Digite este endereço nele: /loja?c', true],
+    ['Digite este endereço nele: /loja?b', true]]);
+  assert.deepEqual(await p.evaluate(() => avisos.map((a) => [a.texto, a.aberto])),
+    [['Digite este endereço nele: /loja?c', true], ['Digite este endereço nele: /loja?b', true]]);
+  // The same text told again replaces the changed notice, as it would the one first told so.
+  await p.evaluate(() => { window.avisos[2] = QUORVEL_APP.aviso('Digite este endereço nele: /loja?c', { fixo: true }); });
+  assert.equal(await p.evaluate(() => avisos[0].aberto), false);
+  await p.click('.aviso-fixo:has-text("/loja?b") .aviso-fechar');
+  await p.evaluate(() => {
+    avisos[1].mudar('outro');
+    avisos[2].fechar();
+    avisos[2].fechar();
+  });
+  assert.deepEqual(await fixos(), []);
+  assert.deepEqual(await p.evaluate(() => avisos.map((a) => a.aberto)), [false, false, false]);
+  // Escape has no fixed notice left to close: the page's own listeners get the key.
+  assert.equal(await p.evaluate(() => {
+    const e = new KeyboardEvent('keydown', { key: 'Escape', cancelable: true });
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  }), false);
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});

@@ -87,8 +87,10 @@
 
   function irPara(etapa) {
     estado.etapa = etapa;
-    // Out of the application stage the session is over: what it asked for does not go on.
+    // Out of the application stage the session is over: what it asked for does not go on. Back
+    // in it, what a section kept for another account goes before anything reads it.
     if (etapa !== 'app') denunciaPedida = null;
+    else for (const f of aoEntrarNaConta) f(estado.jogador);
     for (const e of ETAPAS) {
       const v = $('v-' + e);
       if (v) v.hidden = e !== etapa;
@@ -394,8 +396,9 @@
 
   // Resolves true once the shell opened the address in the browser. An address off the site is
   // dropped silently; one the desktop could not open, or did not answer for in time, is told,
-  // with the address to type, in a notice that stays until closed so it can be copied.
-  function abrirNoNavegador(url) {
+  // with the address to type, in a notice that stays until closed so it can be copied, whose
+  // handle goes to `opcoes.avisado`.
+  function abrirNoNavegador(url, opcoes) {
     if (typeof url !== 'string' || !SO_O_SITE.test(url) || quieto(url)) return Promise.resolve(false);
     const origem = ultimoControle;
     abrindo.add(url);
@@ -411,15 +414,16 @@
       }
       const texto = abriu === null ? 'O navegador não respondeu. Se o site não abriu, digite este endereço nele: '
         : 'Não consegui abrir o site no navegador. Digite este endereço nele: ';
-      aviso(texto + url, { fixo: true, longeDe: origem });
+      const avisoFixo = aviso(texto + url, { fixo: true, longeDe: origem });
+      if (opcoes && typeof opcoes.avisado === 'function') opcoes.avisado(avisoFixo);
       return false;
     });
   }
 
-  function abrirNoSite(caminho) {
+  function abrirNoSite(caminho, opcoes) {
     if (typeof caminho !== 'string' || !CAMINHO_DO_SITE.test(caminho)
         || caminho.includes('//')) return Promise.resolve(false);
-    return abrirNoNavegador(SITE + caminho);
+    return abrirNoNavegador(SITE + caminho, opcoes);
   }
 
   // ---- wiring: one core for every section; what one needs of another is a function here that
@@ -429,6 +433,8 @@
   // meanwhile (a double click), the last one. It belongs to the session it was asked in: the
   // end of that session drops it.
   let denunciaPedida = null;
+  // Run each time the application stage shows, with the account signed in.
+  const aoEntrarNaConta = [];
   function abrirDenuncia(nick, opcoes) {
     if (suporte()) {
       suporte().abrirDenuncia(nick, opcoes);
@@ -468,6 +474,9 @@
     carregarPaineis,
     carregarModulos: () => carregarGrupo('modulos'),
     abrirDenuncia,
+    // fn(jogador) runs each time the application stage shows: a section drops what another
+    // account left.
+    aoEntrarNaConta: (fn) => { aoEntrarNaConta.push(fn); },
     // The store's catalogue, asked for now (at most once a minute).
     carregarCatalogo: () => catalogo.carregar(),
     repararCliente: () => cliente.reparar(),

@@ -13,7 +13,9 @@
   // it would cover, placed again whenever the view under it changes; with {longeDe: element} a
   // notice keeps off that element (the control it came from). No notice covers a box marked
   // data-sem-aviso (where the player is typing); a box clicked that is no control element (the
-  // print preview) is marked data-controle so fixed notices keep off it too.
+  // print preview) is marked data-controle so fixed notices keep off it too. It gives the
+  // notice's handle: `texto`, `aberto` (still on screen), `mudar(texto)` (the same notice says
+  // something else, placed again) and `fechar()`.
   function criarAviso() {
     let avisoNaTela = null;
     let avisoTimer = 0;
@@ -159,7 +161,8 @@
       const d = document.createElement('div');
       d.className = 'aviso-flutuante' + (fixo ? ' aviso-fixo' : '');
       d.setAttribute('role', 'status');
-      d.textContent = t;
+      const linha = document.createTextNode(t);
+      d.append(linha);
       const origem = opcoes && opcoes.longeDe;
       if (fixo) {
         // Its sign is drawn by the style sheet, so the notice's text stays what it says.
@@ -182,6 +185,18 @@
       posicionar(d, origem, fixo);
       // The ordinary notice on screen moves off a fixed one that took its place.
       if (fixo && avisoNaTela) posicionar(avisoNaTela, origemDoAviso, false, true);
+      return {
+        get texto() { return linha.data; },
+        get aberto() { return d.isConnected; },
+        mudar(novo) {
+          if (!d.isConnected) return;
+          linha.data = novo === null || novo === undefined ? '' : String(novo);
+          const f = fixos.find((x) => x.d === d);
+          if (f) f.texto = linha.data;
+          posicionar(d, origem, fixo, true);
+        },
+        fechar() { if (d.isConnected) tirar(d); },
+      };
     };
   }
   window.QUORVEL_AVISOS = { criar: criarAviso, avisoMs: AVISO_MS };

@@ -16,7 +16,8 @@
   let finalizando = false;  // an address is with the browser; its answer has not come
   // The account the cart was filled by: another one signed in finds it empty.
   let dono = null;
-  // The cart's path in the hub's notice of an address the browser could not open.
+  // The hub's notice of an address the browser could not open, and the cart's path in it.
+  let avisoDoSite = null;
   let avisado = null;
 
   const nickDaConta = () => {
@@ -136,28 +137,30 @@
   // The notice of an address to type shows the cart as it is: a cart changed since is told
   // again with its own address, and one emptied, too big for the site or sent since takes it away.
   function avisoDoCarrinho() {
-    const d = avisado && [...document.querySelectorAll('.aviso-fixo')].find((x) => x.textContent.endsWith(avisado));
-    if (!d) avisado = null;
-    return d || null;
+    if (avisoDoSite && !avisoDoSite.aberto) {
+      avisoDoSite = null;
+      avisado = null;
+    }
+    return avisoDoSite;
   }
-  function fecharAviso(d) {
+  function fecharAviso() {
+    const h = avisoDoSite;
+    avisoDoSite = null;
     avisado = null;
-    // Through its own "✕", so the hub lets it go as it does any notice closed.
-    const fechar = d.querySelector('.aviso-fechar');
-    if (fechar) fechar.click();
-    else d.remove();
+    if (h) h.fechar();
   }
   function seguirAviso() {
-    const d = avisoDoCarrinho();
-    if (!d) return;
+    const h = avisoDoCarrinho();
+    if (!h) return;
     const consulta = consultaDe(itens);
     const agora = itens.length && consulta.length <= MAX_CONSULTA ? '/loja?' + consulta : null;
     if (agora === avisado) return;
-    const texto = d.textContent.slice(0, -avisado.length);
-    fecharAviso(d);
-    if (!agora) return;
+    if (!agora) {
+      fecharAviso();
+      return;
+    }
+    h.mudar(h.texto.slice(0, -avisado.length) + agora);
     avisado = agora;
-    window.QUORVEL_APP.aviso(texto + agora, { fixo: true, longeDe: $('#carrinho-pilula') });
   }
 
   function finalizar() {
@@ -176,23 +179,25 @@
       '. A loja abriu no navegador com o carrinho pronto: é só pagar com PIX ou cartão.';
     finalizando = true;
     abrir(false);
-    Promise.resolve(aoFinalizar ? aoFinalizar(caminho) : false).catch(() => false).then((abriu) => {
+    // Not opened: the hub may tell the address to type, in a notice the cart then keeps up to date.
+    const avisou = (h) => {
+      avisoDoSite = h;
+      avisado = caminho;
+    };
+    const aberto = aoFinalizar ? aoFinalizar(caminho, { avisado: avisou }) : false;
+    Promise.resolve(aberto).catch(() => false).then((abriu) => {
       finalizando = false;
       if (abriu === true) {
-        const antigo = avisoDoCarrinho();
-        if (antigo) fecharAviso(antigo);
+        fecharAviso();
         tirar(enviados);
         window.QUORVEL_APP.aviso(texto);
-      } else {
-        // Not opened: the hub may have told the address to type.
-        avisado = caminho;
       }
       pintar();
     });
   }
 
-  // tela: the store tab holding the cart's markup; fim(caminho) opens the site and resolves true
-  // once it did.
+  // tela: the store tab holding the cart's markup; fim(caminho, {avisado}) opens the site and
+  // resolves true once it did, or hands avisado the notice of the address to type.
   function montar(t, fim) {
     tela = t;
     aoFinalizar = fim;
@@ -207,8 +212,8 @@
       e.preventDefault();
       abrir(false);
     });
-    // Each time the store tab shows, before it is drawn: the cart of another account goes.
-    new MutationObserver(daConta).observe(tela, { attributes: true, attributeFilter: ['hidden'] });
+    // Each time the application stage shows: the cart of another account goes.
+    window.QUORVEL_APP.aoEntrarNaConta(daConta);
     $('#carrinho-lista').addEventListener('click', (e) => {
       const b = e.target instanceof Element ? e.target.closest('button[data-passo]') : null;
       if (!b) return;
