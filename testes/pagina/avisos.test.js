@@ -78,7 +78,7 @@ test('at 1140×740 an ordinary notice does not push the fixed one over a pack\'s
   await p.close();
 });
 
-test('a fixed notice\'s handle says it again in place and closes it; once closed, by the player or by it, it does ' +
+test('a fixed notice\'s handle says it again and closes it; once closed, by the player or by it, it does ' +
     'nothing', async () => {
   const p = await b.pagina();
   const fixos = () => p.$$eval('.aviso-fixo', (l) => l.map((d) => [d.textContent, !!d.querySelector('.aviso-fechar')]));
@@ -87,8 +87,9 @@ test('a fixed notice\'s handle says it again in place and closes it; once closed
       QUORVEL_APP.aviso('Digite este endereço nele: /loja?b', { fixo: true })];
     window.avisos[0].mudar('Digite este endereço nele: /loja?c');
   });
-  assert.deepEqual(await fixos(), [['Digite este endereço nele: /loja?c', true],
-    ['Digite este endereço nele: /loja?b', true]]);
+  // Said again: a new notice in its place, after the others.
+  assert.deepEqual(await fixos(), [['Digite este endereço nele: /loja?b', true],
+    ['Digite este endereço nele: /loja?c', true]]);
   assert.deepEqual(await p.evaluate(() => avisos.map((a) => [a.texto, a.aberto])),
     [['Digite este endereço nele: /loja?c', true], ['Digite este endereço nele: /loja?b', true]]);
   // The same text told again replaces the changed notice, as it would the one first told so.

@@ -14,8 +14,8 @@
   // notice keeps off that element (the control it came from). No notice covers a box marked
   // data-sem-aviso (where the player is typing); a box clicked that is no control element (the
   // print preview) is marked data-controle so fixed notices keep off it too. It gives the
-  // notice's handle: `texto`, `aberto` (still on screen), `mudar(texto)` (the same notice says
-  // something else, placed again) and `fechar()`.
+  // notice's handle: `texto`, `aberto` (still on screen), `mudar(texto, opcoes)` (it says
+  // something else, as a new notice in its place) and `fechar()`.
   function criarAviso() {
     let avisoNaTela = null;
     let avisoTimer = 0;
@@ -148,7 +148,7 @@
       tirar(fixos[fixos.length - 1].d);
     });
 
-    return function aviso(texto, opcoes) {
+    function mostrar(texto, opcoes) {
       const fixo = !!(opcoes && opcoes.fixo);
       const t = texto === null || texto === undefined ? '' : String(texto);
       if (fixo) {
@@ -161,8 +161,7 @@
       const d = document.createElement('div');
       d.className = 'aviso-flutuante' + (fixo ? ' aviso-fixo' : '');
       d.setAttribute('role', 'status');
-      const linha = document.createTextNode(t);
-      d.append(linha);
+      d.textContent = t;
       const origem = opcoes && opcoes.longeDe;
       if (fixo) {
         // Its sign is drawn by the style sheet, so the notice's text stays what it says.
@@ -185,17 +184,22 @@
       posicionar(d, origem, fixo);
       // The ordinary notice on screen moves off a fixed one that took its place.
       if (fixo && avisoNaTela) posicionar(avisoNaTela, origemDoAviso, false, true);
+      return { d, texto: t };
+    }
+
+    // The handle of a notice: saying it again shows a new one in its place, with the options
+    // given then (longeDe: the control it now keeps off).
+    return function aviso(texto, opcoes) {
+      let atual = mostrar(texto, opcoes);
       return {
-        get texto() { return linha.data; },
-        get aberto() { return d.isConnected; },
-        mudar(novo) {
-          if (!d.isConnected) return;
-          linha.data = novo === null || novo === undefined ? '' : String(novo);
-          const f = fixos.find((x) => x.d === d);
-          if (f) f.texto = linha.data;
-          posicionar(d, origem, fixo, true);
+        get texto() { return atual.texto; },
+        get aberto() { return atual.d.isConnected; },
+        mudar(novo, mais) {
+          if (!atual.d.isConnected) return;
+          tirar(atual.d);
+          atual = mostrar(novo, Object.assign({}, opcoes, mais));
         },
-        fechar() { if (d.isConnected) tirar(d); },
+        fechar() { if (atual.d.isConnected) tirar(atual.d); },
       };
     };
   }

@@ -159,7 +159,7 @@
       fecharAviso();
       return;
     }
-    h.mudar(h.texto.slice(0, -avisado.length) + agora);
+    h.mudar(h.texto.slice(0, -avisado.length) + agora, { longeDe: $('#carrinho-pilula') });
     avisado = agora;
   }
 
