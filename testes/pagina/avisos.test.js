@@ -93,7 +93,9 @@ test('a fixed notice\'s handle says it again and closes it; once closed, by the 
   assert.deepEqual(await p.evaluate(() => avisos.map((a) => [a.texto, a.aberto])),
     [['Digite este endereço nele: /loja?c', true], ['Digite este endereço nele: /loja?b', true]]);
   // The same text told again replaces the changed notice, as it would the one first told so.
-  await p.evaluate(() => { window.avisos[2] = QUORVEL_APP.aviso('Digite este endereço nele: /loja?c', { fixo: true }); });
+  await p.evaluate(() => {
+    window.avisos[2] = QUORVEL_APP.aviso('Digite este endereço nele: /loja?c', { fixo: true });
+  });
   assert.equal(await p.evaluate(() => avisos[0].aberto), false);
   await p.click('.aviso-fixo:has-text("/loja?b") .aviso-fechar');
   await p.evaluate(() => {

@@ -343,7 +343,9 @@
       carregarImportadas(inicial);
     }
 
-    return { iniciar, montarSkins, carregarImportadas, selecionarSkin, redesenhar, skinLiberada: liberada, abrirSeletor };
+    return {
+      iniciar, montarSkins, carregarImportadas, selecionarSkin, redesenhar, skinLiberada: liberada, abrirSeletor,
+    };
   }
 
   window.QUORVEL_GRADE_SKINS = { criar: criarSkins };
