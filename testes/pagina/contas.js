@@ -10,9 +10,11 @@ const ESPERA_DE_ENTRADA = 90000;
 async function entrarNoSuporte(b, email, senha, codigo) {
   const p = await b.pagina();
   await p.evaluate(() => QUORVEL_APP.irPara('entrar'));
-  await p.fill('#email', email);
-  await p.fill('#senha', senha);
-  await p.click('#bt-entrar');
+  // The form is there at once, but a loaded machine may take long to lay it out and settle it.
+  const espera = { timeout: ESPERA_DE_ENTRADA };
+  await p.fill('#email', email, espera);
+  await p.fill('#senha', senha, espera);
+  await p.click('#bt-entrar', espera);
   if (codigo) {
     await p.waitForSelector('#form-codigo:not([hidden])');
     await p.fill('#codigo', codigo);
