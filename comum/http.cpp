@@ -137,7 +137,8 @@ Falha falha_de(CURLcode c) {
 }  // namespace
 
 std::string palavras_do_curl(int codigo) {
-  switch (static_cast<CURLcode>(codigo)) {
+  // On the int: a code past the values this libcurl knows is no CURLcode.
+  switch (codigo) {
     case CURLE_COULDNT_CONNECT: return "não consegui conectar ao servidor";
     case CURLE_COULDNT_RESOLVE_HOST: return "não encontrei o endereço do servidor";
     case CURLE_COULDNT_RESOLVE_PROXY: return "não encontrei o endereço do proxy";

@@ -134,8 +134,9 @@ TEST_F(Http, FalhasDeTransporteViramValores) {
 
 // libcurl's result codes in the player's words; its own text is for the diagnostic line.
 TEST(PalavrasDoCurl, CodigosEmPortugues) {
+  // An int, as the mapper takes it: a code beyond the enum's values is no CURLcode.
   struct Caso {
-    CURLcode codigo;
+    int codigo;
     const char* palavras;
   } casos[] = {
       {CURLE_COULDNT_CONNECT, "não consegui conectar ao servidor"},
@@ -144,7 +145,7 @@ TEST(PalavrasDoCurl, CodigosEmPortugues) {
       {CURLE_SSL_CONNECT_ERROR, "a conexão segura falhou"},
       {CURLE_RECV_ERROR, "a conexão com o servidor caiu"},
       {CURLE_OUT_OF_MEMORY, "memória insuficiente"},
-      {static_cast<CURLcode>(9999), "erro de rede (código 9999)"},
+      {9999, "erro de rede (código 9999)"},
   };
   for (auto& c : casos) EXPECT_EQ(comum::http::palavras_do_curl(c.codigo), c.palavras) << c.codigo;
 }
