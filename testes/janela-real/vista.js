@@ -357,7 +357,9 @@ async function entrar(s, email = 'ana@quorvel.test', senha = 'senha-da-ana') {
   await s.digitar('#email', email);
   await s.digitar('#senha', senha);
   await s.clicar('#bt-entrar');
-  await s.esperarNaPagina('a etapa do aplicativo', `!document.getElementById('v-app').hidden`);
+  // The sign-in crosses the API client, whose own read bound is 40 s, and the fake network: on a
+  // loaded machine both together have outlasted the default wait.
+  await s.esperarNaPagina('a etapa do aplicativo', `!document.getElementById('v-app').hidden`, 120000);
 }
 
 // Shows one panel of the Modules screen through its own card.
