@@ -328,6 +328,9 @@ test('photos: a large PNG goes up as a JPEG of at most 1,600 px; 26 MiB and othe
   assert.equal(await p.$$eval('#sup-fotos-resp .sup-mini', (m) => m.length), 0);
   // Its three photos come back as the API's addresses, and the conversation shows them: the
   // launcher fetches each JPEG and the page draws it from a blob address.
+  // The reply's bubble shows once the server took it; its photos come with the reload after.
+  await p.waitForFunction(() =>
+    document.querySelectorAll('#sup-conversa .sup-bolha.minha:last-child .sb-foto').length === 3);
   const fotos = await p.$$eval('#sup-conversa .sup-bolha.minha:last-child .sb-foto',
       (l) => l.map((x) => x.dataset.foto).sort());
   assert.deepEqual(fotos, ['anexo-1.jpg', 'anexo-2.jpg', 'anexo-3.jpg'].map((a) => `https://${API}/suporte/foto/${a}`));
