@@ -7,14 +7,14 @@ const path = require('node:path');
 const v = require('../testes/janela-real/vista.js');
 
 // Starts the fake network (its folder named after `nome`) and the test build's launcher, signs
-// Ana in, and gives what `medir(s)` gives; both end with it, also when it fails.
+// Ana in, and gives what `medir(s, rede)` gives; both end with it, also when it fails.
 async function comLauncher(nome, medir) {
   const rede = await v.iniciarRede(fs.mkdtempSync(path.join(os.tmpdir(), `rede-bench-${nome}-`)));
   let s;
   try {
     s = await v.abrirLauncher(rede);
     await v.entrar(s);
-    return await medir(s);
+    return await medir(s, rede);
   } finally {
     if (s) await s.fechar();
     v.terminar(rede.processo);

@@ -6,15 +6,20 @@
 // one of its categories), then back to the Play tab. "Fresh start" (the reference): straight
 // to the Play tab. Both then idle there for QUORVEL_OCIOSO_S seconds and are read: USS, PSS and
 // RSS of the launcher, its web process and its network process (/proc/<pid>/smaps_rollup), and
-// what the page holds (elements, nodes, blob pictures, chat bubbles, ticket rows). The order
-// alternates; each pair's ratio session / fresh and their median are printed.
+// what the page holds (elements, nodes, blob pictures, chat bubbles, ticket rows), and how many
+// avatars the launcher fetched. The order alternates; each pair's ratio session / fresh and their
+// median are printed. QUORVEL_AMIGOS_A_MAIS gives Ana that many more friends, each with an avatar,
+// on both sides (0).
 //   node sessao.js [rounds] [pairs]
 const fs = require('node:fs');
+const path = require('node:path');
 const { comLauncher, mediana, mib } = require('../janela.js');
+const { pedirControle } = require('../../testes/rede-falsa/controle.js');
 
 const RODADAS = Number(process.argv[2] || 30);
 const PARES = Number(process.argv[3] || 3);
 const OCIOSO_MS = 1000 * Number(process.env.QUORVEL_OCIOSO_S || 30);
+const AMIGOS_A_MAIS = Number(process.env.QUORVEL_AMIGOS_A_MAIS || 0);
 const ENTER = '\uE007';
 const pausa = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
@@ -121,8 +126,13 @@ async function loja(s) {
   await clicar(s, '#loja-voltar');
 }
 
+// The avatars the fake network served: each one a request the launcher made for the page.
+const avatares = (rede) => fs.readFileSync(path.join(rede.pasta, 'pedidos.jsonl'), 'utf8').split('\n')
+  .filter((l) => l && JSON.parse(l).caminho.startsWith('/avatar/')).length;
+
 function rodada(sessao) {
-  return comLauncher('sessao', async (s) => {
+  return comLauncher('sessao', async (s, rede) => {
+    if (AMIGOS_A_MAIS) await pedirControle(rede.estado, 'amigos', { povoar: { amigos: AMIGOS_A_MAIS } });
     await mostrada(s, 'jogar');
     if (sessao) {
       for (let n = 1; n <= RODADAS; n++) {
@@ -134,16 +144,17 @@ function rodada(sessao) {
       await mostrada(s, 'jogar');
     }
     await pausa(OCIOSO_MS);
-    return { mem: memoria(s), pagina: await s.executar(PAGINA) };
+    return { mem: memoria(s), pagina: await s.executar(PAGINA), avatares: avatares(rede) };
   });
 }
 const linha = (r) => ['launcher', 'web', 'rede', 'total'].map((t) =>
   `${t} ${mib(r.mem[t].uss)}/${mib(r.mem[t].pss)}/${mib(r.mem[t].rss)}`).join(', ') +
   ` MiB (USS/PSS/RSS); página: ${r.pagina.elementos} elementos, ${r.pagina.nos} nós, ${r.pagina.blobs} blobs, ` +
-  `${r.pagina.bolhas} bolhas, ${r.pagina.tickets} tickets`;
+  `${r.pagina.bolhas} bolhas, ${r.pagina.tickets} tickets; ${r.avatares} avatares baixados`;
 
 (async () => {
-  console.log(`${RODADAS} rodadas, ${PARES} pares, ${OCIOSO_MS / 1000} s ociosos na aba Jogar`);
+  console.log(`${RODADAS} rodadas, ${PARES} pares, ${OCIOSO_MS / 1000} s ociosos na aba Jogar, ` +
+    `${AMIGOS_A_MAIS} amigos a mais`);
   const pares = [];
   for (let i = 0; i < PARES; i++) {
     const par = {};
