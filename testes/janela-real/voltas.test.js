@@ -1,16 +1,18 @@
 'use strict';
 // Leaving a tab and coming back in the real window, through the rail's own links: what the
 // friends, store and support tabs and the staff desk drew is gone while another tab shows, and is
-// drawn again at the return with what was typed, chosen and scrolled; screenshots of each return.
+// drawn again at the return with what was typed, chosen and scrolled, and the friends' avatars
+// are not fetched again; screenshots of each return.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const v = require('./vista.js');
+const { pedirControle } = require('../rede-falsa/controle.js');
 
 const CASO = { timeout: 120000 };
 const INICIO = { timeout: 300000 };
 
-// The session of the block that runs now.
-let s;
+// The session of the block that runs now, and its fake network.
+let s, rede;
 
 // A list the tab's reload draws again between finding a row and clicking it: found again.
 const clicar = async (css) => {
@@ -33,7 +35,10 @@ const foraDaAba = async (css) => {
 };
 
 describe('voltar a uma aba na janela real', () => {
-  v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: INICIO }, (sessao) => { s = sessao; });
+  v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: INICIO }, (sessao, daRede) => {
+    s = sessao;
+    rede = daRede;
+  });
 
   it('amigos: a conversa, as linhas e o rascunho voltam como estavam', CASO, async () => {
     await aba('amigos');
@@ -52,6 +57,32 @@ describe('voltar a uma aba na janela real', () => {
     await s.esperarNaPagina('os avatares de volta', `[...document.querySelectorAll('[data-tela="amigos"] .am-av img')]
       .every((i) => i.complete && i.naturalWidth > 0)`);
     await s.capturar('voltas-amigos');
+  });
+
+  // What the launcher fetched for the page, from the fake network's log.
+  const pedidos = async () => JSON.parse((await pedirControle(rede.estado, 'pedidos')).texto);
+
+  // 37 rows with a picture each, as a player with 30 more friends has them.
+  it('amigos: a volta não baixa de novo os avatares', CASO, async () => {
+    await pedirControle(rede.estado, 'amigos', { povoar: { amigos: 30 } });
+    const fotos = `(() => { const l = [...document.querySelectorAll('#am-lista .am-av img')];
+      return l.length === 37 && l.every((i) => i.complete && i.naturalWidth > 0 && i.src.startsWith('blob:')); })()`;
+    await aba('amigos');
+    await s.esperarNaPagina('os 37 avatares', fotos);
+    const listas = (await pedidos()).filter((p) => p.caminho === '/amigos').length;
+    assert.equal(await foraDaAba('#am-lista *'), 0);
+    await aba('amigos');
+    await v.esperar('a lista pedida na volta', async () => (await pedidos()).filter((p) => p.caminho === '/amigos')
+      .length > listas);
+    await s.esperarNaPagina('os avatares de volta', fotos);
+    await s.capturar('voltas-amigos-avatares');
+    // Each picture was fetched once in the whole session.
+    const vezes = {};
+    for (const { caminho } of await pedidos()) {
+      if (caminho.startsWith('/avatar/')) vezes[caminho] = (vezes[caminho] || 0) + 1;
+    }
+    assert.equal(Object.keys(vezes).length, 37);
+    assert.deepEqual(Object.entries(vezes).filter(([, n]) => n > 1), []);
   });
 
   it('loja: a categoria, o plano e a rolagem voltam como estavam', CASO, async () => {

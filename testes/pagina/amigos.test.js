@@ -1,8 +1,8 @@
 // The friends tab through the real dispatcher and the fake network: the long poll's sequence on
 // a fake clock, stale conversation replies, duplicate messages, an account switch, the add form,
 // the list's groups, the open conversation on the tab's return, what the tab lets go of while
-// hidden and draws again, and a send failing on another tab; screenshots of the list, a
-// conversation and the server list.
+// hidden and draws again (its pictures kept while the list has them), and a send failing on
+// another tab; screenshots of the list, a conversation and the server list.
 'use strict';
 const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -699,8 +699,8 @@ test('removing and blocking ask on the page, in Portuguese; "Cancelar" and Escap
   await p.close();
 });
 
-test('another tab lets go of the rows, bubbles and pictures; the return draws them again where they were, with ' +
-    'the draft, the older pages and what came meanwhile', async () => {
+test('another tab lets go of the rows and bubbles, not of the pictures; the return draws them again where they ' +
+    'were, with the draft, the older pages and what came meanwhile, and asks for no picture again', async () => {
   await b.rede.controle('limpar');
   await b.rede.controle('amigos', { povoar: { amigos: 40, mensagens: 60 } });
   const p = await b.pagina();
@@ -737,16 +737,22 @@ test('another tab lets go of the rows, bubbles and pictures; the return draws th
     const l = await p.evaluate((f) => ({ nos: document.querySelectorAll('#am-lista *, #am-online-lista *, ' +
         '#am-bolhas *, #am-chat-topo *').length,
       fotos: document.querySelectorAll('[data-tela="amigos"] img[src^="blob:"]').length,
-      presas: f.filter((u) => !window.blobs.soltos.includes(u)),
+      soltas: f.filter((u) => window.blobs.soltos.includes(u)),
       texto: document.getElementById('am-texto').value }), fotos);
-    assert.deepEqual(l, { nos: 0, fotos: 0, presas: [], texto });
+    assert.deepEqual(l, { nos: 0, fotos: 0, soltas: [], texto });
+    return fotos;
   };
-  await fora('rascunho para o Caio');
+  const pedidasDeFoto = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'foto_amigo').length;
+  const pedidas = await pedidasDeFoto();
+  const fotos = await fora('rascunho para o Caio');
   await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
   await b.respondidas(p);
   assert.deepEqual(await vista(), antes);
   await p.waitForFunction(() => [...document.querySelectorAll('.am-av img')].every((i) => i.complete
       && i.src.startsWith('blob:')) && document.querySelectorAll('.am-av img').length > 40);
+  // The same blobs, and not one more request: the list the return reloads has the same pictures.
+  assert.deepEqual(await p.$$eval('.am-av img', (l) => l.map((i) => i.src)), fotos);
+  assert.equal(await pedidasDeFoto(), pedidas);
 
   // A message that came while away and a send answered while away are drawn at the return.
   await p.press('#am-texto', 'Enter');
@@ -769,6 +775,56 @@ test('another tab lets go of the rows, bubbles and pictures; the return draws th
   assert.deepEqual(depois.bolhas.slice(0, 61), antes.bolhas);
   assert.deepEqual(depois.bolhas.slice(61).map((t) => t.replace(/\d\d:\d\d$/, '')),
     ['rascunho para o Caio', 'outra', 'mensagem 0\ncom uma segunda linha']);
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('a picture stays until the list no longer has it: a friend gone lets its blob go, shown or not, and a new one ' +
+    'is asked for once', async () => {
+  const p = await abrir();
+  const carregadas = () => p.waitForFunction(() => [...document.querySelectorAll('#am-lista .am-av img')]
+    .every((i) => i.complete && i.naturalWidth > 0 && i.src.startsWith('blob:')));
+  await carregadas();
+  await p.evaluate(() => {
+    const revogar = URL.revokeObjectURL;
+    window.soltos = [];
+    URL.revokeObjectURL = (u) => { window.soltos.push(u); revogar(u); };
+  });
+  const fotoDe = (nick) => p.$eval(`#am-lista .am-amigo[data-nick="${nick}"] .am-av img`, (i) => i.src);
+  const [caio, duda, enzo] = [await fotoDe('Caio'), await fotoDe('Duda'), await fotoDe('Enzo')];
+  const pedidasDeFoto = async () => (await b.registro()).invocacoes.filter((i) => i.comando === 'foto_amigo')
+    .map((i) => i.corpo.url);
+  const antes = (await pedidasDeFoto()).length;
+  // The list's answers without `tirar` and with `novos`, whose pictures the fake API serves.
+  const lista = (tirar, novos) => p.evaluate(([tirar, novos]) => QUORVEL_APP.amigos.montar((c, a) =>
+    QUORVEL_APP.chamar(c, a).then((r) => {
+      if (a.caminho !== '/amigos' || !r.ok) return r;
+      const molde = r.amigos[0].avatar;
+      r.amigos = r.amigos.filter((j) => !tirar.includes(j.nick))
+        .concat(novos.map((nick) => ({ nick, avatar: molde.replace(/[^/]+\.svg$/, nick + '.svg') })));
+      return r;
+    })), [tirar, novos]);
+
+  await lista(['Duda'], ['Novo']);
+  await p.waitForSelector('.am-amigo[data-nick="Novo"] .am-av img');
+  await b.respondidas(p);
+  await carregadas();
+  const novo = await fotoDe('Novo');
+  assert.deepEqual(await p.evaluate(() => window.soltos), [duda]);
+  assert.deepEqual((await pedidasDeFoto()).slice(antes).map((u) => u.replace(/^.*\//, '')), ['Novo.svg']);
+  assert.equal(await fotoDe('Caio'), caio);
+
+  // Hidden, the tab keeps the pictures of the list it holds, and the return asks for none.
+  await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+  await lista(['Duda', 'Enzo'], ['Novo']);
+  await b.respondidas(p);
+  assert.deepEqual(await p.evaluate(() => window.soltos), [duda, enzo]);
+  await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+  await b.respondidas(p);
+  await carregadas();
+  assert.deepEqual([await fotoDe('Caio'), await fotoDe('Novo')], [caio, novo]);
+  assert.equal((await pedidasDeFoto()).length, antes + 1);
+  assert.deepEqual(await p.evaluate(() => window.soltos), [duda, enzo]);
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });

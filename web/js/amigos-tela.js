@@ -57,21 +57,32 @@
 
   // The launcher fetches the pictures from the API host (the web view opens no TLS connection of its
   // own); each address is asked for once and its blob shared by every row, a failed one asked again.
+  // The blobs outlive the rows: rows drawn again (the tab's return, a reload) take them, and one is
+  // let go only once no list the tab holds has its address.
   const fotos = new Map();
-  // Left on another tab: every address is let go, and the rows drawn at the return ask again.
-  function soltarFotos() {
-    for (const f of fotos.values()) f.then((u) => { if (u) URL.revokeObjectURL(u); });
-    fotos.clear();
-  }
   function foto(url) {
-    if (!fotos.has(url)) {
-      fotos.set(url, window.QUORVEL.chamar('foto_amigo', { url }).then((b) => {
+    let f = fotos.get(url);
+    if (!f) {
+      f = window.QUORVEL.chamar('foto_amigo', { url }).then((b) => {
+        // Let go while on its way: no address is made that nothing would revoke.
+        if (fotos.get(url) !== f) return null;
         if (b instanceof ArrayBuffer && b.byteLength) return window.QUORVEL.enderecoDeFoto(b);
         fotos.delete(url);
         return null;
-      }, () => { fotos.delete(url); return null; }));
+      }, () => {
+        if (fotos.get(url) === f) fotos.delete(url);
+        return null;
+      });
+      fotos.set(url, f);
     }
-    return fotos.get(url);
+    return f;
+  }
+  function soltarFotosExceto(urls) {
+    for (const [url, f] of fotos) {
+      if (urls.has(url)) continue;
+      fotos.delete(url);
+      f.then((u) => { if (u) URL.revokeObjectURL(u); });
+    }
   }
   function carregarFoto(img, url) {
     foto(url).then((u) => {
@@ -129,10 +140,10 @@
     const nucleo = lista.paraATela();
     const { s, pedir, aviso, avisoDaAcao, carregarLista, marcarLida, repintar, abrirDenuncia } = nucleo;
     let sub = 'amigos';
-    // What the tab drew is let go while another tab shows (rows, bubbles, pictures) and drawn
-    // again from this state at its return; the drafts, the open conversation and where each list
-    // was scrolled stay. naTela holds the open conversation's messages in their order on screen,
-    // dica the hint shown when it has none.
+    // What the tab drew is let go while another tab shows (rows, bubbles) and drawn again from
+    // this state at its return; the drafts, the open conversation, the pictures and where each
+    // list was scrolled stay. naTela holds the open conversation's messages in their order on
+    // screen, dica the hint shown when it has none.
     let solta = false;
     let naTela = [];
     let dica = null;
@@ -188,9 +199,18 @@
       return r;
     }
 
+    // The pictures of every list the tab holds and of the open conversation's header.
+    function podarFotos() {
+      const r = s.lista || {};
+      const jogadores = ['pedidos_conversa', 'recebidos', 'amigos', 'conversas', 'conversas_enviadas', 'enviados']
+        .flatMap((k) => lst(r, k)).concat(s.online || [], s.conversa ? [s.conversa] : []);
+      soltarFotosExceto(new Set(jogadores.map((j) => j.avatar).filter(https)));
+    }
+
     function desenharLista() {
       const caixa = $('am-lista');
       if (!caixa) return;
+      podarFotos();
       caixa.textContent = '';
       const r = s.lista;
       if (!r || solta) {
@@ -289,6 +309,7 @@
       const caixa = $('am-online-lista');
       const selo = $('am-cont-online');
       const todos = s.online || [];
+      podarFotos();
       selo.textContent = String(todos.length);
       selo.hidden = !s.online;
       caixa.textContent = '';
@@ -743,7 +764,6 @@
       if (solta) return;
       solta = true;
       for (const id of ['am-lista', 'am-online-lista', 'am-bolhas', 'am-chat-topo']) $(id).textContent = '';
-      soltarFotos();
     }
 
     function mostrar() {
