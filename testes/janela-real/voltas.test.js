@@ -1,8 +1,9 @@
 'use strict';
 // Leaving a tab and coming back in the real window, through the rail's own links: what the
 // friends, store and support tabs and the staff desk drew is gone while another tab shows, and is
-// drawn again at the return with what was typed, chosen and scrolled, and the friends' avatars
-// are not fetched again; screenshots of each return.
+// drawn again at the return with what was typed, chosen and scrolled; the friends' avatars are
+// not fetched again, and a conversation left at its end comes back at its end with what was
+// sent from another tab; screenshots of each return.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const v = require('./vista.js');
@@ -83,6 +84,48 @@ describe('voltar a uma aba na janela real', () => {
     }
     assert.equal(Object.keys(vezes).length, 37);
     assert.deepEqual(Object.entries(vezes).filter(([, n]) => n > 1), []);
+  });
+
+  // A send held by the page's own call until the player is on the store, then let go there.
+  it('amigos: a conversa deixada no fim volta no fim com o que foi enviado de outra aba; rolada para cima, volta ' +
+      'onde estava', CASO, async () => {
+    await pedirControle(rede.estado, 'amigos', { povoar: { mensagens: 30 } });
+    await aba('amigos');
+    await clicar('#am-lista .am-amigo[data-nick="Caio"]');
+    await s.esperarNaPagina('a conversa longa com Caio', `document.querySelectorAll('#am-bolhas .am-bolha').length > 30
+      && !document.getElementById('am-texto').disabled`);
+    const fim = `(() => { const m = document.getElementById('am-msgs');
+      return m.scrollHeight > m.clientHeight + 200 && m.scrollHeight - m.clientHeight - m.scrollTop < 1; })()`;
+    await s.esperarNaPagina('a conversa no fim', fim);
+    const enviarDaLoja = async (texto) => {
+      await s.executar(`const chamar = QUORVEL_APP.chamar;
+        window.soltarEnvio = null;
+        QUORVEL_APP.amigos.montar((c, a) => (a.caminho === '/amigos/enviar'
+          ? new Promise((ok) => { window.soltarEnvio = () => ok(chamar(c, a)); }) : chamar(c, a)));`);
+      await s.digitar('#am-texto', texto + '\uE007');
+      await s.esperarNaPagina('o envio segurado', `typeof window.soltarEnvio === 'function'`);
+      await aba('loja');
+      await s.executar(`window.soltarEnvio(); QUORVEL_APP.amigos.montar(QUORVEL_APP.chamar);`);
+      await s.esperarNaPagina('a resposta do envio', `document.getElementById('am-texto').value === ''
+        && !document.getElementById('am-texto').disabled`);
+      await aba('amigos');
+      return s.executar(`const m = document.getElementById('am-msgs');
+        const caixa = m.getBoundingClientRect();
+        const b = [...document.querySelectorAll('#am-bolhas .am-bolha.minha')]
+          .find((e) => e.querySelector('.am-bolha-texto').textContent === arguments[0]).getBoundingClientRect();
+        return { abaixo: Math.round(b.bottom - caixa.bottom), acima: Math.round(caixa.top - b.top), y: m.scrollTop };`,
+      texto);
+    };
+    const noFim = await enviarDaLoja('mandei da loja');
+    await s.capturar('voltas-amigos-no-fim');
+    assert.ok(noFim.abaixo <= 0 && noFim.acima <= 0, JSON.stringify(noFim));
+
+    // Scrolled up, as the player does: the tab's own listener has read it once the event is in.
+    await s.executarAsync(`const m = document.getElementById('am-msgs');
+      await new Promise((ok) => { m.addEventListener('scroll', ok, { once: true }); m.scrollTop = 120; });`);
+    const rolada = await enviarDaLoja('mandei da loja de novo');
+    assert.equal(rolada.y, 120);
+    assert.ok(rolada.abaixo > 0, JSON.stringify(rolada));
   });
 
   it('loja: a categoria, o plano e a rolagem voltam como estavam', CASO, async () => {

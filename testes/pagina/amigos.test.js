@@ -1,8 +1,8 @@
 // The friends tab through the real dispatcher and the fake network: the long poll's sequence on
 // a fake clock, stale conversation replies, duplicate messages, an account switch, the add form,
 // the list's groups, the open conversation on the tab's return, what the tab lets go of while
-// hidden and draws again (its pictures kept while the list has them), and a send failing on
-// another tab; screenshots of the list, a conversation and the server list.
+// hidden and draws again (its pictures kept while the list has them, the conversation's end),
+// and a send failing on another tab; screenshots of the list, a conversation and the server list.
 'use strict';
 const { montar, test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -825,6 +825,49 @@ test('a picture stays until the list no longer has it: a friend gone lets its bl
   assert.deepEqual([await fotoDe('Caio'), await fotoDe('Novo')], [caio, novo]);
   assert.equal((await pedidasDeFoto()).length, antes + 1);
   assert.deepEqual(await p.evaluate(() => window.soltos), [duda, enzo]);
+  assert.deepEqual(b.errosDaPagina, []);
+  await p.close();
+});
+
+test('a send answered while another tab shows: the conversation left at its end comes back at its end, one ' +
+    'scrolled up comes back where it was', async () => {
+  await b.rede.controle('limpar');
+  await b.rede.controle('amigos', { povoar: { mensagens: 40 } });
+  const p = await b.pagina();
+  await entrar(p);
+  await p.waitForSelector('#am-lista .am-grupo');
+  await abrirCom(p, 'Caio');
+  await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 41);
+  // As the player scrolls: the tab's own listener has read it once the event is in.
+  const rolar = (y) => p.$eval('#am-msgs', (m, y) => new Promise((ok) => {
+    m.addEventListener('scroll', ok, { once: true });
+    m.scrollTop = y === null ? m.scrollHeight : y;
+  }), y);
+  for (const [texto, y] of [['no fim', null], ['rolada para cima', 150]]) {
+    await rolar(150);
+    if (y === null) await rolar(null);
+    const segurado = await segurarCaminho('/amigos/enviar');
+    await p.fill('#am-texto', texto);
+    await p.press('#am-texto', 'Enter');
+    await segurado();
+    await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+    assert.equal(await b.soltar('amigos', { repassar: true }), 1);
+    await b.roteiro({ amigos: null });
+    await b.respondidas(p);
+    assert.equal(await p.inputValue('#am-texto'), '');
+    await p.evaluate(() => QUORVEL_APP.trocarAba('amigos'));
+    const vista = await p.evaluate((t) => {
+      const m = document.getElementById('am-msgs');
+      const c = m.getBoundingClientRect();
+      const bolha = [...document.querySelectorAll('.am-bolha.minha')]
+        .find((e) => e.querySelector('.am-bolha-texto').textContent === t).getBoundingClientRect();
+      return { y: m.scrollTop, noFim: m.scrollHeight - m.clientHeight - m.scrollTop < 1,
+        aVista: bolha.top >= c.top && bolha.bottom <= c.bottom };
+    }, texto);
+    assert.deepEqual(vista, y === null ? { y: vista.y, noFim: true, aVista: true } : { y, noFim: false, aVista: false },
+      texto);
+    if (y === null) await b.capturar(p, 'amigos-volta-no-fim');
+  }
   assert.deepEqual(b.errosDaPagina, []);
   await p.close();
 });

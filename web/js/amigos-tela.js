@@ -148,6 +148,9 @@
     let naTela = [];
     let dica = null;
     const rolagens = new Map();
+    // The conversation's newest message is at its end: a view left there comes back there, with
+    // what landed meanwhile; one scrolled up comes back where it was.
+    let conversaNoFim = true;
     // Bumped at each opening and closing of a conversation: an answer asked for an earlier one
     // (the same friend opened again included) is dropped.
     let vez = 0;
@@ -379,6 +382,7 @@
     function limparBolhas() {
       naTela = [];
       dica = null;
+      conversaNoFim = true;
       $('am-bolhas').textContent = '';
     }
 
@@ -747,6 +751,10 @@
         const e = $(id);
         e.addEventListener('scroll', () => { if (!solta) rolagens.set(id, e.scrollTop); }, { passive: true });
       }
+      const msgs = $('am-msgs');
+      msgs.addEventListener('scroll', () => {
+        if (!solta) conversaNoFim = msgs.scrollHeight - msgs.scrollTop - msgs.clientHeight <= 2;
+      }, { passive: true });
       setInterval(() => {
         if (nucleo.visivel() && sub === 'servidor' && document.visibilityState === 'visible') carregarOnline();
       }, ONLINE_MS);
@@ -773,6 +781,8 @@
         desenharOnline();
         redesenharBolhas();
         for (const [id, y] of rolagens) $(id).scrollTop = y;
+        const msgs = $('am-msgs');
+        if (conversaNoFim) msgs.scrollTop = msgs.scrollHeight;
       }
       liberarFotos();
       atualizarConversa();
