@@ -463,6 +463,12 @@ async function abrirCom(p, nick) {
   await p.waitForFunction((n) => document.querySelector('#am-chat-topo .am-nick')?.textContent === n &&
     !!document.querySelector('.am-bolha, .am-oi'), nick);
 }
+// Scrolls the element `id` to `y` (its end when null) as the player does: resolves once the scroll
+// event is in, so the tab's own listener has read it (a tab left before the next frame never would).
+const rolar = (p, id, y) => p.$eval('#' + id, (e, y) => new Promise((ok) => {
+  e.addEventListener('scroll', ok, { once: true });
+  e.scrollTop = y === null ? e.scrollHeight : y;
+}), y);
 // Holds the bench's answers to one friends path until the test lets them go.
 async function segurarCaminho(caminho) {
   const antes = await b.segurados();
@@ -718,8 +724,8 @@ test('another tab lets go of the rows and bubbles, not of the pictures; the retu
   await p.waitForFunction(() => [...document.querySelectorAll('.am-av img')].every((i) => i.complete
       && i.src.startsWith('blob:')));
   await p.fill('#am-texto', 'rascunho para o Caio');
-  await p.evaluate(() => { document.getElementById('am-msgs').scrollTop = 300;
-      document.getElementById('am-lista').scrollTop = 200; });
+  await rolar(p, 'am-msgs', 300);
+  await rolar(p, 'am-lista', 200);
   const vista = () => p.evaluate(() => ({ bolhas: [...document.querySelectorAll('.am-bolha')].map((e) => e.textContent),
     rolagens: ['am-msgs', 'am-lista'].map((id) => document.getElementById(id).scrollTop),
     topo: document.querySelector('#am-chat-topo .am-nick')?.textContent,
@@ -838,14 +844,9 @@ test('a send answered while another tab shows: the conversation left at its end 
   await p.waitForSelector('#am-lista .am-grupo');
   await abrirCom(p, 'Caio');
   await p.waitForFunction(() => document.querySelectorAll('.am-bolha').length === 41);
-  // As the player scrolls: the tab's own listener has read it once the event is in.
-  const rolar = (y) => p.$eval('#am-msgs', (m, y) => new Promise((ok) => {
-    m.addEventListener('scroll', ok, { once: true });
-    m.scrollTop = y === null ? m.scrollHeight : y;
-  }), y);
   for (const [texto, y] of [['no fim', null], ['rolada para cima', 150]]) {
-    await rolar(150);
-    if (y === null) await rolar(null);
+    await rolar(p, 'am-msgs', 150);
+    if (y === null) await rolar(p, 'am-msgs', null);
     const segurado = await segurarCaminho('/amigos/enviar');
     await p.fill('#am-texto', texto);
     await p.press('#am-texto', 'Enter');
