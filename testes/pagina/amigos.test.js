@@ -326,8 +326,9 @@ test('a message read in the open conversation: the list is asked once the mark-r
   await p.waitForFunction(() => [...document.querySelectorAll('.am-bolha-texto')].some((e) =>
       e.textContent === 'oi de novo'));
   const listas = await pedidosDe(p, '/amigos');
-  assert.equal(await p.evaluate(() => window.pedidos.at(-1)), '/amigos/conversa?nick=Caio&antes=1',
-      'nada depois da marca de lida');
+  // The poll goes on 1 s later on the page's clock, which flows with real time: it is left out.
+  assert.equal(await p.evaluate(() => window.pedidos.filter((x) => !x.startsWith('/amigos/escutar')).at(-1)),
+      '/amigos/conversa?nick=Caio&antes=1', 'nada depois da marca de lida');
   await p.evaluate(() => window.marcarLida());
   await p.waitForFunction((n) => window.pedidos.filter((x) => x === '/amigos').length > n, listas);
   await p.waitForFunction(() => document.querySelector('.am-amigo[data-nick="Caio"]') &&
