@@ -411,16 +411,29 @@ TEST_F(LojaDeConfianca, ArquivoLidoUmaVezParaTodosOsClientes) {
   auto confiada = std::find_if(raizes.begin(), raizes.end(), [&](X509* x) { return verifica(uma.get(), x); });
   ASSERT_NE(confiada, raizes.end());
   ASSERT_EQ(teste.size(), 1u);
+  // Each thread verifies certificates of its own, as each TLS connection parses its peer's: a
+  // certificate being verified gets its extensions cached, a write, so only the stores' CAs are
+  // shared between the threads.
+  struct Folhas {
+    X509* teste;
+    X509* raiz;
+  };
+  std::vector<Folhas> folhas;
+  for (int i = 0; i < 4; ++i) folhas.push_back({X509_dup(teste[0]), X509_dup(*confiada)});
   std::vector<int> confiadas(4, 0);
   {
     std::vector<std::jthread> linhas;
     for (int i = 0; i < 4; ++i)
       linhas.emplace_back([&, i] {
         auto loja = comum::http::loja_de_confianca(testes::rede_falsa().ca);
-        confiadas[i] = (loja && verifica(loja.get(), teste[0])) + (loja && verifica(loja.get(), *confiada));
+        confiadas[i] = (loja && verifica(loja.get(), folhas[i].teste)) + (loja && verifica(loja.get(), folhas[i].raiz));
       });
   }
   EXPECT_EQ(confiadas, std::vector<int>(4, 2));
+  for (auto& f : folhas) {
+    X509_free(f.teste);
+    X509_free(f.raiz);
+  }
   for (X509* x : raizes) X509_free(x);
   X509_free(teste[0]);
 }
