@@ -334,8 +334,10 @@ TEST_F(FotoDeAmigo, DeTicketComOLimiteDoAnexo) {
 }
 
 // A body that trickles in keeps every read time-out from firing; the bound on the whole fetch
-// ends it with empty bytes, for a friend's picture and a ticket's photo alike (a short bound
-// here, so the test is quick).
+// ends it with empty bytes, for a friend's picture and a ticket's photo alike (a shorter bound
+// here, so the test is quick). The bound counts from the start, connection and handshake
+// included: with 300 ms a loaded machine ran it out before the request reached the fake
+// network, so it is a few seconds.
 TEST_F(FotoDeAmigo, CorpoQueGotejaAcabaNoPrazoDaBusca) {
   for (std::size_t maximo : {loja::MAX_FOTO_AMIGO, loja::MAX_FOTO_SUPORTE}) {
     SCOPED_TRACE(maximo);
@@ -343,10 +345,16 @@ TEST_F(FotoDeAmigo, CorpoQueGotejaAcabaNoPrazoDaBusca) {
     auto resultado = std::make_shared<std::promise<std::string>>();
     auto pronto = resultado->get_future();
     // On a thread of its own, so that a fetch that never ends fails the test instead of holding it.
-    std::thread([resultado, url = rede.api + "/gotejar/a.png", maximo] {
-      resultado->set_value(loja::foto_da_api(configuracao::atual(), url, maximo, std::chrono::milliseconds(300)));
-    }).detach();
-    ASSERT_EQ(pronto.wait_for(teste::PRAZO), std::future_status::ready) << "the trickling fetch never ended";
+    std::thread busca([resultado, url = rede.api + "/gotejar/a.png", maximo] {
+      resultado->set_value(loja::foto_da_api(configuracao::atual(), url, maximo, std::chrono::seconds(3)));
+    });
+    if (pronto.wait_for(teste::PRAZO) != std::future_status::ready) {
+      busca.detach();
+      FAIL() << "the trickling fetch never ended";
+    }
+    // Joined, so that the thread's own ending (OpenSSL's per-thread state) is done before the
+    // process ends.
+    busca.join();
     EXPECT_EQ(pronto.get(), "");
     auto p = pedidos();
     ASSERT_EQ(p.size(), 1u);
