@@ -2,8 +2,9 @@
 // The Modules screen and JOGAR in the real window, with real clicks and keys: macro rows the
 // player is still writing stay through reloads, the HUD preview's sample texts keep apart at
 // the default and the smallest window size, a launch without the client's jar says so, a
-// pack's "Confirmar?" lapses and a double click arms no other pack, and the auto-click
-// interval reaches the file only whole, and one Escape closes only what lies on top.
+// pack's "Confirmar?" lapses and a double click arms no other pack, the auto-click interval
+// reaches the file only whole and a save landing while it is typed leaves it, and one Escape
+// closes only what lies on top.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -37,6 +38,12 @@ const meioDe = (s, css) => s.executar(`const r = document.querySelector(argument
 describe('módulos na janela real', () => {
   let s;
   v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: CASO }, (sessao) => { s = sessao; });
+
+  // Into the interval field as a player goes: a click, its text selected, then the keys.
+  async function escolherIntervalo() {
+    await s.clicar('#ac-intervalo');
+    await s.teclas('\uE009', 'a');
+  }
 
   // A reload redraws the HUD list: an old row marked before it is gone once the reply is drawn.
   async function recarregarCom(oQue, acao) {
@@ -166,12 +173,7 @@ describe('módulos na janela real', () => {
     const intervalo = () => (/^autoclick\.intervalo=(.*)$/m.exec(fs.readFileSync(arquivo, 'utf8')) || [])[1];
     await s.esperarNaPagina('as configurações lidas', `document.getElementById('ac-intervalo').value !== ''`);
     const antes = await s.executar(`return document.getElementById('ac-intervalo').value;`);
-    // Into the field as a player goes: a click, its text selected, then the keys.
-    const escolherCampo = async () => {
-      await s.clicar('#ac-intervalo');
-      await s.teclas('\uE009', 'a');
-    };
-    await escolherCampo();
+    await escolherIntervalo();
     const ler = () => s.executar(`return [document.getElementById('ac-intervalo').value,
       document.getElementById('ac-por-segundo').textContent];`);
     const gravados = [];
@@ -184,13 +186,59 @@ describe('módulos na janela real', () => {
     }
     await s.clicar('#bloco-autoclick .bl-txt');
     assert.deepEqual((await ler())[0], antes);
-    await escolherCampo();
+    await escolherIntervalo();
     await s.teclar('150');
     await s.clicar('#bloco-autoclick .bl-txt');
     await v.esperar('o 150 no arquivo', () => intervalo() === '150');
     assert.deepEqual(gravados.filter((g) => g !== antes), []);
     assert.deepEqual(await ler(), ['150', '6,7 por segundo']);
     await s.capturar('janela-intervalo-150');
+  });
+
+  // The macro's save goes out only after the player is typing in the interval field, however
+  // long the clicks and keys took: the page's pause before a save is held until then.
+  it('o salvar de um macro que chega no meio da digitação do intervalo deixa o campo como está', CASO, async () => {
+    await v.abrirModulo(s, 'comandos');
+    const arquivo = path.join(s.raiz, 'quorvel', 'config.properties');
+    const noArquivo = (linha) => fs.readFileSync(arquivo, 'utf8').split('\n').includes(linha);
+    const campo = `document.getElementById('ac-intervalo')`;
+    await escolherIntervalo();
+    await s.teclar('3');
+    await s.clicar('#bloco-autoclick .bl-txt');
+    await v.esperar('o 3 no arquivo', () => noArquivo('autoclick.intervalo=3'));
+
+    await s.executar(`const marcar = window.setTimeout, desmarcar = window.clearTimeout, presos = new Map();
+      window.setTimeout = (f, ms, ...a) => { if (ms !== 300) return marcar(f, ms, ...a);
+        const id = marcar(() => {}, 2147483647); presos.set(id, f); return id; };
+      window.clearTimeout = (id) => { presos.delete(id); desmarcar(id); };
+      window.__soltarSalvar = () => { window.setTimeout = marcar; window.clearTimeout = desmarcar;
+        const fs = [...presos.values()];
+        for (const id of presos.keys()) desmarcar(id);
+        presos.clear();
+        for (const f of fs) f();
+        return fs.length; };`);
+    let soltos;
+    try {
+      await s.clicar('#bt-novo-macro');
+      await s.teclar('warp');
+      await escolherIntervalo();
+      await s.teclar('4');
+    } finally {
+      // The count is written again once the save's answer was taken.
+      soltos = await s.executar(`document.getElementById('conta-comandos').textContent = '';
+        return window.__soltarSalvar();`);
+    }
+    assert.equal(soltos, 1);
+    await s.esperarNaPagina('a resposta do salvar', `document.getElementById('conta-comandos').textContent !== ''`);
+    assert.ok(noArquivo('macro.1.comando=/warp') && noArquivo('autoclick.intervalo=3'), 'o macro salvo');
+    assert.equal(await s.executar(`return ${campo}.value;`), '4');
+    await s.teclar('00');
+    await s.teclas('\uE004');
+    await v.esperar('o 400 no arquivo', () => noArquivo('autoclick.intervalo=400'));
+    assert.deepEqual(await s.executar(`return [${campo}.value,
+      document.getElementById('ac-por-segundo').textContent];`), ['400', '2,5 por segundo']);
+    await s.capturar('janela-intervalo-durante-salvar');
+    await s.clicar('#lista-comandos .cmd-linha:last-child .cmd-apagar');
   });
   // This launcher has no browser: a site link leaves the address to type, a fixed notice that
   // Escape closes too. Each Escape here closes only what lies on top.

@@ -773,6 +773,41 @@ test('a capped interval shows the value saved once the save answers, unless the 
   await p.close();
 });
 
+// The macro's save fires after the player went on into the interval field: its answer leaves
+// what is being typed there, and the interval typed goes whole when the field is left.
+test('a save of another setting that lands while the interval is typed leaves the field as typed', async () => {
+  const p = await pagina({ relogio: true });
+  await mostrarApp(p);
+  await abrirPainel(p, 'comandos');
+  let n = (await salvos()).length;
+  const salvou = async () => {
+    await p.clock.runFor(300);
+    await esperarContagem('salvar_config_jogo', ++n);
+    await b.respondidas(p);
+  };
+  await p.fill('#ac-intervalo', '3');
+  await p.press('#ac-intervalo', 'Enter');
+  await salvou();
+  assert.equal(await p.inputValue('#ac-intervalo'), '3');
+
+  await p.click('#bt-novo-macro');
+  await p.keyboard.type('warp');
+  await p.click('#ac-intervalo');
+  await p.keyboard.press('Control+A');
+  await p.keyboard.type('4');
+  await salvou();
+  assert.deepEqual([(await salvos()).at(-1).macros, (await salvos()).at(-1).autoclick.intervalo],
+    [[{ tecla: 'F5', comando: '/warp' }], 3]);
+  assert.equal(await p.inputValue('#ac-intervalo'), '4');
+  await p.keyboard.type('00');
+  await p.keyboard.press('Tab');
+  await salvou();
+  assert.equal((await salvos()).at(-1).autoclick.intervalo, 400);
+  assert.deepEqual([await p.inputValue('#ac-intervalo'), await texto(p, '#ac-por-segundo')],
+    ['400', '2,5 por segundo']);
+  await p.close();
+});
+
 // The game applies the interval live: a number being typed must never reach the file.
 test('the interval goes only once whole, clamped as the game does; an empty field keeps the last one', async () => {
   const p = await pagina({ relogio: true });

@@ -61,12 +61,20 @@
       };
     }
 
+    // The interval field's text at the latest change, which the save of that change carries
+    // (null before any change).
+    let campoNaMudanca = null;
+    const textoDoCampo = () => {
+      const campo = document.getElementById('ac-intervalo');
+      return campo ? campo.value : '';
+    };
+
     // The interval takes what was written (a typed value is capped), unless the player changed
-    // anything, or typed in the field, after this save went out.
+    // anything after this save went out, or the field no longer holds what it held at the change
+    // the save carries: a save of another setting never rewrites a value being typed.
     function intervaloSalvo(salvo, enviadoEm, campoEnviado) {
       const v = salvo && salvo.autoclick && salvo.autoclick.intervalo;
-      const campo = document.getElementById('ac-intervalo');
-      if (!Number.isInteger(v) || v < 1 || edicoes !== enviadoEm || (campo && campo.value !== campoEnviado)) return;
+      if (!Number.isInteger(v) || v < 1 || edicoes !== enviadoEm || textoDoCampo() !== campoEnviado) return;
       estado.autoclick.intervalo = v;
       if (tela()) tela().mostrarIntervalo(v);
     }
@@ -75,8 +83,7 @@
       clearTimeout(salvarTimer);
       salvarTimer = 0;
       const enviadoEm = edicoes;
-      const campo = document.getElementById('ac-intervalo');
-      const campoEnviado = campo ? campo.value : '';
+      const campoEnviado = campoNaMudanca;
       return chamar('salvar_config_jogo', { config: configDaPagina() })
         .then((salvo) => { salvarFalhou = false; intervaloSalvo(salvo, enviadoEm, campoEnviado); }, (e) => {
           salvarFalhou = true;
@@ -85,8 +92,11 @@
         .then(() => { if (tela()) tela().contarComandos(); });
     }
 
+    // The field is read here, at the change, not when the timer fires: what the player types in
+    // it meanwhile is not the change being saved.
     function salvar() {
       edicoes += 1;
+      campoNaMudanca = textoDoCampo();
       clearTimeout(salvarTimer);
       salvarTimer = setTimeout(enviar, SALVAR_MS);
     }
