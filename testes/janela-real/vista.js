@@ -537,6 +537,28 @@ async function espacosDoTexto(s, nome, css) {
   };
 }
 
+// A page expression: the texts of the elements matching `alvos` (outside the notice) that the
+// notice `aviso` covers, those the player would see where the notice lies, were it not there.
+const cobertos = (aviso, alvos) => `(() => {
+  const d = document.querySelector(${JSON.stringify(aviso)});
+  const a = d.getBoundingClientRect();
+  const cobre = (o) => o.width > 0 && a.left < o.right && o.left < a.right && a.top < o.bottom && o.top < a.bottom;
+  d.style.visibility = 'hidden';
+  try {
+    return [...document.querySelectorAll(${JSON.stringify(alvos)})].filter((e) => !d.contains(e)).filter((e) => {
+      const r = e.getBoundingClientRect();
+      if (!cobre(r)) return false;
+      const x = (Math.max(r.left, a.left) + Math.min(r.right, a.right)) / 2;
+      const y = (Math.max(r.top, a.top) + Math.min(r.bottom, a.bottom)) / 2;
+      const emCima = document.elementFromPoint(x, y);
+      return !!emCima && (emCima === e || e.contains(emCima));
+    }).map((e) => e.textContent.trim() || e.id);
+  } finally {
+    d.style.visibility = '';
+  }
+})()`;
+
 module.exports = { avisoDe, lerPng, corNoMeio, espacosDoTexto, janelaNoX, iniciarRede, abrirLauncher, launcherDoBloco,
     entrar, abrirModulo, emCadaTamanho, textosCortados, esperar, processoWeb, terminar, PIXELS_DE, RAIZ, CAPTURAS };
 module.exports.esperarLivre = esperarLivre;
+module.exports.cobertos = cobertos;

@@ -6,6 +6,12 @@
   const AVISO_MS = 4600;
   // The narrowest a notice is made to fit in a free column.
   const LARGURA_ESTREITA = 270;
+  // What a click acts on, whatever its tag: the form controls and links, and what the page made
+  // a control by its role, a place in the tab order or data-controle. What the style sheets show
+  // with the hand (a row that selects) counts too; see controlesNaTela.
+  const CONTROLES = 'a, button, input, select, textarea, summary, [tabindex]:not([tabindex="-1"]), ' +
+    '[contenteditable]:not([contenteditable="false"]), [role="button"], [role="link"], [role="switch"], ' +
+    '[role="tab"], [role="option"], [role="checkbox"], [role="radio"], [role="menuitem"], [data-controle]';
 
   // One ordinary notice at a time: a new one removes the one on screen at once. With {fixo:
   // true} it stays until the player closes it ("✕" or Escape) and its text can be selected and
@@ -62,6 +68,20 @@
       if (dir <= esq || baixo <= topo) return null;
       return { left: esq, top: topo, right: dir, bottom: baixo, width: dir - esq, height: baixo - topo };
     }
+    // The shown elements a click acts on, outside the notice `d`: those of CONTROLES and those
+    // drawn with the hand cursor. Subtrees that are not rendered (another tab, a hidden panel)
+    // are skipped whole.
+    function controlesNaTela(d) {
+      const achados = [];
+      const andar = document.createTreeWalker(document.body, NodeFilter.SHOW_ELEMENT, {
+        acceptNode: (e) => (e === d || e.hidden || !e.getClientRects().length ? NodeFilter.FILTER_REJECT
+          : NodeFilter.FILTER_ACCEPT),
+      });
+      for (let e = andar.nextNode(); e; e = andar.nextNode()) {
+        if (e.matches(CONTROLES) || getComputedStyle(e).cursor === 'pointer') achados.push(e);
+      }
+      return achados;
+    }
     // A fixed notice keeps off the other fixed ones only: the ordinary notice, gone in a few
     // seconds, gives way to it instead of pushing it onto the controls.
     const outros = (d, fixo) => [...fixos.map((f) => f.d), fixo ? null : avisoNaTela]
@@ -76,11 +96,7 @@
       const vizinhos = outros(d, fixo).map(caixaDe);
       const zonas = [...document.querySelectorAll('[data-sem-aviso]')].map(caixaDe);
       const cortes = new Map();
-      const controles = fixo
-        ? [...document.querySelectorAll('a, button, input, select, textarea, [data-controle]')]
-          .filter((e) => !d.contains(e))
-          .map((e) => caixaVisivel(e, cortes))
-        : [];
+      const controles = fixo ? controlesNaTela(d).map((e) => caixaVisivel(e, cortes)) : [];
       const folga = 8;
       const alturas = [{ bottom: '', top: '' }];
       for (const r of [o, ...vizinhos, ...zonas]) {
