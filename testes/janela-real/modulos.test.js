@@ -1,10 +1,10 @@
 'use strict';
 // The Modules screen and JOGAR in the real window, with real clicks and keys: macro rows the
 // player is still writing stay through reloads, the HUD preview's sample texts keep apart at
-// the default and the smallest window size, a launch without the client's jar says so, a
-// pack's "Confirmar?" lapses and a double click arms no other pack, the auto-click interval
-// reaches the file only whole and a save landing while it is typed leaves it, and one Escape
-// closes only what lies on top.
+// the default and the smallest window size, a launch without the client's jar says so and
+// keeps the rail's head drawn, a pack's "Confirmar?" lapses and a double click arms no other
+// pack, the auto-click interval reaches the file only whole and a save landing while it is
+// typed leaves it, and one Escape closes only what lies on top.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -81,18 +81,37 @@ describe('módulos na janela real', () => {
       'Nenhum macro ainda. Clique em “Novo macro”.');
   });
 
-  // The client was installed once (its class-path list is there) and its jar is gone.
+  // The client was installed once (its class-path list is there) and its jar is gone. Each step
+  // draws the rail again: the skin's head on it is drawn again too.
   it('JOGAR sem o cliente.jar diz o que sumiu e oferece conferir o cliente de novo', CASO, async () => {
     fs.writeFileSync(path.join(s.raiz, 'bibliotecas.txt'), 'lwjgl.jar\n');
     await s.executar(`QUORVEL_APP.trocarAba('jogar'); Object.assign(QUORVEL_APP.estado, { alerta: false });
       QUORVEL_APP.abrirAplicativo();`);
     const rotulo = `document.querySelector('#btn-jogar .btn-jogar-rot').textContent`;
     await s.esperarNaPagina('o JOGAR livre', `${rotulo} === 'JOGAR' && !document.getElementById('btn-jogar').disabled`);
+    const cabecaDesenhada = (depois) => s.esperarNaPagina(`a cabeça do trilho desenhada ${depois}`, `(() => {
+      const c = document.getElementById('tr-cabeca');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      return !c.__antes && d.some((x, i) => i % 4 === 3 && x > 0); })()`);
+    // Another tab shown draws the heads.
+    await s.clicar('#trilho .tr-item[data-aba="modulos"]');
+    await s.clicar('#trilho .tr-item[data-aba="jogar"]');
+    await cabecaDesenhada('antes do JOGAR');
+    await s.executar(`document.getElementById('tr-cabeca').__antes = true;`);
     await v.avisoDe(s, () => s.clicar('#btn-jogar'),
       'Sumiu um arquivo do cliente instalado (cliente.jar). Clique em REPARAR para conferir o cliente de novo.');
     await s.capturar('janela-jogar-cliente-sumiu');
     const tela = await s.executar(`return [document.querySelector('#trilho .tr-cliente b').textContent, ${rotulo}];`);
     assert.deepEqual(tela, ['Verificação pendente', 'REPARAR']);
+    await cabecaDesenhada('depois do JOGAR');
+
+    // REPARAR checks the client again (no vendor host here: it fails at once) and redraws the rail.
+    await s.executar(`document.getElementById('tr-cabeca').__antes = true;`);
+    await s.clicar('#btn-jogar');
+    await s.esperarNaPagina('o REPARAR de volta', `${rotulo} === 'REPARAR' && !document.getElementById('btn-jogar')
+      .disabled && !document.getElementById('tr-cabeca').__antes`);
+    await cabecaDesenhada('depois do REPARAR');
+    await s.capturar('janela-reparar-cabeca');
   });
 
   // Every sample text on: none runs into another or out of the preview screen.

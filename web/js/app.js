@@ -200,7 +200,8 @@
     if (cartao) cartao.setAttribute('aria-expanded', 'false');
   }
 
-  // The rail is redrawn whole, so its listeners go with the old elements.
+  // The rail is redrawn whole, so its listeners and its head's drawing go with the old elements:
+  // both are made again here.
   function montarTrilho() {
     const el = $('trilho');
     if (!el) return;
@@ -241,6 +242,7 @@
       chamar('sair').catch(aviso);
     });
     amigos.repintar();
+    cabecas.pintarTrilho();
     pintarVersao();
     $('btn-jogar').addEventListener('click', () => botaoJogar.iniciar());
     botaoJogar.pintar();

@@ -17,12 +17,18 @@
     const { chamar, estado, preferencias, gravarPreferencias } = nucleo;
     const SK = window.QUORVEL_SKINS;
 
+    // Set once the worn skin was first read: the rail drawn at the mount waits for it instead of
+    // showing the default skin's head in its place.
+    let vestidaLida = false;
+
     async function carregarSkinVestida() {
       let b;
       try {
         b = await chamar('skin_atual');
       } catch {
         return;
+      } finally {
+        vestidaLida = true;
       }
       if (!(b instanceof ArrayBuffer) || b.byteLength <= 24) return;
       estado.skinVestida = { url: SK.blobDeBytes(b) };
@@ -38,8 +44,17 @@
       pintarAvatares();
     }
 
+    const urlVestida = () => (estado.skinVestida && estado.skinVestida.url) || SK.catalogo[0].url;
+
+    // The rail is rebuilt whole (a new player, the client's check): its new canvas is drawn again.
+    function pintarTrilho() {
+      if (!vestidaLida && !estado.skinVestida) return;
+      const url = urlVestida();
+      for (const c of document.querySelectorAll('#trilho canvas[data-skin-cabeca]')) desenharCabeca(c, url, 26);
+    }
+
     function pintarAvatares() {
-      const url = (estado.skinVestida && estado.skinVestida.url) || SK.catalogo[0].url;
+      const url = urlVestida();
       for (const c of document.querySelectorAll('canvas[data-skin-cabeca]')) desenharCabeca(c, url, 26);
       // A fresh canvas each time, in place of the one drawn before.
       const antiga = $('conta-cabeca');
@@ -64,7 +79,7 @@
       });
     }
 
-    return { carregarSkinVestida, vestiu, pintarAvatares, redesenharVisiveis };
+    return { carregarSkinVestida, vestiu, pintarAvatares, pintarTrilho, redesenharVisiveis };
   }
 
   window.QUORVEL_CABECAS = { criar: criarCabecas, desenharCabeca };
