@@ -2,8 +2,9 @@
 // Leaving a tab and coming back in the real window, through the rail's own links: what the
 // friends, store and support tabs and the staff desk drew is gone while another tab shows, and is
 // drawn again at the return with what was typed, chosen and scrolled; the friends' avatars are
-// not fetched again, and a conversation left at its end comes back at its end with what was
-// sent from another tab; screenshots of each return.
+// not fetched again, a conversation left at its end comes back at its end with what was sent
+// from another tab, and a double click on a rail link comes back once; screenshots of each
+// return.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const v = require('./vista.js');
@@ -167,6 +168,30 @@ describe('voltar a uma aba na janela real', () => {
     await aba('suporte');
     await s.esperarNaPagina('a foto do ticket de volta', foto);
     await s.capturar('voltas-suporte');
+  });
+
+  // Both presses of a real double click land on the rail item of a tab that has loaded; each
+  // list request the page sends is counted as it goes.
+  it('um clique duplo no trilho volta para a aba pedindo a lista uma vez', CASO, async () => {
+    await aba('amigos');
+    await aba('jogar');
+    const listas = 'return QUORVEL_APP.amigos.paraATela().s.listas;';
+    const antes = await s.executar(listas);
+    await s.executar(`window.__cliquesNoTrilho = [];
+      document.addEventListener('click', (e) => { if (e.target.closest('#trilho .tr-item[data-aba="amigos"]'))
+        window.__cliquesNoTrilho.push(e.detail); }, true);`);
+    const [x, y] = await s.executar(`const r = document.querySelector('#trilho .tr-item[data-aba="amigos"]')
+      .getBoundingClientRect();
+      return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`);
+    const clique = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+    await s.pedir('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+      actions: [{ type: 'pointerMove', duration: 0, origin: 'viewport', x, y }, ...clique, ...clique] }] });
+    await s.pedir('DELETE', '/actions');
+    await s.esperarNaPagina('a aba amigos', `!document.querySelector('.tela[data-tela="amigos"]').hidden`);
+    assert.deepEqual(await s.executar('return window.__cliquesNoTrilho;'), [1, 2]);
+    assert.equal(await s.executar(listas) - antes, 1);
+    await s.esperarNaPagina('a lista de volta', `!!document.querySelector('#am-lista .am-amigo')`);
+    await s.capturar('voltas-clique-duplo-amigos');
   });
 });
 

@@ -214,7 +214,7 @@
     for (const a of el.querySelectorAll('.tr-item[data-aba]')) {
       a.addEventListener('click', (e) => {
         e.preventDefault();
-        trocarAba(a.dataset.aba);
+        escolherNoTrilho(a.dataset.aba);
       });
     }
     const app = $('v-app');
@@ -345,6 +345,14 @@
       esperando.delete(aba);
       if (abaPedida === aba) aviso(NAO_ABRIU);
     });
+  }
+
+  // A rail item of the tab on screen does not show it again: the second click of a double click
+  // would ask for its lists once more. It is still the tab asked for last.
+  function escolherNoTrilho(aba) {
+    const tela = document.querySelector(`#v-app .tela[data-tela="${aba}"]`);
+    if (estado.aba !== aba || !tela || tela.hidden) trocarAba(aba);
+    else abaPedida = aba;
   }
 
   function mostrarAba(aba) {
