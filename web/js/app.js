@@ -214,7 +214,10 @@
     for (const a of el.querySelectorAll('.tr-item[data-aba]')) {
       a.addEventListener('click', (e) => {
         e.preventDefault();
-        escolherNoTrilho(a.dataset.aba);
+        // The later presses of a double click show nothing again: the first one did, and each
+        // showing asks for the tab's lists.
+        if (e.detail > 1) return;
+        trocarAba(a.dataset.aba);
       });
     }
     const app = $('v-app');
@@ -345,14 +348,6 @@
       esperando.delete(aba);
       if (abaPedida === aba) aviso(NAO_ABRIU);
     });
-  }
-
-  // A rail item of the tab on screen does not show it again: the second click of a double click
-  // would ask for its lists once more. It is still the tab asked for last.
-  function escolherNoTrilho(aba) {
-    const tela = document.querySelector(`#v-app .tela[data-tela="${aba}"]`);
-    if (estado.aba !== aba || !tela || tela.hidden) trocarAba(aba);
-    else abaPedida = aba;
   }
 
   function mostrarAba(aba) {
