@@ -14,6 +14,9 @@ namespace teste {
 
 // Far past a loaded machine's slowest step, far below ctest's time-out.
 inline constexpr std::chrono::seconds PRAZO{60};
+// A whole install of the client against the fake vendor is many steps: under AddressSanitizer
+// beside other work the install tests took up to 150 s (8 s in the normal build).
+inline constexpr std::chrono::seconds PRAZO_DE_INSTALACAO{300};
 
 // A latch whose waits have a bound: `esperar` is true once `contar` has been called `n` times.
 class Sinal {

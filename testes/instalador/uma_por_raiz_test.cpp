@@ -135,8 +135,8 @@ TEST(UmaPorRaiz, DoisPreparosNaMesmaRaizFazemUmaInstalacao) {
   const bool juntos = juntou.esperar();
   app.liberada.contar();
   ASSERT_TRUE(juntos) << "the second ask did not join the install";
-  ASSERT_EQ(a.wait_for(teste::PRAZO), std::future_status::ready);
-  ASSERT_EQ(b.wait_for(teste::PRAZO), std::future_status::ready);
+  ASSERT_EQ(a.wait_for(teste::PRAZO_DE_INSTALACAO), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(teste::PRAZO_DE_INSTALACAO), std::future_status::ready);
   const auto ra = a.get(), rb = b.get();
   EXPECT_TRUE(ra.ok) << ra.erro.value_or("");
   EXPECT_EQ(instalador::para_json(rb), instalador::para_json(ra));
