@@ -3,8 +3,8 @@
 // friends, store and support tabs and the staff desk drew is gone while another tab shows, and is
 // drawn again at the return with what was typed, chosen and scrolled; the friends' avatars are
 // not fetched again, a conversation left at its end comes back at its end with what was sent
-// from another tab, and a double click on a rail link comes back once; screenshots of each
-// return.
+// from another tab, a ticket's reply that went stays through a return while its reloads fail,
+// and a double click on a rail link comes back once; screenshots of each return.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const v = require('./vista.js');
@@ -35,6 +35,69 @@ const foraDaAba = async (css) => {
   await aba('jogar');
   return s.executar(`return document.querySelectorAll(arguments[0]).length;`, css);
 };
+
+// Runs `fazer` with the reply to ticket `id` and the reloads of that ticket after it watched, as
+// the page gets them, and then gives the page its own calls back: 'segurar' holds the reply's
+// answer until window.soltarResposta(); 'falhar' fails every reload after the reply, as with no
+// connection. window.recargas counts those reloads.
+async function espiandoResposta(id, modo, fazer) {
+  await s.executar(`const [id, modo] = arguments;
+    const chamar = QUORVEL_APP.chamar;
+    let depois = false;
+    window.recargas = 0;
+    window.soltarResposta = null;
+    window.restaurar = () => { QUORVEL_APP.chamar = chamar; };
+    QUORVEL_APP.chamar = (c, a) => {
+      const caminho = a && a.caminho;
+      if (caminho === '/suporte/ticket/responder') {
+        const r = chamar(c, a);
+        return (modo !== 'segurar' ? r : r.then((x) => new Promise((ok) => { window.soltarResposta = () => ok(x); })))
+          .finally(() => { depois = true; });
+      }
+      if (!depois || caminho !== '/suporte/ticket?id=' + id) return chamar(c, a);
+      return (modo === 'falhar' ? Promise.resolve({ ok: false, erro: 'sem_conexao' }) : chamar(c, a))
+        .finally(() => { window.recargas++; });
+    };`, id, modo);
+  try {
+    await fazer();
+  } finally {
+    await s.executar('window.restaurar();');
+  }
+}
+// Ticket `id` opened in view `v` ("sup" or "eq") through its row, once its last message is `ultima`.
+const abrirNaVista = async (v, id, ultima) => {
+  await clicar(`#${v}-lista .sup-linha[data-id="${id}"]`);
+  await s.esperarNaPagina(`o ticket ${id}`, `(() => {
+    const c = document.getElementById('${v}-conversa');
+    return !!document.querySelector('#${v}-lista .sup-linha.ativo[data-id="${id}"]') && !!c.lastElementChild &&
+      !document.getElementById('${v}-resposta').hidden && (${JSON.stringify(ultima || null)} === null ||
+        c.lastElementChild.querySelector('.sb-texto').textContent === ${JSON.stringify(ultima || null)});
+  })()`);
+};
+const NOTA = 'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.';
+const notaDe = (v) => `((document.getElementById('${v}-nota-falha') || {}).textContent || '')`;
+// A reply sent on ticket `id`, then the rail to Amigos and back while every reload of it fails:
+// the reply stays in the conversation under the note, the box empty.
+async function respostaQueFoiNaVolta(v, id, captura) {
+  await abrirNaVista(v, id);
+  await s.esperarNaPagina('o ticket em dia', `${notaDe(v)} === ''`);
+  const vista = `return { bolhas: [...document.querySelectorAll('#${v}-conversa .sb-texto')].map((e) => e.textContent),
+    texto: document.getElementById('${v}-resp-texto').value, nota: ${notaDe(v)} };`;
+  const antes = await s.executar(vista);
+  await espiandoResposta(id, 'falhar', async () => {
+    await s.digitar(`#${v}-resp-texto`, 'Chegou sim, valeu');
+    await clicar(`#${v}-responder`);
+    await s.esperarNaPagina('o recarregar que falhou', `window.recargas >= 1 && ${notaDe(v)} !== ''`);
+    const depois = { bolhas: [...antes.bolhas, 'Chegou sim, valeu'], texto: '', nota: NOTA };
+    assert.deepEqual(await s.executar(vista), depois);
+    const feitas = await s.executar('return window.recargas;');
+    await aba('amigos');
+    await aba('suporte');
+    await s.esperarNaPagina('o recarregar da volta', `window.recargas > ${feitas}`);
+    await s.capturar(captura);
+    assert.deepEqual(await s.executar(vista), depois);
+  });
+}
 
 describe('voltar a uma aba na janela real', () => {
   v.launcherDoBloco({ before, after }, { entrar: true, inicio: INICIO, fim: INICIO }, (sessao, daRede) => {
@@ -193,6 +256,12 @@ describe('voltar a uma aba na janela real', () => {
     await s.esperarNaPagina('a lista de volta', `!!document.querySelector('#am-lista .am-amigo')`);
     await s.capturar('voltas-clique-duplo-amigos');
   });
+
+  it('suporte: uma resposta que foi fica na conversa na volta de Amigos com o recarregar falhando', CASO,
+    async () => {
+    await aba('suporte');
+    await respostaQueFoiNaVolta('sup', 1001, 'voltas-suporte-resposta-recarga-falhou');
+  });
 });
 
 describe('voltar à mesa da equipe na janela real', () => {
@@ -223,5 +292,10 @@ describe('voltar à mesa da equipe na janela real', () => {
     assert.deepEqual(await s.executar(vista), antes);
     await s.esperarNaPagina('as fotos de volta', fotos);
     await s.capturar('voltas-equipe');
+  });
+
+  it('mesa: uma resposta que foi fica na conversa na volta de Amigos com o recarregar falhando', CASO, async () => {
+    await aba('suporte');
+    await respostaQueFoiNaVolta('eq', 1002, 'voltas-equipe-resposta-recarga-falhou');
   });
 });

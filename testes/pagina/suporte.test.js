@@ -3,10 +3,10 @@
 // 26 MiB file refused, an upload that ends after its photo was taken out), the report dialog,
 // the quiet refresh and an account switch, and what the player typed kept through "+ Novo ticket", a
 // failed quiet refresh, a ticket closed elsewhere, a late refresh and a report that fails out of
-// sight; a reload after a reply or at a tab return that fails, "Responder" per ticket, a reply
-// refused for a closed ticket, what the tab lets go of while hidden and draws again, and the
-// frame while the first list is on its way; screenshots of
-// each view.
+// sight; a reload after a reply or at a tab return that fails (a reply that went stays through
+// the returns), "Responder" per ticket, a reply refused for a closed ticket, what the tab lets go
+// of while hidden and draws again, and the frame while the first list is on its way; screenshots
+// of each view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -890,17 +890,28 @@ for (const c of VISTAS) {
 }
 
 // The ways the ticket on screen is loaded again without the timer: after a reply that went,
-// and when the tab is shown again after another one, with a draft in the box.
+// when the tab is shown again after another one, with a draft in the box, and at the returns
+// that follow a reply that went; `recargas` reloads fail, one after another.
+const voltarAAba = (p) => p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
 const RECARGAS = [
-  { nome: 'after a reply that went', enviada: 'Minha resposta que foi',
+  { nome: 'after a reply that went', enviada: 'Minha resposta que foi', captura: 'resposta', recargas: 1,
     async fazer(p, c) {
       await p.fill(`#${c.v}-resp-texto`, this.enviada);
       await p.click(`#${c.v}-responder`);
     } },
-  { nome: 'at a return to the tab', rascunho: 'Rascunho guardado',
+  { nome: 'at a return to the tab', rascunho: 'Rascunho guardado', captura: 'aba', recargas: 1,
     async fazer(p, c) {
       await p.fill(`#${c.v}-resp-texto`, this.rascunho);
-      await p.evaluate(() => { QUORVEL_APP.trocarAba('jogar'); QUORVEL_APP.trocarAba('suporte'); });
+      await voltarAAba(p);
+    } },
+  { nome: 'after a reply that went and at two returns to the tab', enviada: 'Minha resposta que foi',
+      captura: 'resposta-e-voltas', recargas: 3,
+    async fazer(p, c) {
+      await RECARGAS[0].fazer.call(this, p, c);
+      for (let n = 1; n < this.recargas; n++) {
+        await p.waitForFunction(([i, k]) => window.respondidas['/suporte/ticket?id=' + i] === k, [c.a, n]);
+        await voltarAAba(p);
+      }
     } },
 ];
 for (const c of VISTAS) {
@@ -911,10 +922,10 @@ for (const c of VISTAS) {
       const bolhas = await textos(p, `#${c.v}-conversa .sb-texto`);
       const cabecalho = await textos(p, `#${c.v}-tk-titulo, #${c.v}-tk-linha, #${c.v}-tk-selos > *`);
       await contarRespostas(p);
-      await b.rede.controle('falha', { metodo: 'GET', caminho: '/suporte/ticket', status: 503,
+      await b.rede.controle('falha', { metodo: 'GET', caminho: '/suporte/ticket', status: 503, vezes: r.recargas,
         corpo: { ok: false, erro: 'sem_conexao' } });
       await r.fazer(p, c);
-      await p.waitForFunction((i) => window.respondidas['/suporte/ticket?id=' + i] === 1, c.a);
+      await p.waitForFunction(([i, n]) => window.respondidas['/suporte/ticket?id=' + i] === n, [c.a, r.recargas]);
       await b.respondidas(p);
       assert.equal(await p.textContent(`#${c.v}-nota-falha`),
         'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.');
@@ -925,7 +936,7 @@ for (const c of VISTAS) {
       assert.equal(await p.inputValue(`#${c.v}-resp-texto`), r.rascunho || '');
       assert.equal(await p.isDisabled(`#${c.v}-responder`), false);
       if (c.v === 'eq') assert.ok((await textos(p, '#eq-acoes button')).length > 0);
-      await b.capturar(p, `suporte-recarga-falhou-${r.enviada ? 'resposta' : 'aba'}-${c.v}`);
+      await b.capturar(p, `suporte-recarga-falhou-${r.captura}-${c.v}`);
       // The next reload that holds takes the note away and draws what the server has.
       await refrescar(p, c);
       assert.equal(await p.isVisible(`#${c.v}-nota-falha`), false);

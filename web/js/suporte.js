@@ -613,12 +613,16 @@
     }
 
     // A reply that went shows at once in the conversation of its ticket, so a reload that fails
-    // after it does not leave the player thinking it was lost.
+    // after it does not leave the player thinking it was lost. It joins what the view draws
+    // again from, so a return to the tab while reloads fail still shows it.
     function respostaQueFoi(v, id, valor, daEquipe) {
-      if (mostradoNaVista[v] !== id || solta) return;
+      if (mostradoNaVista[v] !== id) return;
+      const m = { autor: nickDe(app), minha: true, da_staff: daEquipe, criada_em: new Date().toISOString(),
+        texto: valor, fotos: [] };
+      mensagensNaVista[v] = [...(Array.isArray(mensagensNaVista[v]) ? mensagensNaVista[v] : []), m];
+      if (solta) return;
       const conversa = $(v + '-conversa');
-      conversa.append(bolhaDe(conversa, { autor: nickDe(app), minha: true, da_staff: daEquipe,
-        criada_em: new Date().toISOString(), texto: valor, fotos: [] }, daEquipe, abrirFoto));
+      conversa.append(bolhaDe(conversa, m, daEquipe, abrirFoto));
       conversa.scrollTop = conversa.scrollHeight;
     }
 
