@@ -2,9 +2,10 @@
 // Leaving a tab and coming back in the real window, through the rail's own links: what the
 // friends, store and support tabs and the staff desk drew is gone while another tab shows, and is
 // drawn again at the return with what was typed, chosen and scrolled; the friends' avatars are
-// not fetched again, a conversation left at its end comes back at its end with what was sent
-// from another tab, a ticket's reply that went stays through a return while its reloads fail,
-// and a double click on a rail link comes back once; screenshots of each return.
+// not fetched again, a conversation left at its end (friends or a ticket) comes back at its end
+// with what was sent from another tab in sight, a ticket's reply that went stays through a
+// return while its reloads fail, and a double click on a rail link comes back once; screenshots
+// of each return.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const v = require('./vista.js');
@@ -96,6 +97,47 @@ async function respostaQueFoiNaVolta(v, id, captura) {
     await s.esperarNaPagina('o recarregar da volta', `window.recargas > ${feitas}`);
     await s.capturar(captura);
     assert.deepEqual(await s.executar(vista), depois);
+  });
+}
+// Ticket `id` with enough replies to scroll, left at its end or scrolled up to `topo`; a reply
+// whose answer comes while Amigos shows: back on the tab, a conversation left at its end is at
+// its end with the reply in sight, one scrolled up is where it was.
+async function respostaComOutraAba(v, id, topo, captura) {
+  const ultima = await s.executarAsync(`let t;
+    for (let k = 1; k <= 10; k++) {
+      t = 'Mais um detalhe, o ' + k + '.\\nCom uma segunda linha.';
+      await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/responder',
+        corpo: { id: a[0], texto: t, anexos: [] } });
+    }
+    return t;`, id);
+  await aba('jogar');
+  await aba('suporte');
+  await abrirNaVista(v, id, ultima);
+  const caixa = `document.getElementById('${v}-conversa')`;
+  await s.executar(`const c = ${caixa}; c.scrollTop = arguments[0] === null ? c.scrollHeight : arguments[0];`, topo);
+  const rolagem = `const c = ${caixa};
+    const [u, r] = [c.lastElementChild.getBoundingClientRect(), c.getBoundingClientRect()];
+    return { ultima: c.lastElementChild.querySelector('.sb-texto').textContent, topo: c.scrollTop,
+      noFim: c.scrollHeight - c.scrollTop - c.clientHeight <= 1, aVista: u.top >= r.top - 1 && u.bottom <= r.bottom + 1,
+      rola: c.scrollHeight > c.clientHeight + 100 };`;
+  await s.esperarNaPagina('a conversa onde o leitor a deixou', topo === null
+    ? `${caixa}.scrollHeight - ${caixa}.scrollTop - ${caixa}.clientHeight <= 1` : `${caixa}.scrollTop === ${topo}`);
+  assert.equal((await s.executar(rolagem)).rola, true);
+  await espiandoResposta(id, 'segurar', async () => {
+    const enviada = 'Resposta que chegou com outra aba à vista';
+    await s.digitar(`#${v}-resp-texto`, enviada);
+    await clicar(`#${v}-responder`);
+    await s.esperarNaPagina('a resposta segurada', `typeof window.soltarResposta === 'function'`);
+    await aba('amigos');
+    await s.executar('window.soltarResposta();');
+    // The timer's refresh does not run while the tab is hidden: this is the reply's reload.
+    await s.esperarNaPagina('o ticket recarregado com a aba escondida', 'window.recargas === 1');
+    await aba('suporte');
+    await s.esperarNaPagina('o recarregar da volta', 'window.recargas > 1');
+    const esperado = topo === null ? { ultima: enviada, noFim: true, aVista: true } : { ultima: enviada, topo };
+    const r = await s.executar(rolagem);
+    await s.capturar(captura);
+    assert.deepEqual(Object.fromEntries(Object.keys(esperado).map((k) => [k, r[k]])), esperado, JSON.stringify(r));
   });
 }
 
@@ -262,6 +304,15 @@ describe('voltar a uma aba na janela real', () => {
     await aba('suporte');
     await respostaQueFoiNaVolta('sup', 1001, 'voltas-suporte-resposta-recarga-falhou');
   });
+
+  for (const [nome, topo] of [['no fim volta no fim, com ela à vista', null],
+    ['rolada para cima volta onde estava', 60]]) {
+    it(`suporte: com uma resposta que chega em Amigos, a conversa ${nome}`, CASO, async () => {
+      await aba('suporte');
+      await respostaComOutraAba('sup', 1001, topo,
+        `voltas-suporte-resposta-com-outra-aba-${topo === null ? 'fim' : 'acima'}`);
+    });
+  }
 });
 
 describe('voltar à mesa da equipe na janela real', () => {
@@ -297,5 +348,10 @@ describe('voltar à mesa da equipe na janela real', () => {
   it('mesa: uma resposta que foi fica na conversa na volta de Amigos com o recarregar falhando', CASO, async () => {
     await aba('suporte');
     await respostaQueFoiNaVolta('eq', 1002, 'voltas-equipe-resposta-recarga-falhou');
+  });
+
+  it('mesa: com uma resposta que chega em Amigos, a conversa no fim volta no fim, com ela à vista', CASO, async () => {
+    await aba('suporte');
+    await respostaComOutraAba('eq', 1002, null, 'voltas-equipe-resposta-com-outra-aba-fim');
   });
 });

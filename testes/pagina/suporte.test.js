@@ -5,8 +5,8 @@
 // failed quiet refresh, a ticket closed elsewhere, a late refresh and a report that fails out of
 // sight; a reload after a reply or at a tab return that fails (a reply that went stays through
 // the returns), "Responder" per ticket, a reply refused for a closed ticket, what the tab lets go
-// of while hidden and draws again, and the frame while the first list is on its way; screenshots
-// of each view.
+// of while hidden and draws again, a reply that lands meanwhile (at the end of a conversation
+// left there), and the frame while the first list is on its way; screenshots of each view.
 'use strict';
 const { test, before, after, esperarAte } = require('./bancada.js');
 const assert = require('node:assert/strict');
@@ -941,6 +941,66 @@ for (const c of VISTAS) {
       await refrescar(p, c);
       assert.equal(await p.isVisible(`#${c.v}-nota-falha`), false);
       assert.deepEqual(await textos(p, `#${c.v}-conversa .sb-texto`), r.enviada ? [...bolhas, r.enviada] : bolhas);
+      await p.close();
+    });
+  }
+
+  // A reply that lands while another tab shows, in a conversation long enough to scroll: left at
+  // its end, the view comes back at its end with the reply in sight (drawn at once, and after the
+  // return's reload); scrolled up, where the reader left it.
+  for (const topo of [null, 120]) {
+    test(`${c.nome}: a reply that lands while another tab shows comes back ` +
+        (topo === null ? 'at the end of a conversation left there, in sight' : 'under a conversation scrolled up'),
+    async () => {
+      const p = await c.entrar();
+      await p.evaluate(async (i) => {
+        for (let k = 1; k <= 12; k++) {
+          await QUORVEL_APP.chamar('suporte', { metodo: 'POST', caminho: '/suporte/ticket/responder',
+            corpo: { id: i, texto: 'Mais um detalhe, o ' + k + '.\nCom uma segunda linha.' } });
+        }
+      }, c.a);
+      await abrirNa(p, c)(c.a);
+      const rolagem = () => p.evaluate((v) => {
+        const caixa = document.getElementById(v + '-conversa');
+        const ultima = caixa.lastElementChild;
+        const [u, r] = [ultima.getBoundingClientRect(), caixa.getBoundingClientRect()];
+        return { ultima: ultima.querySelector('.sb-texto').textContent, topo: caixa.scrollTop,
+          noFim: caixa.scrollHeight - caixa.scrollTop - caixa.clientHeight <= 1,
+          aVista: u.top >= r.top - 1 && u.bottom <= r.bottom + 1 };
+      }, c.v);
+      await p.waitForFunction((v) => document.getElementById(v + '-conversa').lastElementChild.textContent
+        .endsWith('Mais um detalhe, o 12.\nCom uma segunda linha.'), c.v);
+      // Where the reader scrolled: to the end, or up.
+      await p.evaluate(([v, t]) => {
+        const caixa = document.getElementById(v + '-conversa');
+        caixa.scrollTop = t === null ? caixa.scrollHeight : t;
+      }, [c.v, topo]);
+      await p.waitForFunction(([v, t]) => {
+        const caixa = document.getElementById(v + '-conversa');
+        return t === null ? caixa.scrollHeight - caixa.scrollTop - caixa.clientHeight <= 1 : caixa.scrollTop === t;
+      }, [c.v, topo]);
+      assert.equal((await rolagem()).noFim, topo === null);
+      await contarRespostas(p);
+      const seguradas = await b.segurados();
+      await b.roteiro({ suporte: { segurar: true, caminho: '/suporte/ticket/responder' } });
+      const enviada = 'Resposta que chegou com outra aba à vista';
+      await p.fill(`#${c.v}-resp-texto`, enviada);
+      await p.click(`#${c.v}-responder`);
+      await esperarAte('a resposta segurada na bancada', async () => (await b.segurados()) === seguradas + 1);
+      await p.evaluate(() => QUORVEL_APP.trocarAba('jogar'));
+      assert.equal(await b.soltar('suporte', { repassar: true }), 1);
+      await b.roteiro({ suporte: null });
+      // In, and the ticket reloaded, while the tab is hidden.
+      await p.waitForFunction((i) => window.respondidas['/suporte/ticket?id=' + i] === 1, c.a);
+      await b.respondidas(p);
+      await p.evaluate(() => QUORVEL_APP.trocarAba('suporte'));
+      const esperado = topo === null ? { ultima: enviada, noFim: true, aVista: true } : { ultima: enviada, topo };
+      const daVista = (r) => Object.fromEntries(Object.keys(esperado).map((k) => [k, r[k]]));
+      assert.deepEqual(daVista(await rolagem()), esperado);
+      await p.waitForFunction((i) => window.respondidas['/suporte/ticket?id=' + i] === 2, c.a);
+      await b.respondidas(p);
+      assert.deepEqual(daVista(await rolagem()), esperado);
+      await b.capturar(p, `suporte-resposta-com-outra-aba-${topo === null ? 'no-fim' : 'acima'}-${c.v}`);
       await p.close();
     });
   }

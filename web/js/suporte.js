@@ -449,6 +449,17 @@
     // the drafts and the photos being attached stay.
     let solta = false;
     const rolagem = { sup: 0, eq: 0 };
+    // Whether each conversation was at its end when last read: left there, it comes back at its
+    // end, with what landed meanwhile in sight.
+    const noFimDaVista = { sup: true, eq: true };
+    // Read as the player scrolls and after each drawing: a hidden tab's box no longer tells where
+    // it was.
+    function lerRolagem(v) {
+      const conversa = $(v + '-conversa');
+      if (solta || !conversa.clientHeight) return;
+      rolagem[v] = conversa.scrollTop;
+      noFimDaVista[v] = noFim(conversa);
+    }
 
     function pintarLista() {
       if (solta) return;
@@ -604,6 +615,7 @@
         const topo = conversa.scrollTop;
         desenharConversa(conversa, r.mensagens, daEquipe, abrirFoto);
         conversa.scrollTop = ficar ? topo : conversa.scrollHeight;
+        lerRolagem(v);
       }
       caixaDeFechado(v, t.situacao === 'fechado');
       return t;
@@ -624,6 +636,7 @@
       const conversa = $(v + '-conversa');
       conversa.append(bolhaDe(conversa, m, daEquipe, abrirFoto));
       conversa.scrollTop = conversa.scrollHeight;
+      lerRolagem(v);
     }
 
     // The ticket on screen was found closed (a reply refused for it): the view says so at once,
@@ -755,10 +768,8 @@
       fotosNovo = criarSeletor($('sup-fotos-novo'), app);
       fotosResp = criarSeletor($('sup-fotos-resp'), app);
       rascunhosResp = criarRascunhos($('sup-resp-texto'), fotosResp);
-      // Read as the player scrolls: a hidden tab's box no longer tells where it was.
       for (const v of ['sup', 'eq']) {
-        $(v + '-conversa').addEventListener('scroll', () => { if (!solta) rolagem[v] = $(v + '-conversa').scrollTop; },
-          { passive: true });
+        $(v + '-conversa').addEventListener('scroll', () => lerRolagem(v), { passive: true });
       }
       // Back to the form as it was left: only "Limpar" or a ticket opened empties it.
       $('sup-novo').addEventListener('click', mostrarForm);
@@ -1045,7 +1056,7 @@
         const conversa = $(v + '-conversa');
         if (aberto !== null && mostradoNaVista[v] === aberto) {
           desenharConversa(conversa, mensagensNaVista[v], v === 'eq', abrirFoto);
-          conversa.scrollTop = rolagem[v];
+          conversa.scrollTop = noFimDaVista[v] ? conversa.scrollHeight : rolagem[v];
           manterRolagem[v] = true;
         }
         guardadas.delete(conversa);
