@@ -4,8 +4,9 @@
 // the player types a reply, ticket titles drawn whole in the list and the header at the default
 // and the smallest size, photos drawn from the launcher's bytes, a real double click that only
 // arms "click again to confirm", a reply that went and a tab return whose reload fails, a reply
-// refused for a ticket closed elsewhere, the frame shown while the first list is slow, and the
-// staff desk's open drawer at the default and the smallest size.
+// refused for a ticket closed elsewhere, the frame shown while the first list is slow, the
+// staff desk's open drawer at the default and the smallest size, and a desk "Assumir" that went
+// whose reload fails.
 const { describe, it, before, after } = require('node:test');
 
 // Each case and hook has its own bound; a start with sign-in takes longer on a loaded machine.
@@ -21,6 +22,21 @@ const { pedirControle } = require('../rede-falsa/controle.js');
 
 const LONGO = 'Não consigo entrar no servidor desde ontem à noite';
 const SEM_ESPACOS = 'X'.repeat(80);
+
+// The reload of ticket `id` that follows the next answer to the POST `caminho` (a reply, an
+// action of the desk): it fails as with no connection, or waits until window.soltarRecarga()
+// (the 30 s refresh, which may come at any moment, is left alone).
+const depoisDe = (s, caminho, id, modo) => s.executar(`const chamar = QUORVEL_APP.chamar;
+  const [acao, id, modo] = arguments;
+  let depois = false;
+  QUORVEL_APP.chamar = (c, a) => {
+    const caminho = a && a.caminho;
+    if (caminho === acao) return chamar(c, a).finally(() => { depois = true; });
+    if (!depois || caminho !== '/suporte/ticket?id=' + id) return chamar(c, a);
+    QUORVEL_APP.chamar = chamar;
+    if (modo === 'falhar') return Promise.resolve({ ok: false, erro: 'sem_conexao' });
+    return new Promise((ok) => { window.soltarRecarga = ok; }).then(() => chamar(c, a));
+  };`, caminho, id, modo);
 
 describe('suporte na janela real', () => {
   let rede, s;
@@ -145,20 +161,7 @@ describe('suporte na janela real', () => {
   const NOTA = 'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.';
   const notaVisivel = (sim) => s.esperarNaPagina(sim ? 'a nota do recarregar que falhou' : 'o ticket atualizado',
     `(() => { const n = document.getElementById('sup-nota-falha'); return ${sim ? '' : '!'}(!!n && !n.hidden); })()`);
-  // The reload of ticket 1001 that follows the next answer to a reply: it fails as with no
-  // connection, or waits until window.soltarRecarga() (the 30 s refresh, which may come at any
-  // moment, is left alone).
-  const depoisDaResposta = (modo) => s.executar(`const chamar = QUORVEL_APP.chamar;
-    const modo = arguments[0];
-    let depois = false;
-    QUORVEL_APP.chamar = (c, a) => {
-      const caminho = a && a.caminho;
-      if (caminho === '/suporte/ticket/responder') return chamar(c, a).finally(() => { depois = true; });
-      if (!depois || caminho !== '/suporte/ticket?id=1001') return chamar(c, a);
-      QUORVEL_APP.chamar = chamar;
-      if (modo === 'falhar') return Promise.resolve({ ok: false, erro: 'sem_conexao' });
-      return new Promise((ok) => { window.soltarRecarga = ok; }).then(() => chamar(c, a));
-    };`, modo);
+  const depoisDaResposta = (modo) => depoisDe(s, '/suporte/ticket/responder', 1001, modo);
 
   it('uma resposta que foi, com o recarregar falhando, fica na conversa sob a nota', CASO, async () => {
     await abrirTicket(1001);
@@ -355,5 +358,23 @@ describe('a mesa da equipe na janela real', () => {
       assert.ok(medidas.conversa >= 200 && medidas.gaveta >= 72, nome + ' ' + JSON.stringify(medidas));
       assert.deepEqual([medidas.rolagem, medidas.responder], [0, true], nome + ' ' + JSON.stringify(medidas));
     });
+  });
+
+  it('um "Assumir" que foi, com o recarregar falhando, mostra o ticket assumido sob a nota', CASO, async () => {
+    await s.clicar('#eq-lista .sup-linha[data-id="1002"]');
+    await s.esperarNaPagina('o ticket 1002 esperando alguém', `document.getElementById('eq-tk-titulo').textContent
+      .startsWith('#1002 ') && [...document.querySelectorAll('#eq-acoes button')].map((b) => b.textContent).join() ===
+      'Assumir,Fechar o ticket'`);
+    await depoisDe(s, '/moderacao/ticket/assumir', 1002, 'falhar');
+    await s.clicar('#eq-acoes button.preto');
+    await s.esperarNaPagina('a nota do recarregar que falhou', `(() => {
+      const n = document.getElementById('eq-nota-falha'); return !!n && !n.hidden; })()`);
+    await s.capturar('janela-equipe-assumir-recarga-falhou');
+    assert.deepEqual(await s.executar(`return {
+      linha: document.getElementById('eq-tk-linha').textContent.split(' · ').pop(),
+      acoes: [...document.querySelectorAll('#eq-acoes button')].map((b) => b.textContent),
+      nota: document.getElementById('eq-nota-falha').textContent };`),
+    { linha: 'com Elisa', acoes: ['Devolver para a fila', 'Fechar o ticket'],
+      nota: 'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.' });
   });
 });

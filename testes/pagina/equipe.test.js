@@ -1,13 +1,14 @@
 // The staff desk against the fake network: the lock, the filters for a moderator and an admin
 // (the role in any case), the counters, the nick search's 350 ms debounce, the page buttons
-// (none for a page size of 0 or none), the actions, and the prepared answers with and without
-// the owner's nick, the open drawer at the smallest window, and what another tab lets go of and
-// the return draws again; screenshots of the lock, the queue and the drawer.
+// (none for a page size of 0 or none), the actions (shown as they went when the reload after
+// them fails), and the prepared answers with and without the owner's nick, the open drawer at
+// the smallest window, and what another tab lets go of and the return draws again; screenshots
+// of the lock, the queue and the drawer.
 'use strict';
 const { test, before, after } = require('./bancada.js');
 const assert = require('node:assert/strict');
 const { montar } = require('./bancada.js');
-const { entrarNoSuporte, pedidosDeSuporte, segurar } = require('./contas.js');
+const { entrarNoSuporte, pedidosDeSuporte, segurar, contarRespostas } = require('./contas.js');
 const { png } = require('./png.js');
 
 let b;
@@ -185,6 +186,47 @@ test('an answer from the desk is sent, empties the box and reloads the queue and
       c.textContent === 'equipe'));
   assert.equal(await p.inputValue('#eq-resp-texto'), '');
   await esperarFilas(2);
+  await p.close();
+});
+
+// Actions that went while the reload of their ticket fails, one after another: the ticket shows
+// what each did, under the note, instead of what it was before. Elisa, an admin, may also take
+// a ticket from Bruno. `linha` is the end of the header line, `chip` the situation.
+const ACOES_QUE_FORAM = [
+  { id: 1002, botao: 'Assumir', linha: 'com Elisa', chip: 'ESPERANDO', acoes: ['Devolver para a fila',
+    'Fechar o ticket'] },
+  { id: 1002, botao: 'Devolver para a fila', linha: 'ninguém assumiu', chip: 'ESPERANDO', acoes: ['Assumir',
+    'Fechar o ticket'] },
+  { id: 1001, botao: 'Tirar de Bruno e devolver', linha: 'ninguém assumiu', chip: 'RESPONDIDO', acoes: ['Assumir',
+    'Fechar o ticket'] },
+  { id: 1003, botao: 'Reabrir', linha: 'com Bruno', chip: 'ESPERANDO', acoes: ['Tirar de Bruno e devolver',
+    'Fechar o ticket'] },
+];
+test('an action that went, whose reload fails, shows the ticket as the action left it', async () => {
+  const p = await naMesa(ELISA);
+  await p.click('.eq-filtro[data-filtro="todos"]');
+  await p.waitForSelector('#eq-lista .sup-linha[data-id="1003"]');
+  await contarRespostas(p);
+  const recargas = (i) => p.evaluate((k) => window.respondidas['/suporte/ticket?id=' + k] || 0, i);
+  for (const a of ACOES_QUE_FORAM) {
+    if (!(await p.textContent('#eq-tk-titulo')).startsWith('#' + a.id + ' ')) await abrir(p, a.id);
+    await b.respondidas(p);
+    const antes = await recargas(a.id);
+    await b.rede.controle('falha', { metodo: 'GET', caminho: '/suporte/ticket', status: 503,
+      corpo: { ok: false, erro: 'sem_conexao' } });
+    await p.click(`#eq-acoes button:text-is("${a.botao}")`);
+    await p.waitForFunction(([i, n]) => window.respondidas['/suporte/ticket?id=' + i] === n, [a.id, antes + 1]);
+    await b.respondidas(p);
+    assert.deepEqual(await p.evaluate(() => ({
+      linha: document.getElementById('eq-tk-linha').textContent.split(' · ').pop(),
+      chip: document.querySelector('#eq-tk-selos .sup-chip').textContent,
+      acoes: [...document.querySelectorAll('#eq-acoes button')].map((x) => x.textContent),
+      resposta: !document.getElementById('eq-resposta').hidden,
+      nota: document.getElementById('eq-nota-falha').textContent })),
+    { linha: a.linha, chip: a.chip, acoes: a.acoes, resposta: true,
+      nota: 'Conversa não atualizada: Sem conexão com o servidor. Confira a internet.' }, a.botao);
+    if (a.botao === 'Assumir') await b.capturar(p, 'equipe-assumir-recarga-falhou');
+  }
   await p.close();
 });
 

@@ -37,9 +37,9 @@
   }
   // `suporte` is what the tab shares with the desk: the hub, its requests and notices, the
   // signed-in member, the account generation, the ticket opening and answering of both views,
-  // the state of their "Responder" and a ticket shown closed at once.
+  // the state of their "Responder" and a ticket shown changed at once.
   function criar({ app, pedir, aviso, jogador, admin, geracao, daConta, carregarTicket, responder, pintarResponder,
-    fechadoNaVista }) {
+    mudadoNaVista }) {
     // listada: the queue on screen came from an answer, so a quiet refresh that fails keeps it.
     const eq = { listada: false, filtro: 'abertos', pagina: 1, nick: '', aberto: null, liberada: false, respostas: null,
       pasta: null, resposta: null, gavetaAberta: false, assunto: undefined, dono: undefined, fotos: null,
@@ -126,6 +126,15 @@
       }
     }
 
+    // What each action that went did to its ticket, shown before the reload that follows it, so
+    // one that fails does not leave the ticket on screen as it was.
+    const EFEITOS = {
+      '/moderacao/ticket/assumir': () => ({ responsavel: texto((jogador() || {}).nick) || null, assumido: true,
+        assumido_por_mim: true }),
+      '/moderacao/ticket/liberar': () => ({ responsavel: null, assumido: false, assumido_por_mim: false }),
+      '/moderacao/ticket/reabrir': () => ({ situacao: 'aberto' }),
+      '/suporte/ticket/fechar': () => ({ situacao: 'fechado' }),
+    };
     async function acaoNaMesa(botao, caminho, id) {
       const desta = daConta();
       botao.disabled = true;
@@ -133,11 +142,11 @@
       botao.disabled = false;
       if (!desta()) return;
       if (!r.ok) { aviso(erroDe(r)); return; }
-      if (caminho === '/suporte/ticket/fechar' && eq.aberto === id) {
-        const t = fechadoNaVista('eq', id, true);
+      if (eq.aberto === id) {
+        const t = mudadoNaVista('eq', id, true, EFEITOS[caminho]());
         if (t) pintarNaMesa(t);
+        abrirNaMesa(id, false);
       }
-      if (eq.aberto === id) abrirNaMesa(id, false);
       recarregarMesa();
     }
 

@@ -639,16 +639,18 @@
       lerRolagem(v);
     }
 
-    // The ticket on screen was found closed (a reply refused for it): the view says so at once,
-    // before any reload; undefined when another ticket is shown.
-    function fechadoNaVista(v, id, daEquipe) {
+    // What a request that went did to the ticket on screen (closed, taken, handed back,
+    // reopened) shows at once, before any reload, so one that fails does not show the ticket as
+    // it was; undefined when another ticket is shown.
+    function mudadoNaVista(v, id, daEquipe, mudanca) {
       if (mostradoNaVista[v] !== id || !ticketNaVista[v]) return undefined;
-      const t = { ...ticketNaVista[v], situacao: 'fechado' };
+      const t = { ...ticketNaVista[v], ...mudanca };
       ticketNaVista[v] = t;
       pintarSelos(v, t, daEquipe);
-      caixaDeFechado(v, true);
+      caixaDeFechado(v, t.situacao === 'fechado');
       return t;
     }
+    const fechadoNaVista = (v, id, daEquipe) => mudadoNaVista(v, id, daEquipe, { situacao: 'fechado' });
 
     async function abrirTicket(id, quieto) {
       if (tk.aberto !== id) { tk.vez++; desarmarFechar(); }
@@ -1064,7 +1066,7 @@
     }
 
     const mesa = window.QUORVEL_EQUIPE.criar({ app, pedir, aviso, jogador, admin, geracao: () => geracao, daConta,
-      carregarTicket, responder, pintarResponder, fechadoNaVista });
+      carregarTicket, responder, pintarResponder, mudadoNaVista });
     return { montarTickets, esconder, abrirDenuncia, abrirFoto };
   }
 
