@@ -11,9 +11,11 @@
 // --referencia, for benchmarks' reference pages); and for the tests: GET /__bancada/registro
 // (each call as {comando, tamanho} with its arguments as `corpo` when they are JSON of at most
 // 64 KiB, else the body's SHA-256 as `digesto`: bodies are never kept), GET /__bancada/recebidas
-// (how many calls the current key has brought), GET /__bancada/segurados (how many calls are
-// held),
-// POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
+// (how many calls of the current key are in the record or held: a call is counted only once its
+// entry is written), GET /__bancada/segurados (how many calls are held), GET
+// /__bancada/em_andamento (how many calls are taken and not yet answered), POST
+// /__bancada/principal {parada} (holds the main thread, where calls are recorded and run, until
+// {parada: false} or limpar), POST /__bancada/emitir {evento, payload}, POST /__bancada/roteiro
 // {comando: {json|bytes|rejeitar|segurar, caminho?}} (canned replies that win over the handler
 // and over the shell's own commands, such as casca/abridor/open; bytes is a list of values or a
 // size; segurar holds the call until POST /__bancada/soltar {comando, json|rejeitar|repassar},
@@ -289,14 +291,25 @@ JanelaFalsa janela_falsa;
 AplicacaoFalsa aplicacao_falsa;
 app::ContextoDeComandos contexto;
 
-// A canned reply for the call when the tests scripted one for it; false otherwise.
-bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r) {
+// Calls taken under the current key and already in the record (or held): the tests' barrier
+// compares it with what their pages sent, so it never counts a call whose entry is not written.
+std::atomic<long> recebidas{0};
+
+// A canned reply for the call when the tests scripted one for it; false otherwise. `anotar` runs
+// once the call is held, or before its reply leaves: a test that sees the count or has the reply
+// finds the call in the record, and a held one among the held.
+bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r, const std::function<void()>& anotar) {
   std::lock_guard l(m_roteiro);
   auto it = roteiro.find(inv.comando);
   if (it == roteiro.end() || !roteiro_vale(*it, inv)) return false;
   const json& c = *it;
-  if (c.value("segurar", false)) segurados.emplace(inv.comando, Segurado{inv, std::move(r)});
-  else if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
+  if (c.value("segurar", false)) {
+    segurados.emplace(inv.comando, Segurado{inv, std::move(r)});
+    anotar();
+    return true;
+  }
+  anotar();
+  if (c.contains("rejeitar")) r->rejeitar(c["rejeitar"].get<std::string>());
   else if (c.contains("bytes")) {
     // A list of byte values, or a size for a reply of that many bytes (benchmarks).
     std::string dados;
@@ -309,16 +322,22 @@ bool pelo_roteiro(const casca::Invocacao& inv, casca::ResolvedorPtr& r) {
 }
 
 // On the main thread, as the shell runs every call; without the script, straight to the handler.
-// A call with its note is recorded there, once the script has held it: a test that has seen the
-// count can then release it.
+// A call with its note is recorded and counted there before any reply, once the script has held
+// it: a test that has seen the count reads it in the record and can release it.
 void rodar_na_principal(casca::Invocacao inv, casca::ResolvedorPtr r, bool com_roteiro,
                         std::optional<json> anotacao = std::nullopt) {
   principal->postar([inv = std::move(inv), r = std::move(r), com_roteiro, anotacao = std::move(anotacao)]() mutable {
+    const auto anotar = [&] {
+      if (!anotacao) return;
+      registro.anotar(registro.invocacoes, std::move(*anotacao));
+      anotacao.reset();
+      ++recebidas;
+    };
     bool conhecido;
     if (com_roteiro) {
       casca::ResolvedorPtr resolvedor = r;
-      const bool roteirizado = pelo_roteiro(inv, resolvedor);
-      if (anotacao) registro.anotar(registro.invocacoes, std::move(*anotacao));
+      const bool roteirizado = pelo_roteiro(inv, resolvedor, anotar);
+      anotar();
       conhecido = roteirizado || app::despachar_comando(inv, r, contexto);
     } else {
       conhecido = app::despachar_comando(inv, r, contexto);
@@ -445,8 +464,6 @@ void nova_sessao() {
 }
 // Calls not yet answered, held ones included, counted before their key is read.
 std::atomic<int> em_andamento{0};
-// Calls taken under the current key: the tests' barrier compares it with what their pages sent.
-std::atomic<long> recebidas{0};
 std::string pasta_referencia;
 
 std::optional<std::string> ler_arquivo(const std::string& caminho) {
@@ -532,23 +549,58 @@ Resposta invocar(Pedido& p, std::string comando) {
   inv.corpo_excedido = p.corpo_excedido;
   for (auto& [k, v] : p.cabecalhos)
     if (k != casca::CABECALHO_CHAVE) inv.cabecalhos.emplace_back(k, v);
-  // Counted once in the record, so a test that has seen the count reads the call there.
+  // Counted once in the record (or held), so a test that has seen the count reads the call there.
   if (inv.comando.starts_with("casca/")) {
     // A scripted reply (a refusing or held opener) wins over the bench's own.
     auto r = std::make_shared<ResolvedorBancada>();
     casca::ResolvedorPtr dado = r;
-    const bool veio = pelo_roteiro(inv, dado);
+    if (pelo_roteiro(inv, dado, [] { ++recebidas; })) return r->esperar();
+    auto feito = comando_da_casca(inv);
     ++recebidas;
-    return veio ? r->esperar() : comando_da_casca(inv);
+    return feito;
   }
   auto anotacao = anotacao_da_chamada(inv.comando, inv.corpo);
-  ++recebidas;
   auto r = std::make_shared<ResolvedorBancada>();
   rodar_na_principal(std::move(inv), r, true, std::move(anotacao));
   return r->esperar();
 }
 
+// The main thread held for a test (POST /__bancada/principal {parada: true}) until it lets go
+// ({parada: false}) or the bench is cleaned: the calls taken meanwhile wait there, as behind a
+// slow command on a loaded machine.
+std::mutex m_parada;
+std::condition_variable cv_parada;
+std::shared_ptr<bool> parada;  // the hold in place, set to true when it lets go
+
+void parar_principal() {
+  auto solta = std::make_shared<bool>(false);
+  {
+    std::lock_guard l(m_parada);
+    if (parada) return;
+    parada = solta;
+  }
+  std::promise<void> presa;
+  auto presa_ja = presa.get_future();
+  principal->postar([&presa, solta] {
+    presa.set_value();
+    std::unique_lock l(m_parada);
+    cv_parada.wait(l, [&] { return *solta; });
+  });
+  presa_ja.wait();
+}
+
+void seguir_principal() {
+  {
+    std::lock_guard l(m_parada);
+    if (!parada) return;
+    *parada = true;
+    parada.reset();
+  }
+  cv_parada.notify_all();
+}
+
 void limpar_bancada() {
+  seguir_principal();
   registro.limpar();
   std::lock_guard l(m_roteiro);
   roteiro = json::object();
@@ -575,6 +627,17 @@ void atender(int fd) {
       r = servir_referencia(caminho.substr(13));
     } else if (p->metodo == "GET" && caminho == "/__bancada/recebidas") {
       r = {200, "application/json", comum::escrever_json(json(recebidas.load()))};
+    } else if (p->metodo == "GET" && caminho == "/__bancada/em_andamento") {
+      r = {200, "application/json", comum::escrever_json(json(em_andamento.load()))};
+    } else if (p->metodo == "POST" && caminho == "/__bancada/principal") {
+      auto j = comum::ler_json(p->corpo);
+      if (j && j->is_object() && (*j)["parada"].is_boolean()) {
+        if ((*j)["parada"].get<bool>()) parar_principal();
+        else seguir_principal();
+        r = {200, "application/json", "null"};
+      } else {
+        r = {400, "text/plain", "esperado {parada}"};
+      }
     } else if (p->metodo == "GET" && caminho == "/__bancada/segurados") {
       std::lock_guard l(m_roteiro);
       r = {200, "application/json", comum::escrever_json(json(static_cast<std::int64_t>(segurados.size())))};
@@ -585,13 +648,15 @@ void atender(int fd) {
       r = {200, "application/json", "null"};
     } else if (p->metodo == "POST" && caminho == "/__bancada/encerrar") {
       // With no page open: calls under the old key are refused from here on, and the ones
-      // already taken are waited for (bounded), so none lands after the next test's clean-up.
+      // already taken (the held ones let go) are waited for (bounded); what they wrote meanwhile
+      // goes, and the count starts again, so none lands in the next test's record or count.
       nova_sessao();
-      recebidas = 0;
       limpar_bancada();
       const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (em_andamento.load() > 0 && std::chrono::steady_clock::now() < prazo)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      registro.limpar();
+      recebidas = 0;
       r = {200, "application/json", comum::escrever_json(json{{"em_andamento", em_andamento.load()}})};
     } else if (p->metodo == "POST" && caminho == "/__bancada/emitir") {
       auto j = comum::ler_json(p->corpo);

@@ -79,13 +79,23 @@ let b;
 before(async () => { b = await montar(); });
 after(async () => { await b.fechar(); });
 
+// The bench's main thread, where each call is recorded, held as a loaded machine may leave it: the
+// calls the bench has taken meanwhile are not in the record yet, so its count must not cover them.
 test('calma returns once every bridge call the page sent is in the record', async () => {
   const p = await b.pagina({ roteiro: { ler_config_jogo: { json: null } } });
   await p.clock.pauseAt(await p.evaluate(() => Date.now() + 60000));
+  await b.respondidas(p);
   const antes = (await b.registro()).invocacoes.length;
+  const contadas = await b.pedir('/__bancada/recebidas');
+  const tomadas = await b.pedir('/__bancada/em_andamento');
+  await b.pedir('/__bancada/principal', { parada: true });
   await p.evaluate(() => setTimeout(() => { for (let i = 0; i < 20;
       i++) QUORVEL_APP.chamar('ler_config_jogo').catch(() => {}); }, 1000));
   await p.clock.runFor(1000);
+  // The browser sends only a few at a time to one host; those wait on the main thread.
+  await esperarAte('chamadas tomadas pela bancada', async () => (await b.pedir('/__bancada/em_andamento')) > tomadas);
+  assert.equal(await b.pedir('/__bancada/recebidas'), contadas);
+  await b.pedir('/__bancada/principal', { parada: false });
   await b.calma(p);
   const r = await b.registro();
   assert.equal(r.invocacoes.slice(antes).filter((i) => i.comando === 'ler_config_jogo').length, 20);
