@@ -159,6 +159,16 @@ async function abrirNavegador() {
       Object.defineProperty(window, '__chamadasIniciadas', { get: () => iniciadas });
     });
     const p = await contexto.newPage();
+    // Playwright evaluates a text predicate again at each poll after the first, and the page's
+    // policy allows no eval: such a wait would end at its second poll with an error a catch might
+    // swallow. Only a function is waited on, and a text fails at the call, before any catch.
+    const esperarPor = p.waitForFunction.bind(p);
+    p.waitForFunction = (fn, ...resto) => {
+      if (typeof fn !== 'function') {
+        throw new TypeError('waitForFunction espera uma função: a página não permite eval');
+      }
+      return esperarPor(fn, ...resto);
+    };
     // Bridge calls sent (for calma) and this page's calls answered (for respondidas).
     const ponte = (r) => new URL(r.url()).pathname.startsWith('/__ipc/');
     // The friends feed's long poll waits up to 25 s for news by design: it is never an answer

@@ -102,6 +102,13 @@ test('calma returns once every bridge call the page sent is in the record', asyn
   await p.close();
 });
 
+// The page's policy allows no eval, so a text predicate would throw at its second poll.
+test('a wait on a text instead of a function fails at the call', async () => {
+  const p = await b.pagina();
+  assert.throws(() => p.waitForFunction('window.nunca === true').catch(() => {}), /espera uma função/);
+  await p.close();
+});
+
 test('respondidas returns once every call but the held ones is answered and its reply handled', async () => {
   // The splash's install stays held throughout: it must not be waited for.
   const p = await b.pagina({ roteiro: { ler_config_jogo: { json: null } } });

@@ -192,12 +192,16 @@ test('the sign-in is made ready behind the splash, hidden, and keeps a character
   ];
   for (const c of casos) {
     const p = await paginaNoSplash();
-    const pronta = () => {
+    // A function, not a text: the page's policy allows no eval, and Playwright evaluates a text
+    // again at each poll after the first.
+    const pronta = (todas) => {
       const i = document.querySelector('#entrar-arte img.arte');
-      return { arte: !!i && i.complete && i.naturalWidth > 0, faces: document.fonts.check('600 12.5px Archivo') };
+      const r = { arte: !!i && i.complete && i.naturalWidth > 0, faces: document.fonts.check('600 12.5px Archivo') };
+      return todas ? Object.values(r).every(Boolean) : r;
     };
-    await p.waitForFunction(`Object.values((${pronta})()).every(Boolean)`).catch(() => {});
-    assert.deepEqual(await p.evaluate(pronta), { arte: true, faces: true }, c.nome);
+    await p.waitForFunction(pronta, true).catch(async (e) =>
+      assert.fail(`${c.nome}: ${e.message}; ${JSON.stringify(await p.evaluate(pronta, false))}`));
+    assert.deepEqual(await p.evaluate(pronta, false), { arte: true, faces: true }, c.nome);
     await p.evaluate((email) => { document.getElementById('email').value = email; }, c.email);
     const escondido = () => p.evaluate(() => {
       for (const id of ['email', 'senha', 'bt-entrar']) document.getElementById(id).focus();
