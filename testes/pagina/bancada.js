@@ -355,7 +355,13 @@ async function montar(opcoes = {}) {
               { timeout: 5000 }).then(() => true, () => false);
         if (nada) await p.clock.fastForward(1000);
       }
-      if (!opcoes.semEsperar) await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
+      if (!opcoes.semEsperar) {
+        await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'splash');
+        // The splash asks for the client check once the page's event stream is open, which a
+        // loaded machine can leave for later: the page comes with that call in the record (and
+        // held, unless scripted), so a count of held calls or of the record starts after it.
+        await api.esperarRegistro((r) => r.invocacoes.some((i) => i.comando === 'preparar_cliente'));
+      }
       return p;
     },
     // On a stopped clock: the start-up's update check (200 ms after load) finds nothing and the

@@ -102,6 +102,22 @@ test('calma returns once every bridge call the page sent is in the record', asyn
   await p.close();
 });
 
+// The splash asks for the client check once the event stream is open: held back, the page's
+// shell gives up waiting for it after 2 s, and only then the call leaves.
+test('a page comes with its install call held, even when its event stream opens late', async () => {
+  let abrir;
+  const aberto = new Promise((ok) => { abrir = ok; });
+  const p = await b.pagina({ antes: (pg) => pg.route('**/__eventos', async (r) => {
+    await aberto;
+    await r.continue().catch(() => {});
+  }) });
+  const r = await b.registro();
+  assert.equal(r.invocacoes.filter((i) => i.comando === 'preparar_cliente').length, 1);
+  assert.equal(await b.segurados(), 1);
+  abrir();
+  await p.close();
+});
+
 // The page's policy allows no eval, so a text predicate would throw at its second poll.
 test('a wait on a text instead of a function fails at the call', async () => {
   const p = await b.pagina();
