@@ -238,7 +238,10 @@ describe('voltar a uma aba na janela real', () => {
     await aba('loja');
     await clicar('#loja-grade [data-categoria="vips"]');
     await clicar('.loja-plano.largo');
-    await s.executar(`document.getElementById('loja-corpo').scrollTop = 300;`);
+    // The tab keeps the scroll its scroll events report, fired at the page's next frame: the case
+    // leaves the tab once it has.
+    await s.executarAsync(`const corpo = document.getElementById('loja-corpo');
+      await new Promise((ok) => { corpo.addEventListener('scroll', ok, { once: true }); corpo.scrollTop = 300; });`);
     await s.esperarNaPagina('a rolagem', `document.getElementById('loja-corpo').scrollTop === 300`);
     const vista = `return { pacote: document.querySelector('.loja-pacote h3').textContent,
       rolagem: document.getElementById('loja-corpo').scrollTop,

@@ -147,7 +147,13 @@ test('another tab lets go of the cards and the open category; the return draws t
   const p = await abrir();
   await categoria(p, 'vips');
   await p.click('.loja-plano.largo');
-  await p.evaluate(() => { document.getElementById('loja-corpo').scrollTop = 400; });
+  // The tab keeps the scroll its scroll events report, and the page fires them at its next frame,
+  // which a loaded machine can leave for after the next step: the case goes on once it has.
+  await p.evaluate(() => new Promise((ok) => {
+    const corpo = document.getElementById('loja-corpo');
+    corpo.addEventListener('scroll', ok, { once: true });
+    corpo.scrollTop = 400;
+  }));
   await p.waitForFunction(() => document.getElementById('loja-corpo').scrollTop === 400);
   const vista = () => p.evaluate(() => ({ corpo: document.getElementById('loja-corpo').innerHTML,
     grade: document.getElementById('loja-grade').innerHTML, rolagem: document.getElementById('loja-corpo').scrollTop,
