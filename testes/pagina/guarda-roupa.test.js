@@ -126,10 +126,22 @@ test('twelve imported skins: the import tile refuses without opening the picker'
   const p = await abrir({ roteiro: { listar_skins: { json: lista }, skin_importada: { bytes: PADRAO } } });
   await p.waitForFunction(() => document.querySelectorAll('#grade-skin .importada').length === 12);
   assert.equal((await ladrilhos(p, 'grade-skin'))[0].tag, '12 de 12');
-  const abriu = p.waitForEvent('filechooser', { timeout: 1500 }).then(() => true, () => false);
+  // Every picker the page opens is counted. A picker opened after the click, by a control of the
+  // case's own, reaches the test after any the click opened, however long that took.
+  const seletores = [];
+  p.on('filechooser', (f) => seletores.push(f.element().evaluate((e) => e.id || e.className)));
   await p.click('#grade-skin .importar');
   await esperarAviso(p, 'Você já tem 12 skins importadas. Exclua uma (no ×) antes de importar outra.');
-  assert.equal(await abriu, false);
+  await p.evaluate(() => {
+    const marco = document.createElement('input');
+    marco.type = 'file';
+    marco.id = 'marco';
+    marco.style.cssText = 'position:fixed;left:0;top:0;width:40px;height:20px;z-index:99999';
+    document.body.append(marco);
+  });
+  await Promise.all([p.waitForEvent('filechooser'), p.click('#marco')]);
+  assert.deepEqual(await Promise.all(seletores), ['marco']);
+  await p.evaluate(() => document.getElementById('marco').remove());
   // A second sign-in repaints the account photo in place of the old canvas.
   await p.evaluate(() => { QUORVEL_APP.irPara('entrar'); QUORVEL_APP.abrirAplicativo(); });
   await p.waitForFunction(() => document.getElementById('conta-cabeca').style.width === '56px');
