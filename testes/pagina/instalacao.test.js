@@ -15,9 +15,13 @@ after(async () => { await b.fechar(); });
 
 // Its two waits may take up to six minutes together.
 test('the splash installs the client with live progress and reaches the sign-in', { timeout: 400000 }, async () => {
-  // Sound files answer a little late, so the run can be seen half way.
-  assert.ok(await b.rede.controle('falha', { host: 'recursos.fornecedor.test', caminho: '*', atraso_ms: 25,
-      vezes: 0 }));
+  // The sound files past the first half are held at the fake vendor until the case has seen the
+  // run half way: however fast or slow the machine, the page stops there and shows it. A held
+  // transfer that gives up is tried again, and held again.
+  assert.ok(await b.rede.controle('falha', [
+    { host: 'recursos.fornecedor.test', caminho: '*', vezes: OBJETOS / 2 },
+    { host: 'recursos.fornecedor.test', caminho: '*', segurar: true, vezes: 0 },
+  ]));
   // The install events are counted from the page's start: a loaded machine is well into the
   // run by the time the splash is reached.
   const ouvirDesdeOInicio = (pg) => pg.addInitScript(() => {
@@ -26,8 +30,7 @@ test('the splash installs the client with live progress and reaches the sign-in'
         window.__CASCA__.ouvir('instalacao', (ev) => window.__vistos.push(ev.payload)));
   });
   const p = await b.pagina({ instalarDeVerdade: true, tamanho: { width: 460, height: 300 }, antes: ouvirDesdeOInicio });
-  // The state is read in the same turn as the bar: a loaded machine may finish the run
-  // between two separate round trips.
+  // The state is read in the same turn as the bar.
   const meio = await (await p.waitForFunction(() => {
     const largura = parseFloat(document.getElementById('barra-prog').style.width);
     const meio = largura >= 20 && largura <= 80
@@ -36,6 +39,7 @@ test('the splash installs the client with live progress and reaches the sign-in'
   }, null, { timeout: 120000 })).jsonValue();
   await b.capturar(p, 'splash-instalando');
   assert.ok(meio[0] === 'splash' && meio[1] > 0 && meio[1] < meio[2], String(meio));
+  assert.ok(await b.rede.controle('soltar'));
 
   await p.waitForFunction(() => QUORVEL_APP.estado.etapa === 'entrar', null, { timeout: 240000 });
   const fim = await p.evaluate(() => ({

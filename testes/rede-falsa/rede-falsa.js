@@ -207,8 +207,15 @@ function main() {
     return f;
   }
 
+  // Requests held by a `segurar` fault until /__controle/soltar (or limpar) lets them go on.
+  const segurados = [];
+  function soltarSegurados() {
+    for (const ok of segurados.splice(0)) ok();
+  }
+
   // True when the fault answered (or will never answer).
   async function aplicarFalha(f, req, res) {
+    if (f.segurar) await new Promise((ok) => segurados.push(ok));
     if (f.atraso_ms) await new Promise((r) => setTimeout(r, f.atraso_ms));
     if (f.resetar) {
       // A TCP reset where the socket allows one (TLS wraps the TCP socket), else a bare close.
@@ -246,9 +253,14 @@ function main() {
           estado.falhas.push({ ...f, restam: f.vezes ?? 1 });
         }
         return json(res, 200, { ok: true });
+      case '/__controle/soltar':
+        estado.falhas = estado.falhas.filter((f) => !f.segurar);
+        soltarSegurados();
+        return json(res, 200, { ok: true });
       case '/__controle/limpar':
         for (const m of extras) if (m.aoLimpar) m.aoLimpar(estado);
         estado = novoEstado();
+        soltarSegurados();
         jogo.limpar();
         fs.writeFileSync(arquivoPedidos, '');
         return json(res, 200, { ok: true });
